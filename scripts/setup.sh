@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs from Debian's packages whatever the build and the tests need and
+# is not there yet. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+TAVRILO_PACKAGES=(
+  cmake g++ make ccache pkg-config
+  qt6-base-dev libgl1-mesa-dev
+  libsqlite3-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb
+)
+
+tavrilo_install_packages() {
+  local missing=()
+  local p
+  for p in "${TAVRILO_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+# tavrilo_build <build-dir> [cmake options...]
+tavrilo_build() {
+  local dir="$1"; shift
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  cmake -S . -B "$dir" "$@"
+  cmake --build "$dir" -j "$jobs"
+}
