@@ -5,7 +5,7 @@ set -euo pipefail
 
 TAVRILO_PACKAGES=(
   cmake g++ make ccache pkg-config
-  qt6-base-dev libgl1-mesa-dev
+  qt6-base-dev libgl1-mesa-dev fonts-liberation fonts-dejavu-core
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb
