@@ -155,6 +155,78 @@ QString generalDateText(double dayNumber)
     return shortDateText(dayNumber) + QLatin1Char(' ') + longTimeText(dayNumber);
 }
 
+double addDays(double dayNumber, int days)
+{
+    const Parts p = split(dayNumber);
+    if (!p.date.isValid())
+        raise(errInvalidProcedureCall);
+    const double day = fromQDate(p.date.addDays(days));
+    return combine(day, p.seconds / 86400.0);
+}
+
+int Weekday(double dayNumber)
+{
+    Parts p;
+    return checkedDate(dayNumber, p).dayOfWeek() % 7 + 1;
+}
+
+QString WeekdayName(int weekday, bool abbreviate)
+{
+    static const char* const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
+    if (weekday < 1 || weekday > 7)
+        raise(errInvalidProcedureCall);
+    const QString n = QString::fromLatin1(names[weekday - 1]);
+    return abbreviate ? n.left(3) : n;
+}
+
+QString MonthName(int month, bool abbreviate)
+{
+    static const char* const names[] = {"January", "February", "March",     "April",
+                                        "May",     "June",     "July",      "August",
+                                        "September", "October", "November", "December"};
+    if (month < 1 || month > 12)
+        raise(errInvalidProcedureCall);
+    const QString n = QString::fromLatin1(names[month - 1]);
+    return abbreviate ? n.left(3) : n;
+}
+
+namespace {
+
+class SystemClock : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+SystemClock g_systemClock;
+Clock* g_clock = nullptr;
+
+double nowDayNumber()
+{
+    const QDateTime t = (g_clock ? g_clock : &g_systemClock)->now();
+    return fromQDate(t.date()) + t.time().msecsSinceStartOfDay() / 1000 / 86400.0;
+}
+
+}  // namespace
+
+Clock* setClock(Clock* c)
+{
+    Clock* previous = g_clock;
+    g_clock = c;
+    return previous;
+}
+
+Variant Now() { return Variant::fromDate(nowDayNumber()); }
+Variant Date() { return Variant::fromDate(std::floor(nowDayNumber())); }
+Variant Time()
+{
+    const double n = nowDayNumber();
+    return Variant::fromDate(n - std::floor(n));
+}
+QString DateText() { return shortDateText(nowDayNumber()); }
+QString TimeText() { return longTimeText(nowDayNumber()); }
+
 bool parseDateText(const QString& text, double* dayNumber)
 {
     static const QRegularExpression dateRe(
