@@ -18,11 +18,6 @@
 
 namespace printer {
 
-PrinterError::PrinterError(int number, const QString& description)
-    : std::runtime_error(description.toStdString()), number_(number), description_(description)
-{
-}
-
 namespace {
 
 // Text files are written in Windows-1252; 0x80-0x9F differ from Latin-1.

@@ -6,9 +6,10 @@
 #include <QFont>
 #include <QString>
 
+#include "platform/vb/Variant.h"
+
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 class QPrinter;
@@ -16,17 +17,12 @@ class QWidget;
 
 namespace printer {
 
-// An error of the control, with its number and description as the program
-// shows them (53 "File not found", 75 "Path/File access error" ...).
-class PrinterError : public std::runtime_error {
+// An error of the control: a run-time error with its number and description
+// (53 "File not found", 75 "Path/File access error" ...), so the windows'
+// error handlers report it like any other.
+class PrinterError : public vb::RuntimeError {
 public:
-    PrinterError(int number, const QString& description);
-    int number() const { return number_; }
-    QString description() const { return description_; }
-
-private:
-    int number_;
-    QString description_;
+    using vb::RuntimeError::RuntimeError;
 };
 
 // The print-preview control's document side: the properties and methods the
