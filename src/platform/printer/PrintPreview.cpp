@@ -18,10 +18,6 @@ PrintPreview::PrintPreview(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    viewport()->setAutoFillBackground(true);
-    QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Window, QColor(128, 128, 128));
-    viewport()->setPalette(pal);
 }
 
 QSizeF PrintPreview::shownPageSize() const
@@ -81,6 +77,7 @@ void PrintPreview::resizeEvent(QResizeEvent* event)
 void PrintPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
     const double s = scale();
     const QSizeF size = shownPageSize() * s;
     double left = gap - horizontalScrollBar()->value();
