@@ -32,6 +32,8 @@ template <typename F> DecimalText shortestOf(F v)
         return {};
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return {};
     return fromChars(buf, r.ptr);
 }
 
