@@ -119,11 +119,14 @@ enum : int {
     errFileNotFound = 3024,
     errDiskFull = 3026,
     errReadOnly = 3027,
+    errInvalidAccount = 3029,
     errCommitWithoutBegin = 3034,
     errDiskIO = 3043,
+    errInvalidPath = 3044,
     errFileInUse = 3045,
     errCannotOpenDatabase = 3049,
     errCannotOpenFile = 3051,
+    errInvalidFileName = 3055,
     errNullInIndex = 3058,
     errTableNotFound = 3078,
     errInvalidName = 3125,
@@ -180,6 +183,7 @@ struct IndexImpl;
 struct FieldCollection;
 struct IndexCollection;
 struct TableDefCollection;
+struct Access;
 }  // namespace detail
 
 class Database;
@@ -230,6 +234,7 @@ public:
     void setValue(const vb::Variant& value);
 
 private:
+    friend struct detail::Access;
     friend class Recordset;
     friend class TableDef;
     friend class Index;
@@ -256,6 +261,7 @@ public:
     void Refresh();
 
 private:
+    friend struct detail::Access;
     friend class Recordset;
     friend class TableDef;
     friend class Index;
@@ -286,6 +292,7 @@ public:
     Field CreateField(const QString& name = QString(), int type = 0, int size = 0);
 
 private:
+    friend struct detail::Access;
     friend class TableDef;
     friend class Indexes;
     friend struct detail::IndexCollection;
@@ -309,6 +316,7 @@ public:
     void Refresh();
 
 private:
+    friend struct detail::Access;
     friend class TableDef;
     explicit Indexes(std::shared_ptr<detail::IndexCollection> impl);
     std::shared_ptr<detail::IndexCollection> m_impl;
@@ -337,6 +345,7 @@ public:
     Index CreateIndex(const QString& name = QString());
 
 private:
+    friend struct detail::Access;
     friend class Database;
     friend class TableDefs;
     friend struct detail::TableDefCollection;
@@ -361,6 +370,7 @@ public:
     void Refresh();
 
 private:
+    friend struct detail::Access;
     friend class Database;
     explicit TableDefs(std::shared_ptr<detail::TableDefCollection> impl);
     std::shared_ptr<detail::TableDefCollection> m_impl;
@@ -420,6 +430,7 @@ public:
     void Close();
 
 private:
+    friend struct detail::Access;
     friend class Database;
     explicit Recordset(std::shared_ptr<detail::RecordsetImpl> impl);
     std::shared_ptr<detail::RecordsetImpl> m_impl;
@@ -448,6 +459,7 @@ public:
     void Close();
 
 private:
+    friend struct detail::Access;
     friend class Workspace;
     explicit Database(std::shared_ptr<detail::DatabaseImpl> impl);
     std::shared_ptr<detail::DatabaseImpl> m_impl;
@@ -480,6 +492,7 @@ public:
     void Close();
 
 private:
+    friend struct detail::Access;
     friend class DBEngine;
     explicit Workspace(std::shared_ptr<detail::WorkspaceImpl> impl);
     std::shared_ptr<detail::WorkspaceImpl> m_impl;

@@ -1,0 +1,325 @@
+// The engine, its workspaces (with their transactions) and databases.
+
+#include "platform/dao/Internal.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+// "C:\DATA\ZULDEF" means "C:\DATA\ZULDEF.mdb": a file name without extension
+// opens the engine's default one.
+QString withDefaultExtension(const QString& path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')),
+                                     path.lastIndexOf(QLatin1Char('/')));
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty() || name.contains(QLatin1Char('.')))
+        return path;
+    return path + QStringLiteral(".mdb");
+}
+
+// The disk path of a database path as the program gives it.
+QString nativePath(const QString& given)
+{
+    if (given.trimmed().isEmpty())
+        throw DaoError::make(errInvalidFileName);
+    return given;
+}
+
+std::shared_ptr<WorkspaceImpl>& defaultWorkspace()
+{
+    static std::shared_ptr<WorkspaceImpl> ws = [] {
+        auto w = std::make_shared<WorkspaceImpl>();
+        w->name = QStringLiteral("#Default Workspace#");
+        w->user = QStringLiteral("admin");
+        w->isDefault = true;
+        return w;
+    }();
+    return ws;
+}
+
+}  // namespace
+
+// ---- WorkspaceImpl -------------------------------------------------------------------
+
+namespace detail {
+
+WorkspaceImpl::~WorkspaceImpl() = default;
+
+void WorkspaceImpl::check() const
+{
+    if (closed)
+        throw DaoError::make(errObjectInvalid);
+}
+
+std::vector<std::shared_ptr<Connection>> WorkspaceImpl::connections()
+{
+    std::vector<std::shared_ptr<Connection>> out;
+    std::vector<std::weak_ptr<DatabaseImpl>> alive;
+    for (const auto& w : databases) {
+        auto d = w.lock();
+        if (!d || d->closed || !d->conn)
+            continue;
+        alive.push_back(w);
+        if (std::find(out.begin(), out.end(), d->conn) == out.end())
+            out.push_back(d->conn);
+    }
+    databases = std::move(alive);
+    return out;
+}
+
+void WorkspaceImpl::close()
+{
+    if (closed)
+        return;
+    for (const auto& c : connections())
+        c->rollbackAll();
+    level = 0;
+    for (const auto& w : databases)
+        if (auto d = w.lock())
+            d->close();
+    databases.clear();
+    if (!isDefault)
+        closed = true;
+}
+
+// ---- DatabaseImpl --------------------------------------------------------------------
+
+DatabaseImpl::~DatabaseImpl()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void DatabaseImpl::check() const
+{
+    if (closed || !conn || conn->isClosed())
+        throw DaoError::make(errObjectInvalid);
+}
+
+Connection& DatabaseImpl::connection() const
+{
+    check();
+    return *conn;
+}
+
+void DatabaseImpl::close()
+{
+    if (closed)
+        return;
+    closed = true;
+    for (const auto& w : recordsets)
+        if (auto r = w.lock())
+            r->close();
+    recordsets.clear();
+    if (conn && conn.use_count() == 1)
+        conn->rollbackAll();  // the workspace's pending changes here are undone
+    conn.reset();
+}
+
+}  // namespace detail
+
+// ---- Workspace -----------------------------------------------------------------------
+
+Workspace::Workspace() = default;
+Workspace::~Workspace() = default;
+Workspace::Workspace(std::shared_ptr<WorkspaceImpl> impl) : m_impl(std::move(impl)) {}
+
+static WorkspaceImpl& ws(const std::shared_ptr<WorkspaceImpl>& p)
+{
+    if (!p)
+        throw DaoError::make(errObjectInvalid);
+    p->check();
+    return *p;
+}
+
+QString Workspace::Name() const { return ws(m_impl).name; }
+QString Workspace::UserName() const { return ws(m_impl).user; }
+
+static Database attach(const std::shared_ptr<WorkspaceImpl>& w, std::shared_ptr<Connection> conn,
+                       const QString& name);
+
+Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readOnly,
+                                 const QString& connect)
+{
+    Q_UNUSED(exclusive);
+    Q_UNUSED(connect);
+    WorkspaceImpl& w = ws(m_impl);
+    const QString given = withDefaultExtension(path);
+    const QString native = nativePath(given);
+    const QFileInfo fi(native);
+    if (!fi.exists() || !fi.isFile())
+        throw DaoError::make(errFileNotFound, given);
+    // One connection per file and workspace: the workspace's transaction
+    // then covers every handle on the file.
+    const QString canonical = fi.canonicalFilePath();
+    for (const auto& weak : w.databases) {
+        auto d = weak.lock();
+        if (d && !d->closed && d->conn && d->conn->canonicalPath() == canonical &&
+            d->conn->readOnly() == readOnly)
+            return attach(m_impl, d->conn, path);
+    }
+    return attach(m_impl, Connection::open(given, native, readOnly), path);
+}
+
+Database Workspace::CreateDatabase(const QString& path, const QString& locale, int options)
+{
+    Q_UNUSED(locale);  // one collating order: the general one
+    Q_UNUSED(options);
+    ws(m_impl);
+    const QString given = withDefaultExtension(path);
+    return attach(m_impl, Connection::create(given, nativePath(given)), path);
+}
+
+static Database attach(const std::shared_ptr<WorkspaceImpl>& w, std::shared_ptr<Connection> conn,
+                       const QString& name)
+{
+    if (!conn->workspace) {
+        conn->workspace = w.get();
+        for (int i = conn->transactionDepth(); i < w->level; ++i)
+            conn->beginLevel();
+    }
+    auto d = std::make_shared<DatabaseImpl>();
+    d->workspace = w;
+    d->conn = std::move(conn);
+    d->name = name;
+    w->databases.push_back(d);
+    return Access::make<Database>(d);
+}
+
+void Workspace::BeginTrans()
+{
+    WorkspaceImpl& w = ws(m_impl);
+    if (w.level >= 5)
+        throw DaoError::make(errTooManyTransactions);
+    const auto conns = w.connections();
+    size_t begun = 0;
+    try {
+        for (const auto& c : conns) {
+            c->beginLevel();
+            ++begun;
+        }
+    } catch (...) {
+        for (size_t i = 0; i < begun; ++i)
+            conns[i]->rollbackLevel();
+        throw;
+    }
+    ++w.level;
+}
+
+void Workspace::CommitTrans(int options)
+{
+    WorkspaceImpl& w = ws(m_impl);
+    if (w.level == 0)
+        throw DaoError::make(errCommitWithoutBegin);
+    --w.level;
+    std::exception_ptr first;
+    for (const auto& c : w.connections()) {
+        try {
+            if (c->transactionDepth() > w.level)
+                c->commitLevel((options & dbForceOSFlush) != 0);
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void Workspace::Rollback()
+{
+    WorkspaceImpl& w = ws(m_impl);
+    if (w.level == 0)
+        throw DaoError::make(errCommitWithoutBegin);
+    --w.level;
+    for (const auto& c : w.connections())
+        if (c->transactionDepth() > w.level)
+            c->rollbackLevel();
+}
+
+void Workspace::Close() { ws(m_impl).close(); }
+
+// ---- DBEngine ------------------------------------------------------------------------
+
+Workspace DBEngine::CreateWorkspace(const QString& name, const QString& user,
+                                    const QString& password, int type)
+{
+    // Without a security database the engine knows one account: "admin"
+    // with an empty password.
+    if (user.compare(QLatin1String("admin"), Qt::CaseInsensitive) != 0 || !password.isEmpty())
+        throw DaoError::make(errInvalidAccount);
+    if (type != dbUseJet)
+        throw DaoError::make(errInvalidArgument);
+    auto w = std::make_shared<WorkspaceImpl>();
+    w->name = name;
+    w->user = user;
+    return Workspace(w);
+}
+
+Workspace DBEngine::Workspaces(int index)
+{
+    if (index != 0)
+        throw DaoError::make(errItemNotFound);
+    return Workspace(defaultWorkspace());
+}
+
+Database DBEngine::OpenDatabase(const QString& path, bool exclusive, bool readOnly)
+{
+    return Workspaces(0).OpenDatabase(path, exclusive, readOnly);
+}
+
+Database DBEngine::CreateDatabase(const QString& path, const QString& locale, int options)
+{
+    return Workspaces(0).CreateDatabase(path, locale, options);
+}
+
+// ---- Database ------------------------------------------------------------------------
+
+Database::Database() = default;
+Database::~Database() = default;
+Database::Database(std::shared_ptr<DatabaseImpl> impl) : m_impl(std::move(impl)) {}
+
+static DatabaseImpl& dbi(const std::shared_ptr<DatabaseImpl>& p)
+{
+    if (!p)
+        throw DaoError::make(errObjectInvalid);
+    p->check();
+    return *p;
+}
+
+QString Database::Name() const { return dbi(m_impl).name; }
+
+void Database::Close()
+{
+    if (!m_impl)
+        throw DaoError::make(errObjectInvalid);
+    m_impl->close();
+}
+
+Recordset Database::OpenRecordset(const QString& name, int type, int options, int lockEdit)
+{
+    DatabaseImpl& d = dbi(m_impl);
+    if (type != dbOpenTable)
+        throw DaoError::make(errInvalidArgument);
+    auto table = d.conn->table(name);
+    auto r = std::make_shared<RecordsetImpl>();
+    r->database = m_impl;
+    r->conn = d.conn;
+    r->table = table;
+    r->options = options;
+    r->lockEdit = lockEdit;
+    r->init();
+    d.recordsets.push_back(r);
+    return Recordset(r);
+}
+
+}  // namespace dao

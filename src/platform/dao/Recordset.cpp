@@ -1,0 +1,777 @@
+// The table-type recordset: a live cursor. The current record is its key
+// values in the current index and its row id; every move and every Seek is
+// one indexed query from there, so a walk sees rows added during it and a move
+// costs the same on a table of any size. Nothing but the current record is
+// kept in memory.
+
+#include "platform/dao/Internal.h"
+
+#include <sqlite3.h>
+
+namespace dao {
+
+using namespace detail;
+
+namespace detail {
+
+namespace {
+
+enum Shape : quint64 {
+    ShapeFirst = 1,
+    ShapeLast = 2,
+    ShapeNext = 3,
+    ShapePrev = 4,
+    ShapeSeek = 5,
+    ShapeRow = 6,
+};
+
+enum SeekOp { SeekEq = 1, SeekGe, SeekGt, SeekLe, SeekLt };
+
+quint64 shapeKey(quint64 shape, quint64 op, quint64 count, quint64 mask)
+{
+    return (shape << 56) | (op << 48) | (count << 40) | (mask & 0xffffffffffULL);
+}
+
+QByteArray param(int n) { return "?" + QByteArray::number(n); }
+
+}  // namespace
+
+RecordsetImpl::~RecordsetImpl()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void RecordsetImpl::init()
+{
+    selectList = "\"rid\"";
+    for (const FieldInfo& f : table->fields)
+        selectList += ", " + quoteId(f.column);
+    defaults.clear();
+    for (const FieldInfo& f : table->fields) {
+        defaults.push_back(evaluateDefault(f.defaultValue, f.type));
+        if (f.attributes & dbAutoIncrField)
+            hasAutoIncrement = true;
+    }
+    conn->registerRecordset(table->id);
+    registered = true;
+    moveFirstOrLast(false, false);
+}
+
+void RecordsetImpl::check() const
+{
+    if (closed || !conn || conn->isClosed())
+        throw DaoError::make(errObjectInvalid);
+}
+
+void RecordsetImpl::close()
+{
+    if (closed)
+        return;
+    std::exception_ptr error;
+    try {
+        dropEdit();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    closed = true;
+    if (registered && conn)
+        conn->unregisterRecordset(table->id);
+    registered = false;
+    stmts.clear();
+    conn.reset();
+    database.reset();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void RecordsetImpl::dropEdit()
+{
+    if (editMode == dbEditNone)
+        return;
+    editMode = dbEditNone;
+    buffer.clear();
+    overflow.clear();
+    editSnapshot.clear();
+    if (ownsLock) {
+        ownsLock = false;
+        conn->endLock();
+    }
+}
+
+bool RecordsetImpl::updatable() const
+{
+    return !table->system && !conn->readOnly() && !(options & dbReadOnly);
+}
+
+// ---- statements ---------------------------------------------------------------------------
+
+Stmt& RecordsetImpl::cursorStmt(quint64 key, const std::function<QByteArray()>& build)
+{
+    if (cacheGeneration != conn->cacheGeneration()) {
+        stmts.clear();
+        cacheGeneration = conn->cacheGeneration();
+    }
+    auto it = stmts.find(key);
+    if (it != stmts.end())
+        return *it->second;
+    Stmt& s = conn->prepare(build());
+    stmts.emplace(key, &s);
+    return s;
+}
+
+const IndexInfo* RecordsetImpl::currentIndex() const
+{
+    return index >= 0 ? &table->indexes[static_cast<size_t>(index)] : nullptr;
+}
+
+QByteArray RecordsetImpl::column(const IndexInfo& idx, size_t k) const
+{
+    return quoteId(table->fields[static_cast<size_t>(idx.fields[k].field)].column);
+}
+
+QByteArray RecordsetImpl::orderBy(bool forward) const
+{
+    QByteArray o;
+    if (const IndexInfo* idx = currentIndex()) {
+        for (size_t k = 0; k < idx->fields.size(); ++k) {
+            const bool desc = idx->fields[k].descending != !forward;
+            o += column(*idx, k) + (desc ? " DESC, " : ", ");
+        }
+    }
+    o += forward ? "\"rid\"" : "\"rid\" DESC";
+    return o;
+}
+
+QByteArray RecordsetImpl::branch(const QList<QByteArray>& terms, bool forward) const
+{
+    QByteArray sql = "SELECT " + selectList + " FROM " + quoteId(table->physical);
+    QList<QByteArray> all = terms;
+    if (const IndexInfo* idx = currentIndex()) {
+        sql += " INDEXED BY " + quoteId(idx->physical);
+        if (!idx->filter.isEmpty())
+            all.append(idx->filter);
+    }
+    if (!all.isEmpty())
+        sql += " WHERE " + all.join(" AND ");
+    sql += " ORDER BY " + orderBy(forward) + " LIMIT 1";
+    return sql;
+}
+
+namespace {
+
+QByteArray compound(const QList<QByteArray>& branches)
+{
+    if (branches.size() == 1)
+        return branches.front();
+    QByteArray sql;
+    for (const QByteArray& b : branches) {
+        if (!sql.isEmpty())
+            sql += " UNION ALL ";
+        sql += "SELECT * FROM (" + b + ")";
+    }
+    return sql + " LIMIT 1";
+}
+
+}  // namespace
+
+// The conditions for "comes after value v in the scan" on key field k: one
+// or two alternatives (each a branch of its own, so each stays one index
+// range), none when nothing can come after.
+QList<QByteArray> RecordsetImpl::afterTerms(size_t k, bool valueIsNull, bool forward) const
+{
+    const IndexInfo& idx = *currentIndex();
+    const QByteArray col = column(idx, k);
+    const bool increasing = idx.fields[k].descending != forward;
+    // Null is the smallest value: first when values increase, last when they decrease.
+    if (increasing)
+        return {valueIsNull ? col + " IS NOT NULL" : col + " > " + param(static_cast<int>(k) + 1)};
+    if (valueIsNull)
+        return {};
+    return {col + " < " + param(static_cast<int>(k) + 1), col + " IS NULL"};
+}
+
+QByteArray RecordsetImpl::equalTerm(size_t k, bool valueIsNull) const
+{
+    const QByteArray col = column(*currentIndex(), k);
+    return valueIsNull ? col + " IS NULL" : col + " = " + param(static_cast<int>(k) + 1);
+}
+
+// ---- positioning --------------------------------------------------------------------------
+
+void RecordsetImpl::positionOn(Stmt& s)
+{
+    rid = s.columnInt(0);
+    const size_t n = table->fields.size();
+    row.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        row[i] = s.column(static_cast<int>(i) + 1);
+    onRow = true;
+    deleted = false;
+    bof = eof = false;
+}
+
+void RecordsetImpl::positionEnd(bool after)
+{
+    onRow = false;
+    deleted = false;
+    row.clear();
+    if (after)
+        eof = true;
+    else
+        bof = true;
+}
+
+bool RecordsetImpl::moveFirstOrLast(bool last, bool raiseWhenEmpty)
+{
+    dropEdit();
+    noMatch = false;
+    Stmt& s = cursorStmt(shapeKey(last ? ShapeLast : ShapeFirst, 0, 0, 0),
+                         [&] { return branch({}, !last); });
+    StmtUse use(s);
+    if (s.step()) {
+        positionOn(s);
+        return true;
+    }
+    onRow = false;
+    deleted = false;
+    row.clear();
+    bof = eof = true;
+    if (raiseWhenEmpty)
+        throw DaoError::make(errNoCurrentRecord);
+    return false;
+}
+
+void RecordsetImpl::moveRelative(bool forward)
+{
+    dropEdit();
+    noMatch = false;
+    if (!onRow) {
+        if ((forward && eof) || (!forward && bof))
+            throw DaoError::make(errNoCurrentRecord);
+        // Before the first record, the next one is the first; after the last,
+        // the previous one is the last.
+        if (!moveFirstOrLast(!forward, false))
+            return;
+        return;
+    }
+    const IndexInfo* idx = currentIndex();
+    const size_t n = idx ? idx->fields.size() : 0;
+    quint64 mask = 0;
+    for (size_t k = 0; k < n; ++k)
+        if (row[static_cast<size_t>(idx->fields[k].field)].isNull())
+            mask |= (1ULL << k);
+    const int ridParam = static_cast<int>(n) + 1;
+    Stmt& s = cursorStmt(shapeKey(forward ? ShapeNext : ShapePrev, 0, n, mask), [&] {
+        QList<QByteArray> branches;
+        // Same key, later (earlier) row id.
+        QList<QByteArray> same;
+        for (size_t k = 0; k < n; ++k)
+            same.append(equalTerm(k, mask & (1ULL << k)));
+        same.append(QByteArray("\"rid\"") + (forward ? " > " : " < ") + param(ridParam));
+        branches.append(branch(same, forward));
+        // Then a greater (smaller) value of key field j, the ones before it equal.
+        for (size_t j = n; j-- > 0;) {
+            QList<QByteArray> prefix;
+            for (size_t k = 0; k < j; ++k)
+                prefix.append(equalTerm(k, mask & (1ULL << k)));
+            for (const QByteArray& term : afterTerms(j, mask & (1ULL << j), forward)) {
+                QList<QByteArray> terms = prefix;
+                terms.append(term);
+                branches.append(branch(terms, forward));
+            }
+        }
+        return compound(branches);
+    });
+    StmtUse use(s);
+    for (size_t k = 0; k < n; ++k)
+        if (!(mask & (1ULL << k)))
+            s.bind(static_cast<int>(k) + 1, row[static_cast<size_t>(idx->fields[k].field)]);
+    s.bindInt(ridParam, rid);
+    if (s.step())
+        positionOn(s);
+    else
+        positionEnd(forward);
+}
+
+void RecordsetImpl::seek(const QString& comparison, const std::vector<vb::Variant>& keys)
+{
+    const IndexInfo* idx = currentIndex();
+    if (!idx)
+        throw DaoError::make(errNoCurrentIndex);
+    const QString c = comparison.trimmed();
+    SeekOp op;
+    if (c == QLatin1String("="))
+        op = SeekEq;
+    else if (c == QLatin1String(">="))
+        op = SeekGe;
+    else if (c == QLatin1String(">"))
+        op = SeekGt;
+    else if (c == QLatin1String("<="))
+        op = SeekLe;
+    else if (c == QLatin1String("<"))
+        op = SeekLt;
+    else
+        throw DaoError::make(errInvalidArgument);
+    const size_t m = keys.size();
+    if (m == 0 || m > idx->fields.size())
+        throw DaoError::make(errInvalidArgument);
+    std::vector<SqlValue> values;
+    values.reserve(m);
+    quint64 mask = 0;
+    for (size_t k = 0; k < m; ++k) {
+        const int type = table->fields[static_cast<size_t>(idx->fields[k].field)].type;
+        bool over = false;
+        vb::Variant v;
+        try {
+            v = convertToField(keys[k], type, &over);
+        } catch (const DaoError&) {
+            throw DaoError::make(errTypeMismatchInCriteria);
+        }
+        if (over)
+            throw DaoError::make(errTypeMismatchInCriteria);
+        values.push_back(toSql(v, type));
+        if (values.back().isNull())
+            mask |= (1ULL << k);
+    }
+    dropEdit();
+    const bool forward = op == SeekEq || op == SeekGe || op == SeekGt;
+    Stmt& s = cursorStmt(shapeKey(ShapeSeek, op, m, mask), [&] {
+        QList<QByteArray> branches;
+        if (op == SeekEq || op == SeekGe || op == SeekLe) {
+            QList<QByteArray> eq;
+            for (size_t k = 0; k < m; ++k)
+                eq.append(equalTerm(k, mask & (1ULL << k)));
+            branches.append(branch(eq, forward));
+        }
+        if (op != SeekEq) {
+            for (size_t j = m; j-- > 0;) {
+                QList<QByteArray> prefix;
+                for (size_t k = 0; k < j; ++k)
+                    prefix.append(equalTerm(k, mask & (1ULL << k)));
+                for (const QByteArray& term : afterTerms(j, mask & (1ULL << j), forward)) {
+                    QList<QByteArray> terms = prefix;
+                    terms.append(term);
+                    branches.append(branch(terms, forward));
+                }
+            }
+        }
+        if (branches.isEmpty())  // nothing can come after a Null searched backwards
+            branches.append(branch({"0"}, forward));
+        return compound(branches);
+    });
+    StmtUse use(s);
+    for (size_t k = 0; k < m; ++k)
+        if (!values[k].isNull())
+            s.bind(static_cast<int>(k) + 1, values[k]);
+    if (s.step()) {
+        positionOn(s);
+        noMatch = false;
+    } else {
+        // No current record: the recordset stands after its end.
+        onRow = false;
+        deleted = false;
+        row.clear();
+        bof = false;
+        eof = true;
+        noMatch = true;
+    }
+}
+
+void RecordsetImpl::setIndex(const QString& name)
+{
+    dropEdit();
+    if (name.isEmpty()) {
+        index = -1;
+    } else {
+        const int i = table->indexIndex(name);
+        if (i < 0)
+            throw DaoError::make(errNotAnIndex, name);
+        index = i;
+    }
+    stmts.clear();
+    moveFirstOrLast(false, false);
+}
+
+bool RecordsetImpl::readRow(qint64 id, std::vector<SqlValue>& out)
+{
+    Stmt& s = cursorStmt(shapeKey(ShapeRow, 0, 0, 0), [&] {
+        return "SELECT " + selectList + " FROM " + quoteId(table->physical) +
+               " WHERE \"rid\" = ?1";
+    });
+    StmtUse use(s);
+    s.bindInt(1, id);
+    if (!s.step())
+        return false;
+    const size_t n = table->fields.size();
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = s.column(static_cast<int>(i) + 1);
+    return true;
+}
+
+void RecordsetImpl::gotoBookmark(const QString& bookmark)
+{
+    bool ok = false;
+    const qint64 id = bookmark.trimmed().toLongLong(&ok);
+    if (!ok || id <= 0)
+        throw DaoError::make(errInvalidBookmark);
+    dropEdit();
+    std::vector<SqlValue> values;
+    if (!readRow(id, values))
+        throw DaoError::make(errRecordDeleted);
+    rid = id;
+    row = std::move(values);
+    onRow = true;
+    deleted = false;
+    bof = eof = false;
+    noMatch = false;
+}
+
+void RecordsetImpl::requireRow() const
+{
+    if (!onRow)
+        throw DaoError::make(errNoCurrentRecord);
+    if (deleted)
+        throw DaoError::make(errRecordDeleted);
+}
+
+// ---- values -------------------------------------------------------------------------------
+
+vb::Variant RecordsetImpl::value(int field) const
+{
+    check();
+    if (editMode != dbEditNone)
+        return buffer[static_cast<size_t>(field)];
+    requireRow();
+    return toVariant(row[static_cast<size_t>(field)], table->fields[static_cast<size_t>(field)].type);
+}
+
+void RecordsetImpl::setValue(int field, const vb::Variant& v)
+{
+    check();
+    if (editMode == dbEditNone)
+        throw DaoError::make(errUpdateWithoutEdit);
+    const size_t i = static_cast<size_t>(field);
+    bool over = false;
+    buffer[i] = convertToField(v, table->fields[i].type, &over);
+    overflow[i] = over;
+}
+
+// ---- changes ------------------------------------------------------------------------------
+
+void RecordsetImpl::addNew()
+{
+    check();
+    if (!updatable())
+        throw DaoError::make(errReadOnly);
+    dropEdit();
+    if (lockEdit == dbPessimistic)
+        ownsLock = conn->takeWriteLock();
+    buffer = defaults;
+    overflow.assign(buffer.size(), false);
+    editMode = dbEditAdd;
+}
+
+void RecordsetImpl::edit()
+{
+    check();
+    if (!updatable())
+        throw DaoError::make(errReadOnly);
+    requireRow();
+    dropEdit();
+    if (lockEdit == dbPessimistic)
+        ownsLock = conn->takeWriteLock();
+    std::vector<SqlValue> fresh;
+    bool found = false;
+    try {
+        found = readRow(rid, fresh);
+    } catch (...) {
+        if (ownsLock) {
+            ownsLock = false;
+            conn->endLock();
+        }
+        throw;
+    }
+    if (!found) {
+        if (ownsLock) {
+            ownsLock = false;
+            conn->endLock();
+        }
+        deleted = true;
+        throw DaoError::make(errRecordDeleted);
+    }
+    row = fresh;
+    editSnapshot = std::move(fresh);
+    buffer.clear();
+    for (size_t i = 0; i < row.size(); ++i)
+        buffer.push_back(toVariant(row[i], table->fields[i].type));
+    overflow.assign(buffer.size(), false);
+    editRid = rid;
+    editMode = dbEditInProgress;
+}
+
+void RecordsetImpl::validate(std::vector<SqlValue>& out)
+{
+    const size_t n = table->fields.size();
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const FieldInfo& f = table->fields[i];
+        vb::Variant v = buffer[i];
+        if (overflow[i]) {
+            bool over = false;
+            v = convertToField(v, f.type, &over);
+            if (over)
+                throw DaoError::make(errNumericOverflow);
+        }
+        if (v.isNull() || v.isEmpty()) {
+            const bool autoValue = editMode == dbEditAdd && (f.attributes & dbAutoIncrField);
+            if (f.required && !autoValue)
+                throw DaoError::make(errNullInRequiredField, f.name);
+            out[i] = SqlValue::null();
+            continue;
+        }
+        if (f.type == dbText || f.type == dbMemo) {
+            const QString& s = v.stringValue();
+            if (s.isEmpty() && !f.allowZeroLength)
+                throw DaoError::make(errZeroLengthString, f.name);
+            if (f.type == dbText && s.size() > f.size)
+                throw DaoError::make(errFieldTooSmall);
+        } else if (f.type == dbBinary && v.stringValue().size() > f.size) {
+            throw DaoError::make(errFieldTooSmall);
+        }
+        out[i] = toSql(v, f.type);
+    }
+}
+
+void RecordsetImpl::checkIndexNulls(const std::vector<SqlValue>& values) const
+{
+    for (const IndexInfo& idx : table->indexes) {
+        if (!idx.required)
+            continue;
+        for (const IndexFieldInfo& f : idx.fields)
+            if (values[static_cast<size_t>(f.field)].isNull())
+                throw DaoError::make(errNullInIndex);
+    }
+}
+
+void RecordsetImpl::update()
+{
+    check();
+    if (editMode == dbEditNone)
+        throw DaoError::make(errUpdateWithoutEdit);
+    std::vector<SqlValue> values;
+    validate(values);
+    const size_t n = table->fields.size();
+    if (editMode == dbEditAdd) {
+        Atomic a(*conn);
+        if (hasAutoIncrement) {
+            for (size_t i = 0; i < n; ++i)
+                if ((table->fields[i].attributes & dbAutoIncrField) && values[i].isNull())
+                    values[i] = SqlValue::integer(conn->nextAutoValue(table->fields[i].id));
+        }
+        checkIndexNulls(values);
+        Stmt& s = cursorStmt(shapeKey(ShapeRow, 1, 0, 0), [&] {
+            QByteArray cols, params;
+            for (size_t i = 0; i < n; ++i) {
+                cols += (i ? ", " : "") + quoteId(table->fields[i].column);
+                params += (i ? ", " : "") + param(static_cast<int>(i) + 1);
+            }
+            return "INSERT INTO " + quoteId(table->physical) + "(" + cols + ") VALUES(" + params +
+                   ")";
+        });
+        {
+            StmtUse use(s);
+            for (size_t i = 0; i < n; ++i)
+                s.bind(static_cast<int>(i) + 1, values[i]);
+            s.step();
+        }
+        lastModified = sqlite3_last_insert_rowid(conn->db());
+        a.commit();
+    } else {
+        checkIndexNulls(values);
+        Atomic a(*conn);
+        std::vector<SqlValue> current;
+        if (!readRow(editRid, current))
+            throw DaoError::make(errRecordDeleted);
+        if (current != editSnapshot)
+            throw DaoError::make(errWriteConflict);
+        Stmt& s = cursorStmt(shapeKey(ShapeRow, 2, 0, 0), [&] {
+            QByteArray sets;
+            for (size_t i = 0; i < n; ++i)
+                sets += (i ? ", " : "") + quoteId(table->fields[i].column) + " = " +
+                        param(static_cast<int>(i) + 1);
+            return "UPDATE " + quoteId(table->physical) + " SET " + sets + " WHERE \"rid\" = " +
+                   param(static_cast<int>(n) + 1);
+        });
+        {
+            StmtUse use(s);
+            for (size_t i = 0; i < n; ++i)
+                s.bind(static_cast<int>(i) + 1, values[i]);
+            s.bindInt(static_cast<int>(n) + 1, editRid);
+            s.step();
+        }
+        a.commit();
+        lastModified = editRid;
+        if (onRow && rid == editRid)
+            row = values;  // the cursor follows the record to its new keys
+    }
+    editMode = dbEditNone;
+    buffer.clear();
+    overflow.clear();
+    editSnapshot.clear();
+    if (ownsLock) {
+        ownsLock = false;
+        conn->endLock();
+    }
+}
+
+void RecordsetImpl::cancelUpdate()
+{
+    check();
+    if (editMode == dbEditNone)
+        throw DaoError::make(errUpdateWithoutEdit);
+    dropEdit();
+}
+
+void RecordsetImpl::deleteCurrent()
+{
+    check();
+    if (!updatable())
+        throw DaoError::make(errReadOnly);
+    requireRow();
+    dropEdit();
+    Stmt& s = cursorStmt(shapeKey(ShapeRow, 3, 0, 0), [&] {
+        return "DELETE FROM " + quoteId(table->physical) + " WHERE \"rid\" = ?1";
+    });
+    {
+        StmtUse use(s);
+        s.bindInt(1, rid);
+        s.step();
+    }
+    const bool gone = sqlite3_changes(conn->db()) == 0;
+    deleted = true;
+    if (gone)
+        throw DaoError::make(errRecordDeleted);
+}
+
+}  // namespace detail
+
+// ---- Recordset ----------------------------------------------------------------------------
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(std::shared_ptr<RecordsetImpl> impl) : m_impl(std::move(impl)) {}
+
+static RecordsetImpl& rsi(const std::shared_ptr<RecordsetImpl>& p)
+{
+    if (!p)
+        throw DaoError::make(errObjectInvalid);
+    p->check();
+    return *p;
+}
+
+QString Recordset::Name() const { return rsi(m_impl).table->name; }
+
+int Recordset::RecordCount() const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    return r.conn->recordCount(*r.table);
+}
+
+bool Recordset::BOF() const { return rsi(m_impl).bof; }
+bool Recordset::EOF_() const { return rsi(m_impl).eof; }
+bool Recordset::NoMatch() const { return rsi(m_impl).noMatch; }
+int Recordset::EditMode() const { return rsi(m_impl).editMode; }
+bool Recordset::Updatable() const { return rsi(m_impl).updatable(); }
+
+void Recordset::MoveFirst() { rsi(m_impl).moveFirstOrLast(false, true); }
+void Recordset::MoveLast() { rsi(m_impl).moveFirstOrLast(true, true); }
+void Recordset::MoveNext() { rsi(m_impl).moveRelative(true); }
+void Recordset::MovePrevious() { rsi(m_impl).moveRelative(false); }
+
+QString Recordset::Index() const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    const IndexInfo* i = r.currentIndex();
+    return i ? i->name : QString();
+}
+
+void Recordset::setIndex(const QString& name) { rsi(m_impl).setIndex(name); }
+
+void Recordset::Seek(const QString& comparison, std::initializer_list<vb::Variant> keys)
+{
+    rsi(m_impl).seek(comparison, std::vector<vb::Variant>(keys));
+}
+
+void Recordset::Seek(const QString& comparison, const std::vector<vb::Variant>& keys)
+{
+    rsi(m_impl).seek(comparison, keys);
+}
+
+QString Recordset::Bookmark() const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    r.requireRow();
+    return QString::number(r.rid);
+}
+
+void Recordset::setBookmark(const QString& bookmark) { rsi(m_impl).gotoBookmark(bookmark); }
+
+QString Recordset::LastModified() const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    if (r.lastModified <= 0)
+        throw DaoError::make(errNoCurrentRecord);
+    return QString::number(r.lastModified);
+}
+
+Field Recordset::Fields(const QString& name) const { return Fields().Item(name); }
+Field Recordset::Fields(int index) const { return Fields().Item(index); }
+
+void Recordset::setField(const QString& name, const vb::Variant& value)
+{
+    RecordsetImpl& r = rsi(m_impl);
+    const int i = r.table->fieldIndex(name);
+    if (i < 0)
+        throw DaoError::make(errItemNotFound);
+    r.setValue(i, value);
+}
+
+vb::Variant Recordset::field(const QString& name) const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    const int i = r.table->fieldIndex(name);
+    if (i < 0)
+        throw DaoError::make(errItemNotFound);
+    return r.value(i);
+}
+
+void Recordset::AddNew() { rsi(m_impl).addNew(); }
+void Recordset::Edit() { rsi(m_impl).edit(); }
+
+void Recordset::Update(int updateType, bool force)
+{
+    Q_UNUSED(updateType);
+    Q_UNUSED(force);
+    rsi(m_impl).update();
+}
+
+void Recordset::CancelUpdate(int updateType)
+{
+    Q_UNUSED(updateType);
+    rsi(m_impl).cancelUpdate();
+}
+
+void Recordset::Delete() { rsi(m_impl).deleteCurrent(); }
+
+void Recordset::Close()
+{
+    if (!m_impl)
+        throw DaoError::make(errObjectInvalid);
+    m_impl->close();
+}
+
+}  // namespace dao

@@ -1,0 +1,70 @@
+#pragma once
+// Small databases for the engine layer's tests, each in its own temporary folder.
+
+#include "platform/dao/Dao.h"
+#include "platform/dao/Schema.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace daotest {
+
+// Expects `body` to raise the engine error `number`.
+#define EXPECT_DAO_ERROR(number, body)                                                  \
+    do {                                                                                \
+        try {                                                                           \
+            body;                                                                       \
+            ADD_FAILURE() << "expected engine error " << (number) << " from " #body;    \
+        } catch (const dao::DaoError& e) {                                              \
+            EXPECT_EQ(e.number(), (number)) << e.description().toStdString();           \
+        }                                                                               \
+    } while (0)
+
+class DaoTest : public ::testing::Test
+{
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Creates a database from schema text (without the "database" line).
+    dao::Database makeDb(const QString& file, const QString& tables,
+                         dao::Workspace ws = dao::Workspace())
+    {
+        const dao::Schema s = dao::parseSchema(QStringLiteral("database ") + file +
+                                               QStringLiteral("\n") + tables);
+        return dao::createDatabase(s, path(file), {}, ws);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+inline QStringList walk(dao::Recordset& rs, const QString& field)
+{
+    QStringList out;
+    if (rs.RecordCount() == 0)
+        return out;
+    rs.MoveFirst();
+    while (!rs.EOF_()) {
+        const vb::Variant v = rs.Fields(field).Value();
+        out << (v.isNull() ? QStringLiteral("<null>") : vb::CStr(v));
+        rs.MoveNext();
+    }
+    return out;
+}
+
+inline QStringList walkBack(dao::Recordset& rs, const QString& field)
+{
+    QStringList out;
+    if (rs.RecordCount() == 0)
+        return out;
+    rs.MoveLast();
+    while (!rs.BOF()) {
+        const vb::Variant v = rs.Fields(field).Value();
+        out.prepend(v.isNull() ? QStringLiteral("<null>") : vb::CStr(v));
+        rs.MovePrevious();
+    }
+    return out;
+}
+
+}  // namespace daotest
