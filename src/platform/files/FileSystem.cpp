@@ -1,0 +1,266 @@
+#include "platform/files/FileSystem.h"
+
+#include "platform/files/FileSystemError.h"
+#include "platform/files/Internal.h"
+#include "platform/files/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace files {
+
+namespace {
+
+// A pattern cut into the folder it looks in (on disk) and its last component.
+struct Split
+{
+    QString folder;    // disk path of the folder
+    QString name;      // last component, wildcards allowed; "" for every name
+    bool dots = false; // the last component was "." or "..": `folder` is the folder it names
+};
+
+Split splitPattern(const QString& pattern)
+{
+    const qsizetype separator = std::max(pattern.lastIndexOf(u'\\'), pattern.lastIndexOf(u'/'));
+    QString folder;
+    Split split;
+    if (separator >= 0) {
+        folder = pattern.left(separator + 1);
+        split.name = pattern.mid(separator + 1);
+    } else if (pattern.size() >= 2 && pattern[1] == u':' && pattern[0].isLetter() &&
+               pattern[0].unicode() < 0x80) {
+        folder = pattern.left(2);
+        split.name = pattern.mid(2);
+    } else {
+        split.name = pattern;
+    }
+    if (split.name == QLatin1String(".") || split.name == QLatin1String("..")) {
+        split.dots = true;
+        split.folder = toNativePath(pattern);
+        return split;
+    }
+    if (detail::hasRefusedCharacter(split.name))
+        throw FileSystemError(BadFileName, pattern);
+    split.folder = toNativePath(folder);
+    return split;
+}
+
+QString join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+bool isRoot(const QString& nativeFolder)
+{
+    return nativeFolder == QLatin1String("/") ||
+           toWindowsPath(nativeFolder).endsWith(QLatin1String(":\\"));
+}
+
+// Windows wildcard matching on case-folded texts: * is any run, ? one character.
+bool wildcardMatch(QStringView pattern, QStringView name)
+{
+    qsizetype p = 0, n = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+void sortCaseInsensitive(QStringList& names)
+{
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+// The entries of a folder; a folder that is not there lists as empty, one that
+// cannot be read throws 75.
+QStringList readFolder(const QString& nativeFolder, const QString& pattern)
+{
+    const detail::Listing listing = detail::listFolder(nativeFolder);
+    if (listing.error == ENOENT || listing.error == ENOTDIR)
+        return {};
+    if (listing.error)
+        throw FileSystemError(PathFileAccessError, pattern);
+    return listing.names;
+}
+
+enum class Want { Files, FilesAndFolders, Folders };
+
+QStringList matching(const Split& split, const QString& pattern, Want want)
+{
+    const QString folded =
+        (split.name.isEmpty() || split.name == QLatin1String("*.*") ? QStringLiteral("*")
+                                                                    : split.name)
+            .toCaseFolded();
+    QStringList found;
+    for (const QString& entry : readFolder(split.folder, pattern)) {
+        if (!wildcardMatch(folded, entry.toCaseFolded()))
+            continue;
+        const QFileInfo info(join(split.folder, entry));
+        if ((info.isFile() && want != Want::Folders) || (info.isDir() && want != Want::Files))
+            found.append(entry);
+    }
+    sortCaseInsensitive(found);
+    // An exact spelling comes before its case variants.
+    const qsizetype exact = found.indexOf(split.name);
+    if (exact > 0)
+        found.move(exact, 0);
+    return found;
+}
+
+int parentMissingNumber(const QString& nativePath)
+{
+    return QFileInfo(QFileInfo(nativePath).absolutePath()).isDir() ? FileNotFound : PathNotFound;
+}
+
+} // namespace
+
+QStringList DirList(const QString& pattern, int attributes)
+{
+    const bool folders = (attributes & vbDirectory) != 0;
+    const Split split = splitPattern(pattern);
+    if (split.dots)
+        return folders && QFileInfo(split.folder).isDir() ? QStringList{split.name} : QStringList{};
+    if (!QFileInfo(split.folder).isDir())
+        return {};
+    QStringList found = matching(split, pattern, folders ? Want::FilesAndFolders : Want::Files);
+    if (folders && !isRoot(split.folder)) {
+        const QString folded =
+            split.name.isEmpty() ? QStringLiteral("*") : split.name.toCaseFolded();
+        if (wildcardMatch(folded, u".."))
+            found.prepend(QStringLiteral(".."));
+        if (wildcardMatch(folded, u"."))
+            found.prepend(QStringLiteral("."));
+    }
+    return found;
+}
+
+QString Dir(const QString& pattern, int attributes)
+{
+    const QStringList found = DirList(pattern, attributes);
+    return found.isEmpty() ? QString() : found.first();
+}
+
+QStringList folderNames(const QString& folder)
+{
+    const QString native = toNativePath(folder);
+    if (!QFileInfo(native).isDir())
+        throw FileSystemError(PathNotFound, folder);
+    Split split;
+    split.folder = native;
+    return matching(split, folder, Want::Folders);
+}
+
+bool fileExists(const QString& path)
+{
+    try {
+        return QFileInfo(toNativePath(path)).isFile();
+    } catch (const FileSystemError&) {
+        return false;
+    }
+}
+
+bool folderExists(const QString& path)
+{
+    try {
+        return QFileInfo(toNativePath(path)).isDir();
+    } catch (const FileSystemError&) {
+        return false;
+    }
+}
+
+void FileCopy(const QString& source, const QString& destination)
+{
+    const QString from = toNativePath(source);
+    const QString to = toNativePath(destination);
+
+    struct stat sourceStat
+    {
+    };
+    if (::stat(QFile::encodeName(from).constData(), &sourceStat) != 0)
+        throw FileSystemError(parentMissingNumber(from), source);
+    if (!S_ISREG(sourceStat.st_mode))
+        throw FileSystemError(PathFileAccessError, source);
+    if (!QFileInfo(QFileInfo(to).absolutePath()).isDir())
+        throw FileSystemError(PathNotFound, destination);
+    struct stat targetStat
+    {
+    };
+    if (::stat(QFile::encodeName(to).constData(), &targetStat) == 0) {
+        if (S_ISDIR(targetStat.st_mode))
+            throw FileSystemError(PathFileAccessError, destination);
+        if (targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
+            return; // a file copied onto itself is already what it should be
+    }
+
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileSystemError(PathFileAccessError, source);
+    detail::SaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        throw FileSystemError(PathFileAccessError, destination);
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = in.read(buffer, sizeof buffer);
+        if (got < 0)
+            throw FileSystemError(DeviceIoError, source);
+        if (got == 0)
+            break;
+        if (out.write(buffer, got) != got)
+            throw FileSystemError(out.error() == QFileDevice::NoError
+                                      ? DeviceIoError
+                                      : detail::errorNumberFor(out.error()),
+                                  destination);
+    }
+    if (!out.commit())
+        throw FileSystemError(detail::errorNumberFor(out.error()), destination);
+
+    const struct timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
+}
+
+void Kill(const QString& pattern)
+{
+    const Split split = splitPattern(pattern);
+    // A bare folder ("C:\DATA\") names no file: it must not empty the folder.
+    if (split.dots || split.name.isEmpty())
+        throw FileSystemError(FileNotFound, pattern);
+    if (!QFileInfo(split.folder).isDir())
+        throw FileSystemError(PathNotFound, pattern);
+    const QStringList found = matching(split, pattern, Want::Files);
+    if (found.isEmpty())
+        throw FileSystemError(FileNotFound, pattern);
+    for (const QString& name : found) {
+        if (!QFile::remove(join(split.folder, name)))
+            throw FileSystemError(PathFileAccessError, pattern);
+    }
+}
+
+QDateTime FileDateTime(const QString& path)
+{
+    const QString native = toNativePath(path);
+    const QFileInfo info(native);
+    if (!info.exists())
+        throw FileSystemError(parentMissingNumber(native), path);
+    return info.lastModified();
+}
+
+} // namespace files

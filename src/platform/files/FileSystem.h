@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The run time's file functions on Windows-style paths (see Paths.h for how a
+// path reaches the disk). Every failure throws FileSystemError with the run
+// time's error number.
+namespace files {
+
+// The run time's file attributes, as Dir takes them. Linux has no hidden,
+// system, archive or read-only attribute and no volume label: those bits are
+// accepted and change nothing, so every regular file counts as normal.
+enum Attribute : int {
+    vbNormal = 0,
+    vbReadOnly = 1,
+    vbHidden = 2,
+    vbSystem = 4,
+    vbVolume = 8,
+    vbDirectory = 16,
+    vbArchive = 32,
+};
+
+// The directory look-up: the name (as spelled on disk) of the first entry that
+// matches `pattern`, or "" when none does. The last component of the pattern
+// may hold the wildcards * (any run of characters) and ? (one character); "*.*"
+// means every name and an empty last component ("C:\DATA\") too. Names match
+// without regard to case; the first match is the first in case-insensitive
+// name order. Regular files always count; folders only with vbDirectory, which
+// then also gives "." and ".." below a drive's or the disk's root.
+// A folder on the way that does not exist gives "" (nothing matches).
+// Throws 52 for a refused name (wildcards before the last component too),
+// 68 for an unavailable drive, 75 when the folder cannot be read.
+QString Dir(const QString& pattern, int attributes = vbNormal);
+
+// Every match of Dir, in the same order (for file and folder lists).
+QStringList DirList(const QString& pattern, int attributes = vbNormal);
+
+// The names of the folders in `folder`, in case-insensitive order, without
+// "." and "..". Throws like Dir, and 76 when the folder does not exist.
+QStringList folderNames(const QString& folder);
+
+// Whether the path names an existing regular file / folder. Never throws:
+// a refused name or an unavailable drive answers false.
+bool fileExists(const QString& path);
+bool folderExists(const QString& path);
+
+// Copies a file, replacing the target. The target is written beside itself
+// and renamed into place, so an existing target stays whole when the copy
+// fails; the copy keeps the source's date and time. Throws 53 for a missing
+// source, 76 for a missing folder, 75 when source or target is a folder or the
+// disk refuses, 57/61 when writing fails.
+void FileCopy(const QString& source, const QString& destination);
+
+// Deletes the files that match `pattern` (wildcards as Dir; folders are never
+// deleted; a pattern ending in a separator names no file). Throws 53 when no
+// file matches, 76 for a missing folder, 75 when a
+// file cannot be deleted (the ones before it are gone).
+void Kill(const QString& pattern);
+
+// The date and time of a file's (or folder's) last change, in local time.
+// Throws 53 for a missing file, 76 for a missing folder. Conversion to the
+// run time's date values belongs to the caller.
+QDateTime FileDateTime(const QString& path);
+
+} // namespace files

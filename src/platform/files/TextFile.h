@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// Text files as the suite writes and reads them: Windows-1252 (Windows1252.h
+// tells what happens to characters the code page lacks) with CR LF line ends.
+namespace files {
+
+// Writes one text file line by line. Nothing reaches the target until close():
+// the lines go to a temporary file in the target's folder, which close()
+// flushes to the disk and renames over the target. A file that is not closed
+// (a failed write, an error in the caller, the writer destroyed early) is
+// dropped and an existing target keeps its old contents whole.
+//
+// Every failure throws FileSystemError: opening gives 52 for a refused name,
+// 68 for an unavailable drive, 76 when the folder does not exist and 75 when
+// the target is a folder or the disk refuses the file; writing and closing give
+// 57 (device error) or 61 (disk full) and drop the file. Writing to a writer
+// that is closed or has failed gives 52, as writing to a closed file number
+// does.
+class TextWriter
+{
+public:
+    // Opens `path` (Windows or native form) for output; an existing file of
+    // that name is replaced at close(). A new file takes the spelling given.
+    explicit TextWriter(const QString& path);
+    ~TextWriter();
+
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    // Writes the text as it is, without a line end.
+    void write(const QString& text);
+    // Writes the text and CR LF.
+    void writeLine(const QString& line = QString());
+    // Finishes the file and puts it in place. Closing a closed writer does
+    // nothing.
+    void close();
+
+    bool isOpen() const;
+    // The disk path the file is written to.
+    QString nativePath() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The lines of a Windows-1252 text file. A line ends at CR LF, LF or a lone
+// CR; a line end at the very end of the file does not start another line.
+// Throws 53 for a missing file, 76 for a missing folder, 75 for a folder or an
+// unreadable file, 52 and 68 as the path rules say.
+QStringList readTextLines(const QString& path);
+
+} // namespace files

@@ -1,0 +1,229 @@
+#include "platform/files/FileSystem.h"
+
+#include "FilesFixture.h"
+#include "platform/files/FileSystemError.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+using files::Dir;
+using files::vbDirectory;
+using files::vbNormal;
+
+namespace {
+
+class FileSystemTest : public FilesFixture
+{
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        touch(QStringLiteral("drive_c/DATA/ZULQOX.MDB"));
+        touch(QStringLiteral("drive_c/DATA/inv0001.txt"));
+        touch(QStringLiteral("drive_c/DATA/INV0002.TXT"));
+        touch(QStringLiteral("drive_c/DATA/notes.txt.bak"));
+        touch(QStringLiteral("drive_c/DATA/Site1/MAIN.mdb"));
+        ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("drive_c/EMPTY")));
+    }
+};
+
+TEST_F(FileSystemTest, DirFindsTheFirstMatch)
+{
+    struct Case
+    {
+        const char* pattern;
+        int attributes;
+        const char* expected;
+    } cases[] = {
+        {R"(C:\DATA\ZULQOX.MDB)", vbNormal, "ZULQOX.MDB"},
+        {R"(c:\data\zulqox.mdb)", vbNormal, "ZULQOX.MDB"}, // answers the disk's spelling
+        {R"(C:\DATA\*.txt)", vbNormal, "inv0001.txt"},
+        {R"(C:\DATA\INV*2.txt)", vbNormal, "INV0002.TXT"},
+        {R"(C:\DATA\inv000?.TXT)", vbNormal, "inv0001.txt"},
+        {R"(C:\DATA\*.mdb)", vbNormal, "ZULQOX.MDB"},
+        {R"(C:\DATA\*.*)", vbNormal, "inv0001.txt"},
+        {R"(C:\DATA\)", vbNormal, "inv0001.txt"},
+        {R"(C:\data\site1\main.mdb)", vbNormal, "MAIN.mdb"},
+        {R"(\DATA\Site1\MAIN.MDB)", vbNormal, "MAIN.mdb"},
+        {R"(..\DATA\ZULQOX.MDB)", vbNormal, "ZULQOX.MDB"},
+        {R"(C:\DATA\nothing.txt)", vbNormal, ""},
+        {R"(C:\DATA\*.doc)", vbNormal, ""},
+        {R"(C:\DATA\inv000?)", vbNormal, ""}, // ? is one character, not none
+        {R"(C:\EMPTY\*.*)", vbNormal, ""},
+        {R"(C:\NOFOLDER\ZULQOX.MDB)", vbNormal, ""}, // a missing folder: nothing matches
+        {R"(C:\DATA\ZULQOX.MDB\x)", vbNormal, ""},   // a file where a folder should be
+        // Directory tests.
+        {R"(C:\DATA\Site1)", vbNormal, ""},
+        {R"(C:\data\SITE1)", vbDirectory, "Site1"},
+        {R"(C:\DATA\Site2)", vbDirectory, ""},
+        {R"(C:\DATA\S*)", vbDirectory, "Site1"},
+        {R"(C:\EMPTY\)", vbDirectory, "."},
+        {R"(C:\DATA\ZULQOX.MDB)", vbDirectory, "ZULQOX.MDB"}, // files count too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(Dir(QString::fromUtf8(c.pattern), c.attributes), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(files::DirList(QStringLiteral(R"(C:\DATA\*.TXT)")),
+              (QStringList{QStringLiteral("inv0001.txt"), QStringLiteral("INV0002.TXT")}));
+    EXPECT_EQ(
+        files::folderNames(QStringLiteral(R"(c:\)")),
+        (QStringList{QStringLiteral("DATA"), QStringLiteral("EMPTY"), QStringLiteral("WORK")}));
+}
+
+TEST_F(FileSystemTest, DirReportsAFailedLookUp)
+{
+    struct Case
+    {
+        const char* pattern;
+        int number;
+    } cases[] = {
+        {R"(E:\DATA\ZULQOX.MDB)", files::DeviceUnavailable},
+        {R"(C:\DA*A\ZULQOX.MDB)", files::BadFileName},
+        {R"(C:\DATA\a|b)", files::BadFileName},
+        {R"(\\server\share\a.txt)", files::BadFileName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(errorOf([&] { Dir(QString::fromUtf8(c.pattern)); }), c.number);
+    }
+
+    // A folder that cannot be read is an error, not "no such file".
+    const QString data = driveC + QStringLiteral("/DATA");
+    files::testing::setListFault(
+        [&](const QString& folder) { return folder == data ? EACCES : 0; });
+    EXPECT_EQ(errorOf([] { Dir(QStringLiteral(R"(C:\DATA\ZULQOX.MDB)")); }),
+              files::PathFileAccessError);
+    EXPECT_EQ(errorOf([] { files::folderNames(QStringLiteral(R"(C:\DATA)")); }),
+              files::PathFileAccessError);
+    EXPECT_FALSE(files::fileExists(QStringLiteral(R"(C:\DATA\zulqox.mdb)")));
+    files::testing::clearFaults();
+
+    if (::geteuid() != 0) { // root reads every folder
+        QFile::setPermissions(data, QFileDevice::WriteOwner);
+        EXPECT_EQ(errorOf([] { Dir(QStringLiteral(R"(C:\DATA\*.txt)")); }),
+                  files::PathFileAccessError);
+        QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
+    }
+}
+
+TEST_F(FileSystemTest, ExistenceTests)
+{
+    EXPECT_TRUE(files::fileExists(QStringLiteral(R"(C:\data\zulqox.mdb)")));
+    EXPECT_FALSE(files::fileExists(QStringLiteral(R"(C:\DATA\Site1)")));
+    EXPECT_FALSE(files::fileExists(QStringLiteral(R"(E:\DATA\ZULQOX.MDB)")));
+    EXPECT_FALSE(files::fileExists(QStringLiteral(R"(C:\DATA\a|b)")));
+    EXPECT_TRUE(files::folderExists(QStringLiteral(R"(C:\data\SITE1\)")));
+    EXPECT_FALSE(files::folderExists(QStringLiteral(R"(C:\DATA\ZULQOX.MDB)")));
+}
+
+TEST_F(FileSystemTest, FileCopyReplacesTheTarget)
+{
+    touch(QStringLiteral("drive_c/DATA/inv0001.txt"), "new contents");
+    touch(QStringLiteral("drive_c/DOCS/Inv0001.TXT"), "old");
+    const QDateTime stamp(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+    {
+        QFile source(driveC + QStringLiteral("/DATA/inv0001.txt"));
+        ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(source.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+
+    files::FileCopy(QStringLiteral(R"(C:\DATA\INV0001.TXT)"),
+                    QStringLiteral(R"(c:\docs\inv0001.txt)"));
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DOCS/Inv0001.TXT")),
+              "new contents"); // replaced in place
+    EXPECT_EQ(QDir(driveC + QStringLiteral("/DOCS")).entryList(QDir::Files),
+              QStringList{QStringLiteral("Inv0001.TXT")});
+    EXPECT_EQ(files::FileDateTime(QStringLiteral(R"(C:\DOCS\INV0001.TXT)")).toUTC(), stamp);
+
+    files::FileCopy(QStringLiteral(R"(C:\DATA\inv0001.txt)"),
+                    QStringLiteral(R"(C:\DOCS\Fresh.txt)"));
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DOCS/Fresh.txt")), "new contents");
+    files::FileCopy(QStringLiteral(R"(C:\DATA\inv0001.txt)"),
+                    QStringLiteral(R"(C:\data\INV0001.txt)")); // itself
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/inv0001.txt")), "new contents");
+}
+
+TEST_F(FileSystemTest, FileCopyFailures)
+{
+    touch(QStringLiteral("drive_c/DOCS/keep.txt"), "old");
+    struct Case
+    {
+        const char* source;
+        const char* target;
+        int number;
+    } cases[] = {
+        {R"(C:\DATA\none.txt)", R"(C:\DOCS\keep.txt)", files::FileNotFound},
+        {R"(C:\NOFOLDER\a.txt)", R"(C:\DOCS\keep.txt)", files::PathNotFound},
+        {R"(C:\DATA\inv0001.txt)", R"(C:\NOFOLDER\a.txt)", files::PathNotFound},
+        {R"(C:\DATA\inv0001.txt)", R"(C:\DATA\ZULQOX.MDB\a.txt)",
+         files::PathNotFound}, // parent is a file
+        {R"(C:\DATA\Site1)", R"(C:\DOCS\keep.txt)", files::PathFileAccessError},
+        {R"(C:\DATA\inv0001.txt)", R"(C:\DATA\Site1)", files::PathFileAccessError},
+        {R"(C:\DATA\inv*.txt)", R"(C:\DOCS\keep.txt)", files::BadFileName},
+        {R"(C:\DATA\inv0001.txt)", R"(E:\keep.txt)", files::DeviceUnavailable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(errorOf([&] {
+                      files::FileCopy(QString::fromUtf8(c.source), QString::fromUtf8(c.target));
+                  }),
+                  c.number);
+    }
+    // A copy that fails while writing leaves the old target whole and no stray file.
+    files::testing::setWriteFault(
+        [](const QString& path) { return path.endsWith(QStringLiteral("keep.txt")); });
+    EXPECT_EQ(errorOf([] {
+                  files::FileCopy(QStringLiteral(R"(C:\DATA\inv0001.txt)"),
+                                  QStringLiteral(R"(C:\DOCS\keep.txt)"));
+              }),
+              files::DeviceIoError);
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DOCS/keep.txt")), "old");
+    EXPECT_EQ(QDir(driveC + QStringLiteral("/DOCS")).entryList(QDir::Files),
+              QStringList{QStringLiteral("keep.txt")});
+}
+
+TEST_F(FileSystemTest, KillDeletesMatchingFiles)
+{
+    files::Kill(QStringLiteral(R"(c:\data\zulqox.mdb)"));
+    EXPECT_FALSE(QFile::exists(driveC + QStringLiteral("/DATA/ZULQOX.MDB")));
+    files::Kill(QStringLiteral(R"(C:\DATA\INV*.TXT)"));
+    EXPECT_EQ(QDir(driveC + QStringLiteral("/DATA")).entryList(QDir::Files),
+              QStringList{QStringLiteral("notes.txt.bak")});
+
+    struct Case
+    {
+        const char* pattern;
+        int number;
+    } cases[] = {
+        {R"(C:\DATA\inv0001.txt)", files::FileNotFound},
+        {R"(C:\DATA\*.doc)", files::FileNotFound},
+        {R"(C:\DATA\Site1)", files::FileNotFound}, // folders are never deleted
+        {R"(C:\DATA\)", files::FileNotFound},      // nor every file of a bare folder
+        {R"(C:\NOFOLDER\a.txt)", files::PathNotFound},
+        {R"(E:\a.txt)", files::DeviceUnavailable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(errorOf([&] { files::Kill(QString::fromUtf8(c.pattern)); }), c.number);
+    }
+    EXPECT_TRUE(QFileInfo(driveC + QStringLiteral("/DATA/Site1")).isDir());
+    EXPECT_TRUE(QFile::exists(driveC + QStringLiteral("/DATA/notes.txt.bak")));
+}
+
+TEST_F(FileSystemTest, FileDateTime)
+{
+    const QDateTime stamp(QDate(1999, 12, 31), QTime(23, 59, 58), Qt::UTC);
+    QFile file(driveC + QStringLiteral("/DATA/Site1/MAIN.mdb"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(files::FileDateTime(QStringLiteral(R"(C:\DATA\SITE1\main.MDB)")).toUTC(), stamp);
+    EXPECT_EQ(errorOf([] { files::FileDateTime(QStringLiteral(R"(C:\DATA\none.txt)")); }),
+              files::FileNotFound);
+    EXPECT_EQ(errorOf([] { files::FileDateTime(QStringLiteral(R"(C:\NONE\none.txt)")); }),
+              files::PathNotFound);
+}
+
+} // namespace

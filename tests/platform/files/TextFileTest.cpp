@@ -1,0 +1,147 @@
+#include "platform/files/TextFile.h"
+
+#include "FilesFixture.h"
+#include "platform/files/FileSystemError.h"
+#include "platform/files/Windows1252.h"
+
+using files::TextWriter;
+
+namespace {
+
+class TextFileTest : public FilesFixture
+{
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
+    }
+
+    QStringList filesIn(const QString& relative) const
+    {
+        return QDir(root + u'/' + relative).entryList(QDir::Files | QDir::Hidden);
+    }
+};
+
+TEST(Windows1252, EncodesEveryCharacterToOneByte)
+{
+    struct Case
+    {
+        const char16_t* text;
+        QByteArray bytes;
+    } cases[] = {
+        {u"H1|A-1|", "H1|A-1|"},
+        {u"é", "\xE9"},
+        {u"€", "\x80"},
+        {u"Œuvre – “x” ™", "\x8Cuvre \x96 \x93x\x94 \x99"},
+        {u"ÀÿŸž", "\xC0\xFF\x9F\x9E"},
+        {u"\u0081\u009D", "\x81\x9D"},  // undefined bytes round-trip as their controls
+        {u"\u0080\u0100Ωж中", "?????"}, // none of these is in the code page
+        {u"a😀b", "a?b"},                // one "?" for a character beyond 16 bits
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(files::toWindows1252(text), c.bytes);
+    }
+    QByteArray every;
+    for (int b = 0; b < 256; ++b)
+        every.append(static_cast<char>(b));
+    EXPECT_EQ(files::toWindows1252(files::fromWindows1252(every)), every);
+    EXPECT_EQ(files::fromWindows1252("\x80\xE9\x85"), QStringLiteral("€é…"));
+}
+
+TEST_F(TextFileTest, WritesWindows1252WithCrLf)
+{
+    TextWriter writer(QStringLiteral(R"(c:\data\inv1.TXT)"));
+    writer.writeLine(QStringLiteral("H1|Café|"));
+    writer.write(QStringLiteral("T1|€"));
+    writer.writeLine(QStringLiteral("|"));
+    writer.writeLine();
+    // Nothing reaches the target before close.
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
+    writer.close();
+    writer.close();
+    EXPECT_FALSE(writer.isOpen());
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "H1|Caf\xE9|\r\nT1|\x80|\r\n\r\n");
+    EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+    EXPECT_EQ(errorOf([&] { writer.writeLine(QStringLiteral("late")); }), files::BadFileName);
+}
+
+TEST_F(TextFileTest, NewFileTakesTheSpellingGiven)
+{
+    TextWriter writer(QStringLiteral(R"(C:\data\Inv2.txt)"));
+    writer.writeLine(QStringLiteral("x"));
+    writer.close();
+    EXPECT_EQ(writer.nativePath(), driveC + QStringLiteral("/DATA/Inv2.txt"));
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/Inv2.txt")), "x\r\n");
+}
+
+TEST_F(TextFileTest, FailedWriteLeavesTheOldFileWhole)
+{
+    files::testing::setWriteFault(
+        [](const QString& path) { return path.endsWith(QStringLiteral("/INV1.txt")); });
+    TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.TXT)"));
+    EXPECT_EQ(errorOf([&] { writer.writeLine(QStringLiteral("H1|")); }), files::DeviceIoError);
+    EXPECT_FALSE(writer.isOpen());
+    EXPECT_EQ(errorOf([&] { writer.writeLine(QStringLiteral("T1|")); }), files::BadFileName);
+    writer.close();
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
+    EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+}
+
+TEST_F(TextFileTest, UnclosedWriterLeavesTheOldFileWhole)
+{
+    {
+        TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+        writer.writeLine(QStringLiteral("half an invoice"));
+    }
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
+    EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+}
+
+TEST_F(TextFileTest, RefusesTargetsItCannotWrite)
+{
+    struct Case
+    {
+        const char* path;
+        int number;
+    } cases[] = {
+        {R"(C:\NOFOLDER\a.txt)", files::PathNotFound},
+        {R"(C:\DATA\INV1.txt\a.txt)", files::PathNotFound}, // the parent is a file
+        {R"(C:\DATA)", files::PathFileAccessError},
+        {R"(C:\DATA\a|b.txt)", files::BadFileName},
+        {R"(E:\a.txt)", files::DeviceUnavailable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(errorOf([&] { TextWriter writer(QString::fromUtf8(c.path)); }), c.number);
+    }
+}
+
+TEST_F(TextFileTest, ReadsLines)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"H1|Caf\xE9|\r\nT1|\x80|\r\n", {QStringLiteral("H1|Café|"), QStringLiteral("T1|€|")}},
+        {"a\nb\rc", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"a\r\n\r\nb\n", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        touch(QStringLiteral("drive_c/DATA/read.txt"), c.bytes);
+        EXPECT_EQ(files::readTextLines(QStringLiteral(R"(c:\data\READ.TXT)")), c.lines);
+    }
+    EXPECT_EQ(errorOf([] { files::readTextLines(QStringLiteral(R"(C:\DATA\none.txt)")); }),
+              files::FileNotFound);
+    EXPECT_EQ(errorOf([] { files::readTextLines(QStringLiteral(R"(C:\NONE\a.txt)")); }),
+              files::PathNotFound);
+    EXPECT_EQ(errorOf([] { files::readTextLines(QStringLiteral(R"(C:\DATA)")); }),
+              files::PathFileAccessError);
+}
+
+} // namespace
