@@ -1,0 +1,125 @@
+#include "platform/forms/QtPrompter.h"
+
+#include "platform/forms/Fonts.h"
+#include "platform/forms/Modal.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QPushButton>
+
+namespace forms {
+
+MessageBoxLook messageBoxLook(int style)
+{
+    MessageBoxLook look;
+    switch (vb::iconOf(style)) {
+    case vb::vbCritical: look.icon = QMessageBox::Critical; break;
+    case vb::vbQuestion: look.icon = QMessageBox::Question; break;
+    case vb::vbExclamation: look.icon = QMessageBox::Warning; break;
+    case vb::vbInformation: look.icon = QMessageBox::Information; break;
+    default: look.icon = QMessageBox::NoIcon; break;
+    }
+    using B = QMessageBox;
+    switch (vb::buttonsOf(style)) {
+    case vb::vbOKCancel:
+        look.buttons = {B::Ok, B::Cancel};
+        look.escapeButton = B::Cancel;
+        break;
+    case vb::vbAbortRetryIgnore:
+        look.buttons = {B::Abort, B::Retry, B::Ignore};
+        break;
+    case vb::vbYesNoCancel:
+        look.buttons = {B::Yes, B::No, B::Cancel};
+        look.escapeButton = B::Cancel;
+        break;
+    case vb::vbYesNo:
+        look.buttons = {B::Yes, B::No};
+        break;
+    case vb::vbRetryCancel:
+        look.buttons = {B::Retry, B::Cancel};
+        look.escapeButton = B::Cancel;
+        break;
+    default:
+        look.buttons = {B::Ok};
+        look.escapeButton = B::Ok;
+        break;
+    }
+    const int d = vb::defaultButtonOf(style) - 1;
+    look.defaultButton = d < look.buttons.size() ? look.buttons.at(d) : look.buttons.first();
+    return look;
+}
+
+int answerOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return vb::vbOK;
+    case QMessageBox::Cancel: return vb::vbCancel;
+    case QMessageBox::Abort: return vb::vbAbort;
+    case QMessageBox::Retry: return vb::vbRetry;
+    case QMessageBox::Ignore: return vb::vbIgnore;
+    case QMessageBox::Yes: return vb::vbYes;
+    case QMessageBox::No: return vb::vbNo;
+    default: return vb::vbCancel;
+    }
+}
+
+QString promptText(const QString& prompt)
+{
+    QString t = prompt;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+int QtPrompter::msgBox(const QString& prompt, int buttons, const QString& title)
+{
+    const MessageBoxLook look = messageBoxLook(buttons);
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(promptText(prompt));
+    box.setIcon(look.icon);
+    for (QMessageBox::StandardButton b : look.buttons)
+        box.addButton(b);
+    box.setDefaultButton(look.defaultButton);
+    if (look.escapeButton != QMessageBox::NoButton) {
+        box.setEscapeButton(look.escapeButton);
+    } else {
+        // No escape: the box's close box does nothing either.
+        box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint)
+                           & ~Qt::WindowCloseButtonHint);
+    }
+    box.exec();
+    auto* clicked = box.clickedButton();
+    if (!clicked)
+        return answerOf(look.escapeButton != QMessageBox::NoButton ? look.escapeButton
+                                                                   : look.defaultButton);
+    return answerOf(box.standardButton(clicked));
+}
+
+QString QtPrompter::inputBox(const QString& prompt, const QString& title,
+                             const QString& defaultText)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(promptText(prompt));
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+void installQtPrompter()
+{
+    static QtPrompter prompter;
+    vb::setPrompter(&prompter);
+}
+
+void installQtRuntime()
+{
+    installFontSubstitutions();
+    installQtPrompter();
+    setModalHandler(nullptr);
+}
+
+}  // namespace forms

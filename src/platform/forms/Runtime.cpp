@@ -1,0 +1,359 @@
+#include "platform/forms/Runtime.h"
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace forms {
+
+namespace {
+QPointer<Runtime> g_runtime;
+}
+
+Runtime& Runtime::instance()
+{
+    if (!g_runtime)
+        g_runtime = new Runtime();
+    return *g_runtime;
+}
+
+Runtime::Runtime() : QObject(QCoreApplication::instance())
+{
+    qApp->installEventFilter(this);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, &Runtime::focusChanged);
+}
+
+void Runtime::setMdiArea(QMdiArea* area)
+{
+    if (m_area == area)
+        return;
+    m_area = area;
+    if (area) {
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* s) {
+            if (s)
+                recomputeActive();
+        });
+    }
+}
+
+Form* Runtime::formOf(const QObject* o)
+{
+    for (QObject* p = const_cast<QObject*>(o); p; p = p->parent()) {
+        if (auto* f = qobject_cast<Form*>(p))
+            return f;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The control a widget is part of (an editable combo box's inner editor is
+// part of the combo box), or the widget itself.
+QObject* controlOf(QWidget* w, Form* form)
+{
+    for (QObject* p = w; p && p != form; p = p->parent()) {
+        if (isControl(p))
+            return p;
+    }
+    return w;
+}
+
+bool usable(QAbstractButton* b, Form* f)
+{
+    return b && b->isVisibleTo(f) && b->isEnabled();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Active window
+
+void Runtime::formLoaded(Form* form)
+{
+    for (const QPointer<Form>& p : m_loaded) {
+        if (p == form)
+            return;
+    }
+    m_loaded << form;
+}
+
+QList<Form*> Runtime::loadedForms() const
+{
+    QList<Form*> out;
+    for (const QPointer<Form>& p : m_loaded) {
+        if (p && (p->isLoaded() || p->m_inLoad))
+            out << p;
+    }
+    return out;
+}
+
+void Runtime::setActiveForm(Form* form)
+{
+    if (m_active == form)
+        return;
+    QPointer<Form> old = m_active;
+    m_active = form;
+    if (form) {
+        m_history.removeIf([form](const QPointer<Form>& p) { return !p || p == form; });
+        m_history << form;
+    }
+    if (old && old->isLoaded())
+        old->deactivated();
+    if (form && m_active == form && form->isLoaded())
+        form->activated();
+}
+
+void Runtime::recomputeActive()
+{
+    QWidget* aw = QApplication::activeWindow();
+    if (!aw)
+        return;  // another program has the focus: nothing changes here
+    Form* f = nullptr;
+    if (m_area && aw == m_area->window()) {
+        if (QMdiSubWindow* s = m_area->activeSubWindow())
+            f = qobject_cast<Form*>(s->widget());
+    }
+    if (!f)
+        f = qobject_cast<Form*>(aw);
+    if (!f)
+        return;  // a message box or a dialog of Qt's: the window stays active
+    if (f->isLoaded() && f->isShown())
+        setActiveForm(f);
+}
+
+void Runtime::scheduleRecompute()
+{
+    if (m_recomputeQueued)
+        return;
+    m_recomputeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_recomputeQueued = false;
+            recomputeActive();
+        },
+        Qt::QueuedConnection);
+}
+
+void Runtime::formGone(Form* form)
+{
+    if (!form->isLoaded()) {
+        m_loaded.removeIf([form](const QPointer<Form>& p) { return !p || p == form; });
+    }
+    if (m_active != form)
+        return;
+    m_active = nullptr;
+    Form* next = form->m_opener;
+    form->m_opener = nullptr;
+    if (!next || !next->isLoaded() || !next->isShown()) {
+        // The window active before it, as the desktop brings it back.
+        next = nullptr;
+        for (auto it = m_history.crbegin(); it != m_history.crend(); ++it) {
+            Form* f = *it;
+            if (f && f != form && f->isLoaded() && f->isShown()) {
+                next = f;
+                break;
+            }
+        }
+    }
+    if (next) {
+        setActiveForm(next);
+        if (next->isLoaded() && next->isShown()) {
+            if (QMdiSubWindow* s = next->subWindow()) {
+                if (QMdiArea* a = s->mdiArea())
+                    a->setActiveSubWindow(s);
+            }
+            QWidget* top = next->window();
+            if (top && top->isVisible())
+                QApplication::setActiveWindow(top);
+        }
+        return;
+    }
+    scheduleRecompute();
+}
+
+// ---------------------------------------------------------------------------
+// Focus
+
+void Runtime::focusChanged(QWidget* old, QWidget* now)
+{
+    Q_UNUSED(old);
+    scheduleRecompute();
+    if (!now)
+        return;
+    Form* f = formOf(now);
+    if (!f || !f->eventsLive())
+        return;
+    QObject* control = controlOf(now, f);
+    auto* controlWidget = qobject_cast<QWidget*>(control);
+    QPointer<QWidget> previous = f->m_focusControl;
+    if (previous == controlWidget)
+        return;
+    f->m_focusControl = controlWidget;
+    QPointer<Form> guard(f);
+    // Focus moving between windows raises nothing; within a window the
+    // control left hears of it first.
+    if (previous && f->isAncestorOf(previous))
+        f->fire(previous, &Form::Handlers::lostFocus);
+    if (guard && controlWidget && f->m_focusControl == controlWidget)
+        f->fire(controlWidget, &Form::Handlers::gotFocus);
+}
+
+bool Runtime::tabFrom(QWidget* from, bool forward)
+{
+    Form* f = formOf(from);
+    if (!f)
+        return false;
+    auto target = [](QWidget* w) {
+        while (w->focusProxy())
+            w = w->focusProxy();
+        return w;
+    };
+    QWidget* current = target(from);
+    QWidget* w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return true;  // nowhere else to go: the focus stays
+        if (!f->isAncestorOf(w) || formOf(w) != f)
+            continue;
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        QWidget* t = target(w);
+        if (t == current || current->isAncestorOf(t) || t->isAncestorOf(current))
+            continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+bool Runtime::keyPress(QWidget* w, QKeyEvent* e)
+{
+    QPointer<Form> f = formOf(w);
+    if (!f || !f->eventsLive())
+        return false;
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
+
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && plain)
+        return tabFrom(w, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+
+    QObject* control = controlOf(w, f);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain) {
+        // Enter presses the command button that has the focus, else the
+        // window's default button.
+        if (auto* b = qobject_cast<QPushButton*>(control); b && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+        if (usable(f->m_defaultButton, f)) {
+            f->m_defaultButton->click();
+            return true;
+        }
+    }
+    if (key == Qt::Key_Escape && plain && usable(f->m_cancelButton, f)) {
+        f->m_cancelButton->click();
+        return true;
+    }
+
+    int code = keyCodeOf(e);
+    const int shift = shiftOf(mods);
+    QPointer<QObject> guard(control);
+    if (f->m_keyPreview) {
+        f->Form_KeyDown(code, shift);
+        if (code == 0 || !f || !f->eventsLive())
+            return true;
+    }
+    if (!guard)
+        return true;
+    f->fireKey(control, code, shift, &Form::Handlers::keyDown);
+    if (code == 0 || !f || !f->eventsLive() || !guard)
+        return true;
+
+    int ascii = keyAsciiOf(e);
+    if (ascii == 0)
+        return false;
+    const int typed = ascii;
+    if (f->m_keyPreview) {
+        f->Form_KeyPress(ascii);
+        if (ascii == 0 || !f || !f->eventsLive() || !guard)
+            return true;
+    }
+    f->fireKeyPress(control, ascii);
+    if (ascii == 0 || !f || !f->eventsLive() || !guard)
+        return true;
+    if (ascii != typed) {
+        // The control receives the character the handlers left.
+        QKeyEvent changed(QEvent::KeyPress, qtKeyForAscii(ascii),
+                          mods & ~(Qt::ShiftModifier | Qt::KeypadModifier),
+                          QString(QChar(ascii)));
+        m_redispatching = true;
+        QCoreApplication::sendEvent(w, &changed);
+        m_redispatching = false;
+        return true;
+    }
+    return false;
+}
+
+bool Runtime::keyRelease(QWidget* w, QKeyEvent* e)
+{
+    QPointer<Form> f = formOf(w);
+    if (!f || !f->eventsLive())
+        return false;
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+        return false;
+    int code = keyCodeOf(e);
+    const int shift = shiftOf(e->modifiers());
+    QObject* control = controlOf(w, f);
+    QPointer<QObject> guard(control);
+    if (f->m_keyPreview) {
+        f->Form_KeyUp(code, shift);
+        if (code == 0 || !f || !guard)
+            return true;
+    }
+    f->fireKey(control, code, shift, &Form::Handlers::keyUp);
+    return code == 0;
+}
+
+bool Runtime::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (m_redispatching || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        // Qt offers an unaccepted key to each parent in turn, through this
+        // filter again: route it once, at the widget it was sent to.
+        if (e == m_routedEvent && e->type() == m_routedType && m_routedReceiver
+            && w != m_routedReceiver && w->isAncestorOf(m_routedReceiver))
+            return false;
+        m_routedEvent = e;
+        m_routedType = e->type();
+        m_routedReceiver = w;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        return e->type() == QEvent::KeyPress ? keyPress(w, ke) : keyRelease(w, ke);
+    }
+    case QEvent::WindowActivate:
+    case QEvent::ApplicationStateChange:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            scheduleRecompute();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+}  // namespace forms

@@ -1,0 +1,531 @@
+// The forms run time as the program's windows rely on it: load, activation
+// and unload order, modal windows, deferred closes, keys, focus and click
+// events, twips and colours. Driven through QTest on the offscreen platform.
+
+#include "platform/forms/Colors.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MdiForm.h"
+#include "support/forms/ScriptedModals.h"
+#include "support/forms/UserActions.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace forms;
+using testsupport::ScriptedModals;
+
+namespace {
+
+// A window that writes every event it hears to a log.
+class frmProbe : public Form
+{
+public:
+    explicit frmProbe(QStringList* log, const QString& tag = QStringLiteral("P"))
+        : m_log(log), m_tag(tag)
+    {
+        setObjectName(QStringLiteral("frmProbe"));
+        setClientSize(4500, 3000);
+        txtA = new TextBox(this, QStringLiteral("txtA"));
+        Move(txtA, 120, 120, 1500, 285);
+        txtB = new TextBox(this, QStringLiteral("txtB"));
+        Move(txtB, 120, 600, 1500, 285);
+        ckbFlag = new CheckBox(this, QStringLiteral("ckbFlag"), QStringLiteral("&Flag"));
+        Move(ckbFlag, 120, 1000, 1500, 285);
+        lblInfo = new Label(this, QStringLiteral("lblInfo"), QStringLiteral("designed"));
+        Move(lblInfo, 2000, 120, 1500, 285);
+        cmdOK = new CommandButton(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
+        Move(cmdOK, 2000, 2400, 1000, 360);
+        cmdCancel = new CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+        Move(cmdCancel, 3100, 2400, 1000, 360);
+        setTabOrder({txtA, txtB, ckbFlag, cmdOK, cmdCancel});
+
+        onGotFocus(txtA, [this] { note(QStringLiteral("txtA_GotFocus")); });
+        onLostFocus(txtA, [this] { note(QStringLiteral("txtA_LostFocus")); });
+        onGotFocus(txtB, [this] { note(QStringLiteral("txtB_GotFocus")); });
+        onLostFocus(txtB, [this] { note(QStringLiteral("txtB_LostFocus")); });
+        onChange(txtA, [this] { note(QStringLiteral("txtA_Change")); });
+        onClick(ckbFlag, [this] { note(QStringLiteral("ckbFlag_Click")); });
+        onClick(lblInfo, [this] { note(QStringLiteral("lblInfo_Click")); });
+        onDblClick(lblInfo, [this] { note(QStringLiteral("lblInfo_DblClick")); });
+        onClick(cmdOK, [this] {
+            note(QStringLiteral("cmdOK_Click"));
+            strResult = QStringLiteral("OK:") + txtA->text();
+            Unload();
+        });
+        onClick(cmdCancel, [this] {
+            note(QStringLiteral("cmdCancel_Click"));
+            strResult = QStringLiteral(" ");
+            Unload();
+        });
+        onKeyPress(txtA, [this](int& k) {
+            note(QStringLiteral("txtA_KeyPress %1").arg(k));
+            if (upperCase && k >= 'a' && k <= 'z')
+                k -= 32;
+            if (k == '#')
+                k = 0;
+        });
+        onKeyDown(txtA, [this](int& code, int shift) {
+            note(QStringLiteral("txtA_KeyDown %1 %2").arg(code).arg(shift));
+        });
+    }
+
+    // Public members, as an opener sets them.
+    QString strDATAPATH;
+    QString strResult;
+    QString seenInLoad;
+    bool unloadInLoad = false;
+    bool refuseQuery = false;
+    bool upperCase = false;
+    int previewSwallow = 0;
+
+    TextBox* txtA;
+    TextBox* txtB;
+    CheckBox* ckbFlag;
+    Label* lblInfo;
+    CommandButton* cmdOK;
+    CommandButton* cmdCancel;
+
+protected:
+    void Form_Load() override
+    {
+        note(QStringLiteral("Load"));
+        seenInLoad = strDATAPATH;
+        if (unloadInLoad)
+            Unload();
+    }
+    void Form_Activate() override { note(QStringLiteral("Activate %1").arg(activationCount())); }
+    void Form_Deactivate() override { note(QStringLiteral("Deactivate")); }
+    void Form_Resize() override { note(QStringLiteral("Resize %1").arg(WindowState())); }
+    void Form_QueryUnload(bool& cancel, int mode) override
+    {
+        note(QStringLiteral("QueryUnload %1").arg(mode));
+        cancel = refuseQuery;
+    }
+    void Form_Unload(bool&) override { note(QStringLiteral("Unload")); }
+    void Form_KeyDown(int& code, int shift) override
+    {
+        note(QStringLiteral("Form_KeyDown %1 %2").arg(code).arg(shift));
+        if (code == previewSwallow)
+            code = 0;
+    }
+    void Form_KeyPress(int& k) override { note(QStringLiteral("Form_KeyPress %1").arg(k)); }
+
+private:
+    void note(const QString& s) { m_log->append(m_tag + QLatin1Char(' ') + s); }
+    QStringList* m_log;
+    QString m_tag;
+};
+
+QStringList only(const QStringList& log, const QString& prefix)
+{
+    QStringList out;
+    for (const QString& s : log)
+        if (s.contains(prefix))
+            out << s;
+    return out;
+}
+
+class FormTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (Form* f : Forms())
+            f->Unload(vbFormCode);
+        testsupport::settle();
+    }
+    QStringList log;
+};
+
+}  // namespace
+
+TEST_F(FormTest, MembersSetBeforeLoadAreSeenByTheLoadWhichRunsOnFirstTouch)
+{
+    frmProbe f(&log);
+    f.strDATAPATH = QStringLiteral("C:\\ZULDATA");
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(log.isEmpty());
+
+    EXPECT_EQ(f.Width(), f.Width());  // a touch of the geometry loads it
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.seenInLoad, QStringLiteral("C:\\ZULDATA"));
+    f.Show();
+    f.Show();
+    EXPECT_EQ(only(log, "Load").size(), 1);
+}
+
+TEST_F(FormTest, ShowAndUnloadFollowTheRunTimesOrder)
+{
+    frmProbe f(&log);
+    f.Show();
+    testsupport::settle();
+    EXPECT_EQ(log.mid(0, 4), (QStringList{"P Load", "P Resize 0", "P Activate 1", "P txtA_GotFocus"}));
+
+    log.clear();
+    EXPECT_TRUE(f.Unload());
+    EXPECT_EQ(log, (QStringList{"P QueryUnload 1", "P Unload"}));
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(FormTest, QueryUnloadCanRefuseTheCloseBox)
+{
+    frmProbe f(&log);
+    f.Show();
+    f.refuseQuery = true;
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(log.contains("P QueryUnload 0"));
+    EXPECT_FALSE(log.contains("P Unload"));
+    f.refuseQuery = false;
+    EXPECT_FALSE(f.close());  // the window never closes itself: it unloads
+    EXPECT_FALSE(f.isLoaded());
+}
+
+TEST_F(FormTest, ALoadAgainStartsFromTheDesignedControls)
+{
+    frmProbe f(&log);
+    f.Show();
+    f.lblInfo->setText(QStringLiteral("changed"));
+    f.cmdOK->hide();
+    f.txtA->setText(QStringLiteral("typed"));
+    setBackColor(f.txtB, RGB(0xFF, 0x80, 0x80));
+    f.strResult = QStringLiteral("kept");
+    f.Unload();
+
+    f.Show();
+    EXPECT_EQ(f.lblInfo->text(), QStringLiteral("designed"));
+    EXPECT_FALSE(f.cmdOK->isHidden());
+    EXPECT_EQ(f.txtA->text(), QString());
+    EXPECT_NE(BackColor(f.txtB), RGB(0xFF, 0x80, 0x80));
+    EXPECT_EQ(f.strResult, QStringLiteral("kept"));  // members are the object's
+    EXPECT_EQ(only(log, "Load").size(), 2);
+    EXPECT_TRUE(log.contains("P txtA_Change")) << "restoring the design raises no Change";
+}
+
+TEST_F(FormTest, AModalWindowsResultIsReadAfterItCloses)
+{
+    frmProbe opener(&log, QStringLiteral("O"));
+    opener.Show();
+    frmProbe dialog(&log, QStringLiteral("D"));
+    ScriptedModals modals;
+    modals.answerWindow(QStringLiteral("frmProbe"), [](Form& f) {
+        auto& d = static_cast<frmProbe&>(f);
+        testsupport::focus(d.txtA);
+        testsupport::type(d.txtA, QStringLiteral("abc"));
+        testsupport::click(d.cmdOK);
+    });
+    log.clear();
+    dialog.Show(vbModal);
+
+    EXPECT_FALSE(dialog.isLoaded());
+    EXPECT_EQ(dialog.strResult, QStringLiteral("OK:abc"));
+    EXPECT_EQ(dialog.txtA->text(), QStringLiteral("abc"));
+    EXPECT_EQ(modals.shown(), QStringList{"frmProbe"});
+    // The opener is active again: its second activation.
+    EXPECT_EQ(activeForm(), &opener);
+    EXPECT_TRUE(log.contains("O Activate 2"));
+    EXPECT_LT(log.indexOf("D Activate 1"), log.indexOf("D cmdOK_Click"));
+}
+
+TEST_F(FormTest, AModalWindowLeftOpenByItsAnswerIsClosedByTheCloseBox)
+{
+    frmProbe dialog(&log);
+    ScriptedModals modals;
+    modals.answerWindow(QStringLiteral("frmProbe"), [](Form&) {});
+    dialog.Show(vbModal);
+    EXPECT_FALSE(dialog.isLoaded());
+    EXPECT_TRUE(log.contains("P QueryUnload 0"));
+}
+
+TEST_F(FormTest, AWindowMayCloseItselfDuringItsLoad)
+{
+    frmProbe f(&log);
+    f.unloadInLoad = true;
+    ScriptedModals modals;  // nothing is scripted: nothing may be shown
+    f.Show(vbModal);
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(log, (QStringList{"P Load", "P QueryUnload 1", "P Unload"}));
+    EXPECT_TRUE(modals.shown().isEmpty());
+}
+
+TEST_F(FormTest, ACloseAskedForWhileBusyWaitsForTheRunToEnd)
+{
+    frmProbe f(&log);
+    f.Show();
+    int steps = 0;
+    bool reentered = false;
+    {
+        BusyGuard run(f);
+        ASSERT_TRUE(run.entered());
+        for (steps = 0; steps < 5; ++steps) {
+            if (steps == 1) {
+                EXPECT_FALSE(f.close());  // the user's close box, mid-run
+                BusyGuard again(f);
+                reentered = again.entered();
+            }
+            DoEvents();
+            EXPECT_TRUE(f.isLoaded()) << "step " << steps;
+        }
+        EXPECT_TRUE(f.unloadPending());
+    }
+    EXPECT_FALSE(reentered);
+    EXPECT_EQ(steps, 5);
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(log.contains("P QueryUnload 0"));
+}
+
+TEST_F(FormTest, DefaultAndCancelButtonsTakeEnterAndEscBeforeTheWindow)
+{
+    MDIForm main;
+    main.Show();
+    frmProbe child(&log);
+    child.setMdiChild(true);
+    child.setKeyPreview(true);
+    child.setDefaultButton(child.cmdOK);
+    child.setCancelButton(child.cmdCancel);
+    child.Show();
+    ASSERT_TRUE(child.subWindow());
+    testsupport::focus(child.txtA);
+    child.txtA->setText(QStringLiteral("x"));
+    log.clear();
+
+    testsupport::key(child.txtA, Qt::Key_Return);
+    EXPECT_EQ(child.strResult, QStringLiteral("OK:x"));
+    EXPECT_TRUE(only(log, "KeyDown").isEmpty()) << log.join('|').toStdString();
+
+    child.Show();
+    testsupport::focus(child.txtB);
+    log.clear();
+    testsupport::key(child.txtB, Qt::Key_Escape);
+    EXPECT_EQ(child.strResult, QStringLiteral(" "));
+    EXPECT_FALSE(child.isLoaded());
+}
+
+TEST_F(FormTest, AHiddenDefaultButtonLeavesEnterToTheWindow)
+{
+    frmProbe f(&log);
+    f.setKeyPreview(true);
+    f.setDefaultButton(f.cmdOK);
+    f.Show();
+    f.cmdOK->hide();
+    testsupport::focus(f.txtB);
+    log.clear();
+    testsupport::key(f.txtB, Qt::Key_Return);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(log.value(0), QStringLiteral("P Form_KeyDown 13 0"));
+    EXPECT_EQ(log.value(1), QStringLiteral("P Form_KeyPress 13"));
+}
+
+TEST_F(FormTest, KeyPreviewSeesKeysFirstAndCanSwallowThem)
+{
+    frmProbe f(&log);
+    f.setKeyPreview(true);
+    f.previewSwallow = vbKeyDown;
+    f.Show();
+    testsupport::focus(f.txtA);
+    log.clear();
+
+    testsupport::key(f.txtA, Qt::Key_Q, Qt::ShiftModifier);
+    EXPECT_EQ(log.mid(0, 4), (QStringList{"P Form_KeyDown 16 1", "P txtA_KeyDown 16 1",
+                                          "P Form_KeyDown 81 1", "P txtA_KeyDown 81 1"}));
+    log.clear();
+    testsupport::type(f.txtA, QStringLiteral("Q"));
+    EXPECT_EQ(log, (QStringList{"P Form_KeyDown 81 0", "P txtA_KeyDown 81 0",
+                                "P Form_KeyPress 81", "P txtA_KeyPress 81", "P txtA_Change"}));
+    log.clear();
+    testsupport::key(f.txtA, Qt::Key_Down);
+    EXPECT_EQ(log, QStringList{"P Form_KeyDown 40 0"}) << "KeyCode 0 ends the key";
+
+    // Switched off at run time: the control alone hears the key.
+    f.setKeyPreview(false);
+    log.clear();
+    testsupport::key(f.txtA, Qt::Key_Slash);
+    EXPECT_EQ(log, (QStringList{"P txtA_KeyDown 191 0", "P txtA_KeyPress 47", "P txtA_Change"}));
+}
+
+TEST_F(FormTest, AKeyPressHandlerChangesOrSwallowsTheCharacter)
+{
+    frmProbe f(&log);
+    f.upperCase = true;
+    f.Show();
+    testsupport::focus(f.txtA);
+    testsupport::type(f.txtA, QStringLiteral("ab#1"));
+    EXPECT_EQ(f.txtA->text(), QStringLiteral("AB1"));
+}
+
+TEST_F(FormTest, TabWalksTheWindowsControlsAndFocusEventsFollowIt)
+{
+    frmProbe f(&log);
+    f.Show();
+    testsupport::focus(f.txtA);
+    log.clear();
+    testsupport::key(f.txtA, Qt::Key_Tab);
+    EXPECT_EQ(testsupport::focused(), f.txtB);
+    EXPECT_EQ(log, (QStringList{"P txtA_LostFocus", "P txtB_GotFocus"}));
+
+    // Tab from the last control comes round to the first, never leaving the window.
+    testsupport::focus(f.cmdCancel);
+    testsupport::key(f.cmdCancel, Qt::Key_Tab);
+    EXPECT_EQ(testsupport::focused(), f.txtA);
+    testsupport::key(f.txtA, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(testsupport::focused(), f.cmdCancel);
+}
+
+TEST_F(FormTest, TabInAChildWindowStaysInThatWindow)
+{
+    MDIForm main;
+    main.Show();
+    frmProbe one(&log, QStringLiteral("1"));
+    one.setMdiChild(true);
+    frmProbe two(&log, QStringLiteral("2"));
+    two.setMdiChild(true);
+    one.Show();
+    two.Show();
+    testsupport::focus(two.cmdCancel);
+    testsupport::key(two.cmdCancel, Qt::Key_Tab);
+    EXPECT_EQ(testsupport::focused(), two.txtA);
+}
+
+TEST_F(FormTest, ClickAlsoFollowsCodeSettingACheckBoxAndDoubleClickFollowsClick)
+{
+    frmProbe f(&log);
+    f.Show();
+    log.clear();
+    f.ckbFlag->setValue(vbChecked);
+    f.ckbFlag->setValue(vbChecked);  // no change, no event
+    testsupport::click(f.ckbFlag);
+    EXPECT_EQ(only(log, "ckbFlag"), (QStringList{"P ckbFlag_Click", "P ckbFlag_Click"}));
+    EXPECT_EQ(f.ckbFlag->Value(), vbUnchecked);
+
+    log.clear();
+    testsupport::doubleClick(f.lblInfo);
+    EXPECT_EQ(only(log, "lblInfo"), (QStringList{"P lblInfo_Click", "P lblInfo_DblClick"}));
+}
+
+TEST_F(FormTest, EventsOfAnUnloadedWindowAreNotRaised)
+{
+    frmProbe f(&log);
+    f.txtA->setText(QStringLiteral("before load"));
+    f.Show();
+    f.Unload();
+    log.clear();
+    f.ckbFlag->setValue(vbChecked);
+    f.txtA->setText(QStringLiteral("after unload"));
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(FormTest, ActivateTellsTheFirstActivationFromLaterOnes)
+{
+    MDIForm main;
+    main.Show();
+    frmProbe one(&log, QStringLiteral("1"));
+    one.setMdiChild(true);
+    frmProbe two(&log, QStringLiteral("2"));
+    two.setMdiChild(true);
+    one.Show();
+    two.Show();
+    testsupport::settle();
+    main.mdiArea()->setActiveSubWindow(one.subWindow());
+    testsupport::settle();
+    EXPECT_EQ(only(log, "ctivate"),
+              (QStringList{"1 Activate 1", "1 Deactivate", "2 Activate 1", "2 Deactivate",
+                           "1 Activate 2"}));
+    EXPECT_EQ(activeForm(), &one);
+
+    // Closing the active child activates the other.
+    log.clear();
+    one.Unload();
+    testsupport::settle();
+    EXPECT_EQ(activeForm(), &two);
+    EXPECT_TRUE(log.contains("2 Activate 2"));
+}
+
+TEST_F(FormTest, TheMainWindowAsksEveryChildBeforeClosing)
+{
+    auto main = std::make_unique<MDIForm>();
+    main->Show();
+    frmProbe one(&log, QStringLiteral("1"));
+    one.setMdiChild(true);
+    frmProbe two(&log, QStringLiteral("2"));
+    two.setMdiChild(true);
+    one.Show();
+    two.Show();
+    two.refuseQuery = true;
+    log.clear();
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isLoaded());
+    EXPECT_TRUE(one.isLoaded());
+    EXPECT_EQ(only(log, "Unload"), (QStringList{"1 QueryUnload 4", "2 QueryUnload 4"}));
+
+    two.refuseQuery = false;
+    log.clear();
+    main->close();
+    EXPECT_FALSE(main->isLoaded());
+    EXPECT_FALSE(one.isLoaded());
+    EXPECT_FALSE(two.isLoaded());
+    EXPECT_EQ(only(log, "Unload"), (QStringList{"1 QueryUnload 4", "2 QueryUnload 4",
+                                                "1 Unload", "2 Unload"}));
+}
+
+TEST_F(FormTest, GeometryIsInTwips)
+{
+    frmProbe f(&log);
+    EXPECT_EQ(f.ScaleWidth(), 4500);
+    EXPECT_EQ(f.ScaleHeight(), 3000);
+    EXPECT_EQ(forms::Left(f.cmdOK), 1995);  // 2000 twips are 133.3 pixels: 133 of 15 twips
+    EXPECT_EQ(forms::Width(f.cmdOK), 1005);
+    f.Move(1500, 750, 6000, 4500);
+    EXPECT_EQ(f.Left(), 1500);
+    EXPECT_EQ(f.Top(), 750);
+    EXPECT_EQ(f.Width(), 6000);
+    EXPECT_EQ(f.Height(), 4500);
+    f.Show();
+    f.SetWindowState(vbMaximized);
+    testsupport::settle();
+    EXPECT_EQ(f.WindowState(), vbMaximized);
+    EXPECT_TRUE(log.contains("P Resize 2"));
+}
+
+TEST_F(FormTest, ControlsAreWalkedAndFoundByName)
+{
+    frmProbe f(&log);
+    ControlArray<Label> lblPATHNAME;
+    for (int i = 0; i < 4; ++i)
+        lblPATHNAME.create(i, &f, QStringLiteral("lblPATHNAME"));
+    QStringList names;
+    for (QObject* c : f.Controls())
+        names << c->objectName();
+    EXPECT_EQ(names.mid(0, 6), (QStringList{"txtA", "txtB", "ckbFlag", "lblInfo", "cmdOK", "cmdCancel"}));
+    EXPECT_TRUE(names.contains("lblPATHNAME(3)"));
+    EXPECT_EQ(f.control(QStringLiteral("LBLpathname(3)")), lblPATHNAME(3));
+    EXPECT_EQ(lblPATHNAME.indexOf(lblPATHNAME(2)), 2);
+
+    QStringList clicked;
+    f.onClickArray(lblPATHNAME, [&](int i) { clicked << QString::number(i); });
+    f.Show();
+    testsupport::click(lblPATHNAME(2));
+    EXPECT_EQ(clicked, QStringList{"2"});
+}
+
+TEST_F(FormTest, ColoursAreTheRunTimesBgrNumbers)
+{
+    EXPECT_EQ(RGB(0xFF, 0x80, 0x80), 0x8080FF);
+    const QColor c = toQColor(0xC0FFFF);  // RGB FFFFC0 written as &H00C0FFFF
+    EXPECT_EQ(c, QColor(0xFF, 0xFF, 0xC0));
+    Label l(nullptr, QStringLiteral("lblX"));
+    TextBox t(nullptr, QStringLiteral("txtX"));
+    setBackColor(&l, RGB(0xE0, 0xE0, 0xE0));
+    setBackColor(&t, RGB(0xFF, 0x80, 0x80));
+    EXPECT_EQ(l.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(t.palette().color(QPalette::Base), QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(BackColor(&t), 0x8080FF);
+}

@@ -1,0 +1,83 @@
+// The Qt message box: the run time's icons, buttons, default and escape
+// button for each style, and a live box answered from a timer (the test
+// decides when the box's own loop ends, so nothing waits on a user).
+
+#include "platform/forms/QtPrompter.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace forms;
+using B = QMessageBox;
+
+TEST(QtPrompter, EachStyleShowsTheRunTimesIconButtonsAndDefault)
+{
+    struct Case {
+        int style;
+        QMessageBox::Icon icon;
+        QList<QMessageBox::StandardButton> buttons;
+        QMessageBox::StandardButton def;
+        QMessageBox::StandardButton esc;
+    };
+    const Case cases[] = {
+        {vb::vbOKOnly, B::NoIcon, {B::Ok}, B::Ok, B::Ok},
+        {vb::vbCritical, B::Critical, {B::Ok}, B::Ok, B::Ok},
+        {vb::vbOKCancel + vb::vbQuestion, B::Question, {B::Ok, B::Cancel}, B::Ok, B::Cancel},
+        {vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, B::Question, {B::Yes, B::No}, B::No,
+         B::NoButton},
+        {vb::vbYesNoCancel + vb::vbExclamation + vb::vbDefaultButton3, B::Warning,
+         {B::Yes, B::No, B::Cancel}, B::Cancel, B::Cancel},
+        {vb::vbAbortRetryIgnore + vb::vbDefaultButton2, B::NoIcon, {B::Abort, B::Retry, B::Ignore},
+         B::Retry, B::NoButton},
+        {vb::vbRetryCancel + vb::vbInformation, B::Information, {B::Retry, B::Cancel}, B::Retry,
+         B::Cancel},
+        // A default button beyond the buttons shown falls back to the first.
+        {vb::vbOKOnly + vb::vbDefaultButton3, B::NoIcon, {B::Ok}, B::Ok, B::Ok},
+    };
+    for (const Case& c : cases) {
+        const MessageBoxLook look = messageBoxLook(c.style);
+        EXPECT_EQ(look.icon, c.icon) << c.style;
+        EXPECT_EQ(look.buttons, c.buttons) << c.style;
+        EXPECT_EQ(look.defaultButton, c.def) << c.style;
+        EXPECT_EQ(look.escapeButton, c.esc) << c.style;
+    }
+    EXPECT_EQ(answerOf(B::Yes), vb::vbYes);
+    EXPECT_EQ(answerOf(B::No), vb::vbNo);
+    EXPECT_EQ(answerOf(B::Ignore), vb::vbIgnore);
+}
+
+TEST(QtPrompter, PromptLinesBreakAtCarriageReturns)
+{
+    EXPECT_EQ(promptText(QStringLiteral("Error: 3021\r\n\r\nNo current record.")),
+              QStringLiteral("Error: 3021\n\nNo current record."));
+}
+
+TEST(QtPrompter, ALiveBoxShowsTitleTextAndAnswersTheButtonPressed)
+{
+    QtPrompter p;
+    QString title, text;
+    QMessageBox::Icon icon = B::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(B::No));
+        box->button(B::Yes)->click();
+    });
+    // Should the box not appear as expected, the test still ends.
+    QTimer::singleShot(5000, [] {
+        if (auto* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    const int answer = p.msgBox(QStringLiteral("Abandon Changes?"),
+                                vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
+                                QStringLiteral("Verify Exit"));
+    EXPECT_EQ(answer, vb::vbYes);
+    EXPECT_EQ(title, QStringLiteral("Verify Exit"));
+    EXPECT_EQ(text, QStringLiteral("Abandon Changes?"));
+    EXPECT_EQ(icon, B::Question);
+}

@@ -1,0 +1,71 @@
+#include "support/forms/UserActions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QWidget>
+
+namespace testsupport {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+void focus(QWidget* w)
+{
+    QWidget* top = w->window();
+    if (QApplication::activeWindow() != top)
+        QApplication::setActiveWindow(top);
+    w->setFocus(Qt::OtherFocusReason);
+    settle();
+}
+
+void type(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::keyClick(w, c.toLatin1());
+        settle();
+    }
+}
+
+void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods)
+{
+    QTest::keyClick(w, k, mods);
+    settle();
+}
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+namespace {
+
+// Where a user clicks: the middle, or the box of a check box or option button
+// (their text may not reach the middle).
+QPoint clickPoint(QWidget* w)
+{
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        return QPoint(qMin(8, w->width() / 2), w->height() / 2);
+    return w->rect().center();
+}
+
+}  // namespace
+
+void click(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, clickPoint(w));
+    settle();
+}
+
+void doubleClick(QWidget* w)
+{
+    // As the platform delivers it: press, release, double-click, release.
+    const QPoint p = w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, p);
+    settle();
+}
+
+}  // namespace testsupport

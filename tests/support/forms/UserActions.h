@@ -1,0 +1,29 @@
+#pragma once
+// Typing and clicking as a user would, on the offscreen platform: each helper
+// sends the events through QTest and then lets the posted ones run (the Tab
+// that Enter sends, deferred activations), so a test reads the result at once.
+
+#include <QString>
+#include <Qt>
+
+class QWidget;
+class QAbstractButton;
+
+namespace testsupport {
+
+// Lets pending events run (a few rounds, for events that post others).
+void settle();
+
+// Gives the widget the focus (its window is made active first).
+void focus(QWidget* w);
+// Types text into a widget, character by character.
+void type(QWidget* w, const QString& text);
+// One key, with modifiers, sent to the widget (normally the focus widget).
+void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// The widget that has the keyboard focus now.
+QWidget* focused();
+// A left click, and a double click, in the middle of a widget.
+void click(QWidget* w);
+void doubleClick(QWidget* w);
+
+}  // namespace testsupport
