@@ -2,6 +2,9 @@
 
 #include "platform/dao/Internal.h"
 
+#include "platform/files/FileSystemError.h"
+#include "platform/files/Paths.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -24,12 +27,19 @@ QString withDefaultExtension(const QString& path)
     return path + QStringLiteral(".mdb");
 }
 
-// The disk path of a database path as the program gives it.
+// The disk path of a database path as the program gives it (Windows form,
+// or native): the files layer maps drives and finds names without regard to case.
 QString nativePath(const QString& given)
 {
     if (given.trimmed().isEmpty())
         throw DaoError::make(errInvalidFileName);
-    return given;
+    try {
+        return files::toNativePath(given);
+    } catch (const files::FileSystemError& e) {
+        if (e.number() == files::BadFileName)
+            throw DaoError::make(errInvalidFileName);
+        throw DaoError::make(errInvalidPath, given);
+    }
 }
 
 std::shared_ptr<WorkspaceImpl>& defaultWorkspace()

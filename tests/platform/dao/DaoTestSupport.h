@@ -12,13 +12,13 @@
 namespace daotest {
 
 // Expects `body` to raise the engine error `number`.
-#define EXPECT_DAO_ERROR(number, body)                                                  \
+#define EXPECT_DAO_ERROR(expectedNumber, body)                                                  \
     do {                                                                                \
         try {                                                                           \
             body;                                                                       \
-            ADD_FAILURE() << "expected engine error " << (number) << " from " #body;    \
+            ADD_FAILURE() << "expected engine error " << (expectedNumber) << " from " #body;    \
         } catch (const dao::DaoError& e) {                                              \
-            EXPECT_EQ(e.number(), (number)) << e.description().toStdString();           \
+            EXPECT_EQ(e.number(), (expectedNumber)) << e.description().toStdString();           \
         }                                                                               \
     } while (0)
 
