@@ -59,12 +59,19 @@ void click(QWidget* w)
     settle();
 }
 
-void doubleClick(QWidget* w)
+void doubleClick(QWidget* w) { doubleClick(w, w->rect().center()); }
+
+void click(QWidget* w, QPoint at)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+}
+
+void doubleClick(QWidget* w, QPoint at)
 {
     // As the platform delivers it: press, release, double-click, release.
-    const QPoint p = w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
-    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
     settle();
 }
 

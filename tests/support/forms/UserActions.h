@@ -3,6 +3,7 @@
 // sends the events through QTest and then lets the posted ones run (the Tab
 // that Enter sends, deferred activations), so a test reads the result at once.
 
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
@@ -25,5 +26,8 @@ QWidget* focused();
 // A left click, and a double click, in the middle of a widget.
 void click(QWidget* w);
 void doubleClick(QWidget* w);
+// The same at a point of the widget (a row of a list's viewport).
+void click(QWidget* w, QPoint at);
+void doubleClick(QWidget* w, QPoint at);
 
 }  // namespace testsupport
