@@ -1,5 +1,7 @@
 #include "platform/printer/Fonts.h"
 
+#include "platform/forms/Fonts.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -7,34 +9,9 @@
 
 namespace printer {
 
-QString mapFontFamily(const QString& name)
-{
-    struct Alias {
-        const char* windows;
-        const char* local;
-    };
-    static const Alias aliases[] = {
-        {"arial", "Liberation Sans"},
-        {"helvetica", "Liberation Sans"},
-        {"ms sans serif", "Liberation Sans"},
-        {"microsoft sans serif", "Liberation Sans"},
-        {"arial narrow", "Liberation Sans Narrow"},
-        {"times new roman", "Liberation Serif"},
-        {"times", "Liberation Serif"},
-        {"courier new", "Liberation Mono"},
-        {"courier", "Liberation Mono"},
-    };
-    const QString key = name.trimmed().toLower();
-    for (const Alias& a : aliases) {
-        if (key == QLatin1String(a.windows))
-            return QString::fromLatin1(a.local);
-    }
-    return name.trimmed();
-}
-
 QFont makeFont(const QString& name, double points, bool bold, bool italic)
 {
-    QFont font(mapFontFamily(name));
+    QFont font(forms::mapFontFamily(name));
     // Point sizes come as single-precision numbers (9.75, 7.5 ...): one
     // point is 20 twips, so a pixel size in twips keeps them exact enough.
     const int twips = std::max(1, static_cast<int>(std::lround(points * 20.0)));

@@ -5,13 +5,11 @@
 
 namespace printer {
 
-// Windows font names that reports ask for, mapped to fonts with the same
-// metrics, so text widths (and so every layout decision) match what the
-// reports were designed for. Names not in the table are passed on as given.
-QString mapFontFamily(const QString& name);
-
 // A font sized in twips: its pixel size is the point size times 20, so
 // metrics read from it are twips, independent of any screen resolution.
+// Windows names ("Arial", "Courier New") become the fonts with their metrics
+// (forms::mapFontFamily), so text widths match what the reports were laid
+// out for.
 QFont makeFont(const QString& name, double points, bool bold, bool italic = false);
 
 // Width of one line of text in twips, blanks at either end included.

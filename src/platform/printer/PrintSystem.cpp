@@ -1,6 +1,7 @@
 #include "platform/printer/PrintSystem.h"
 
-#include <QPrintDialog>
+#include "platform/forms/Modal.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -42,11 +43,11 @@ QString PrintSystem::errorText() const
 
 bool PrintSystem::printDialog(QPrinter& printer, PageRange& range, QWidget* parent)
 {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(range.minPage, range.maxPage);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (dialog.exec() != QDialog::Accepted)
+    // The dialog goes through the program's one seam for modal dialogs; it
+    // opens on the whole document as the range.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(range.minPage, range.maxPage);
+    if (!forms::modalHandler().printDialog(printer, parent))
         return false;
     if (printer.printRange() == QPrinter::PageRange) {
         range.fromPage = printer.fromPage();

@@ -16,8 +16,9 @@ struct PageRange {
 };
 
 // What the preview control asks of the machine's print system. Production
-// uses Qt's printer list and print dialog; tests install their own, so no
-// test blocks on a modal dialog or depends on the printers of the machine.
+// uses Qt's printer list and shows the print dialog through the forms
+// layer's modal seam; tests install their own print system (or script the
+// seam), so no test blocks on a dialog or depends on the machine's printers.
 class PrintSystem {
 public:
     virtual ~PrintSystem() = default;

@@ -5,24 +5,6 @@
 
 using namespace printer;
 
-TEST(PrinterFonts, WindowsNamesMapToMetricCompatibleFonts)
-{
-    const struct {
-        const char* given;
-        const char* mapped;
-    } cases[] = {
-        {"Arial", "Liberation Sans"},
-        {"arial", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},
-        {" Courier New ", "Liberation Mono"},
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Some Other Face", "Some Other Face"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(mapFontFamily(QString::fromLatin1(c.given)), QString::fromLatin1(c.mapped)) << c.given;
-}
-
 // The reports' layout depends on text widths, so the widths must be those of
 // the fonts the reports were designed with, on every machine.
 TEST(PrinterFonts, MeasuresInTwipsWithTheMappedFont)

@@ -1,6 +1,7 @@
 #include "FakePrintSystem.h"
 
 #include "platform/printer/Printer.h"
+#include "support/forms/ScriptedModals.h"
 
 #include <QFile>
 #include <QPrinterInfo>
@@ -112,4 +113,55 @@ TEST(PrinterPrinting, NoPrinterInstalledIsNoError)
     EXPECT_TRUE(p.Device().isEmpty());
     makePages(p, 1);
     EXPECT_FALSE(p.PrintDoc(false)) << "no printer and no file chosen";
+}
+
+namespace {
+
+// The program's modal seam answering the print dialog with a PDF file and a
+// page range, as a user would choose them.
+class PdfPrintDialog : public testsupport::ScriptedModals {
+public:
+    bool printDialog(QPrinter& printer, QWidget*) override
+    {
+        offeredFrom = printer.fromPage();
+        offeredTo = printer.toPage();
+        if (file.isEmpty())
+            return false;
+        printer.setOutputFileName(file);
+        if (from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
+        return true;
+    }
+    QString file;
+    int from = 0, to = 0;
+    int offeredFrom = -1, offeredTo = -1;
+};
+
+} // namespace
+
+TEST(PrinterPrinting, TheDialogGoesThroughTheProgramsModalSeam)
+{
+    QTemporaryDir dir;
+    PdfPrintDialog dialog;
+    Printer p;
+    makePages(p, 4);
+
+    EXPECT_FALSE(p.PrintDoc(true)) << "cancelled";
+    EXPECT_EQ(dialog.offeredFrom, 1);
+    EXPECT_EQ(dialog.offeredTo, 4);
+
+    dialog.file = dir.filePath(QStringLiteral("range.pdf"));
+    dialog.from = 3;
+    dialog.to = 4;
+    ASSERT_TRUE(p.PrintDialog());
+    EXPECT_EQ(p.FromPage(), 3);
+    EXPECT_EQ(p.ToPage(), 4);
+    ASSERT_TRUE(p.PrintDoc(false, p.FromPage(), p.ToPage()));
+    EXPECT_EQ(pdfPageCount(dialog.file), 2);
+
+    dialog.from = 0; // all pages
+    ASSERT_TRUE(p.PrintDoc(true));
+    EXPECT_EQ(pdfPageCount(dialog.file), 4);
 }
