@@ -1202,18 +1202,24 @@ void Connection::commitLevel(bool flush)
         m_depth = 0;
         throw DaoError::make(errCommitWithoutBegin);
     }
-    if (flush)
-        exec("PRAGMA synchronous=FULL");
     const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    const int ext = sqlite3_extended_errcode(m_db);
-    if (flush)
-        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+        const int ext = sqlite3_extended_errcode(m_db);
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_depth = 0;
         raise(ext);
     }
     m_depth = 0;
+    if (flush) {
+        // The commit is in the write-ahead log; force the log to the disk.
+        sqlite3_file* log = nullptr;
+        sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+        if (log && log->pMethods) {
+            const int src = log->pMethods->xSync(log, SQLITE_SYNC_FULL);
+            if (src != SQLITE_OK)
+                raise(src);
+        }
+    }
 }
 
 void Connection::rollbackLevel()

@@ -5,6 +5,7 @@
 #include "platform/dao/Schema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

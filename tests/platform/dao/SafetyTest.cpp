@@ -1,0 +1,298 @@
+// Data safety: a process killed inside a transaction, damaged files, and two
+// processes drawing the pessimistic lock.
+
+#include "DaoTestSupport.h"
+
+#include "platform/dao/Internal.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace daotest;
+using dao::Recordset;
+using dao::Workspace;
+using vb::Variant;
+
+namespace {
+
+const QString kTables = QStringLiteral(R"(
+table ITEMS
+  field N Long
+  field NAME Text 40 zerolength
+  index N primary : N
+  index NAME : NAME
+)");
+
+Workspace workspace()
+{
+    return dao::DBEngine::CreateWorkspace(QStringLiteral("wksMAIN"), QStringLiteral("admin"),
+                                          QString(), dao::dbUseJet);
+}
+
+void addRows(Recordset& rs, int from, int to)
+{
+    for (int n = from; n < to; ++n) {
+        rs.AddNew();
+        rs.setField(QStringLiteral("N"), Variant(n));
+        rs.setField(QStringLiteral("NAME"), Variant(QStringLiteral("Name %1").arg(n)));
+        rs.Update();
+    }
+}
+
+QString integrity(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    dao::detail::registerCollation(db);
+    sqlite3_stmt* st = nullptr;
+    QString result;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return result;
+}
+
+// A child process that runs `body` and then exits; its end is reported back.
+struct Child
+{
+    pid_t pid = -1;
+    int toParent[2] = {-1, -1};
+    int toChild[2] = {-1, -1};
+
+    template <typename F>
+    void start(F&& body)
+    {
+        ASSERT_EQ(pipe(toParent), 0);
+        ASSERT_EQ(pipe(toChild), 0);
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int code = 0;
+            try {
+                body(*this);
+            } catch (...) {
+                code = 3;
+            }
+            _exit(code);
+        }
+    }
+    void tell(char c) const { [[maybe_unused]] auto n = write(toParent[1], &c, 1); }
+    char hear(int fd) const
+    {
+        char c = 0;
+        return read(fd, &c, 1) == 1 ? c : 0;
+    }
+    char fromChild() const { return hear(toParent[0]); }
+    char fromParent() const { return hear(toChild[0]); }
+    void toTheChild(char c) const { [[maybe_unused]] auto n = write(toChild[1], &c, 1); }
+    int wait() const
+    {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    }
+};
+
+class SafetyTest : public DaoTest
+{
+protected:
+    void SetUp() override
+    {
+        file = path(QStringLiteral("S.MDB"));
+        dao::Database db = makeDb(QStringLiteral("S.MDB"), kTables);
+        Recordset rs = db.OpenRecordset(QStringLiteral("ITEMS"));
+        addRows(rs, 0, 200);
+        rs.Close();
+        db.Close();  // nothing of the file stays open across a fork
+    }
+    QString file;
+};
+
+TEST_F(SafetyTest, AProcessKilledInsideATransactionLeavesTheDatabaseIntact)
+{
+    Child child;
+    child.start([&](Child& c) {
+        Workspace ws = workspace();
+        dao::Database db = ws.OpenDatabase(file);
+        Recordset rs = db.OpenRecordset(QStringLiteral("ITEMS"));
+        ws.BeginTrans();
+        addRows(rs, 1000, 3000);  // enough to spill pages to the file
+        rs.setIndex(QStringLiteral("N"));
+        rs.MoveFirst();
+        rs.Delete();
+        c.tell('k');
+        pause();
+    });
+    ASSERT_EQ(child.fromChild(), 'k');
+    kill(child.pid, SIGKILL);
+    const int status = child.wait();
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    Workspace ws = workspace();
+    Recordset rs = ws.OpenDatabase(file).OpenRecordset(QStringLiteral("ITEMS"));
+    EXPECT_EQ(rs.RecordCount(), 200);
+    rs.setIndex(QStringLiteral("NAME"));
+    int n = 0;
+    rs.MoveFirst();
+    while (!rs.EOF_()) {
+        ++n;
+        rs.MoveNext();
+    }
+    EXPECT_EQ(n, 200);
+    rs.setIndex(QStringLiteral("N"));
+    rs.Seek(QStringLiteral("="), {Variant(0)});
+    EXPECT_FALSE(rs.NoMatch());
+    rs.Close();
+    ws.Close();
+    EXPECT_EQ(integrity(file), QStringLiteral("ok"));
+}
+
+TEST_F(SafetyTest, DamagedFilesAndOtherFilesGiveAnEngineErrorNeverACrash)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    f.close();
+    ASSERT_GT(good.size(), 8192);
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool mustFail;
+    };
+    QByteArray headerBroken = good;
+    headerBroken.replace(0, 16, QByteArray(16, 'x'));
+    QByteArray pageSizeBroken = good;
+    pageSizeBroken[16] = 3;
+    QByteArray middleBroken = good;
+    for (qsizetype i = good.size() / 3; i < good.size() / 3 + 3000; ++i)
+        middleBroken[i] = static_cast<char>(i * 7);
+    QByteArray everyPageBroken = good;
+    for (qsizetype i = 4096 + 100; i < good.size(); i += 4096)
+        everyPageBroken.replace(i, 64, QByteArray(64, '\xff'));
+    const Case cases[] = {
+        {"text file", QByteArray("PATHNAME|C:\\ZULDATA\r\nnot a database\r\n"), true},
+        {"empty file", QByteArray(), true},
+        {"header overwritten", headerBroken, true},
+        {"page size broken", pageSizeBroken, true},
+        {"truncated to 100 bytes", good.left(100), true},
+        {"truncated to half", good.left(good.size() / 2), false},
+        {"bytes overwritten in the middle", middleBroken, false},
+        {"every page damaged", everyPageBroken, false},
+        {"random bytes", QByteArray(20000, '\x5a'), true},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = path(QStringLiteral("COPY%1.MDB").arg(i++));
+        QFile out(copy);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+        bool failed = false;
+        try {
+            Workspace ws = workspace();
+            dao::Database db = ws.OpenDatabase(copy);
+            for (int t = 0; t < db.TableDefs().Count(); ++t) {
+                Recordset rs = db.OpenRecordset(db.TableDefs(t).Name());
+                for (const QString& index : {QString(), QStringLiteral("N"), QStringLiteral("NAME")}) {
+                    if (!index.isEmpty() && rs.Name() != QLatin1String("ITEMS"))
+                        continue;
+                    rs.setIndex(index);
+                    while (!rs.EOF_()) {
+                        for (int k = 0; k < rs.Fields().Count(); ++k)
+                            rs.Fields(k).Value();
+                        rs.MoveNext();
+                    }
+                }
+                if (rs.Name() == QLatin1String("ITEMS")) {
+                    rs.setIndex(QStringLiteral("N"));
+                    rs.Seek(QStringLiteral(">="), {Variant(150)});
+                    rs.AddNew();
+                    rs.setField(QStringLiteral("N"), Variant(5000));
+                    rs.Update();
+                }
+            }
+        } catch (const dao::DaoError& e) {
+            failed = true;
+            EXPECT_TRUE(e.number() == dao::errUnrecognizedFormat ||
+                        e.number() == dao::errCannotOpenDatabase)
+                << e.number() << " " << e.description().toStdString();
+        }
+        if (c.mustFail) {
+            EXPECT_TRUE(failed);
+        }
+    }
+}
+
+TEST_F(SafetyTest, AMissingFileOrFolderIsAnError)
+{
+    Workspace ws = workspace();
+    EXPECT_DAO_ERROR(dao::errFileNotFound, ws.OpenDatabase(path(QStringLiteral("NONE.MDB"))));
+    try {
+        ws.OpenDatabase(path(QStringLiteral("NONE")));
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Could not find file '%1'.").arg(path(QStringLiteral("NONE.mdb"))));
+    }
+    EXPECT_DAO_ERROR(dao::errDatabaseExists, ws.CreateDatabase(file, dao::dbLangGeneral));
+    EXPECT_DAO_ERROR(dao::errInvalidPath,
+                     ws.CreateDatabase(path(QStringLiteral("NOFOLDER/X.MDB")), dao::dbLangGeneral));
+}
+
+TEST_F(SafetyTest, TwoProcessesDrawingTheLockOneSucceedsTheOtherFailsAtOnce)
+{
+    Child child;
+    child.start([&](Child& c) {
+        Workspace ws = workspace();
+        Recordset rs = ws.OpenDatabase(file).OpenRecordset(
+            QStringLiteral("ITEMS"), dao::dbOpenTable, dao::dbSeeChanges, dao::dbPessimistic);
+        ws.BeginTrans();
+        rs.MoveFirst();
+        rs.Edit();
+        c.tell('l');            // holding the lock
+        if (c.fromParent() != 'g')
+            _exit(4);
+        rs.setField(QStringLiteral("NAME"), Variant("child"));
+        rs.Update();
+        ws.CommitTrans(dao::dbForceOSFlush);
+        c.tell('d');
+    });
+    ASSERT_EQ(child.fromChild(), 'l');
+    {
+        Workspace ws = workspace();
+        Recordset rs = ws.OpenDatabase(file).OpenRecordset(
+            QStringLiteral("ITEMS"), dao::dbOpenTable, dao::dbSeeChanges, dao::dbPessimistic);
+        ws.BeginTrans();
+        rs.MoveFirst();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_DAO_ERROR(dao::errLockedByUser, rs.Edit());
+        EXPECT_LT(timer.elapsed(), 500);
+        ws.Close();
+    }
+    child.toTheChild('g');
+    EXPECT_EQ(child.fromChild(), 'd');
+    EXPECT_EQ(child.wait(), 0);
+
+    Workspace ws = workspace();
+    Recordset rs = ws.OpenDatabase(file).OpenRecordset(
+        QStringLiteral("ITEMS"), dao::dbOpenTable, dao::dbSeeChanges, dao::dbPessimistic);
+    ws.BeginTrans();
+    rs.MoveFirst();
+    rs.Edit();
+    EXPECT_EQ(rs.Fields(QStringLiteral("NAME")).Value().stringValue(), QStringLiteral("child"));
+    rs.setField(QStringLiteral("NAME"), Variant("parent"));
+    rs.Update();
+    ws.CommitTrans(dao::dbForceOSFlush);
+}
+
+}  // namespace
