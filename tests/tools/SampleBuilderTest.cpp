@@ -111,6 +111,28 @@ TEST_F(SampleBuilt, LocationDatabasesNameTheFoldersInWindowsForm)
     EXPECT_TRUE(counter[0][0].sameAs(Lng(3)));
 }
 
+TEST_F(SampleBuilt, StoredPathsReachTheDatabasesThroughDriveC)
+{
+    // As the program opens them: bare names from the current folder, the rest
+    // from the folders the location databases and the job-site list hold.
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace("wksTEST", "admin", "");
+    QStringList paths{"QOXPATH.MDB", "DBPATHS.MDB", "NETPATH.mdb", "QOXDOCPATH.MDB",
+                      firstPath(l().folder + "/QOXPATH.MDB", "QOXPATH") + "\\ZULQOX.MDB",
+                      firstPath(l().folder + "/QOXPATH.MDB", "QOXPATH") + "\\MAIN.mdb",
+                      "C:\\ZULUSER\\ZULUSER.MDB"};
+    for (const auto& row : testdb::readRows(l().folder + "/DBPATHS.MDB", "DBPATHS", {"PathText"}))
+        paths << row[0].stringValue() + "\\MAIN.mdb" << row[0].stringValue() + "\\ZULSYS.mdb";
+    for (const QString& p : paths) {
+        SCOPED_TRACE(p.toStdString());
+        dao::Database db;
+        ASSERT_NO_THROW(db = ws.OpenDatabase(p));
+        EXPECT_GT(db.TableDefs().Count(), 0);
+        db.Close();
+    }
+    EXPECT_TRUE(QDir(l().docDiskPath).exists());
+    ws.Close();
+}
+
 TEST_F(SampleBuilt, JobSitesHoldCompaniesJobsCostCodesClassCodesAndPeriods)
 {
     struct Case
