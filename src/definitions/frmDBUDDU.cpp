@@ -1,0 +1,9 @@
+#include "definitions/frmDBUDDU.h"
+
+frmDBUDDU::frmDBUDDU(QWidget* parent)
+    : forms::Form(parent)
+{
+    setObjectName(QStringLiteral("frmDBUDDU"));
+    setCaption(QStringLiteral("Database Definition Update Utility"));
+    setClientSize(9600, 6000);
+}

@@ -1,0 +1,10 @@
+#include "jobprofiles/frmQOXJP01.h"
+
+frmQOXJP01::frmQOXJP01(QWidget* parent)
+    : forms::Form(parent)
+{
+    setObjectName(QStringLiteral("frmQOXJP01"));
+    setMdiChild(true);
+    setCaption(QStringLiteral("Job Profiles"));
+    setClientSize(11400, 6600);
+}
