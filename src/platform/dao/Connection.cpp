@@ -17,6 +17,9 @@ namespace dao::detail {
 namespace {
 
 constexpr const char* kFormatName = "Format";
+// Far beyond the ten fields the original engine allowed; the cursor keeps
+// one bit per key field.
+constexpr size_t kMaxIndexFields = 64;
 constexpr const char* kFormatValue = "Tavrilo database 1";
 
 // Connections of this process, by file: a writer of this process is never
@@ -453,6 +456,7 @@ void Connection::close()
 {
     if (!m_db)
         return;
+    unparkAll();
     {
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
@@ -505,10 +509,28 @@ void Connection::clearCache()
     ++m_cacheGeneration;
 }
 
+void Connection::parkScan(RecordsetImpl* r)
+{
+    if (std::find(m_scans.begin(), m_scans.end(), r) == m_scans.end())
+        m_scans.push_back(r);
+}
+
+void Connection::unparkScan(RecordsetImpl* r)
+{
+    m_scans.erase(std::remove(m_scans.begin(), m_scans.end(), r), m_scans.end());
+}
+
+void Connection::unparkAll()
+{
+    while (!m_scans.empty())
+        m_scans.back()->stopScan();  // removes itself
+}
+
 void Connection::exec(const char* sql)
 {
     if (!m_db)
         throw DaoError::make(errObjectInvalid);
+    unparkAll();
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sql));
@@ -543,6 +565,7 @@ std::shared_ptr<const Catalog> Connection::catalog()
 {
     if (!m_db)
         throw DaoError::make(errObjectInvalid);
+    unparkAll();
     const qint64 v = readCatalogVersion();
     if (!m_catalog || m_catalog->version != v)
         loadCatalog(v);
@@ -757,6 +780,8 @@ void Connection::writeIndex(qint64 tableId, const IndexDef& def, const TableInfo
         throw DaoError::make(errIndexExists);
     if (def.fields.empty())
         throw DaoError::make(errNoFieldDefined);
+    if (def.fields.size() > kMaxIndexFields)
+        throw DaoError::make(errInvalidArgument);
     if (def.primary)
         for (const IndexInfo& i : table.indexes)
             if (i.primary)
@@ -1192,6 +1217,7 @@ void Connection::commitLevel(bool flush)
 {
     if (m_depth <= 0)
         return;
+    unparkAll();
     if (m_depth > 1) {
         exec(("RELEASE dao_t" + QByteArray::number(m_depth)).constData());
         --m_depth;
@@ -1226,6 +1252,7 @@ void Connection::rollbackLevel()
 {
     if (m_depth <= 0)
         return;
+    unparkAll();
     if (m_depth > 1) {
         const QByteArray name = "dao_t" + QByteArray::number(m_depth);
         exec(("ROLLBACK TO " + name + "; RELEASE " + name).constData());
@@ -1239,6 +1266,7 @@ void Connection::rollbackLevel()
 
 void Connection::rollbackAll()
 {
+    unparkAll();
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_depth = 0;
@@ -1246,6 +1274,7 @@ void Connection::rollbackAll()
 
 bool Connection::takeWriteLock()
 {
+    unparkAll();
     if (inWriteTransaction())
         return false;
     if (m_readOnly)
@@ -1274,6 +1303,7 @@ void Connection::endLock()
 {
     if (!m_db || sqlite3_get_autocommit(m_db))
         return;
+    unparkAll();
     const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int ext = sqlite3_extended_errcode(m_db);

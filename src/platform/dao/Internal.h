@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <memory>
 #include <optional>
@@ -269,6 +270,13 @@ public:
     // Next value of an auto-increment field (stored in the catalog).
     qint64 nextAutoValue(qint64 fieldId);
 
+    // Walks in progress: a recordset's query may stay on its last row
+    // between moves. Every write, transaction change and fresh positioning
+    // on the connection stops them first, so none sees a stale snapshot.
+    void parkScan(RecordsetImpl* r);
+    void unparkScan(RecordsetImpl* r);
+    void unparkAll();
+
     // Recordsets of this process open on a table of this file.
     void registerRecordset(qint64 tableId);
     void unregisterRecordset(qint64 tableId);
@@ -302,6 +310,7 @@ private:
     quint64 m_cacheGeneration = 1;
     std::shared_ptr<const Catalog> m_catalog;
     std::unordered_map<qint64, int> m_openTables;
+    std::vector<RecordsetImpl*> m_scans;
 };
 
 // Runs a unit of work atomically: a savepoint, released on success, rolled
@@ -353,6 +362,9 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl>
     void close();
 };
 
+// Shape, index and branch of a walk's statement; the Nulls of its key.
+using ScanKey = std::pair<quint64, quint64>;
+
 struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
 {
     std::shared_ptr<DatabaseImpl> database;
@@ -381,9 +393,24 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     qint64 editRid = 0;
     bool ownsLock = false;
 
-    // Prepared cursor statements, by shape.
+    // Shared statements of the connection, by shape.
     quint64 cacheGeneration = 0;
     std::unordered_map<quint64, Stmt*> stmts;
+    // The walk's own statements, by shape and branch: a walk runs its
+    // branches in turn, each one index range in index order.
+    std::map<ScanKey, std::unique_ptr<Stmt>> scanStmts;
+    std::map<ScanKey, std::vector<Stmt*>> branchLists;
+    struct Scan
+    {
+        std::vector<Stmt*> branches;
+        size_t at = 0;
+        bool started = false;
+        bool active = false;  // a branch statement stands on the current row
+        bool forward = true;
+        std::vector<SqlValue> keys;  // the values the walk started from
+        qint64 rid = 0;
+    };
+    Scan scan;
     QByteArray selectList;
     std::vector<vb::Variant> defaults;  // per field, at AddNew
     bool hasAutoIncrement = false;
@@ -422,6 +449,15 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     QList<QByteArray> afterTerms(size_t k, bool valueIsNull, bool forward) const;
     QByteArray equalTerm(size_t k, bool valueIsNull) const;
     Stmt& cursorStmt(quint64 key, const std::function<QByteArray()>& build);
+    Stmt& scanStmt(const ScanKey& key, const QByteArray& sql);
+    // Starts a walk over `branches` from the given values and steps to its
+    // first row; false when it has none.
+    bool startScan(std::vector<Stmt*> branches, bool forward, std::vector<SqlValue> keys,
+                   qint64 rid);
+    bool advance();
+    void stopScan();
+    std::vector<Stmt*> branchesFrom(quint64 shape, quint64 op, size_t count, quint64 mask,
+                                    bool withEqual, bool withRid, bool forward);
     bool readRow(qint64 rid, std::vector<SqlValue>& out);
 };
 

@@ -32,6 +32,14 @@ quint64 shapeKey(quint64 shape, quint64 op, quint64 count, quint64 mask)
     return (shape << 56) | (op << 48) | (count << 40) | (mask & 0xffffffffffULL);
 }
 
+// A walk's statement: its shape, the index it runs on and its branch.
+ScanKey scanKey(quint64 shape, quint64 op, quint64 count, quint64 mask, int index, size_t branch)
+{
+    return {(shape << 56) | (op << 48) | ((count & 0xff) << 40) |
+                (static_cast<quint64>(index + 1) << 8) | (branch & 0xff),
+            mask};
+}
+
 QByteArray param(int n) { return "?" + QByteArray::number(n); }
 
 }  // namespace
@@ -77,10 +85,15 @@ void RecordsetImpl::close()
         error = std::current_exception();
     }
     closed = true;
+    stopScan();
     if (registered && conn)
         conn->unregisterRecordset(table->id);
     registered = false;
     stmts.clear();
+    branchLists.clear();
+    for (auto& [key, st] : scanStmts)
+        sqlite3_finalize(st->get());
+    scanStmts.clear();
     conn.reset();
     database.reset();
     if (error)
@@ -156,26 +169,130 @@ QByteArray RecordsetImpl::branch(const QList<QByteArray>& terms, bool forward) c
     }
     if (!all.isEmpty())
         sql += " WHERE " + all.join(" AND ");
-    sql += " ORDER BY " + orderBy(forward) + " LIMIT 1";
+    sql += " ORDER BY " + orderBy(forward);
     return sql;
 }
 
-namespace {
-
-QByteArray compound(const QList<QByteArray>& branches)
+Stmt& RecordsetImpl::scanStmt(const ScanKey& key, const QByteArray& sql)
 {
-    if (branches.size() == 1)
-        return branches.front();
-    QByteArray sql;
-    for (const QByteArray& b : branches) {
-        if (!sql.isEmpty())
-            sql += " UNION ALL ";
-        sql += "SELECT * FROM (" + b + ")";
+    auto it = scanStmts.find(key);
+    if (it != scanStmts.end())
+        return *it->second;
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(conn->db(), sql.constData(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        conn->raise(sqlite3_extended_errcode(conn->db()), QString::fromUtf8(sql));
     }
-    return sql + " LIMIT 1";
+    auto owned = std::make_unique<Stmt>(st);
+    Stmt& ref = *owned;
+    scanStmts.emplace(key, std::move(owned));
+    return ref;
 }
 
-}  // namespace
+// The branches of a walk from a key (the first `count` fields of the
+// current index, Nulls marked in `mask`): with `withEqual`, the entries
+// equal to it (after the row id with `withRid`); then those with a later
+// value of the last key field and the ones before equal; then of the one
+// before it, and so on. Together they are every later entry, in order.
+std::vector<Stmt*> RecordsetImpl::branchesFrom(quint64 shape, quint64 op, size_t count,
+                                               quint64 mask, bool withEqual, bool withRid,
+                                               bool forward)
+{
+    const ScanKey listKey = scanKey(shape, op, count, mask, index, 0xff);
+    if (auto it = branchLists.find(listKey); it != branchLists.end())
+        return it->second;
+    const IndexInfo* idx = currentIndex();
+    const size_t n = idx ? idx->fields.size() : 0;
+    const int ridParam = static_cast<int>(n) + 1;
+    std::vector<QList<QByteArray>> shapes;
+    if (withEqual) {
+        QList<QByteArray> eq;
+        for (size_t k = 0; k < count; ++k)
+            eq.append(equalTerm(k, mask & (1ULL << k)));
+        if (withRid)
+            eq.append(QByteArray("\"rid\"") + (forward ? " > " : " < ") + param(ridParam));
+        shapes.push_back(eq);
+    }
+    for (size_t j = count; j-- > 0;) {
+        QList<QByteArray> prefix;
+        for (size_t k = 0; k < j; ++k)
+            prefix.append(equalTerm(k, mask & (1ULL << k)));
+        for (const QByteArray& term : afterTerms(j, mask & (1ULL << j), forward)) {
+            QList<QByteArray> terms = prefix;
+            terms.append(term);
+            shapes.push_back(terms);
+        }
+    }
+    std::vector<Stmt*> out;
+    for (size_t b = 0; b < shapes.size(); ++b)
+        out.push_back(&scanStmt(scanKey(shape, op, count, mask, index, b), branch(shapes[b], forward)));
+    branchLists.emplace(listKey, out);
+    return out;
+}
+
+bool RecordsetImpl::startScan(std::vector<Stmt*> branches, bool forward,
+                              std::vector<SqlValue> keys, qint64 startRid)
+{
+    stopScan();
+    scan.branches = std::move(branches);
+    scan.at = 0;
+    scan.started = false;
+    scan.forward = forward;
+    scan.keys = std::move(keys);
+    scan.rid = startRid;
+    return advance();
+}
+
+bool RecordsetImpl::advance()
+{
+    while (scan.at < scan.branches.size()) {
+        Stmt& s = *scan.branches[scan.at];
+        if (!scan.started) {
+            for (size_t k = 0; k < scan.keys.size(); ++k)
+                if (!scan.keys[k].isNull())
+                    s.bind(static_cast<int>(k) + 1, scan.keys[k]);
+            if (const IndexInfo* idx = currentIndex())
+                s.bindInt(static_cast<int>(idx->fields.size()) + 1, scan.rid);
+            else
+                s.bindInt(1, scan.rid);
+            scan.started = true;
+        }
+        bool row = false;
+        try {
+            row = s.step();
+        } catch (...) {
+            scan.active = false;
+            scan.started = false;
+            conn->unparkScan(this);
+            throw;
+        }
+        if (row) {
+            positionOn(s);
+            scan.active = true;
+            conn->parkScan(this);
+            return true;
+        }
+        s.reset();
+        scan.active = false;
+        scan.started = false;
+        ++scan.at;
+    }
+    conn->unparkScan(this);
+    return false;
+}
+
+void RecordsetImpl::stopScan()
+{
+    if (scan.started && scan.at < scan.branches.size())
+        scan.branches[scan.at]->reset();
+    scan.active = false;
+    scan.started = false;
+    scan.branches.clear();
+    if (conn)
+        conn->unparkScan(this);
+}
 
 // The conditions for "comes after value v in the scan" on key field k: one
 // or two alternatives (each a branch of its own, so each stays one index
@@ -227,14 +344,12 @@ void RecordsetImpl::positionEnd(bool after)
 bool RecordsetImpl::moveFirstOrLast(bool last, bool raiseWhenEmpty)
 {
     dropEdit();
+    conn->unparkAll();
     noMatch = false;
-    Stmt& s = cursorStmt(shapeKey(last ? ShapeLast : ShapeFirst, 0, 0, 0),
-                         [&] { return branch({}, !last); });
-    StmtUse use(s);
-    if (s.step()) {
-        positionOn(s);
+    const quint64 shape = last ? ShapeLast : ShapeFirst;
+    std::vector<Stmt*> branches{&scanStmt(scanKey(shape, 0, 0, 0, index, 0), branch({}, !last))};
+    if (startScan(std::move(branches), !last, {}, 0))
         return true;
-    }
     onRow = false;
     deleted = false;
     row.clear();
@@ -253,46 +368,29 @@ void RecordsetImpl::moveRelative(bool forward)
             throw DaoError::make(errNoCurrentRecord);
         // Before the first record, the next one is the first; after the last,
         // the previous one is the last.
-        if (!moveFirstOrLast(!forward, false))
-            return;
+        moveFirstOrLast(!forward, false);
+        return;
+    }
+    // A walk in progress in this direction goes on with its own query.
+    if (scan.active && scan.forward == forward && !deleted) {
+        if (!advance())
+            positionEnd(forward);
         return;
     }
     const IndexInfo* idx = currentIndex();
     const size_t n = idx ? idx->fields.size() : 0;
     quint64 mask = 0;
-    for (size_t k = 0; k < n; ++k)
-        if (row[static_cast<size_t>(idx->fields[k].field)].isNull())
+    std::vector<SqlValue> keys;
+    for (size_t k = 0; k < n; ++k) {
+        keys.push_back(row[static_cast<size_t>(idx->fields[k].field)]);
+        if (keys.back().isNull())
             mask |= (1ULL << k);
-    const int ridParam = static_cast<int>(n) + 1;
-    Stmt& s = cursorStmt(shapeKey(forward ? ShapeNext : ShapePrev, 0, n, mask), [&] {
-        QList<QByteArray> branches;
-        // Same key, later (earlier) row id.
-        QList<QByteArray> same;
-        for (size_t k = 0; k < n; ++k)
-            same.append(equalTerm(k, mask & (1ULL << k)));
-        same.append(QByteArray("\"rid\"") + (forward ? " > " : " < ") + param(ridParam));
-        branches.append(branch(same, forward));
-        // Then a greater (smaller) value of key field j, the ones before it equal.
-        for (size_t j = n; j-- > 0;) {
-            QList<QByteArray> prefix;
-            for (size_t k = 0; k < j; ++k)
-                prefix.append(equalTerm(k, mask & (1ULL << k)));
-            for (const QByteArray& term : afterTerms(j, mask & (1ULL << j), forward)) {
-                QList<QByteArray> terms = prefix;
-                terms.append(term);
-                branches.append(branch(terms, forward));
-            }
-        }
-        return compound(branches);
-    });
-    StmtUse use(s);
-    for (size_t k = 0; k < n; ++k)
-        if (!(mask & (1ULL << k)))
-            s.bind(static_cast<int>(k) + 1, row[static_cast<size_t>(idx->fields[k].field)]);
-    s.bindInt(ridParam, rid);
-    if (s.step())
-        positionOn(s);
-    else
+    }
+    // In a unique index an entry without Nulls has no equal after it.
+    const bool withEqual = !(idx && idx->unique && mask == 0);
+    auto branches = branchesFrom(forward ? ShapeNext : ShapePrev, withEqual ? 1 : 0, n, mask,
+                                 withEqual, true, forward);
+    if (!startScan(std::move(branches), forward, std::move(keys), rid))
         positionEnd(forward);
 }
 
@@ -337,40 +435,25 @@ void RecordsetImpl::seek(const QString& comparison, const std::vector<vb::Varian
             mask |= (1ULL << k);
     }
     dropEdit();
+    conn->unparkAll();
     const bool forward = op == SeekEq || op == SeekGe || op == SeekGt;
-    Stmt& s = cursorStmt(shapeKey(ShapeSeek, op, m, mask), [&] {
-        QList<QByteArray> branches;
-        if (op == SeekEq || op == SeekGe || op == SeekLe) {
-            QList<QByteArray> eq;
-            for (size_t k = 0; k < m; ++k)
-                eq.append(equalTerm(k, mask & (1ULL << k)));
-            branches.append(branch(eq, forward));
-        }
-        if (op != SeekEq) {
-            for (size_t j = m; j-- > 0;) {
-                QList<QByteArray> prefix;
-                for (size_t k = 0; k < j; ++k)
-                    prefix.append(equalTerm(k, mask & (1ULL << k)));
-                for (const QByteArray& term : afterTerms(j, mask & (1ULL << j), forward)) {
-                    QList<QByteArray> terms = prefix;
-                    terms.append(term);
-                    branches.append(branch(terms, forward));
-                }
-            }
-        }
-        if (branches.isEmpty())  // nothing can come after a Null searched backwards
-            branches.append(branch({"0"}, forward));
-        return compound(branches);
-    });
-    StmtUse use(s);
-    for (size_t k = 0; k < m; ++k)
-        if (!values[k].isNull())
-            s.bind(static_cast<int>(k) + 1, values[k]);
-    if (s.step()) {
-        positionOn(s);
+    const bool withEqual = op == SeekEq || op == SeekGe || op == SeekLe;
+    auto branches = branchesFrom(ShapeSeek, static_cast<quint64>(op), m, mask, withEqual, false,
+                                 forward);
+    bool found = false;
+    if (op == SeekEq) {
+        // Only the equal entries match; the walk goes on past them.
+        found = startScan(std::move(branches), forward, std::move(values), 0) && scan.at == 0;
+    } else if (branches.empty()) {
+        // Nothing comes before a Null.
+    } else {
+        found = startScan(std::move(branches), forward, std::move(values), 0);
+    }
+    if (found) {
         noMatch = false;
     } else {
         // No current record: the recordset stands after its end.
+        stopScan();
         onRow = false;
         deleted = false;
         row.clear();
@@ -391,7 +474,7 @@ void RecordsetImpl::setIndex(const QString& name)
             throw DaoError::make(errNotAnIndex, name);
         index = i;
     }
-    stmts.clear();
+    stopScan();
     moveFirstOrLast(false, false);
 }
 
@@ -419,6 +502,7 @@ void RecordsetImpl::gotoBookmark(const QString& bookmark)
     if (!ok || id <= 0)
         throw DaoError::make(errInvalidBookmark);
     dropEdit();
+    conn->unparkAll();
     std::vector<SqlValue> values;
     if (!readRow(id, values))
         throw DaoError::make(errRecordDeleted);
@@ -482,6 +566,7 @@ void RecordsetImpl::edit()
         throw DaoError::make(errReadOnly);
     requireRow();
     dropEdit();
+    conn->unparkAll();
     if (lockEdit == dbPessimistic)
         ownsLock = conn->takeWriteLock();
     std::vector<SqlValue> fresh;
@@ -643,6 +728,7 @@ void RecordsetImpl::deleteCurrent()
         throw DaoError::make(errReadOnly);
     requireRow();
     dropEdit();
+    conn->unparkAll();
     Stmt& s = cursorStmt(shapeKey(ShapeRow, 3, 0, 0), [&] {
         return "DELETE FROM " + quoteId(table->physical) + " WHERE \"rid\" = ?1";
     });

@@ -241,3 +241,47 @@ TEST_F(SeekTest, SixKeysOnATenFieldIndex)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SeekTest, InterleavedWalksKeepTheirPlacesAndSeeksSeeOtherWorkspacesCommits)
+{
+    Recordset other = db.OpenRecordset(QStringLiteral("KEYS"));
+    rs.setIndex(QStringLiteral("CONOCODE"));
+    other.setIndex(QStringLiteral("CONODESC"));
+    QStringList a, b;
+    rs.MoveFirst();
+    other.MoveFirst();
+    while (!rs.EOF_() || !other.EOF_()) {
+        if (!rs.EOF_()) {
+            a << QString::number(n());
+            rs.MoveNext();
+        }
+        if (!other.EOF_()) {
+            b << vb::CStr(other.Fields(QStringLiteral("N")).Value());
+            other.MoveNext();
+        }
+    }
+    EXPECT_EQ(a.join(','), QStringLiteral("6,4,7,2,5,1,3"));
+    EXPECT_EQ(b.join(','), QStringLiteral("3,7,2,5,1,4,6"));
+
+    rs.MoveFirst();
+    rs.MoveNext();
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksOTHER"),
+                                                       QStringLiteral("admin"), QString());
+    {
+        Recordset w = ws.OpenDatabase(path(QStringLiteral("T.MDB"))).OpenRecordset(QStringLiteral("KEYS"));
+        add(w, Variant(4), Variant("M"), 8);
+    }
+    rs.Seek(QStringLiteral("="), {Variant(4)});
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(n(), 8);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("KEYS")).RecordCount(), 8);
+    rs.MovePrevious();
+    EXPECT_EQ(n(), 4);
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_EQ(n(), 7);
+}
+
+}  // namespace
