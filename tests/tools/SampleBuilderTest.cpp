@@ -55,6 +55,32 @@ bool seek(dao::Recordset& rs, const QString& index, std::initializer_list<Varian
     return !rs.NoMatch();
 }
 
+// The table as the database layer reports it matches its schema definition:
+// fields in order with type and size, indexes in order with flags and keys.
+void expectTableAsDefined(dao::Database& db, const dao::SchemaTable& t)
+{
+    SCOPED_TRACE(t.name.toStdString());
+    const dao::TableDef def = db.TableDefs(t.name);
+    ASSERT_EQ(def.Fields().Count(), static_cast<int>(t.fields.size()));
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        const dao::Field f = def.Fields(static_cast<int>(i));
+        EXPECT_EQ(f.Name(), t.fields[i].name);
+        EXPECT_EQ(f.Type(), t.fields[i].type);
+        EXPECT_EQ(f.Size(), t.fields[i].size);
+        EXPECT_EQ(f.AllowZeroLength(), t.fields[i].allowZeroLength);
+    }
+    ASSERT_EQ(def.Indexes().Count(), static_cast<int>(t.indexes.size()));
+    for (size_t i = 0; i < t.indexes.size(); ++i) {
+        const dao::Index x = def.Indexes(static_cast<int>(i));
+        EXPECT_EQ(x.Name(), t.indexes[i].name);
+        EXPECT_EQ(x.Primary(), t.indexes[i].primary);
+        EXPECT_EQ(x.Unique(), t.indexes[i].unique);
+        ASSERT_EQ(x.Fields().Count(), static_cast<int>(t.indexes[i].fields.size()));
+        for (size_t k = 0; k < t.indexes[i].fields.size(); ++k)
+            EXPECT_EQ(x.Fields().Item(static_cast<int>(k)).Name(), t.indexes[i].fields[k].name);
+    }
+}
+
 }  // namespace
 
 TEST_F(SampleBuilt, EveryDatabaseHoldsTheTablesOfItsSchema)
@@ -69,24 +95,7 @@ TEST_F(SampleBuilt, EveryDatabaseHoldsTheTablesOfItsSchema)
         for (const dao::SchemaTable& t : schema.tables) {
             if (dataMain && t.name != "SITEINFO")
                 continue;
-            SCOPED_TRACE(t.name.toStdString());
-            const dao::TableDef def = db.db().TableDefs(t.name);
-            ASSERT_EQ(def.Fields().Count(), static_cast<int>(t.fields.size()));
-            for (size_t i = 0; i < t.fields.size(); ++i) {
-                const dao::Field f = def.Fields(static_cast<int>(i));
-                EXPECT_EQ(f.Name(), t.fields[i].name);
-                EXPECT_EQ(f.Type(), t.fields[i].type);
-                EXPECT_EQ(f.Size(), t.fields[i].size);
-            }
-            ASSERT_EQ(def.Indexes().Count(), static_cast<int>(t.indexes.size()));
-            for (size_t i = 0; i < t.indexes.size(); ++i) {
-                const dao::Index x = def.Indexes(static_cast<int>(i));
-                EXPECT_EQ(x.Name(), t.indexes[i].name);
-                EXPECT_EQ(x.Unique(), t.indexes[i].unique);
-                ASSERT_EQ(x.Fields().Count(), static_cast<int>(t.indexes[i].fields.size()));
-                for (size_t k = 0; k < t.indexes[i].fields.size(); ++k)
-                    EXPECT_EQ(x.Fields().Item(static_cast<int>(k)).Name(), t.indexes[i].fields[k].name);
-            }
+            expectTableAsDefined(db.db(), t);
         }
     }
 }
@@ -364,5 +373,23 @@ TEST(SampleBuilderCommand, BuildsTheFolderAndRefusesBadArguments)
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), c.exitCode) << p.readAllStandardError().toStdString();
         EXPECT_EQ(QFileInfo::exists(target + "/DBPATHS.MDB"), c.built);
+    }
+}
+
+// Every schema file names its own file and creates a database whose catalog
+// answers the definitions, including the databases the sample does not build.
+TEST(SchemaFiles, EachCreatesItsDatabaseAsDefined)
+{
+    testdb::TempFolder dir;
+    const QStringList names = QDir(testdb::schemaDir()).entryList({"*.schema"}, QDir::Files);
+    EXPECT_TRUE(names.contains("VORMAIN.mdb.schema"));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const dao::Schema schema = dao::loadSchemaFile(testdb::schemaDir() + "/" + name);
+        EXPECT_EQ(schema.databaseName + ".schema", name);
+        const QString path = dir.create(schema.databaseName);
+        OpenDb db(path);
+        for (const dao::SchemaTable& t : schema.tables)
+            expectTableAsDefined(db.db(), t);
     }
 }
