@@ -1,0 +1,114 @@
+#pragma once
+// The library's general database procedures and the way every window and
+// procedure opens a database:
+//
+//     DatabaseSession s("wksQOX", folder + "\\ZULQOX.MDB");   // user "admin", no password
+//     dao::Recordset rs = s.openTable("INVLIST", "INVLIST");   // table-type, index set by name
+//     QString bm = vqSeek(rs, "INVLIST", {{vb::Variant(tag), rs.Fields("INVTAG")}});
+//     vb::Variant name = vqNullCheck(rs.Fields("INVNAME"));
+//
+// Key lists: a run of (key value, field) pairs; the list ends at the first pair
+// whose key is not given (`KeyPair{}` or `vqMissing`), and the pairs after it are
+// ignored.
+//
+// The procedures that trap their errors show a critical message box through
+// vb::MsgBox and answer a neutral value; `vqNextBookmark` lets its errors go to
+// the caller.
+
+#include "platform/dao/Dao.h"
+#include "platform/vb/Variant.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One pair of a key list.
+struct KeyPair
+{
+    std::optional<vb::Variant> key;  // nullopt: not given (ends the list)
+    dao::Field field;                // the field of the same recordset compared with the key
+};
+using KeyList = std::vector<KeyPair>;
+
+// A pair whose key is not given.
+inline const KeyPair vqMissing{};
+
+// The null-safe value of a field: a Null reads as the typed empty value of the
+// field's DAO type (False; 0 as Integer, Long, Currency, Single or Double; the date
+// 1 January 1900; blanks of a text field's size; " " for a memo, long binary or GUID
+// field; Empty for the rest). A Nothing field is an error for the caller.
+vb::Variant vqNullCheck(const dao::Field& field);
+
+// The typed empty value of a DAO field type (`size` counts for Text only).
+vb::Variant vqTypedEmptyValue(int daoType, int size);
+
+// Seeks ">=" on the index named with the keys given (up to six, key1 required)
+// and answers the record's bookmark text when every field equals its key exactly
+// (case and trailing blanks count, a Null field equals nothing), else "".
+// The recordset stays where the Seek put it.
+QString vqSeek(dao::Recordset& rs, const QString& indexName, const KeyList& keys);
+
+// True when the recordset stands on a record whose null-safe fields equal the keys
+// given (up to nine); with no key given, whenever it stands on a record.
+bool vqInbounds(dao::Recordset& rs, const KeyList& keys = {});
+
+// The bookmark text of the record after `bookmark`, else of the one before it,
+// among those that pass vqInbounds with the keys (up to five); " " when neither
+// does. Called before the record of `bookmark` is deleted. Errors go to the caller.
+QString vqNextBookmark(dao::Recordset& rs, const QString& bookmark, const KeyList& keys = {});
+
+// Empties the table of `rs` by dropping it and creating it again from its own
+// definition (fields with their names, types and sizes, Text and Memo accepting
+// empty texts; indexes with their names and fields, all plain and ascending).
+// A table already empty is left alone and `rs` stays open; otherwise `rs` is
+// closed, and the rebuild runs in one transaction of its own workspace, so a
+// failure leaves the table as it was. True when done.
+bool vqZap(const QString& folder, const QString& databaseFile, dao::Recordset& rs);
+
+// The name of the first normal file matching `path`, "" when none does, " " when
+// the look-up itself fails (a bad drive or name).
+QString vqDir(const QString& path);
+
+// ---- the opening convention ---------------------------------------------------------
+
+// The database path of the library procedures: the folder trimmed of blanks, "\"
+// and the file name, or the file name alone when the folder is blank;
+// `defaultFile` stands for an empty file name.
+QString vqDatabasePath(const QString& folder, const QString& databaseFile,
+                       const QString& defaultFile = QStringLiteral("MAIN.mdb"));
+
+// A workspace of the engine under `workspaceName` (user "admin", empty password)
+// with one database opened in it, shared for reading and writing. Closing, or
+// leaving scope, closes the database and the workspace; a transaction still open
+// is rolled back.
+class DatabaseSession
+{
+public:
+    DatabaseSession(const QString& workspaceName, const QString& databasePath);
+    ~DatabaseSession();
+    DatabaseSession(const DatabaseSession&) = delete;
+    DatabaseSession& operator=(const DatabaseSession&) = delete;
+
+    dao::Workspace& workspace() { return m_workspace; }
+    dao::Database& database() { return m_database; }
+
+    // The table as a table-type recordset; with an index name, that index is set.
+    dao::Recordset openTable(const QString& table, const QString& indexName = QString(),
+                             int options = 0, int lockEdit = 0);
+
+    void close();
+
+private:
+    dao::Workspace m_workspace;
+    dao::Database m_database;
+};
+
+// The number and description of the exception being handled (to be called inside
+// a catch block): the engine's and the run time's errors keep their numbers.
+struct CaughtError
+{
+    int number = 0;
+    QString description;
+};
+CaughtError vqCaughtError();
