@@ -137,6 +137,21 @@ void showJobSiteReminder()
     vb::MsgBox(jobSiteReminderText(), vb::vbOKOnly, QStringLiteral("Reminder"));
 }
 
+std::optional<QString> jobSiteFolderOf(dao::Recordset& rs, const QString& chosenName)
+{
+    if (rs.RecordCount() == 0)
+        return std::nullopt;
+    rs.setIndex(QStringLiteral("DBPATHS"));
+    rs.MoveFirst();
+    while (!rs.EOF_()) {
+        const QString name = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PATHNAME"))));
+        if (vb::UCase(vb::Trim(name)) == chosenName)
+            return vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PathText"))));
+        rs.MoveNext();
+    }
+    return std::nullopt;
+}
+
 JobSitePrintDefinition jobSitePrintDefinition(const QString& moduleId)
 {
     JobSitePrintDefinition d;

@@ -80,6 +80,11 @@ struct JobSitePrintDefinition
 // current folder as it is now.
 JobSitePrintDefinition jobSitePrintDefinition(const QString& moduleId);
 
+// The quick select: the folder (PathText as stored) of the first job site, in
+// the order of the index DBPATHS, whose name trimmed and in upper case is
+// `chosenName`; nullopt when none is. Engine errors go to the caller.
+std::optional<QString> jobSiteFolderOf(dao::Recordset& rs, const QString& chosenName);
+
 // Reports an engine failure of the list (the number and the description).
 void reportJobSiteError(int number, const QString& description);
 

@@ -15,7 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
+
+// Readable texts in failure messages (internal to each test file).
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+[[maybe_unused]] static void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '{';
+    for (const QString& s : l)
+        *os << '"' << s.toStdString() << "\" ";
+    *os << '}';
+}
 
 namespace jobsitestest {
 
@@ -41,12 +52,13 @@ public:
         QDir(m_dir.path()).mkpath(QStringLiteral("work"));
         QDir(m_dir.path()).mkpath(QStringLiteral("drive_c/ORVANTA/DATA"));
         m_previousFolder = files::currentFolder();
+        m_previousDriveC = files::driveFolder(QLatin1Char('C'));
         files::setCurrentFolder(work());
         files::setDriveFolder(QLatin1Char('C'), driveC());
     }
     ~JobSiteFolder()
     {
-        files::clearDriveFolders();
+        files::setDriveFolder(QLatin1Char('C'), m_previousDriveC);
         files::setCurrentFolder(m_previousFolder);
     }
     JobSiteFolder(const JobSiteFolder&) = delete;
@@ -130,6 +142,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previousFolder;
+    QString m_previousDriveC;
 };
 
 }  // namespace jobsitestest
