@@ -229,8 +229,13 @@ void DirListBox::setListIndex(int index) { setCurrentRow(index + m_ancestors + 1
 
 void DirListBox::Refresh()
 {
-    if (!m_path.isEmpty())
+    if (m_path.isEmpty())
+        return;
+    try {
         setPath(m_path);
+    } catch (const files::FileSystemError&) {
+        // The open folder went away: the list keeps what it showed.
+    }
 }
 
 void DirListBox::activateCurrent()
@@ -241,7 +246,7 @@ void DirListBox::activateCurrent()
     try {
         setPath(it->data(Qt::UserRole).toString());
     } catch (const files::FileSystemError&) {
-        Refresh();
+        Refresh();  // the folder went away since it was listed
     }
 }
 

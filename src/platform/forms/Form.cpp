@@ -310,8 +310,6 @@ bool Form::Load()
         setObjectName(QString::fromLatin1(metaObject()->className()).section(QLatin1String("::"), -1));
     if (!m_design)
         captureDesign();
-    else
-        restoreDesign();
     ensureFrame();
     m_inLoad = true;
     m_pendingUnload = false;
@@ -468,7 +466,10 @@ void Form::finishUnload()
     if (windowModality() != Qt::NonModal && isHidden())
         setWindowModality(Qt::NonModal);
     m_focusControl = nullptr;
-    // The window's timers go with it (a later load starts them as designed).
+    // The controls go back to their design at once (as the run time drops
+    // them with the window), so an opener that fills a control before the
+    // next Show fills the designed one; the timers stop with the window.
+    restoreDesign();
     for (QObject* o : Controls()) {
         if (auto* t = qobject_cast<QTimer*>(o))
             t->stop();

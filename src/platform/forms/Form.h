@@ -10,9 +10,10 @@
 //   controls) can still be read. A window may unload itself in its own load:
 //   the unload runs when the load has ended, and nothing is shown.
 // - Unload runs Form_QueryUnload and Form_Unload (either may cancel), hides the
-//   window and marks it unloaded. The object lives on; the next Show loads it
-//   again with its controls back as designed (captions, texts, values,
-//   visibility, place, colours).
+//   window and marks it unloaded. The object and its members live on; its
+//   controls go back as designed (captions, texts, values, visibility, place,
+//   colours), as the first load found them, and the next Show loads it again.
+//   Results are handed back in members, never in controls.
 // - Form_Activate runs when the window becomes the program's active window:
 //   at its Show, when the user comes back to it from another of the program's
 //   windows, when a modal window it opened closes. activationCount() tells the

@@ -227,7 +227,7 @@ TEST_F(FormTest, AModalWindowsResultIsReadAfterItCloses)
 
     EXPECT_FALSE(dialog.isLoaded());
     EXPECT_EQ(dialog.strResult, QStringLiteral("OK:abc"));
-    EXPECT_EQ(dialog.txtA->text(), QStringLiteral("abc"));
+    EXPECT_EQ(dialog.txtA->text(), QString()) << "the controls went with the window";
     EXPECT_EQ(modals.shown(), QStringList{"frmProbe"});
     // The opener is active again: its second activation.
     EXPECT_EQ(activeForm(), &opener);
