@@ -1,0 +1,751 @@
+#include "library/browse/BrowseList.h"
+
+#include "library/DatabaseHelpers.h"
+#include "library/TextHelpers.h"
+#include "platform/vb/Interaction.h"
+
+#include <cmath>
+
+namespace browse {
+
+namespace {
+
+// The typed search answers one keyword with a message of its own.
+const QString kKeyword = QStringLiteral("VQSEARCH");
+const QString kKeywordTitle = QStringLiteral("vqSearch");
+const QString kKeywordText = QStringLiteral("Type the first characters of the item, or its number.");
+
+const QString kBlank = QStringLiteral(" ");
+
+// The sought value of a numeric column: the number at the start of the text,
+// rounded half to even as a 16-bit integer. A number beyond the 16-bit range
+// seeks its nearest end, so a long number typed into a wide numeric column finds
+// the records past it (none) instead of failing.
+vb::Variant numericKey(const QString& text)
+{
+    double v = vb::Val(text);
+    if (std::isnan(v))
+        v = 0;
+    v = std::nearbyint(v);  // the default rounding mode rounds halves to even
+    if (v > 32767)
+        v = 32767;
+    if (v < -32768)
+        v = -32768;
+    return vb::Variant::fromInteger(static_cast<qint16>(v));
+}
+
+}  // namespace
+
+BrowseList::BrowseList(BrowseCells& cells, BrowseOptions options)
+    : intLastRow(options.rows - 1), m_cells(cells), m_options(std::move(options))
+{
+}
+
+void BrowseList::setSource(const dao::Recordset& rs, const QString& indexName,
+                           const std::vector<FixedKey>& keys)
+{
+    m_rs = rs;
+    strSearchIndex = indexName;
+    m_keys = keys;
+    bindFields();
+}
+
+void BrowseList::setColumns(const std::vector<Column>& columns)
+{
+    m_columns = columns;
+    bindFields();
+}
+
+void BrowseList::bindFields()
+{
+    m_keyFields.clear();
+    m_columnFields.clear();
+    if (m_rs.isNothing())
+        return;
+    for (const FixedKey& k : m_keys)
+        m_keyFields.push_back(m_rs.Fields(k.field));
+    for (const Column& c : m_columns)
+        m_columnFields.push_back(vqNotBlank(c.field) ? m_rs.Fields(c.field) : dao::Field());
+}
+
+// ---- the range ----------------------------------------------------------------------
+
+bool BrowseList::InRange()
+{
+    KeyList keys;
+    keys.reserve(m_keys.size());
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        keys.push_back(KeyPair{m_keys[i].value, m_keyFields[i]});
+    return vqInbounds(m_rs, keys);
+}
+
+std::vector<vb::Variant> BrowseList::seekKeys(const vb::Variant& value) const
+{
+    std::vector<vb::Variant> values;
+    for (const FixedKey& k : m_keys)
+        values.push_back(k.value);
+    if (!value.isEmpty())
+        values.push_back(value);
+    return values;
+}
+
+void BrowseList::useIndex()
+{
+    if (m_rs.Index().compare(strSearchIndex, Qt::CaseInsensitive) != 0)
+        m_rs.setIndex(strSearchIndex);
+}
+
+bool BrowseList::hasRecords() { return m_rs.RecordCount() > 0; }
+
+QString BrowseList::GetFirstBookmark()
+{
+    if (!hasRecords())
+        return kBlank;
+    useIndex();
+    if (m_keys.empty()) {
+        m_rs.MoveFirst();
+        return m_rs.Bookmark();
+    }
+    KeyList keys;
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        keys.push_back(KeyPair{m_keys[i].value, m_keyFields[i]});
+    const QString bm = vqSeek(m_rs, strSearchIndex, keys);
+    return vqIsBlank(bm) ? kBlank : bm;
+}
+
+// The last record of the range through the index: one move to the last record,
+// or with fixed keys one Seek "<=" on them, which stands on the last record that
+// carries them when any does.
+QString BrowseList::GetLastBookmark()
+{
+    if (!hasRecords())
+        return kBlank;
+    useIndex();
+    if (m_keys.empty()) {
+        m_rs.MoveLast();
+        return m_rs.Bookmark();
+    }
+    m_rs.Seek(QStringLiteral("<="), seekKeys(vb::Variant()));
+    if (m_rs.NoMatch() || !InRange())
+        return kBlank;
+    return m_rs.Bookmark();
+}
+
+void BrowseList::positionOn(const QString& bookmark) { m_rs.setBookmark(bookmark); }
+
+bool BrowseList::inRangeAt(const QString& bookmark)
+{
+    if (vqIsBlank(bookmark))
+        return false;
+    try {
+        positionOn(bookmark);
+    } catch (const dao::DaoError&) {
+        return false;  // a record deleted since the bookmark was taken
+    }
+    return InRange();
+}
+
+// ---- painting rows ------------------------------------------------------------------
+
+void BrowseList::ClearRow(int row)
+{
+    for (int c = 0; c < m_cells.columnCount(); ++c)
+        if (c == 0 || m_cells.columnShown(c))
+            m_cells.setCaption(row, c, kBlank);
+    if (m_options.marks.style == BrowseMarks::Style::MarkerColumn && m_cells.hasMarker())
+        m_cells.setMarker(row, MarkerFontCurrent, kBlank);
+}
+
+void BrowseList::ShowRowMessage(int row, const QString& text)
+{
+    m_cells.setCaption(row, m_options.marks.textColumn, text);
+}
+
+void BrowseList::ShowEndOfList(int row)
+{
+    ClearRow(row);
+    if (m_options.marks.style == BrowseMarks::Style::MarkerColumn) {
+        if (m_cells.hasMarker())
+            m_cells.setMarker(row, MarkerFontEnd, MarkerEnd);
+    } else {
+        ShowRowMessage(row, m_options.marks.endText);
+    }
+    intEndRow = row;
+}
+
+void BrowseList::ShowListEmpty(int row)
+{
+    if (m_options.marks.style == BrowseMarks::Style::MarkerColumn) {
+        ShowEndOfList(row);
+        return;
+    }
+    ClearRow(row);
+    ShowRowMessage(row, m_options.marks.emptyText);
+}
+
+bool BrowseList::isEndMark(int row) const
+{
+    return m_cells.hasMarker() && m_cells.markerFont(row) == MarkerFontEnd &&
+           m_cells.markerCaption(row) == MarkerEnd;
+}
+
+void BrowseList::paint(int row, bool highlighted)
+{
+    const qint32 color = highlighted ? m_options.highlightColor : m_options.normalColor;
+    for (int c = 0; c < m_cells.columnCount(); ++c)
+        if (c == 0 || m_cells.columnShown(c))
+            m_cells.setBackColor(row, c, color);
+    if (rowPainted)
+        rowPainted(row, highlighted);
+}
+
+void BrowseList::UnhighlightRow(int row)
+{
+    if (m_options.marks.style == BrowseMarks::Style::MarkerColumn && m_cells.hasMarker()) {
+        if (row == intEndRow)
+            m_cells.setMarker(row, MarkerFontEnd, MarkerEnd);
+        else
+            m_cells.setMarker(row, m_cells.markerFont(row), kBlank);
+    }
+    paint(row, false);
+}
+
+void BrowseList::HighlightRow(int row)
+{
+    if (m_options.marks.style == BrowseMarks::Style::MarkerColumn && m_cells.hasMarker())
+        m_cells.setMarker(row, MarkerFontCurrent, MarkerCurrent);
+    paint(row, true);
+}
+
+void BrowseList::ShowRecordInRow(int row)
+{
+    if (showRecordInRow) {
+        showRecordInRow(row);
+        return;
+    }
+    for (int c = 0; c < static_cast<int>(m_columns.size()) && c < m_cells.columnCount(); ++c)
+        FillCell(row, c);
+}
+
+void BrowseList::FillCell(int row, int column)
+{
+    if (column != 0 && !m_cells.columnShown(column))
+        return;
+    if (column >= static_cast<int>(m_columnFields.size()) ||
+        m_columnFields[static_cast<size_t>(column)].isNothing())
+        return;
+    const vb::Variant value = vqNullCheck(m_columnFields[static_cast<size_t>(column)]);
+    const QString& mask = m_columns[static_cast<size_t>(column)].mask;
+    if (vqIsBlank(mask))
+        m_cells.setCaption(row, column, kBlank + vb::CStr(value));
+    else
+        m_cells.setCaption(row, column, vqFormatNumber(value, mask, false) + kBlank);
+}
+
+void BrowseList::ShiftRowsUp()
+{
+    const bool marker = m_options.marks.style == BrowseMarks::Style::MarkerColumn && m_cells.hasMarker();
+    for (int r = 1; r <= intLastRow; ++r) {
+        if (marker && isEndMark(r)) {
+            m_cells.setMarker(r, MarkerFontCurrent, kBlank);
+            if (intEndRow == r)
+                intEndRow = -1;
+        }
+        for (int c = 0; c < m_cells.columnCount(); ++c) {
+            if (c != 0 && !m_cells.columnShown(c))
+                continue;
+            m_cells.setCaption(r - 1, c, m_cells.caption(r, c));
+            if (m_options.shiftMovesColors) {
+                m_cells.setBackColor(r - 1, c, m_cells.backColor(r, c));
+                m_cells.setForeColor(r - 1, c, m_cells.foreColor(r, c));
+            }
+        }
+    }
+    // A text end mark moves up with the captions.
+    if (!marker && intEndRow >= 0)
+        --intEndRow;
+    if (rowsShifted)
+        rowsShifted(true);
+}
+
+void BrowseList::ShiftRowsDown()
+{
+    const bool marker = m_options.marks.style == BrowseMarks::Style::MarkerColumn && m_cells.hasMarker();
+    if (intEndRow == intLastRow) {
+        // The end row leaves the page at the bottom.
+        if (marker)
+            m_cells.setMarker(intLastRow, MarkerFontCurrent, kBlank);
+        intEndRow = -1;
+    }
+    for (int r = intLastRow; r >= 1; --r) {
+        for (int c = 0; c < m_cells.columnCount(); ++c) {
+            if (c != 0 && !m_cells.columnShown(c))
+                continue;
+            m_cells.setCaption(r, c, m_cells.caption(r - 1, c));
+            if (m_options.shiftMovesColors) {
+                m_cells.setBackColor(r, c, m_cells.backColor(r - 1, c));
+                m_cells.setForeColor(r, c, m_cells.foreColor(r - 1, c));
+            }
+        }
+        if (marker && isEndMark(r - 1)) {
+            m_cells.setMarker(r - 1, MarkerFontCurrent, kBlank);
+            m_cells.setMarker(r, MarkerFontEnd, MarkerEnd);
+        }
+    }
+    if (intEndRow >= 0)
+        ++intEndRow;
+    if (rowsShifted)
+        rowsShifted(false);
+}
+
+// ---- pages --------------------------------------------------------------------------
+
+void BrowseList::LoadList()
+{
+    intEndRow = -1;
+    for (int r = 0; r <= intLastRow; ++r) {
+        ClearRow(r);
+        UnhighlightRow(r);
+    }
+    intCurRow = 0;
+    strFirstBookmark = strLastBookmark = strTopBookmark = strCurBookmark = kBlank;
+    const QString first = GetFirstBookmark();
+    if (vqIsBlank(first)) {
+        ShowEmpty();
+        return;
+    }
+    strFirstBookmark = strTopBookmark = strCurBookmark = first;
+    strLastBookmark = GetLastBookmark();
+    ShowPage();
+}
+
+void BrowseList::ShowEmpty()
+{
+    intCurRow = 0;
+    strCurBookmark = strTopBookmark = kBlank;
+    intEndRow = -1;
+    for (int r = 0; r <= intLastRow; ++r) {
+        ClearRow(r);
+        UnhighlightRow(r);
+    }
+    ShowListEmpty(0);
+    if (m_options.highlightEmptyList)
+        HighlightRow(0);
+    else
+        UnhighlightRow(0);
+}
+
+void BrowseList::ShowPage()
+{
+    intEndRow = -1;
+    bool endPending = true;
+    if (vqNotBlank(strTopBookmark)) {
+        useIndex();
+        positionOn(strTopBookmark);
+        for (int r = 0; r <= intLastRow; ++r) {
+            if (InRange()) {
+                ShowRecordInRow(r);
+                m_rs.MoveNext();
+            } else if (endPending) {
+                ShowEndOfList(r);
+                endPending = false;
+            } else {
+                ClearRow(r);
+            }
+            UnhighlightRow(r);
+        }
+    } else {
+        for (int r = 0; r <= intLastRow; ++r) {
+            ClearRow(r);
+            if (r == 0)
+                ShowEndOfList(0);
+            UnhighlightRow(r);
+        }
+    }
+    HighlightRow(intCurRow);
+}
+
+// The top of the page around the current record: it keeps its row when enough
+// records of the range precede it, else it rises so that the first record stands
+// on row 0. With the end row current the walk starts from the last record, one
+// row up.
+void BrowseList::placeTop()
+{
+    int counter;
+    if (vqIsBlank(strCurBookmark)) {
+        counter = intCurRow - 1;
+        strTopBookmark = kBlank;
+        positionOn(strLastBookmark);
+    } else {
+        if (!inRangeAt(strCurBookmark)) {
+            // The current record is gone (or never was in the range).
+            strCurBookmark = strFirstBookmark;
+            intCurRow = 0;
+            positionOn(strCurBookmark);
+        }
+        counter = intCurRow;
+        strTopBookmark = strCurBookmark;
+    }
+    while (counter >= 0 && InRange()) {
+        strTopBookmark = m_rs.Bookmark();
+        --counter;
+        m_rs.MovePrevious();
+    }
+    if (counter >= 0)
+        intCurRow -= counter + 1;
+    if (intCurRow < 0)
+        intCurRow = 0;
+}
+
+void BrowseList::PositionPage()
+{
+    strFirstBookmark = strLastBookmark = kBlank;
+    if (!hasRecords()) {
+        ShowEmpty();
+        return;
+    }
+    useIndex();
+    const QString first = GetFirstBookmark();
+    if (vqIsBlank(first)) {
+        ShowEmpty();
+        return;
+    }
+    strFirstBookmark = first;
+    strLastBookmark = GetLastBookmark();
+    if (bolPickFirst) {
+        strCurBookmark = first;
+        bolPickFirst = false;
+    }
+    placeTop();
+    ShowPage();
+}
+
+void BrowseList::RefreshList(bool recoverable)
+{
+    try {
+        PositionPage();
+    } catch (...) {
+        if (recoverable)
+            recover();
+    }
+}
+
+// Back to the first record of the range on row 0 (or the empty list), after an
+// error under a bookmark; the first and last bookmarks stay as they were found.
+void BrowseList::recover()
+{
+    try {
+        const QString first = GetFirstBookmark();
+        strCurBookmark = strTopBookmark = first;
+        intCurRow = 0;
+        if (vqIsBlank(first))
+            ShowEmpty();
+        else
+            ShowPage();
+        focus();
+    } catch (...) {
+        // Nothing more can be done with this recordset; the page stays as it is.
+    }
+}
+
+// ---- moves --------------------------------------------------------------------------
+
+// Moves a bookmark one page step (one record fewer than the rows) forward or
+// back, stopping at the first or last record of the range.
+void BrowseList::walk(QString& bookmark, bool forward)
+{
+    positionOn(bookmark);
+    int counter = 0;
+    while (counter <= intLastRow && InRange()) {
+        bookmark = m_rs.Bookmark();
+        if (forward)
+            m_rs.MoveNext();
+        else
+            m_rs.MovePrevious();
+        ++counter;
+    }
+}
+
+void BrowseList::recountCurrentRow()
+{
+    positionOn(strTopBookmark);
+    intCurRow = 0;
+    int counter = 0;
+    while (counter <= intLastRow && InRange()) {
+        if (m_rs.Bookmark() == strCurBookmark)
+            break;
+        m_rs.MoveNext();
+        ++counter;
+        ++intCurRow;
+    }
+    if (intCurRow > intLastRow)
+        intCurRow = intLastRow;
+}
+
+void BrowseList::MoveHighlight(int keyCode)
+{
+    if (vqIsBlank(strFirstBookmark))
+        return;
+    useIndex();
+    switch (keyCode) {
+    case KeyDown: {
+        if (vqIsBlank(strCurBookmark))
+            return;
+        UnhighlightRow(intCurRow);
+        positionOn(strCurBookmark);
+        m_rs.MoveNext();
+        if (InRange()) {
+            ++intCurRow;
+            strCurBookmark = m_rs.Bookmark();
+            if (intCurRow > intLastRow) {
+                intCurRow = intLastRow;
+                positionOn(strTopBookmark);
+                m_rs.MoveNext();
+                strTopBookmark = m_rs.Bookmark();
+                ShiftRowsUp();
+                positionOn(strCurBookmark);
+            }
+            ShowRecordInRow(intCurRow);
+            HighlightRow(intCurRow);
+        } else {
+            ++intCurRow;
+            strCurBookmark = kBlank;
+            if (intCurRow > intLastRow) {
+                intCurRow = intLastRow;
+                positionOn(strTopBookmark);
+                m_rs.MoveNext();
+                strTopBookmark = m_rs.Bookmark();
+                ShiftRowsUp();
+            }
+            ShowEndOfList(intCurRow);
+            HighlightRow(intCurRow);
+        }
+        return;
+    }
+    case KeyUp: {
+        if (vqIsBlank(strCurBookmark)) {
+            strCurBookmark = strLastBookmark;
+            UnhighlightRow(intCurRow);
+            --intCurRow;
+            if (intCurRow < 0) {
+                // The page showed the end row alone.
+                intCurRow = 0;
+                strTopBookmark = strLastBookmark;
+                ShowPage();
+            } else {
+                HighlightRow(intCurRow);
+            }
+            return;
+        }
+        UnhighlightRow(intCurRow);
+        positionOn(strCurBookmark);
+        m_rs.MovePrevious();
+        if (InRange()) {
+            --intCurRow;
+            strCurBookmark = m_rs.Bookmark();
+            if (intCurRow < 0) {
+                intCurRow = 0;
+                strTopBookmark = strCurBookmark;
+                ShiftRowsDown();
+            }
+            ShowRecordInRow(intCurRow);
+            HighlightRow(intCurRow);
+        } else {
+            // The first record of the range: nothing moves.
+            strTopBookmark = strCurBookmark;
+            positionOn(strCurBookmark);
+            HighlightRow(intCurRow);
+        }
+        return;
+    }
+    case KeyHome:
+        strTopBookmark = strCurBookmark = strFirstBookmark;
+        intCurRow = 0;
+        ShowPage();
+        return;
+    case KeyEnd:
+        strTopBookmark = strCurBookmark = strLastBookmark;
+        intCurRow = 0;
+        ShowPage();
+        return;
+    case KeyPageDown:
+        if (vqIsBlank(strCurBookmark))
+            return;
+        UnhighlightRow(intCurRow);
+        walk(strCurBookmark, true);
+        walk(strTopBookmark, true);
+        recountCurrentRow();
+        ShowPage();
+        return;
+    case KeyPageUp:
+        UnhighlightRow(intCurRow);
+        if (vqIsBlank(strCurBookmark)) {
+            strCurBookmark = strLastBookmark;
+            --intCurRow;
+        }
+        // A page showing the end row alone has no top record: count from the last.
+        if (vqIsBlank(strTopBookmark))
+            strTopBookmark = strLastBookmark;
+        walk(strCurBookmark, false);
+        walk(strTopBookmark, false);
+        recountCurrentRow();
+        ShowPage();
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- keys and clicks ----------------------------------------------------------------
+
+void BrowseList::HandleBrowseKey(int& keyCode, int shift)
+{
+    try {
+        if (m_options.typedSearch) {
+            bool changed = false;
+            const int length = static_cast<int>(strSearchText.size());
+            if (keyCode == KeyBack) {
+                if (length >= 1) {
+                    strSearchText.chop(1);
+                    changed = true;
+                }
+            } else if (keyCode == KeySpace) {
+                if (length < intSearchLen) {
+                    strSearchText += kBlank;
+                    changed = true;
+                }
+            } else if (keyCode >= 41) {
+                const QString ch = keyToChar ? keyToChar(keyCode, shift) : QString();
+                if (!ch.isEmpty() && length < intSearchLen) {
+                    strSearchText += ch;
+                    changed = true;
+                }
+            }
+            if (changed) {
+                if (showSearchText)
+                    showSearchText(strSearchText.isEmpty() ? kBlank : strSearchText);
+                typedSearch();
+                keyCode = 0;
+                return;
+            }
+        }
+        switch (keyCode) {
+        case KeyDown:
+        case KeyRight:
+            MoveHighlight(KeyDown);
+            break;
+        case KeyUp:
+        case KeyLeft:
+            MoveHighlight(KeyUp);
+            break;
+        case KeyPageDown:
+        case KeyPageUp:
+        case KeyHome:
+        case KeyEnd:
+            MoveHighlight(keyCode);
+            break;
+        default:
+            if (ownKey)
+                ownKey(keyCode, shift);
+            break;
+        }
+        if (m_options.swallowKeys && keyCode != KeyEscape)
+            keyCode = 0;
+    } catch (...) {
+        recover();
+        if (m_options.swallowKeys)
+            keyCode = 0;
+    }
+}
+
+void BrowseList::typedSearch()
+{
+    if (strSearchText.toUpper() == kKeyword && message)
+        message(kKeywordText, vb::vbOKOnly, kKeywordTitle);
+    useIndex();
+    if (m_keys.size() >= 4) {
+        if (message)
+            message(QStringLiteral("Invalid Index Key Count in vqSearch"), vb::vbOKOnly + vb::vbCritical,
+                    QStringLiteral("Error: vqSearch"));
+    } else {
+        const vb::Variant sought =
+            strSearchType == QLatin1String("C") ? vb::Variant(strSearchText) : numericKey(strSearchText);
+        if (hasRecords()) {
+            m_rs.Seek(QStringLiteral(">="), seekKeys(sought));
+            if (m_rs.NoMatch()) {
+                if (strSearchText.isEmpty()) {
+                    strCurBookmark = strTopBookmark = strFirstBookmark;
+                    intCurRow = 0;
+                }
+            } else if (InRange()) {
+                strCurBookmark = strTopBookmark = m_rs.Bookmark();
+                intCurRow = 0;
+            }
+        }
+    }
+    PositionPage();
+}
+
+bool BrowseList::rowShowsRecord(int row) const
+{
+    if (vqIsBlank(strFirstBookmark) || vqIsBlank(strTopBookmark))
+        return false;
+    if (m_options.blankTestColumn >= 0)
+        return vqNotBlank(m_cells.caption(row, m_options.blankTestColumn));
+    if (intEndRow >= 0)
+        return row < intEndRow;
+    return true;
+}
+
+void BrowseList::SelectRow(int row)
+{
+    try {
+        if (row < 0 || row > intLastRow || !rowShowsRecord(row) || !hasRecords()) {
+            focus();
+            return;
+        }
+        if (row == intCurRow) {
+            if (m_options.clickOnCurrent == ClickOnCurrent::Action && action)
+                action();
+            else if (m_options.clickFocusesHolder)
+                focus();
+            return;
+        }
+        useIndex();
+        UnhighlightRow(intCurRow);
+        intCurRow = row;
+        positionOn(strTopBookmark);
+        for (int counter = 0; InRange(); ++counter) {
+            strCurBookmark = m_rs.Bookmark();
+            if (counter == row)
+                break;
+            m_rs.MoveNext();
+        }
+        HighlightRow(row);
+        if (m_options.clickFocusesHolder)
+            focus();
+    } catch (...) {
+        recover();
+    }
+}
+
+void BrowseList::pressButton(int keyCode)
+{
+    int code = keyCode;
+    HandleBrowseKey(code, 0);
+    focus();
+}
+
+void BrowseList::pressAction()
+{
+    if (action)
+        action();
+}
+
+void BrowseList::focus()
+{
+    if (focusHolder)
+        focusHolder();
+}
+
+}  // namespace browse
