@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -67,6 +68,62 @@ QObject* controlOf(QWidget* w, Form* form)
 bool usable(QAbstractButton* b, Form* f)
 {
     return b && b->isVisibleTo(f) && b->isEnabled();
+}
+
+// The letter marked with "&" in a caption ("&&" is a plain "&"), as a Qt
+// key; 0 when there is none.
+int accessKeyOf(const QString& caption)
+{
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (caption.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return caption.at(i + 1).toUpper().unicode();
+    }
+    return 0;
+}
+
+// The control of a window whose caption marks `key`: a button, check box or
+// option button, or a label with a buddy.
+QWidget* accessKeyTarget(Form* f, int key)
+{
+    if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+        return nullptr;
+    for (QObject* c : f->Controls()) {
+        QWidget* w = nullptr;
+        QString caption;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+            w = b;
+            caption = b->text();
+        } else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) {
+            w = l;
+            caption = l->text();
+        }
+        if (w && w->isVisible() && w->isEnabled() && accessKeyOf(caption) == key)
+            return w;
+    }
+    return nullptr;
+}
+
+// What an access key does: a button is pressed, a check box or option button
+// clicked, a label's buddy gets the focus.
+void useAccessKey(QWidget* target)
+{
+    if (auto* l = qobject_cast<QLabel*>(target)) {
+        l->buddy()->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    auto* b = static_cast<QAbstractButton*>(target);
+    b->setFocus(Qt::ShortcutFocusReason);
+    b->click();
+}
+
+bool isAccessKey(const QKeyEvent* e)
+{
+    return (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
 }
 
 }  // namespace
@@ -249,6 +306,15 @@ bool Runtime::keyPress(QWidget* w, QKeyEvent* e)
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && plain)
         return tabFrom(w, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
 
+    // Access keys belong to the window that has the keys: in the main
+    // window's area every child has its own "&Add".
+    if (isAccessKey(e)) {
+        if (QWidget* target = accessKeyTarget(f, key)) {
+            useAccessKey(target);
+            return true;
+        }
+    }
+
     QObject* control = controlOf(w, f);
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain) {
         // Enter presses the command button that has the focus, else the
@@ -344,6 +410,19 @@ bool Runtime::eventFilter(QObject* watched, QEvent* e)
         m_routedReceiver = w;
         auto* ke = static_cast<QKeyEvent*>(e);
         return e->type() == QEvent::KeyPress ? keyPress(w, ke) : keyRelease(w, ke);
+    }
+    case QEvent::ShortcutOverride: {
+        // An access key of the window's own controls is taken as a key press
+        // (see keyPress), not as one of Qt's window-wide shortcuts.
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (watched->isWidgetType() && isAccessKey(ke)) {
+            Form* f = formOf(watched);
+            if (f && f->eventsLive() && accessKeyTarget(f, ke->key())) {
+                ke->accept();
+                return true;
+            }
+        }
+        break;
     }
     case QEvent::WindowActivate:
     case QEvent::ApplicationStateChange:

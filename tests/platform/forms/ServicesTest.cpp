@@ -1,0 +1,97 @@
+// Fonts, symbol glyphs, access keys and the desktop services.
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Fonts.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Services.h"
+#include "support/forms/UserActions.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+TEST(Fonts, WindowsFamiliesMapToMetricTwinsAndSymbolsToGlyphs)
+{
+    EXPECT_EQ(mapFontFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(mapFontFamily(QStringLiteral("MS Sans Serif")), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(mapFontFamily(QStringLiteral("courier new")), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(mapFontFamily(QStringLiteral("Times New Roman")), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(mapFontFamily(QStringLiteral("Liberation Sans")), QStringLiteral("Liberation Sans"));
+
+    // The list markers: the end row's diamond and the current row's pointer.
+    EXPECT_EQ(symbolText(QStringLiteral("Wingdings"), QStringLiteral("w")), QString(QChar(0x25C6)));
+    EXPECT_EQ(symbolText(QStringLiteral("Wingdings 3"), QStringLiteral("}")), QString(QChar(0x25BA)));
+    EXPECT_EQ(symbolText(QStringLiteral("Wingdings 3"), QStringLiteral(" ")), QStringLiteral(" "));
+    EXPECT_EQ(symbolText(QStringLiteral("Arial"), QStringLiteral("w")), QStringLiteral("w"));
+
+    Label marker(nullptr, QStringLiteral("lblRowStart(0)"));
+    setCaptionInFont(&marker, QStringLiteral("Wingdings"), QStringLiteral("w"));
+    EXPECT_EQ(marker.text(), QString(QChar(0x25C6)));
+    EXPECT_EQ(rawCaption(&marker), QStringLiteral("w"));
+    EXPECT_EQ(symbolFamily(&marker), QStringLiteral("Wingdings"));
+    EXPECT_TRUE(QFontMetrics(marker.font()).inFont(QChar(0x25C6)));
+    marker.setText(QStringLiteral(" "));  // a plain caption set since
+    EXPECT_EQ(rawCaption(&marker), QStringLiteral(" "));
+    EXPECT_EQ(symbolFamily(&marker), QString());
+}
+
+TEST(AccessKeys, AltAndTheMarkedLetterPressTheButton)
+{
+    Form f;
+    f.setClientSize(4000, 2000);
+    auto* txtA = new TextBox(&f, QStringLiteral("txtA"));
+    Move(txtA, 100, 100, 1500, 285);
+    auto* cmdAdd = new CommandButton(&f, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
+    Move(cmdAdd, 100, 600, 1000, 360);
+    auto* lblName = new Label(&f, QStringLiteral("lblName"), QStringLiteral("&Name"));
+    EXPECT_EQ(lblName->text(), QStringLiteral("Name")) << "no buddy: the marker is not shown";
+    EXPECT_EQ(stripAccessKey(QStringLiteral("Save && E&xit")), QStringLiteral("Save & Exit"));
+    int clicks = 0;
+    f.onClick(cmdAdd, [&] { ++clicks; });
+    f.Show();
+    testsupport::focus(txtA);
+    QTest::keyClick(txtA, Qt::Key_A, Qt::AltModifier);
+    testsupport::settle();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(testsupport::focused(), cmdAdd);
+
+    // A label's access key gives its buddy the focus.
+    lblName->setBuddy(txtA);
+    lblName->setCaption(QStringLiteral("&Name"));
+    QTest::keyClick(cmdAdd, Qt::Key_N, Qt::AltModifier);
+    testsupport::settle();
+    EXPECT_EQ(testsupport::focused(), txtA);
+    EXPECT_EQ(clicks, 1);
+    f.Unload();
+}
+
+TEST(Services, TheRegistryIsASettingsFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("registry.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Shared Tools/MSInfo/Path"),
+                   QStringLiteral("/usr/bin/sysinfo"));
+    }
+    qputenv("ORVANTA_REGISTRY", ini.toLocal8Bit());
+    EXPECT_EQ(registryFile(), ini);
+    EXPECT_EQ(services().registryValue(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSInfo"),
+                                       QStringLiteral("Path")),
+              QStringLiteral("/usr/bin/sysinfo"));
+    EXPECT_EQ(services().registryValue(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Nothing"),
+                                       QStringLiteral("Path")),
+              QString());
+    qunsetenv("ORVANTA_REGISTRY");
+}
+
+TEST(Services, AMissingSoundFileStaysSilent)
+{
+    // Nothing is started and nothing is thrown for a file that is not there.
+    services().playSound(QStringLiteral("/nonexistent/ZULMedia/ErrorSound.wav"));
+    SUCCEED();
+}
