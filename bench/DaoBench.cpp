@@ -22,7 +22,12 @@ using vb::Variant;
 
 constexpr int kCompanies = 50;
 
-QString jobNo(int i) { return QStringLiteral("%1").arg(i / kCompanies, 8, 10, QLatin1Char('0')); }
+// Row i of a table of `rows`: companies in turn, each with its run of jobs.
+int companyOf(int i, int rows) { return i / (rows / kCompanies); }
+QString jobNo(int i, int rows)
+{
+    return QStringLiteral("%1").arg(i % (rows / kCompanies), 8, 10, QLatin1Char('0'));
+}
 
 // One database per size, built once per run with the layer itself.
 struct BenchDb
@@ -78,13 +83,11 @@ table JOBLIST
     {
         dao::Recordset rs = b.db.OpenRecordset(QStringLiteral("JOBLIST"));
         b.ws.BeginTrans();
-        // Inserted in a scattered order, so index order is not insertion order.
-        const long long step = 7919;
-        for (int n = 0; n < rows; ++n) {
-            const int i = static_cast<int>((n * step) % rows);
+        // In key order, as a site's records arrive (and as the sample builder adds them).
+        for (int i = 0; i < rows; ++i) {
             rs.AddNew();
-            rs.setField(QStringLiteral("CONO"), Variant(i % kCompanies));
-            rs.setField(QStringLiteral("JOBNO"), Variant(jobNo(i)));
+            rs.setField(QStringLiteral("CONO"), Variant(companyOf(i, rows)));
+            rs.setField(QStringLiteral("JOBNO"), Variant(jobNo(i, rows)));
             rs.setField(QStringLiteral("JOBNAME"), Variant(QStringLiteral("Job number %1").arg(i)));
             rs.setField(QStringLiteral("AMOUNT"), Variant(vb::Currency::fromRaw(i * 125)));
             rs.Update();
@@ -94,6 +97,8 @@ table JOBLIST
     sqlite3_open_v2(QFile::encodeName(b.file).constData(), &b.raw, SQLITE_OPEN_READWRITE, nullptr);
     dao::detail::registerCollation(b.raw);
     sqlite3_exec(b.raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // The same page cache as the layer's connections.
+    sqlite3_exec(b.raw, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     b.table = "T" + physical(b.raw, "SELECT Id FROM MSysTables WHERE Name = 'JOBLIST'");
     b.cono = "F" + physical(b.raw, "SELECT Id FROM MSysFields WHERE Name = 'CONO'");
     b.jobno = "F" + physical(b.raw, "SELECT Id FROM MSysFields WHERE Name = 'JOBNO'");
@@ -103,7 +108,7 @@ table JOBLIST
     std::mt19937 rng(42);
     for (int k = 0; k < 4096; ++k) {
         const int i = static_cast<int>(rng() % static_cast<unsigned>(rows));
-        b.keys.emplace_back(i % kCompanies, jobNo(i));
+        b.keys.emplace_back(companyOf(i, rows), jobNo(i, rows));
     }
     return b;
 }
@@ -284,7 +289,7 @@ void DaoAddNew(benchmark::State& state)
         const int i = ++b.added;
         rs.AddNew();
         rs.setField(QStringLiteral("CONO"), Variant(1000 + i % 1000));
-        rs.setField(QStringLiteral("JOBNO"), Variant(jobNo(i * kCompanies)));
+        rs.setField(QStringLiteral("JOBNO"), Variant(jobNo(i, 1 << 30)));
         rs.setField(QStringLiteral("JOBNAME"), Variant(QStringLiteral("Added job")));
         rs.setField(QStringLiteral("AMOUNT"), Variant(vb::Currency::fromRaw(i)));
         rs.Update();
@@ -300,7 +305,7 @@ void SqlAddNew(benchmark::State& state)
     sqlite3_prepare_v3(b.raw, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     for (auto _ : state) {
         const int i = ++b.added;
-        const QByteArray job = jobNo(i * kCompanies).toUtf8();
+        const QByteArray job = jobNo(i, 1 << 30).toUtf8();
         const QByteArray name = QStringLiteral("Added job").toUtf8();
         sqlite3_bind_int(st, 1, 2000 + i % 1000);
         sqlite3_bind_text(st, 2, job.constData(), static_cast<int>(job.size()), SQLITE_TRANSIENT);

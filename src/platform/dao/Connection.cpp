@@ -385,6 +385,10 @@ void Connection::configure(bool creating)
         r.byFile[m_canonical].push_back(this);
     }
     exec("PRAGMA cell_size_check=ON");
+    // Up to 64 MiB of pages per connection, taken only as pages are read: a
+    // Seek into a table of a million rows then costs about what it costs in
+    // a small one.
+    exec("PRAGMA cache_size=-65536");
     if (creating) {
         // Write-ahead logging: readers never wait for a writer, and a commit
         // is one append to the log, which a crash cannot tear.

@@ -24,6 +24,25 @@
 //
 // Paths given to OpenDatabase/CreateDatabase are in Windows form and reach the
 // disk through the files layer; a name without extension means the ".mdb" file.
+//
+// What callers may rely on:
+// - Text in indexes orders and matches without regard to case; blanks come
+//   before punctuation, punctuation before digits, digits before letters;
+//   Null before every value; equal keys in the order the records were added.
+// - A recordset is a live cursor: each move or Seek is an indexed query from
+//   the current record. A walk sees the records its own workspace adds; what
+//   other workspaces commit shows from the next Seek, MoveFirst/MoveLast,
+//   Index or Bookmark setting, Edit, or in a recordset opened afterwards.
+// - After a Seek that finds nothing, NoMatch and EOF_ are True.
+// - A bookmark is the record's number as text (never "" or " ").
+// - Values are assigned converted to the field's type (3421 when they cannot
+//   be); a number out of the field's range (3349), a text longer than the
+//   field (3163), a zero-length text the field does not allow (3315) and a
+//   Null in a required field (3314) or a primary key (3058) fail at Update,
+//   which leaves the edit open. A move drops an edit that was not updated.
+// - Edit reads the record afresh; Update fails with 3197 when another
+//   workspace changed it since. With dbPessimistic, AddNew/Edit take the
+//   database's write lock at once or fail at once with 3260.
 
 #include "platform/vb/Variant.h"
 
