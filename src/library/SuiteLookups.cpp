@@ -1,6 +1,7 @@
 #include "library/SuiteLookups.h"
 
 #include "library/DatabaseHelpers.h"
+#include "library/ErrorReporting.h"
 #include "library/TextHelpers.h"
 #include "platform/files/Paths.h"
 #include "platform/vb/Interaction.h"
@@ -309,10 +310,7 @@ QString vqNetPath(bool quiet)
         return QStringLiteral("ERROR");
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        // The library's error box of a procedure that gives up.
-        vb::MsgBox(QStringLiteral("Error Encountered In Form: vqNetPath ") + kCrLf + QStringLiteral("Error: ") +
-                       QString::number(e.number) + kCrLf + e.description,
-                   critical(), QStringLiteral("Error During Processing"));
+        vqErrorMessage(QStringLiteral("vqNetPath "), QString::number(e.number), e.description, false);
         return QStringLiteral("ERROR");
     }
 }

@@ -509,7 +509,7 @@ TEST_F(ZapTest, ABlankFolderMeansTheCurrentFolderAndAnEmptyNameMainMdb)
 
 TEST_F(DatabaseHelpersTest, DirAnswersTheFileNameNothingOrABlankOnAFailure)
 {
-    files::setDriveFolder('Q', folder() + "/no-such-drive");
+    testdb::ScopedDrive noDrive('Q', folder() + "/no-such-drive");
     const struct
     {
         QString path;
@@ -524,7 +524,6 @@ TEST_F(DatabaseHelpersTest, DirAnswersTheFileNameNothingOrABlankOnAFailure)
     };
     for (const auto& c : cases)
         EXPECT_EQ(vqDir(c.path), c.expected) << c.path.toStdString();
-    files::setDriveFolder('Q', QString());
 }
 
 TEST(DatabasePath, JoinsTheTrimmedFolderAndTheFileName)

@@ -3,6 +3,7 @@
 #include "library/DatabaseHelpers.h"
 #include "LibraryDataFixture.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace librarytest;
@@ -352,13 +353,14 @@ protected:
         LibraryDataTest::SetUp();
         files::setCurrentFolder(folder());
         QDir(folder()).mkpath("C/ZULDATA/ZULNET");
-        files::setDriveFolder('C', path("C"));
+        driveC = std::make_unique<testdb::ScopedDrive>('C', path("C"));
     }
     void TearDown() override
     {
-        files::setDriveFolder('C', QString());
+        driveC.reset();
         LibraryDataTest::TearDown();
     }
+    std::unique_ptr<testdb::ScopedDrive> driveC;
     void withPath(const Variant& value)
     {
         createFromSchema("NETPATH.mdb", {"NETPATH"});
