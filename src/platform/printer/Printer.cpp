@@ -1,5 +1,7 @@
 #include "platform/printer/Printer.h"
 
+#include "platform/files/FileSystemError.h"
+#include "platform/files/Paths.h"
 #include "platform/printer/Fonts.h"
 #include "platform/printer/PrintSystem.h"
 
@@ -427,8 +429,14 @@ double Printer::TextHeight(const QString& text) const
 
 void Printer::LoadDoc(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!QFileInfo::exists(fileName) || QFileInfo(fileName).isDir())
+    QString path;
+    try {
+        path = files::toNativePath(fileName);
+    } catch (const files::FileSystemError& e) {
+        throw PrinterError(e.number(), e.description());
+    }
+    QFile file(path);
+    if (!QFileInfo::exists(path) || QFileInfo(path).isDir())
         throw PrinterError(53, QStringLiteral("File not found"));
     if (!file.open(QIODevice::ReadOnly))
         throw PrinterError(75, QStringLiteral("Path/File access error"));

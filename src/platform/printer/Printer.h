@@ -142,7 +142,8 @@ public:
 
     // Lays the lines of a text file (Windows-1252) out on pages with the
     // current font, margins, orientation, header and footer, and shows the
-    // first. Throws PrinterError when the file cannot be read.
+    // first. The name may be in Windows form ("C:\ZULDATA\INV1.txt").
+    // Throws PrinterError when the file cannot be read.
     void LoadDoc(const QString& fileName);
 
     // The printer and its state as the print system reports them.

@@ -1,6 +1,9 @@
 #include "platform/printer/Fonts.h"
 #include "platform/printer/Printer.h"
 
+#include "platform/files/Paths.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -329,6 +332,20 @@ TEST(PrinterDocument, LoadingAFileThatCannotBeReadRaisesAnError)
         EXPECT_EQ(e.description(), QStringLiteral("File not found"));
     }
     EXPECT_THROW(p.LoadDoc(dir.path()), PrinterError);
+}
+
+TEST(PrinterDocument, LoadsAFileNamedInWindowsFormOnAMappedDrive)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("ZulData"));
+    writeFile(dir.filePath(QStringLiteral("ZulData/Inv7.txt")), "H|7|\r\nL|1|\r\n");
+    struct DriveC {
+        explicit DriveC(const QString& folder) { files::setDriveFolder(QLatin1Char('C'), folder); }
+        ~DriveC() { files::setDriveFolder(QLatin1Char('C'), QString()); }
+    } driveC(dir.path());
+    Printer p;
+    p.LoadDoc(QStringLiteral("C:\\ZULDATA\\INV7.TXT"));
+    EXPECT_EQ(p.page(1).texts(), (QStringList{QStringLiteral("H|7|"), QStringLiteral("L|1|")}));
 }
 
 TEST(PrinterDocument, ParagraphWrapsBetweenTheMargins)
