@@ -1,11 +1,28 @@
+#include "platform/files/Paths.h"
+#include "platform/forms/QtPrompter.h"
+#include "platform/vb/Interaction.h"
+#include "shell/ProductInfo.h"
+#include "shell/frmQOXMAIN.h"
+
 #include <QApplication>
-#include <QMessageBox>
 
 int main(int argc, char* argv[])
 {
+    // The folder the program starts in is its current folder for the run.
+    files::currentFolder();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavrilo"));
-    QMessageBox::information(nullptr, QStringLiteral("Tavrilo"),
-                             QStringLiteral("The main window is not built yet."));
-    return 0;
+    QApplication::setApplicationName(shell::programTitle());
+    vb::setAppTitle(shell::programTitle());
+    forms::installQtRuntime();
+    // The program ends when the main window closes or File, Exit is chosen, not
+    // when a message box shown before the main window goes away.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The main window is the start-up object: its load runs the start-up
+    // checks and either ends the program or leaves the splash timer to show it.
+    frmQOXMAIN mainWindow;
+    mainWindow.Load();
+    if (mainWindow.programEnded())
+        return 0;
+    return QApplication::exec();
 }

@@ -1,0 +1,119 @@
+#include "shell/Startup.h"
+
+#include "library/SuiteLookups.h"
+#include "library/TextHelpers.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/FileSystemError.h"
+#include "platform/files/Paths.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Variant.h"
+#include "shell/LocationStore.h"
+
+namespace shell {
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// Whether a location database is in the current folder.
+bool inCurrentFolder(const QString& fileName)
+{
+    return files::fileExists(fileName);
+}
+
+void showLoadError(int number, const QString& description)
+{
+    vb::MsgBox(QStringLiteral("Error Loading QOX.") + crlf + crlf + QStringLiteral("Error Number: ")
+                   + vb::Str(vb::Variant(number)) + crlf + QStringLiteral("Error Description: ")
+                   + description,
+               vb::vbInformation + vb::vbOKOnly, QStringLiteral("Error Loading QOX"));
+}
+
+} // namespace
+
+QString versionText()
+{
+    return QStringLiteral("Version 1.5.8");
+}
+
+QString QoxStartup::userDatabasePath()
+{
+    return QStringLiteral("C:\\ZULUSER\\ZULUSER.MDB");
+}
+
+QoxStartup::QoxStartup(std::function<void()> unloadSplash)
+    : m_unloadSplash(std::move(unloadSplash))
+{
+}
+
+void QoxStartup::UnloadSplash()
+{
+    if (m_unloadSplash)
+        m_unloadSplash();
+    bolSplashGone = true;
+}
+
+StartupOutcome QoxStartup::run()
+{
+    bolSplashGone = false;
+    strStartupMsg.clear();
+    try {
+        return runChecks();
+    } catch (const vb::RuntimeError& e) {
+        UnloadSplash();
+        showLoadError(e.number(), e.description());
+    } catch (const files::FileSystemError& e) {
+        UnloadSplash();
+        showLoadError(e.number(), e.description());
+    }
+    return StartupOutcome::ShowMainWindow;
+}
+
+StartupOutcome QoxStartup::runChecks()
+{
+    // All three are tested before anything is reported.
+    const QString currentFolder = files::CurDir();
+    for (const QString& name : {QStringLiteral("QOXPATH.MDB"), QStringLiteral("QOXDOCPATH.MDB"),
+                                QStringLiteral("DBPATHS.MDB")}) {
+        if (!inCurrentFolder(name))
+            strStartupMsg += QStringLiteral("The database file ") + currentFolder
+                             + QStringLiteral("\\") + name + QStringLiteral(" is missing.") + crlf;
+    }
+    if (!vqIsBlank(strStartupMsg)) {
+        UnloadSplash();
+        vb::MsgBox(strStartupMsg, vb::vbCritical + vb::vbOKOnly, QStringLiteral("Startup Error"));
+        return StartupOutcome::EndProgram;
+    }
+
+    LocationStore data;
+    data.open(dataFolderLocation(), QStringLiteral("wksQOXPATH"));
+    data.ensureRecord();
+    strMAINDATAPATH = data.firstPath();
+
+    if (!vqIsBlank(strMAINDATAPATH)
+        && !files::fileExists(strMAINDATAPATH + QStringLiteral("\\") + QStringLiteral("ZULQOX.MDB"))) {
+        UnloadSplash();
+        zulCannotFindDatabase(strMAINDATAPATH, QStringLiteral("ZULQOX.MDB"), QStringLiteral(" "));
+    }
+
+    // The load opens the documents folder in a second workspace of the same name.
+    LocationStore documents;
+    documents.open(documentsFolderLocation(), QStringLiteral("wksQOXPATH"));
+    documents.ensureRecord();
+    strMAINDOCPATH = documents.firstPath();
+
+    if (!files::fileExists(userDatabasePath())) {
+        UnloadSplash();
+        vb::MsgBox(QStringLiteral("This application requires the database file: ZULUSER.MDB.") + crlf
+                       + QStringLiteral("The database must be on the local C Drive under the folder: C:\\ZULUSER"),
+                   vb::vbCritical + vb::vbOKOnly, QStringLiteral("A Required Database is Missing."));
+        return StartupOutcome::EndProgram;
+    }
+
+    // The workspaces, databases and recordsets are let go, not closed, as the
+    // stores go out of scope.
+    data.release();
+    documents.release();
+    return bolSplashGone ? StartupOutcome::ShowMainWindow : StartupOutcome::WaitForSplashTimer;
+}
+
+} // namespace shell

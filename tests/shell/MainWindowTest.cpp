@@ -1,0 +1,459 @@
+#include "shell/frmQOXMAIN.h"
+
+#include "ManualClock.h"
+#include "ShellFixture.h"
+#include "definitions/frmDBUDDU.h"
+#include "support/forms/RecordingServices.h"
+#include "support/forms/ScriptedModals.h"
+#include "support/forms/UserActions.h"
+#include "jobprofiles/frmQOXJP01.h"
+#include "lumpsums/frmQOXLS01.h"
+#include "platform/forms/Twips.h"
+#include "support/prompter/ScriptedPrompter.h"
+#include "register/frmQOXINV01.h"
+#include "shell/frmAboutView.h"
+#include "shell/frmDBPBrowse.h"
+#include "shell/frmQOXPATH.h"
+#include "shell/frmQOXSplash.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using shelltest::ManualClock;
+using shelltest::ShellFolder;
+using testsupport::ScriptedModals;
+using testsupport::ScriptedPrompter;
+
+namespace {
+
+// A main window on a manual clock; ending the program is only recorded.
+struct MainWindow
+{
+    testsupport::RecordingServices services;
+    ManualClock* clock = new ManualClock;
+    frmQOXMAIN w{std::unique_ptr<shell::TickClock>(clock)};
+
+    int ends() const { return static_cast<int>(services.ends.size()); }
+
+    template <class T>
+    QList<T*> children() const
+    {
+        QList<T*> out;
+        for (QMdiSubWindow* s : w.mdiArea()->subWindowList())
+            if (auto* f = qobject_cast<T*>(s->widget()); f && f->isLoaded())
+                out << f;
+        return out;
+    }
+};
+
+// Starts the program on a complete working folder, with the splash left alone.
+void startRunning(MainWindow& m)
+{
+    m.w.Load();
+    m.clock->advance(2000);
+    ASSERT_TRUE(m.w.isVisible());
+}
+
+} // namespace
+
+TEST(MainWindow, SplashUntouchedTheMainWindowAppearsOnTheFourthTick)
+{
+    ShellFolder f;
+    f.createComplete();
+    ScriptedPrompter p;
+    MainWindow m;
+    m.w.Load();
+    ASSERT_NE(m.w.splash(), nullptr);
+    EXPECT_TRUE(m.w.splash()->isVisible());
+    EXPECT_EQ(m.w.splash()->lblVersion->text(), QStringLiteral("Version 1.5.8"));
+    EXPECT_FALSE(m.w.isVisible());
+    EXPECT_TRUE(m.clock->isActive());
+
+    EXPECT_EQ(m.clock->advance(1999), 3);
+    EXPECT_FALSE(m.w.isVisible());
+    EXPECT_EQ(m.clock->advance(1), 1);
+    EXPECT_TRUE(m.w.isVisible());
+    EXPECT_EQ(m.w.splash(), nullptr);
+    EXPECT_FALSE(m.clock->isActive());
+    EXPECT_EQ(m.w.Caption(), QStringLiteral("Orvanta - Tavrilo"));
+    EXPECT_EQ(m.w.dataFolder(), QStringLiteral("C:\\ORVANTA\\DATA"));
+    EXPECT_EQ(m.ends(), 0);
+}
+
+// The splash closes on a character key and on a click on its face (but not
+// its trade mark sign or version text); the main window follows on the tick
+// after the one that notices.
+TEST(MainWindow, TheUserClosesTheSplash)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(frmQOXSplash&)> act;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"letter key", [](frmQOXSplash& s) { QTest::keyClick(&s, Qt::Key_A); }, true},
+        {"Esc", [](frmQOXSplash& s) { QTest::keyClick(&s, Qt::Key_Escape); }, true},
+        {"Enter", [](frmQOXSplash& s) { QTest::keyClick(&s, Qt::Key_Return); }, true},
+        {"arrow key", [](frmQOXSplash& s) { QTest::keyClick(&s, Qt::Key_Down); }, false},
+        {"function key", [](frmQOXSplash& s) { QTest::keyClick(&s, Qt::Key_F5); }, false},
+        {"product name", [](frmQOXSplash& s) { testsupport::click(s.lblProductName); }, true},
+        {"frame", [](frmQOXSplash& s) { testsupport::click(s.Frame1); }, true},
+        {"version", [](frmQOXSplash& s) { testsupport::click(s.lblVersion); }, false},
+        {"trade mark", [](frmQOXSplash& s) { testsupport::click(s.lblTrademark); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellFolder f;
+        f.createComplete();
+        ScriptedPrompter p;
+        MainWindow m;
+        m.w.Load();
+        EXPECT_EQ(m.clock->advance(600), 1);
+        testsupport::focus(m.w.splash());
+        c.act(*m.w.splash());
+        testsupport::settle();
+        EXPECT_EQ(m.w.splash()->isLoaded(), !c.closes);
+        m.clock->advance(400);  // tick 2 notices a closed splash
+        EXPECT_FALSE(m.w.isVisible());
+        m.clock->advance(500);  // tick 3
+        EXPECT_EQ(m.w.isVisible(), c.closes);
+        m.clock->advance(500);  // tick 4
+        EXPECT_TRUE(m.w.isVisible());
+    }
+}
+
+TEST(MainWindow, ProgramDatabaseMissingTheMainWindowShowsAtTheEndOfTheLoad)
+{
+    ShellFolder f;
+    f.createComplete();
+    f.removeFile(f.driveC() + "/ORVANTA/DATA/ZULQOX.MDB");
+    ScriptedPrompter p;
+    p.answer(vb::vbOK);
+    MainWindow m;
+    m.w.Load();
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_EQ(p.messages()[0].title, QStringLiteral("Cannot Find Database"));
+    EXPECT_TRUE(m.w.isVisible());
+    EXPECT_EQ(m.w.splash(), nullptr);
+    EXPECT_FALSE(m.clock->isActive());
+    EXPECT_EQ(m.w.documentsFolder(), QStringLiteral("C:\\ORVANTA\\DOCS"));
+    EXPECT_EQ(m.ends(), 0);
+}
+
+TEST(MainWindow, RequiredDatabasesMissingEndTheProgramWithoutTheMainWindow)
+{
+    for (const bool userDatabase : {false, true}) {
+        ShellFolder f;
+        f.createComplete();
+        if (userDatabase)
+            f.removeFile(f.driveC() + "/ZULUSER/ZULUSER.MDB");
+        else
+            f.removeFile(f.work() + "/DBPATHS.MDB");
+        ScriptedPrompter p;
+        p.answer(vb::vbOK);
+        MainWindow m;
+        m.w.Load();
+        ASSERT_EQ(p.messages().size(), 1u);
+        EXPECT_EQ(p.messages()[0].title, userDatabase ? QStringLiteral("A Required Database is Missing.")
+                                                      : QStringLiteral("Startup Error"));
+        EXPECT_EQ(m.ends(), 1);
+        EXPECT_TRUE(m.w.programEnded());
+        EXPECT_EQ(m.w.splash(), nullptr);
+        EXPECT_FALSE(m.clock->isActive());
+        m.clock->advance(5000);
+        EXPECT_FALSE(m.w.isVisible());
+    }
+}
+
+TEST(MainWindow, MenusCarryTheirCaptions)
+{
+    ShellFolder f;
+    f.createComplete();
+    ScriptedPrompter p;
+    MainWindow m;
+    const std::pair<QAction*, const char*> entries[] = {
+        {m.w.miFile->menuAction(), "&File"},
+        {m.w.miQOXPATH, "&1 - Tavrilo  Database Location"},
+        {m.w.miDBBrowse, "&2 - Job Sites"},
+        {m.w.miQOXDOCPATH, "&3 - QOX Documents Location"},
+        {m.w.miExit, "E&xit"},
+        {m.w.miInvoice->menuAction(), "&Invoicing"},
+        {m.w.miQOXINV01, "&Invoices"},
+        {m.w.miQOXJP01, "&Job Profiles"},
+        {m.w.miQOXLS01, "&Lump Sum Items"},
+        {m.w.miUtil->menuAction(), "&Utilities"},
+        {m.w.miDBUDDU, "&Database Definition Update"},
+        {m.w.miWindow->menuAction(), "&Window"},
+        {m.w.miHorizontally, "Tile &Horizontally"},
+        {m.w.miVertical, "Tile &Vertically"},
+        {m.w.miCascade, "&Cascade"},
+        {m.w.miAbout->menuAction(), "&About"},
+        {m.w.miAbout1, "&About Tavrilo"},
+    };
+    for (const auto& [action, caption] : entries) {
+        EXPECT_EQ(action->text(), QString::fromUtf8(caption));
+        EXPECT_TRUE(action->shortcut().isEmpty());
+    }
+}
+
+// Invoice, job profile and lump-sum lists open anew at every click, each with
+// the folders and size of the moment; the job-site list is one window.
+TEST(MainWindow, MenuEntriesOpenTheirWindowsWithTheirMembers)
+{
+    ShellFolder f;
+    f.createComplete();
+    ScriptedPrompter p;
+    MainWindow m;
+    startRunning(m);
+
+    m.w.miQOXINV01->trigger();
+    m.w.miQOXINV01->trigger();
+    const auto invoices = m.children<frmQOXINV01>();
+    ASSERT_EQ(invoices.size(), 2);
+    EXPECT_NE(invoices[0], invoices[1]);
+    const qint32 clientHeight = forms::toTwips(m.w.mdiArea()->height());
+    const qint32 clientWidth = forms::toTwips(m.w.mdiArea()->width());
+    for (frmQOXINV01* w : invoices) {
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
+        EXPECT_EQ(w->strQOXDOCPATH, QStringLiteral("C:\\ORVANTA\\DOCS"));
+        EXPECT_EQ(w->lngMAINHeight, clientHeight);
+        EXPECT_EQ(w->lngMAINWidth, clientWidth);
+        // Centred in the client area.
+        EXPECT_NEAR(w->Top(), (clientHeight - w->Height()) / 2, forms::TwipsPerPixel);
+        EXPECT_NEAR(w->Left(), (clientWidth - w->Width()) / 2, forms::TwipsPerPixel);
+    }
+
+    m.w.miQOXJP01->trigger();
+    m.w.miQOXJP01->trigger();
+    ASSERT_EQ(m.children<frmQOXJP01>().size(), 2);
+    EXPECT_EQ(m.children<frmQOXJP01>()[0]->strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
+    EXPECT_EQ(m.children<frmQOXJP01>()[0]->lngMAINWidth, clientWidth);
+
+    m.w.miQOXLS01->trigger();
+    m.w.miQOXLS01->trigger();
+    ASSERT_EQ(m.children<frmQOXLS01>().size(), 2);
+    EXPECT_EQ(m.children<frmQOXLS01>()[1]->strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
+    EXPECT_EQ(m.children<frmQOXLS01>()[1]->strINVNO, QString());
+
+    m.w.miDBBrowse->trigger();
+    frmDBPBrowse* sites = m.children<frmDBPBrowse>().value(0);
+    ASSERT_NE(sites, nullptr);
+    EXPECT_EQ(sites->strMODULEID, QStringLiteral("I"));
+    sites->Move(0, 0);
+    m.w.miQOXINV01->trigger();  // the job-site list is no longer in front
+    m.w.miDBBrowse->trigger();
+    ASSERT_EQ(m.children<frmDBPBrowse>().size(), 1);
+    EXPECT_EQ(m.children<frmDBPBrowse>()[0], sites);
+    EXPECT_EQ(m.w.mdiArea()->activeSubWindow(), sites->subWindow());
+    EXPECT_NEAR(sites->Top(), (clientHeight - sites->Height()) / 2, forms::TwipsPerPixel);
+
+    // Closing a list releases it; the others stay.
+    invoices[0]->Unload();
+    EXPECT_EQ(m.children<frmQOXINV01>().size(), 2);  // the third one opened above
+}
+
+TEST(MainWindow, WindowsOpenedWhileMaximisedKeepThePlatformsPlace)
+{
+    ShellFolder f;
+    f.createComplete();
+    ScriptedPrompter p;
+    MainWindow m;
+    startRunning(m);
+    m.w.SetWindowState(forms::vbMaximized);
+    m.w.miQOXINV01->trigger();
+    frmQOXINV01* w = m.children<frmQOXINV01>().value(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Top(), 0);
+    EXPECT_EQ(w->Left(), 0);
+}
+
+// A new data folder reaches the lists opened after it, not those already open;
+// Cancel changes nothing, in the main window or on disk.
+TEST(MainWindow, ANewDataFolderReachesOnlyListsOpenedAfterwards)
+{
+    ShellFolder f;
+    f.createComplete();
+    ScriptedPrompter p;
+    MainWindow m;
+    startRunning(m);
+    m.w.miQOXINV01->trigger();
+    frmQOXINV01* before = m.children<frmQOXINV01>().value(0);
+    ASSERT_NE(before, nullptr);
+
+    {
+        ScriptedModals modals;
+        modals.answerWindow("frmQOXPATH", [](forms::Form& d) {
+            auto& dialog = static_cast<frmQOXPATH&>(d);
+            EXPECT_EQ(dialog.txtQOXPATH->text(), QStringLiteral("C:\\ORVANTA\\DATA"));
+            testsupport::focus(dialog.txtQOXPATH);
+            testsupport::type(dialog.txtQOXPATH, QStringLiteral("c:\\other"));
+            testsupport::click(dialog.cmdCancel);
+        });
+        m.w.miQOXPATH->trigger();
+    }
+    EXPECT_EQ(m.w.dataFolder(), QStringLiteral("C:\\ORVANTA\\DATA"));
+    EXPECT_EQ(f.locationPaths("QOXPATH.MDB", "QOXPATH"), QStringList{"C:\\ORVANTA\\DATA"});
+
+    {
+        ScriptedModals modals;
+        modals.answerWindow("frmQOXPATH", [](forms::Form& d) {
+            auto& dialog = static_cast<frmQOXPATH&>(d);
+            testsupport::focus(dialog.txtQOXPATH);
+            testsupport::type(dialog.txtQOXPATH, QStringLiteral("c:\\other"));
+            testsupport::click(dialog.cmdUpdate);
+        });
+        m.w.miQOXPATH->trigger();
+    }
+    EXPECT_EQ(m.w.dataFolder(), QStringLiteral("C:\\OTHER"));
+    EXPECT_EQ(f.locationPaths("QOXPATH.MDB", "QOXPATH"), QStringList{"C:\\OTHER"});
+
+    m.w.miQOXINV01->trigger();
+    m.w.miQOXLS01->trigger();
+    EXPECT_EQ(before->strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
+    for (frmQOXINV01* w : m.children<frmQOXINV01>()) {
+        if (w != before) {
+            EXPECT_EQ(w->strDATAPATH, QStringLiteral("C:\\OTHER"));
+        }
+    }
+    EXPECT_EQ(m.children<frmQOXLS01>().value(0)->strDATAPATH, QStringLiteral("C:\\OTHER"));
+
+    // The documents folder the same way, in its own dialog.
+    {
+        ScriptedModals modals;
+        modals.answerWindow("frmQOXDOCPATH", [](forms::Form& d) {
+            auto& dialog = static_cast<frmQOXDOCPATH&>(d);
+            testsupport::focus(dialog.txtQOXDOCPATH);
+            testsupport::type(dialog.txtQOXDOCPATH, QStringLiteral("C:\\SEND"));
+            testsupport::click(dialog.cmdUpdate);
+        });
+        m.w.miQOXDOCPATH->trigger();
+    }
+    EXPECT_EQ(m.w.documentsFolder(), QStringLiteral("C:\\SEND"));
+    m.w.miQOXINV01->trigger();
+    EXPECT_EQ(m.children<frmQOXINV01>().last()->strQOXDOCPATH, QStringLiteral("C:\\SEND"));
+    EXPECT_EQ(before->strQOXDOCPATH, QStringLiteral("C:\\ORVANTA\\DOCS"));
+}
+
+TEST(MainWindow, DefinitionUpdateAndAboutAreModal)
+{
+    ShellFolder f;
+    f.createComplete();
+    // The About box shows the site information of the data folder.
+    f.createDatabase("MAIN.mdb", "C:\\ORVANTA\\DATA\\MAIN.mdb", {"SITEINFO"});
+    ScriptedPrompter p;
+    MainWindow m;
+    startRunning(m);
+
+    QList<frmDBUDDU*> seen;
+    ScriptedModals modals;
+    const auto answerUpdate = [&seen](forms::Form& d) {
+        auto& w = static_cast<frmDBUDDU&>(d);
+        seen << &w;
+        EXPECT_EQ(w.strMODULEID, QStringLiteral("M"));
+        EXPECT_EQ(w.strDATAPATH, QString());
+        EXPECT_EQ(w.strUSERPATH, QString());
+        EXPECT_EQ(w.lngUSERTAG, 0);
+        EXPECT_EQ(w.Caption(), QStringLiteral("Database Definition Update Utility"));
+        EXPECT_FALSE(w.isMdiChild());
+    };
+    modals.answerWindow("frmDBUDDU", answerUpdate);
+    modals.answerWindow("frmDBUDDU", answerUpdate);
+    m.w.miDBUDDU->trigger();
+    m.w.miDBUDDU->trigger();
+    ASSERT_EQ(seen.size(), 2);
+
+    modals.answerWindow("frmAboutView", [](forms::Form& d) {
+        auto& w = static_cast<frmAboutView&>(d);
+        EXPECT_EQ(w.Caption(), QStringLiteral("About Tavrilo"));
+        EXPECT_EQ(w.lblModuleName->text(), QStringLiteral("Tavrilo"));
+        EXPECT_EQ(w.lblVersionNumber->text(), QStringLiteral("Version 1.5.8"));
+        EXPECT_EQ(w.strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
+        EXPECT_EQ(w.strMODULEID, QStringLiteral("I"));
+        EXPECT_FALSE(w.strCopyRight.isEmpty());
+        testsupport::click(w.cmdOK);
+        EXPECT_FALSE(w.isLoaded());
+    });
+    m.w.miAbout1->trigger();
+    EXPECT_EQ(modals.shown(), (QStringList{"frmDBUDDU", "frmDBUDDU", "frmAboutView"}));
+}
+
+TEST(MainWindow, ExitEndsAtOnceWithoutClosingTheOpenWindows)
+{
+    ShellFolder f;
+    f.createComplete();
+    ScriptedPrompter p;
+    MainWindow m;
+    startRunning(m);
+    m.w.miQOXINV01->trigger();
+    m.w.miExit->trigger();
+    EXPECT_EQ(m.ends(), 1);
+    EXPECT_EQ(m.children<frmQOXINV01>().size(), 1);  // its unload did not run
+}
+
+TEST(MainWindow, ClosingTheMainWindowClosesItsChildrenThenEnds)
+{
+    ShellFolder f;
+    f.createComplete();
+    ScriptedPrompter p;
+    MainWindow m;
+    startRunning(m);
+    m.w.miQOXINV01->trigger();
+    m.w.miDBBrowse->trigger();
+    QPointer<frmQOXINV01> list = m.children<frmQOXINV01>().value(0);
+    m.w.close();
+    testsupport::settle();
+    EXPECT_TRUE(!list || !list->isLoaded());
+    EXPECT_FALSE(m.w.jobSiteList().isLoaded());
+    EXPECT_EQ(m.ends(), 1);
+}
+
+TEST(MainWindow, WindowMenuArrangesAndListsTheChildWindows)
+{
+    ShellFolder f;
+    f.createComplete();
+    ScriptedPrompter p;
+    MainWindow m;
+    startRunning(m);
+    m.w.miQOXINV01->trigger();
+    m.w.miQOXJP01->trigger();
+    const QList<QMdiSubWindow*> subs = m.w.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 2);
+    const QRect client = m.w.mdiArea()->viewport()->rect();
+
+    m.w.miHorizontally->trigger();
+    EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, client.width(), client.height() / 2));
+    EXPECT_EQ(subs[1]->geometry().top(), client.height() / 2);
+    m.w.miVertical->trigger();
+    EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, client.width() / 2, client.height()));
+    EXPECT_EQ(subs[1]->geometry().left(), client.width() / 2);
+
+    // A click on the empty client area cascades, as Cascade does.
+    m.w.miHorizontally->trigger();
+    QTest::mouseClick(m.w.mdiArea()->viewport(), Qt::LeftButton, {}, QPoint(2, client.height() - 2));
+    testsupport::settle();
+    EXPECT_LT(subs[0]->geometry().top(), subs[1]->geometry().top());
+    EXPECT_LT(subs[0]->geometry().left(), subs[1]->geometry().left());
+
+    // The window list follows the three entries; choosing one activates it.
+    emit m.w.miWindow->aboutToShow();
+    QStringList listed;
+    QAction* first = nullptr;
+    for (QAction* a : m.w.miWindow->actions()) {
+        if (a->isCheckable()) {
+            listed << a->text();
+            if (!first)
+                first = a;
+        }
+    }
+    EXPECT_EQ(listed, (QStringList{"&1 Invoices", "&2 Job Profiles"}));
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    EXPECT_EQ(m.w.mdiArea()->activeSubWindow(), subs[0]);
+}
