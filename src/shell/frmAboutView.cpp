@@ -60,7 +60,7 @@ frmAboutView::frmAboutView(QWidget* parent)
     }
     forms::Move(lblFamily, 1560, 240, 1005, 330);
     lblRegistered = new forms::Label(this, QStringLiteral("lblRegistered"), QStringLiteral("\u00AE"));
-    forms::Move(lblRegistered, 2565, 225, 240, 255);
+    forms::Move(lblRegistered, 2505, 225, 240, 255);
     lblPublisher = new forms::Label(this, QStringLiteral("lblPublisher"), shell::makerText());
     forms::Move(lblPublisher, 1560, 570, 4500, 255);
 
@@ -82,12 +82,12 @@ frmAboutView::frmAboutView(QWidget* parent)
     lblAddress1 = line(QStringLiteral("lblAddress1"), 1560, 2415, 4500);
     lblAddress2 = line(QStringLiteral("lblAddress2"), 1560, 2670, 4500);
     lblAddress3 = line(QStringLiteral("lblAddress3"), 1560, 2925, 4500);
-    lblHSerialNumber = line(QStringLiteral("lblHSerialNumber"), 1560, 3240, 1500);
+    lblHSerialNumber = line(QStringLiteral("lblHSerialNumber"), 1560, 3240, 1680);
     lblHSerialNumber->setText(QStringLiteral("Serial Number:"));
-    lblSerialNumber = line(QStringLiteral("lblSerialNumber"), 3120, 3240, 2940);
-    lblHJobSiteNumber = line(QStringLiteral("lblHJobSiteNumber"), 1560, 3495, 1500);
+    lblSerialNumber = line(QStringLiteral("lblSerialNumber"), 3300, 3240, 2760);
+    lblHJobSiteNumber = line(QStringLiteral("lblHJobSiteNumber"), 1560, 3495, 1680);
     lblHJobSiteNumber->setText(QStringLiteral("Job Site Number:"));
-    lblJobSiteNumber = line(QStringLiteral("lblJobSiteNumber"), 3120, 3495, 2940);
+    lblJobSiteNumber = line(QStringLiteral("lblJobSiteNumber"), 3300, 3495, 2760);
 
     lblCredit = line(QStringLiteral("lblCredit"), 240, 3960, 4320);
     lblCredit->setText(QStringLiteral("Print preview and printing built on Qt."));

@@ -173,15 +173,8 @@ void frmDBPBrowse::Form_Load()
         m_rs = m_session->openTable(kTable);
 
         setCancelButton(cmdExit);
-        cmdUpdate->setVisible(false);
-        cmdSelectPath->setVisible(false);
-        txtPATHNAME->setVisible(false);
-        txtPATHTEXT->setVisible(false);
-        m_mode = shell::JobSiteMode::Browsing;
-        forms::setTop(txtPATHNAME, kParkedTop);
-        forms::setTop(txtPATHTEXT, kParkedTop);
-        forms::setTop(cmdSelectPath, kParkedTop + 20);
-        m_focusColumn = 1;
+        // A window closed by its close box while editing comes back browsing.
+        browsingControls();
         m_addRow = 0;
 
         LoadList();
@@ -390,10 +383,20 @@ void frmDBPBrowse::EditModeOn(int row)
 
 void frmDBPBrowse::EditModeOff()
 {
+    hsbMAIN->setEnabled(true);
+    focusList();
+    browsingControls();
+    setKeyPreview(true);
+    focusList();
+}
+
+// The controls as browsing shows them: the list's buttons, Exit, and the
+// entry line parked out of sight.
+void frmDBPBrowse::browsingControls()
+{
     for (QWidget* b : {cmdAdd, cmdEdit, cmdDelete, cmdPrint})
         b->setVisible(true);
     hsbMAIN->setEnabled(true);
-    focusList();
     cmdUpdate->setVisible(false);
     cmdExit->setCaption(QStringLiteral("E&xit"));
     cmdExit->setFocusPolicy(Qt::ClickFocus);
@@ -405,8 +408,6 @@ void frmDBPBrowse::EditModeOff()
     forms::setTop(cmdSelectPath, kParkedTop + 20);
     m_mode = shell::JobSiteMode::Browsing;
     m_focusColumn = 1;
-    setKeyPreview(true);
-    focusList();
 }
 
 void frmDBPBrowse::cancelEdit()

@@ -78,6 +78,7 @@ private:
     void PrepareAddRow();
     void EditModeOn(int row);
     void EditModeOff();
+    void browsingControls();
     void cancelEdit();
     void rowClicked(int row, int column);
     bool ownKey(int& keyCode);

@@ -298,6 +298,30 @@ TEST_F(JobSiteList, AddingAloneNeverReminds)
     EXPECT_TRUE(prompter.calls().empty());
 }
 
+TEST_F(JobSiteList, TheCloseBoxWhileEditingSavesNothingAndTheNextOpeningBrowses)
+{
+    frmDBPBrowse& l = open(sites(2), 3);
+    press(Qt::Key_E);
+    type("CHANGED");
+    ASSERT_TRUE(editing());
+    l.Unload(forms::vbFormControlMenu);
+    EXPECT_FALSE(l.isLoaded());
+    EXPECT_EQ(JobSiteFolder::jobSites(), sites(2));
+
+    show();
+    EXPECT_FALSE(editing());
+    EXPECT_TRUE(l.cmdAdd->isVisible());
+    EXPECT_FALSE(l.cmdUpdate->isVisible());
+    EXPECT_EQ(l.cmdExit->text(), "E&xit");
+    EXPECT_TRUE(l.hsbMAIN->isEnabled());
+    EXPECT_EQ(rows()[0], ">S01|C:\\SITES\\1");
+    press(Qt::Key_Down);
+    EXPECT_EQ(rows()[1], ">S02|C:\\SITES\\2");
+    press(Qt::Key_A);
+    EXPECT_EQ(entryRow(), 2);
+    EXPECT_TRUE(prompter.calls().empty());
+}
+
 TEST_F(JobSiteList, FailedChecksKeepOrAbandonTheEntry)
 {
     frmDBPBrowse& l = open(sites(1), 2);
