@@ -109,6 +109,10 @@ frmQOXMAIN::frmQOXMAIN(std::unique_ptr<shell::TickClock> clock, QWidget* parent)
 frmQOXMAIN::~frmQOXMAIN()
 {
     m_clock->stop();
+    // The child windows go before the area that holds them: each takes its
+    // frame with it, so no frame is torn down under a window still in it.
+    for (QMdiSubWindow* s : mdiArea()->subWindowList())
+        delete qobject_cast<forms::Form*>(s->widget());
 }
 
 void frmQOXMAIN::endProgram()

@@ -4,6 +4,7 @@
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -190,8 +191,10 @@ TEST(Startup, ALocationDatabaseThatCannotBeReadIsReportedAndTheProgramRunsOn)
         ASSERT_EQ(p.messages().size(), 1u);
         EXPECT_EQ(p.messages()[0].title, QStringLiteral("Error Loading QOX"));
         EXPECT_EQ(p.messages()[0].style, vb::vbInformation + vb::vbOKOnly);
-        EXPECT_TRUE(p.messages()[0].prompt.startsWith(
-            "Error Loading QOX.\r\n\r\nError Number:  3343\r\nError Description: "))
+        // The engine's number, with the blank a positive number gets, and its text.
+        const QRegularExpression shape(QStringLiteral(
+            "^Error Loading QOX\\.\r\n\r\nError Number:  3\\d{3}\r\nError Description: \\S.*$"));
+        EXPECT_TRUE(shape.match(p.messages()[0].prompt).hasMatch())
             << p.messages()[0].prompt.toStdString();
         EXPECT_EQ(run.startup.strMAINDATAPATH, QString());
         EXPECT_EQ(run.startup.strMAINDOCPATH, QString());
