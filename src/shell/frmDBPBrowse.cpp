@@ -201,14 +201,8 @@ void frmDBPBrowse::release()
     if (m_list)
         m_list->setSource(dao::Recordset(), kIndex);
     m_rs = dao::Recordset();
-    if (m_session) {
-        try {
-            m_session->close();
-        } catch (...) {
-            // The database is gone either way.
-        }
-        m_session.reset();
-    }
+    // The session closes its workspace without throwing when it goes.
+    m_session.reset();
 }
 
 // ---- the list ---------------------------------------------------------------------

@@ -65,13 +65,8 @@ void frmDBPSelect::Form_Unload(bool& cancel)
 void frmDBPSelect::release()
 {
     m_rs = dao::Recordset();
-    if (m_session) {
-        try {
-            m_session->close();
-        } catch (...) {
-        }
-        m_session.reset();
-    }
+    // The session closes its workspace without throwing when it goes.
+    m_session.reset();
 }
 
 void frmDBPSelect::SelectJobSite()
