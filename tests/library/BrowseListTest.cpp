@@ -437,25 +437,55 @@ TEST_F(BrowseListTest, RefreshWithTheEndRowCurrentOnRowZeroShowsTheEndRowAlone)
     expectPage(5, 1, 0);
 }
 
-TEST_F(BrowseListTest, ARecordDeletedUnderTheHighlightFallsBackToTheFirstRecord)
+TEST_F(BrowseListTest, RecordsDeletedByAnotherWindowNeverStopTheList)
 {
     build(20, true);
-    press(QStringLiteral("DDDD"));  // record 5 on row 4
-    {
+    auto deleteRecord = [&](const QString& bookmark) {
         testdb::OpenDb other(path, QStringLiteral("wksOTHER"));
         dao::Recordset r = other.table(QStringLiteral("JOBLIST"), QStringLiteral("JOBLIST"));
-        r.setBookmark(list->strCurBookmark);
+        r.setBookmark(bookmark);
         r.Delete();
-    }
-    press(QStringLiteral("D"));
+    };
+    auto expectConsistent = [&] {
+        ASSERT_GT(cur(), 0);
+        EXPECT_EQ(cells->caption(list->intCurRow, 0), QStringLiteral(" ") + job(cur()));
+        EXPECT_EQ(cells->backColor(list->intCurRow, 0), kYellow);
+    };
+
+    auto bookmarkOf = [&](int n) {
+        for (const auto& [bm, k] : number)
+            if (k == n)
+                return bm;
+        return QString();
+    };
+
+    // The record on the bottom row goes: Page Down, which brings it to the
+    // top, falls back to the first record.
+    press(QStringLiteral("DDDD"));  // record 5 on row 4
+    deleteRecord(bookmarkOf(12));
+    press(QStringLiteral("N"));
     EXPECT_EQ(cur(), 1);
     EXPECT_EQ(list->intCurRow, 0);
     EXPECT_EQ(focusCount, 1);
+    expectConsistent();
 
-    list->SelectRow(4);  // record 6 now stands on row 4
-    EXPECT_EQ(cur(), 6);
+    // The highlighted record goes: the next move still lands on a record.
+    press(QStringLiteral("DD"));  // record 3 on row 2
+    deleteRecord(list->strCurBookmark);
+    press(QStringLiteral("D"));
+    expectConsistent();
+    EXPECT_EQ(cur(), 4);
+
+    // A refresh draws the page without them; two records now precede the
+    // current one, which rises to row 2.
     list->RefreshList();
-    EXPECT_EQ(cur(), 6);
+    EXPECT_EQ(cur(), 4);
+    EXPECT_EQ(list->intCurRow, 2);
+    for (int r = 0; r < 12; ++r) {
+        EXPECT_NE(cells->caption(r, 0), QStringLiteral(" ") + job(3));
+        EXPECT_NE(cells->caption(r, 0), QStringLiteral(" ") + job(12));
+    }
+    EXPECT_EQ(cells->caption(0, 0), QStringLiteral(" ") + job(1));
     EXPECT_EQ(numberOf(list->strLastBookmark), 20);
 }
 

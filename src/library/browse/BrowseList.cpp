@@ -4,6 +4,7 @@
 #include "library/TextHelpers.h"
 #include "platform/vb/Interaction.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace browse {
@@ -70,13 +71,22 @@ void BrowseList::bindFields()
 
 // ---- the range ----------------------------------------------------------------------
 
+// The test of vqInbounds with the list's keys: the recordset stands on a record
+// (neither before the first nor after the last) whose key fields equal the
+// fixed values. Standing on a record already tells that the table holds one, so
+// the record count is not asked at every row of a walk.
 bool BrowseList::InRange()
 {
-    KeyList keys;
-    keys.reserve(m_keys.size());
-    for (size_t i = 0; i < m_keys.size(); ++i)
-        keys.push_back(KeyPair{m_keys[i].value, m_keyFields[i]});
-    return vqInbounds(m_rs, keys);
+    try {
+        if (m_rs.BOF() || m_rs.EOF_())
+            return false;
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (!(vqNullCheck(m_keyFields[i]) == m_keys[i].value))
+                return false;
+        return true;
+    } catch (const vb::RuntimeError&) {
+        return false;  // no current record (deleted under the cursor)
+    }
 }
 
 std::vector<vb::Variant> BrowseList::seekKeys(const vb::Variant& value) const
@@ -97,6 +107,8 @@ void BrowseList::useIndex()
 
 bool BrowseList::hasRecords() { return m_rs.RecordCount() > 0; }
 
+// The first record of the range: the first record of the index, or with fixed
+// keys a Seek ">=" on them that lands on a record carrying them.
 QString BrowseList::GetFirstBookmark()
 {
     if (!hasRecords())
@@ -106,11 +118,10 @@ QString BrowseList::GetFirstBookmark()
         m_rs.MoveFirst();
         return m_rs.Bookmark();
     }
-    KeyList keys;
-    for (size_t i = 0; i < m_keys.size(); ++i)
-        keys.push_back(KeyPair{m_keys[i].value, m_keyFields[i]});
-    const QString bm = vqSeek(m_rs, strSearchIndex, keys);
-    return vqIsBlank(bm) ? kBlank : bm;
+    m_rs.Seek(QStringLiteral(">="), seekKeys(vb::Variant()));
+    if (m_rs.NoMatch() || !InRange())
+        return kBlank;
+    return m_rs.Bookmark();
 }
 
 // The last record of the range through the index: one move to the last record,
@@ -131,7 +142,13 @@ QString BrowseList::GetLastBookmark()
     return m_rs.Bookmark();
 }
 
-void BrowseList::positionOn(const QString& bookmark) { m_rs.setBookmark(bookmark); }
+void BrowseList::positionOn(const QString& bookmark)
+{
+    // Already there: no new query.
+    if (!m_rs.BOF() && !m_rs.EOF_() && m_rs.Bookmark() == bookmark)
+        return;
+    m_rs.setBookmark(bookmark);
+}
 
 bool BrowseList::inRangeAt(const QString& bookmark)
 {
@@ -147,8 +164,17 @@ bool BrowseList::inRangeAt(const QString& bookmark)
 
 // ---- painting rows ------------------------------------------------------------------
 
+void BrowseList::setRowRecord(int row, const QString& bookmark)
+{
+    if (m_pageBookmarks.size() != static_cast<size_t>(intLastRow + 1))
+        m_pageBookmarks.assign(static_cast<size_t>(intLastRow + 1), kBlank);
+    if (row >= 0 && row <= intLastRow)
+        m_pageBookmarks[static_cast<size_t>(row)] = bookmark;
+}
+
 void BrowseList::ClearRow(int row)
 {
+    setRowRecord(row, kBlank);
     for (int c = 0; c < m_cells.columnCount(); ++c)
         if (c == 0 || m_cells.columnShown(c))
             m_cells.setCaption(row, c, kBlank);
@@ -219,6 +245,7 @@ void BrowseList::HighlightRow(int row)
 
 void BrowseList::ShowRecordInRow(int row)
 {
+    setRowRecord(row, m_rs.Bookmark());
     if (showRecordInRow) {
         showRecordInRow(row);
         return;
@@ -264,6 +291,8 @@ void BrowseList::ShiftRowsUp()
     // A text end mark moves up with the captions.
     if (!marker && intEndRow >= 0)
         --intEndRow;
+    if (m_pageBookmarks.size() == static_cast<size_t>(intLastRow + 1))
+        std::rotate(m_pageBookmarks.begin(), m_pageBookmarks.begin() + 1, m_pageBookmarks.end());
     if (rowsShifted)
         rowsShifted(true);
 }
@@ -294,6 +323,8 @@ void BrowseList::ShiftRowsDown()
     }
     if (intEndRow >= 0)
         ++intEndRow;
+    if (m_pageBookmarks.size() == static_cast<size_t>(intLastRow + 1))
+        std::rotate(m_pageBookmarks.rbegin(), m_pageBookmarks.rbegin() + 1, m_pageBookmarks.rend());
     if (rowsShifted)
         rowsShifted(false);
 }
@@ -309,14 +340,31 @@ void BrowseList::LoadList()
     }
     intCurRow = 0;
     strFirstBookmark = strLastBookmark = strTopBookmark = strCurBookmark = kBlank;
-    const QString first = GetFirstBookmark();
-    if (vqIsBlank(first)) {
+    if (!findRange()) {
         ShowEmpty();
         return;
     }
-    strFirstBookmark = strTopBookmark = strCurBookmark = first;
-    strLastBookmark = GetLastBookmark();
+    strTopBookmark = strCurBookmark = strFirstBookmark;
     ShowPage();
+}
+
+// The first and last records of the range; false when it holds none. The last
+// is found first, so the recordset ends on the first record.
+bool BrowseList::findRange()
+{
+    strFirstBookmark = strLastBookmark = kBlank;
+    if (!hasRecords())
+        return false;
+    useIndex();
+    const QString last = GetLastBookmark();
+    if (vqIsBlank(last))
+        return false;
+    const QString first = GetFirstBookmark();
+    if (vqIsBlank(first))
+        return false;
+    strFirstBookmark = first;
+    strLastBookmark = last;
+    return true;
 }
 
 void BrowseList::ShowEmpty()
@@ -337,15 +385,33 @@ void BrowseList::ShowEmpty()
 
 void BrowseList::ShowPage()
 {
-    intEndRow = -1;
-    bool endPending = true;
     if (vqNotBlank(strTopBookmark)) {
         useIndex();
         positionOn(strTopBookmark);
+    }
+    drawPage();
+    HighlightRow(intCurRow);
+}
+
+// Every row from the record the recordset stands on (the top bookmark's; none
+// when it is blank): the records of the range, the end row, blank rows, all
+// unhighlighted. m_pageBookmarks keeps the record of each row.
+void BrowseList::drawPage()
+{
+    intEndRow = -1;
+    m_pageBookmarks.assign(static_cast<size_t>(intLastRow + 1), kBlank);
+    if (vqNotBlank(strTopBookmark)) {
+        bool endPending = true;
+        bool atLast = false;
         for (int r = 0; r <= intLastRow; ++r) {
-            if (InRange()) {
+            if (endPending && !atLast && InRange()) {
+                const QString bm = m_rs.Bookmark();
                 ShowRecordInRow(r);
-                m_rs.MoveNext();
+                // After the last record of the range the end row follows: no
+                // move past it is needed to tell.
+                atLast = bm == strLastBookmark;
+                if (!atLast)
+                    m_rs.MoveNext();
             } else if (endPending) {
                 ShowEndOfList(r);
                 endPending = false;
@@ -362,7 +428,6 @@ void BrowseList::ShowPage()
             UnhighlightRow(r);
         }
     }
-    HighlightRow(intCurRow);
 }
 
 // The top of the page around the current record: it keeps its row when enough
@@ -374,8 +439,13 @@ void BrowseList::placeTop()
     int counter;
     if (vqIsBlank(strCurBookmark)) {
         counter = intCurRow - 1;
-        strTopBookmark = kBlank;
         positionOn(strLastBookmark);
+        if (counter < 0) {
+            // The end row alone on row 0.
+            strTopBookmark = kBlank;
+            return;
+        }
+        strTopBookmark = strLastBookmark;
     } else {
         if (!inRangeAt(strCurBookmark)) {
             // The current record is gone (or never was in the range).
@@ -386,34 +456,27 @@ void BrowseList::placeTop()
         counter = intCurRow;
         strTopBookmark = strCurBookmark;
     }
-    while (counter >= 0 && InRange()) {
+    while (counter > 0) {
+        m_rs.MovePrevious();
+        if (!InRange())
+            break;
         strTopBookmark = m_rs.Bookmark();
         --counter;
-        m_rs.MovePrevious();
     }
-    if (counter >= 0)
-        intCurRow -= counter + 1;
+    // Fewer records precede it than its row: it rises.
+    intCurRow -= counter;
     if (intCurRow < 0)
         intCurRow = 0;
 }
 
 void BrowseList::PositionPage()
 {
-    strFirstBookmark = strLastBookmark = kBlank;
-    if (!hasRecords()) {
+    if (!findRange()) {
         ShowEmpty();
         return;
     }
-    useIndex();
-    const QString first = GetFirstBookmark();
-    if (vqIsBlank(first)) {
-        ShowEmpty();
-        return;
-    }
-    strFirstBookmark = first;
-    strLastBookmark = GetLastBookmark();
     if (bolPickFirst) {
-        strCurBookmark = first;
+        strCurBookmark = strFirstBookmark;
         bolPickFirst = false;
     }
     placeTop();
@@ -480,6 +543,43 @@ void BrowseList::recountCurrentRow()
     }
     if (intCurRow > intLastRow)
         intCurRow = intLastRow;
+}
+
+// Page Down as the three walks above give it (the current and the top record a
+// page step on, or to the last record; the current row counted between them),
+// taken from the page on show: the record on the bottom row comes to the top,
+// or, when the range ends on this page, its last record stands alone on row 0.
+// False, with nothing changed, when the page is not as the state says: the
+// three walks then run.
+bool BrowseList::pageDownFromThePage()
+{
+    if (m_pageBookmarks.size() != static_cast<size_t>(intLastRow + 1) ||
+        m_pageBookmarks[0] != strTopBookmark ||
+        m_pageBookmarks[static_cast<size_t>(intCurRow)] != strCurBookmark)
+        return false;
+    int bottom = intLastRow;
+    while (bottom > 0 && vqIsBlank(m_pageBookmarks[static_cast<size_t>(bottom)]))
+        --bottom;
+    const QString reached = m_pageBookmarks[static_cast<size_t>(bottom)];
+    if (bottom < intLastRow) {
+        strTopBookmark = strCurBookmark = reached;
+        intCurRow = 0;
+        ShowPage();
+        return true;
+    }
+    const int oldRow = intCurRow;
+    strTopBookmark = reached;
+    useIndex();
+    positionOn(strTopBookmark);
+    drawPage();
+    // The current record keeps its row unless the range ends before it.
+    int row = oldRow;
+    while (row > 0 && vqIsBlank(m_pageBookmarks[static_cast<size_t>(row)]))
+        --row;
+    intCurRow = row;
+    strCurBookmark = m_pageBookmarks[static_cast<size_t>(row)];
+    HighlightRow(intCurRow);
+    return true;
 }
 
 void BrowseList::MoveHighlight(int keyCode)
@@ -572,6 +672,8 @@ void BrowseList::MoveHighlight(int keyCode)
         if (vqIsBlank(strCurBookmark))
             return;
         UnhighlightRow(intCurRow);
+        if (pageDownFromThePage())
+            return;
         walk(strCurBookmark, true);
         walk(strTopBookmark, true);
         recountCurrentRow();
@@ -667,23 +769,34 @@ void BrowseList::typedSearch()
         if (message)
             message(QStringLiteral("Invalid Index Key Count in vqSearch"), vb::vbOKOnly + vb::vbCritical,
                     QStringLiteral("Error: vqSearch"));
-    } else {
-        const vb::Variant sought =
-            strSearchType == QLatin1String("C") ? vb::Variant(strSearchText) : numericKey(strSearchText);
-        if (hasRecords()) {
-            m_rs.Seek(QStringLiteral(">="), seekKeys(sought));
-            if (m_rs.NoMatch()) {
-                if (strSearchText.isEmpty()) {
-                    strCurBookmark = strTopBookmark = strFirstBookmark;
-                    intCurRow = 0;
-                }
-            } else if (InRange()) {
-                strCurBookmark = strTopBookmark = m_rs.Bookmark();
-                intCurRow = 0;
-            }
-        }
+        PositionPage();
+        return;
     }
-    PositionPage();
+    // The range is known from the page shown (it is found again only when it
+    // was empty), so the seek leaves the recordset on the record that comes to
+    // the top of the page and drawing goes on from there.
+    if (vqIsBlank(strFirstBookmark) && !findRange()) {
+        ShowEmpty();
+        return;
+    }
+    const vb::Variant sought =
+        strSearchType == QLatin1String("C") ? vb::Variant(strSearchText) : numericKey(strSearchText);
+    m_rs.Seek(QStringLiteral(">="), seekKeys(sought));
+    if (m_rs.NoMatch()) {
+        if (strSearchText.isEmpty()) {
+            strCurBookmark = strTopBookmark = strFirstBookmark;
+            intCurRow = 0;
+        }
+    } else if (InRange()) {
+        strCurBookmark = strTopBookmark = m_rs.Bookmark();
+        intCurRow = 0;
+    }
+    if (bolPickFirst) {
+        strCurBookmark = strFirstBookmark;
+        bolPickFirst = false;
+    }
+    placeTop();
+    ShowPage();
 }
 
 bool BrowseList::rowShowsRecord(int row) const

@@ -239,7 +239,11 @@ private:
     void useIndex();
     bool hasRecords();
     bool inRangeAt(const QString& bookmark);
+    bool findRange();
+    void drawPage();
     void placeTop();
+    bool pageDownFromThePage();
+    void setRowRecord(int row, const QString& bookmark);
     void walk(QString& bookmark, bool forward);
     void recountCurrentRow();
     void typedSearch();
@@ -255,6 +259,7 @@ private:
     std::vector<dao::Field> m_keyFields;
     std::vector<Column> m_columns;
     std::vector<dao::Field> m_columnFields;
+    std::vector<QString> m_pageBookmarks;  // the record of each row as last drawn
 };
 
 }  // namespace browse
