@@ -142,9 +142,12 @@ QString BrowseList::GetLastBookmark()
     return m_rs.Bookmark();
 }
 
-void BrowseList::positionOn(const QString& bookmark)
+void BrowseList::positionOn(const QString& bookmark) { m_rs.setBookmark(bookmark); }
+
+// Drawing and walking go on from where the recordset stands when it is already
+// on the record: no new query. Those who read a record's fields position anew.
+void BrowseList::moveTo(const QString& bookmark)
 {
-    // Already there: no new query.
     if (!m_rs.BOF() && !m_rs.EOF_() && m_rs.Bookmark() == bookmark)
         return;
     m_rs.setBookmark(bookmark);
@@ -155,7 +158,7 @@ bool BrowseList::inRangeAt(const QString& bookmark)
     if (vqIsBlank(bookmark))
         return false;
     try {
-        positionOn(bookmark);
+        moveTo(bookmark);
     } catch (const dao::DaoError&) {
         return false;  // a record deleted since the bookmark was taken
     }
@@ -387,7 +390,7 @@ void BrowseList::ShowPage()
 {
     if (vqNotBlank(strTopBookmark)) {
         useIndex();
-        positionOn(strTopBookmark);
+        moveTo(strTopBookmark);
     }
     drawPage();
     HighlightRow(intCurRow);
@@ -439,7 +442,7 @@ void BrowseList::placeTop()
     int counter;
     if (vqIsBlank(strCurBookmark)) {
         counter = intCurRow - 1;
-        positionOn(strLastBookmark);
+        moveTo(strLastBookmark);
         if (counter < 0) {
             // The end row alone on row 0.
             strTopBookmark = kBlank;
@@ -451,7 +454,7 @@ void BrowseList::placeTop()
             // The current record is gone (or never was in the range).
             strCurBookmark = strFirstBookmark;
             intCurRow = 0;
-            positionOn(strCurBookmark);
+            moveTo(strCurBookmark);
         }
         counter = intCurRow;
         strTopBookmark = strCurBookmark;
@@ -517,7 +520,7 @@ void BrowseList::recover()
 // back, stopping at the first or last record of the range.
 void BrowseList::walk(QString& bookmark, bool forward)
 {
-    positionOn(bookmark);
+    moveTo(bookmark);
     int counter = 0;
     while (counter <= intLastRow && InRange()) {
         bookmark = m_rs.Bookmark();
@@ -531,7 +534,7 @@ void BrowseList::walk(QString& bookmark, bool forward)
 
 void BrowseList::recountCurrentRow()
 {
-    positionOn(strTopBookmark);
+    moveTo(strTopBookmark);
     intCurRow = 0;
     int counter = 0;
     while (counter <= intLastRow && InRange()) {
@@ -570,7 +573,7 @@ bool BrowseList::pageDownFromThePage()
     const int oldRow = intCurRow;
     strTopBookmark = reached;
     useIndex();
-    positionOn(strTopBookmark);
+    moveTo(strTopBookmark);
     drawPage();
     // The current record keeps its row unless the range ends before it.
     int row = oldRow;
@@ -592,18 +595,18 @@ void BrowseList::MoveHighlight(int keyCode)
         if (vqIsBlank(strCurBookmark))
             return;
         UnhighlightRow(intCurRow);
-        positionOn(strCurBookmark);
+        moveTo(strCurBookmark);
         m_rs.MoveNext();
         if (InRange()) {
             ++intCurRow;
             strCurBookmark = m_rs.Bookmark();
             if (intCurRow > intLastRow) {
                 intCurRow = intLastRow;
-                positionOn(strTopBookmark);
+                moveTo(strTopBookmark);
                 m_rs.MoveNext();
                 strTopBookmark = m_rs.Bookmark();
                 ShiftRowsUp();
-                positionOn(strCurBookmark);
+                moveTo(strCurBookmark);
             }
             ShowRecordInRow(intCurRow);
             HighlightRow(intCurRow);
@@ -612,7 +615,7 @@ void BrowseList::MoveHighlight(int keyCode)
             strCurBookmark = kBlank;
             if (intCurRow > intLastRow) {
                 intCurRow = intLastRow;
-                positionOn(strTopBookmark);
+                moveTo(strTopBookmark);
                 m_rs.MoveNext();
                 strTopBookmark = m_rs.Bookmark();
                 ShiftRowsUp();
@@ -638,7 +641,7 @@ void BrowseList::MoveHighlight(int keyCode)
             return;
         }
         UnhighlightRow(intCurRow);
-        positionOn(strCurBookmark);
+        moveTo(strCurBookmark);
         m_rs.MovePrevious();
         if (InRange()) {
             --intCurRow;
@@ -653,7 +656,7 @@ void BrowseList::MoveHighlight(int keyCode)
         } else {
             // The first record of the range: nothing moves.
             strTopBookmark = strCurBookmark;
-            positionOn(strCurBookmark);
+            moveTo(strCurBookmark);
             HighlightRow(intCurRow);
         }
         return;
@@ -827,7 +830,7 @@ void BrowseList::SelectRow(int row)
         useIndex();
         UnhighlightRow(intCurRow);
         intCurRow = row;
-        positionOn(strTopBookmark);
+        moveTo(strTopBookmark);
         for (int counter = 0; InRange(); ++counter) {
             strCurBookmark = m_rs.Bookmark();
             if (counter == row)

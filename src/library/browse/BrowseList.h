@@ -15,18 +15,29 @@
 //
 // A window uses it like this:
 //
-//     m_cells = std::make_unique<browse::BrowseLabels>(columns);     // its label arrays
-//     browse::BrowseOptions o;  o.rows = 8;  o.marks = browse::BrowseMarks::text(
-//         "End of List", "List is Empty", 1);  o.blankTestColumn = 0;
+//     m_cells = std::make_unique<browse::BrowseLabels>(
+//         std::vector<const browse::LabelArray*>{&lblPATHNAME, &lblPATHTEXT});
+//     browse::BrowseOptions o;  o.rows = 8;  o.blankTestColumn = 0;
+//     o.marks = browse::BrowseMarks::text("End of List", "List is Empty", 1);
 //     o.clickOnCurrent = browse::ClickOnCurrent::Action;
 //     m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
 //     m_list->showRecordInRow = [this](int row) { ...cells from m_list->recordset()... };
 //     m_list->action = [this] { if (vqIsBlank(m_list->strCurBookmark)) add(); else edit(); };
 //     m_list->ownKey = [this](int& key, int) { ... return handled; };
-//     m_list->focusHolder = [this] { forms::SetFocus(hsbMAIN); };
+//     m_bar = browse::BrowseBar::create(this);  m_bar.connect(*this, *m_list);
 //     m_list->setSource(rs, "DBPATHS");            // fixed keys as a third argument
 //     m_list->LoadList();                           // first record on row 0, highlighted
 //     ... Form_KeyDown: m_list->HandleBrowseKey(keyCode, shift);
+//     ... a row's click: m_list->SelectRow(row);
+//     ... after a save or delete: reopen, setSource, m_list->RefreshList();
+//
+// A list that opens elsewhere (the newest record on row 2, say) sets
+// strFirstBookmark, strLastBookmark, strTopBookmark, strCurBookmark and
+// intCurRow itself (GetFirstBookmark and GetLastBookmark find the range) and
+// calls ShowPage. The procedures keep the names the list windows use for them.
+//
+// Each step repositions the recordset at most once and then walks on from
+// there; the range's first and last records come from one Seek each.
 //
 // Errors: the procedures let the engine's errors go to the caller, as the list
 // procedures of the system set no trap; HandleBrowseKey, SelectRow and
@@ -229,7 +240,8 @@ public:
     // Whether the row shows a record (not blank, not the end row, not the empty
     // list).
     bool rowShowsRecord(int row) const;
-    // Positions the recordset on a bookmark text.
+    // Positions the recordset on a bookmark text, reading the record anew (an
+    // error when another window deleted it).
     void positionOn(const QString& bookmark);
     // The fixed key values followed by `value`, for a Seek on the list's index.
     std::vector<vb::Variant> seekKeys(const vb::Variant& value) const;
@@ -244,6 +256,7 @@ private:
     void placeTop();
     bool pageDownFromThePage();
     void setRowRecord(int row, const QString& bookmark);
+    void moveTo(const QString& bookmark);
     void walk(QString& bookmark, bool forward);
     void recountCurrentRow();
     void typedSearch();
