@@ -6,6 +6,7 @@
 //   Browse<Step>/<records>/<0 whole table, 1 fixed key>
 //   Sql<Step>/<records>/<same>
 
+#include "BenchSupport.h"
 #include "library/browse/BrowseList.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Internal.h"
@@ -46,22 +47,8 @@ struct BenchDb
     QByteArray table, cono, jobno, name;  // physical names
 };
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QByteArray physical(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    QByteArray out;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        out = QByteArray::number(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
-    return out;
-}
+using bench::folder;
+using bench::physical;
 
 BenchDb& benchDb(int rows)
 {

@@ -2,6 +2,7 @@
 // work, on tables of 1,000 and 1,000,000 rows: Seek ">=" on a two-field
 // index, MoveNext, MovePrevious, a page of 16 rows, AddNew/Update.
 
+#include "BenchSupport.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Internal.h"
 #include "platform/dao/Schema.h"
@@ -42,22 +43,8 @@ struct BenchDb
     int added = 0;
 };
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QByteArray physical(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    QByteArray out;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        out = QByteArray::number(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
-    return out;
-}
+using bench::folder;
+using bench::physical;
 
 BenchDb& benchDb(int rows)
 {
