@@ -4,6 +4,6 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmDBUDDU"));
-    setCaption(QStringLiteral("Database Definition Update Utility"));
+    setWindowTitle(QStringLiteral("Database Definition Update Utility"));
     setClientSize(9600, 6000);
 }

@@ -5,6 +5,6 @@ frmQOXJP01::frmQOXJP01(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmQOXJP01"));
     setMdiChild(true);
-    setCaption(QStringLiteral("Job Profiles"));
+    setWindowTitle(QStringLiteral("Job Profiles"));
     setClientSize(11400, 6600);
 }

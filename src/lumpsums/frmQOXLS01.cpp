@@ -5,6 +5,6 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmQOXLS01"));
     setMdiChild(true);
-    setCaption(QStringLiteral("Lump Sum Items"));
+    setWindowTitle(QStringLiteral("Lump Sum Items"));
     setClientSize(11400, 6600);
 }

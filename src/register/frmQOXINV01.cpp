@@ -5,6 +5,6 @@ frmQOXINV01::frmQOXINV01(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmQOXINV01"));
     setMdiChild(true);
-    setCaption(QStringLiteral("Invoices"));
+    setWindowTitle(QStringLiteral("Invoices"));
     setClientSize(11400, 6600);
 }

@@ -457,3 +457,19 @@ TEST(MainWindow, WindowMenuArrangesAndListsTheChildWindows)
     first->trigger();
     EXPECT_EQ(m.w.mdiArea()->activeSubWindow(), subs[0]);
 }
+
+// A window the main window opens must not load before its opener has set its
+// members: its load reads the data folder.
+TEST(MainWindow, OpenedWindowsDoNotLoadInTheirConstructors)
+{
+    frmQOXINV01 invoices;
+    frmQOXJP01 profiles;
+    frmQOXLS01 lumpSums;
+    frmDBUDDU update;
+    EXPECT_FALSE(invoices.isLoaded());
+    EXPECT_FALSE(profiles.isLoaded());
+    EXPECT_FALSE(lumpSums.isLoaded());
+    EXPECT_FALSE(update.isLoaded());
+    EXPECT_EQ(invoices.windowTitle(), QStringLiteral("Invoices"));
+    EXPECT_EQ(update.windowTitle(), QStringLiteral("Database Definition Update Utility"));
+}
