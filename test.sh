@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/ and runs the whole suite.
+# Installs what is missing, builds everything into build/ and runs the whole
+# suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 tavrilo_install_packages
 tavrilo_build build "$@"
-ctest --test-dir build --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+ctest --test-dir build --output-on-failure -j "$(tavrilo_jobs)"

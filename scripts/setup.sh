@@ -27,11 +27,31 @@ tavrilo_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-# tavrilo_build <build-dir> [cmake options...]
+# The number of build and test jobs: TAVRILO_JOBS, else the machine's cores.
+tavrilo_jobs() {
+  echo "${TAVRILO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+}
+
+# tavrilo_configure <build-dir> [cmake options...]
+# Configures only when the folder has never been configured or options are
+# given: a later build reruns CMake by itself when a CMakeLists.txt changed.
+tavrilo_configure() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
+    cmake -S . -B "$dir" "$@"
+  fi
+}
+
+# tavrilo_build <build-dir> [cmake options...]    builds every target
 tavrilo_build() {
   local dir="$1"; shift
-  local jobs
-  jobs=$(nproc 2>/dev/null || echo 2)
-  cmake -S . -B "$dir" "$@"
-  cmake --build "$dir" -j "$jobs"
+  tavrilo_configure "$dir" "$@"
+  cmake --build "$dir" -j "$(tavrilo_jobs)"
+}
+
+# tavrilo_build_targets <build-dir> <target>...    builds only the targets named
+tavrilo_build_targets() {
+  local dir="$1"; shift
+  tavrilo_configure "$dir"
+  cmake --build "$dir" -j "$(tavrilo_jobs)" --target "$@"
 }
