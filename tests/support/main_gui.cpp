@@ -1,4 +1,5 @@
 #include "PinnedEnvironment.h"
+#include "StrictPrompts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -8,5 +9,6 @@ int main(int argc, char** argv)
     pinTestEnvironment();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    installStrictPrompts();
     return RUN_ALL_TESTS();
 }

@@ -71,6 +71,14 @@ TEST(Interaction, ScriptedPrompterFailsOnSurprises)
     }
 }
 
+// The test main installs a strict prompter around every test, so a message box
+// no test scripted fails the test that meets it.
+TEST(Interaction, AnUnscriptedBoxFailsEvenWithoutAScriptedPrompter)
+{
+    EXPECT_NONFATAL_FAILURE(MsgBox("Nobody asked", vbOKOnly, "Surprise"),
+                            "unscripted MsgBox(title \"Surprise\"");
+}
+
 TEST(Interaction, PrompterIsRestoredAfterUse)
 {
     Prompter* before = &prompter();
