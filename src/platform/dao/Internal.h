@@ -294,6 +294,9 @@ private:
     void loadCatalog(qint64 version);
     qint64 readCatalogVersion();
     void bumpCatalogVersion();
+    void forgetCatalog();
+    qint64 newCatalogId();
+    qint64 writeField(qint64 tableId, const FieldInfo& field);
     void clearCache();
     void ensureNotOpen(qint64 tableId, const QString& tableName) const;
     QByteArray createIndexSql(const TableInfo& t, const IndexInfo& i) const;

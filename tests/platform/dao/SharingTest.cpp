@@ -1,0 +1,91 @@
+// One database file shared by several workspaces and processes: definitions
+// one of them changes, the log while lists stay open, and the write lock.
+
+#include "DaoTestSupport.h"
+
+#include <QFileInfo>
+
+using namespace daotest;
+using dao::Recordset;
+using dao::Workspace;
+using vb::Variant;
+
+namespace {
+
+const QString kTables = QStringLiteral(R"(
+table ITEMS
+  field N Long
+  field NAME Text 40 zerolength
+  index N primary : N
+table OTHER
+  field N Long
+)");
+
+Workspace workspace(const char* name)
+{
+    return dao::DBEngine::CreateWorkspace(QString::fromLatin1(name), QStringLiteral("admin"),
+                                          QString(), dao::dbUseJet);
+}
+
+class SharingTest : public DaoTest
+{
+protected:
+    void SetUp() override
+    {
+        file = path(QStringLiteral("S.MDB"));
+        dao::Database db = makeDb(QStringLiteral("S.MDB"), kTables);
+        Recordset rs = db.OpenRecordset(QStringLiteral("ITEMS"));
+        for (int n = 1; n <= 3; ++n) {
+            rs.AddNew();
+            rs.setField(QStringLiteral("N"), Variant(n));
+            rs.setField(QStringLiteral("NAME"), Variant(QStringLiteral("Name %1").arg(n)));
+            rs.Update();
+        }
+        rs.Close();
+        db.Close();  // nothing of the file stays open across a fork
+    }
+
+    static void appendField(dao::Database& db, const char* table, const char* name, int type)
+    {
+        dao::TableDef td = db.TableDefs(QString::fromLatin1(table));
+        td.Fields().Append(td.CreateField(QString::fromLatin1(name), type));
+    }
+
+    QString file;
+};
+
+// A field added and rolled back in one workspace must not stand for the
+// field another workspace adds next: a write would land in its column.
+TEST_F(SharingTest, ADefinitionRolledBackLeavesNoTraceInTheCatalog)
+{
+    Workspace a = workspace("wksA");
+    Workspace b = workspace("wksB");
+    dao::Database da = a.OpenDatabase(file);
+    dao::Database db = b.OpenDatabase(file);
+    a.BeginTrans();
+    appendField(da, "ITEMS", "GONE", dao::dbText);
+    EXPECT_EQ(da.TableDefs(QStringLiteral("ITEMS")).Fields().Count(), 3);
+    a.Rollback();
+    appendField(db, "ITEMS", "QTY", dao::dbLong);
+
+    EXPECT_DAO_ERROR(dao::errItemNotFound, da.TableDefs(QStringLiteral("ITEMS")).Fields(QStringLiteral("GONE")));
+    Recordset rs = da.OpenRecordset(QStringLiteral("ITEMS"));
+    EXPECT_DAO_ERROR(dao::errItemNotFound, rs.Fields(QStringLiteral("GONE")));
+    rs.Edit();
+    rs.setField(QStringLiteral("QTY"), Variant(7));
+    rs.Update();
+    Recordset check = db.OpenRecordset(QStringLiteral("ITEMS"));
+    EXPECT_EQ(check.field(QStringLiteral("QTY")), Variant(7));
+
+    // The same after a failed definition change inside a transaction, and a
+    // deleted field's place is never taken by the next one.
+    rs.Close();
+    check.Close();
+    db.TableDefs(QStringLiteral("ITEMS")).Fields().Delete(QStringLiteral("QTY"));
+    appendField(db, "ITEMS", "PRICE", dao::dbDouble);
+    Recordset again = da.OpenRecordset(QStringLiteral("ITEMS"));
+    EXPECT_DAO_ERROR(dao::errItemNotFound, again.Fields(QStringLiteral("QTY")));
+    EXPECT_TRUE(again.field(QStringLiteral("PRICE")).isNull());
+}
+
+}  // namespace
