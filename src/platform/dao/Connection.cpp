@@ -4,7 +4,9 @@
 
 #include "platform/dao/Internal.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -299,7 +301,11 @@ bool Stmt::columnIsNull(int index) const
 
 // ---- Atomic -------------------------------------------------------------------------------
 
-Atomic::Atomic(Connection& c) : m_c(c) { m_c.exec("SAVEPOINT dao_op"); }
+Atomic::Atomic(Connection& c) : m_c(c)
+{
+    m_c.releaseSnapshots();
+    m_c.exec("SAVEPOINT dao_op");
+}
 
 Atomic::~Atomic()
 {
@@ -513,10 +519,50 @@ void Connection::clearCache()
     ++m_cacheGeneration;
 }
 
+// A walk's statement standing on a row holds a read snapshot, and the log
+// cannot be reused past the oldest snapshot: held while the user looks at a
+// list, the log would grow with every commit of the session. Walks stand
+// parked only within one action: when the program is back in its event loop,
+// every walk of the process lets go, and the next move reads from its key.
 void Connection::parkScan(RecordsetImpl* r)
 {
     if (std::find(m_scans.begin(), m_scans.end(), r) == m_scans.end())
         m_scans.push_back(r);
+    static bool releasePending = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (releasePending || !app || app->thread() != QThread::currentThread())
+        return;
+    releasePending = true;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            releasePending = false;
+            releaseAllSnapshots(QString());
+        },
+        Qt::QueuedConnection);
+}
+
+// Stops the walks of every connection of this process on the file (on every
+// file with an empty name).
+void Connection::releaseAllSnapshots(const QString& canonicalPath)
+{
+    std::vector<Connection*> all;
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        for (auto it = r.byFile.cbegin(); it != r.byFile.cend(); ++it)
+            if (canonicalPath.isEmpty() || it.key() == canonicalPath)
+                all.insert(all.end(), it->begin(), it->end());
+    }
+    for (Connection* c : all)
+        c->unparkAll();
+}
+
+// Before a write: a walk of another workspace on the same file would keep
+// its snapshot through this write's commit.
+void Connection::releaseSnapshots()
+{
+    releaseAllSnapshots(m_canonical);
 }
 
 void Connection::unparkScan(RecordsetImpl* r)
@@ -1251,7 +1297,7 @@ void Connection::commitLevel(bool flush)
 {
     if (m_depth <= 0)
         return;
-    unparkAll();
+    releaseSnapshots();
     if (m_depth > 1) {
         exec(("RELEASE dao_t" + QByteArray::number(m_depth)).constData());
         --m_depth;
@@ -1313,7 +1359,7 @@ void Connection::rollbackAll()
 
 bool Connection::takeWriteLock()
 {
-    unparkAll();
+    releaseSnapshots();
     if (inWriteTransaction())
         return false;
     if (m_readOnly)
@@ -1342,7 +1388,7 @@ void Connection::endLock()
 {
     if (!m_db || sqlite3_get_autocommit(m_db))
         return;
-    unparkAll();
+    releaseSnapshots();
     const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int ext = sqlite3_extended_errcode(m_db);

@@ -276,6 +276,9 @@ public:
     void parkScan(RecordsetImpl* r);
     void unparkScan(RecordsetImpl* r);
     void unparkAll();
+    // Stops the walks of every connection of this process on this file.
+    void releaseSnapshots();
+    static void releaseAllSnapshots(const QString& canonicalPath);
 
     // Recordsets of this process open on a table of this file.
     void registerRecordset(qint64 tableId);

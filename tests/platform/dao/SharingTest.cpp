@@ -3,6 +3,7 @@
 
 #include "DaoTestSupport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace daotest;
@@ -86,6 +87,59 @@ TEST_F(SharingTest, ADefinitionRolledBackLeavesNoTraceInTheCatalog)
     Recordset again = da.OpenRecordset(QStringLiteral("ITEMS"));
     EXPECT_DAO_ERROR(dao::errItemNotFound, again.Fields(QStringLiteral("QTY")));
     EXPECT_TRUE(again.field(QStringLiteral("PRICE")).isNull());
+}
+
+// A list left standing on a record while another workspace commits must not
+// keep the log from being reused: it would grow with every commit.
+TEST_F(SharingTest, OpenRecordsetsDoNotHoldTheLogBetweenActions)
+{
+    constexpr int kCommits = 2000;
+    constexpr qint64 kBound = 8 * 1024 * 1024;  // about twice the log's own refill point
+    const QString log = file + QStringLiteral("-wal");
+    auto commitMany = [&](Recordset& out, bool edit) {
+        if (edit)
+            out.MoveFirst();
+        for (int n = 0; n < kCommits; ++n) {
+            if (edit)
+                out.Edit();
+            else
+                out.AddNew();
+            out.setField(QStringLiteral("N"), Variant(edit ? -n : n));
+            out.Update();
+        }
+    };
+    // Another process commits while the user looks at the list.
+    Child child;
+    child.start([&](Child& c) {
+        if (c.fromParent() != 'g')
+            _exit(2);
+        Workspace b = workspace("wksRUN");
+        Recordset out = b.OpenDatabase(file).OpenRecordset(QStringLiteral("OTHER"));
+        commitMany(out, false);
+        c.tell('d');
+    });
+    Workspace a = workspace("wksLIST");
+    Recordset list = a.OpenDatabase(file).OpenRecordset(QStringLiteral("ITEMS"));
+    list.setIndex(QStringLiteral("N"));
+    list.MoveFirst();
+    list.MoveNext();
+    QCoreApplication::processEvents();  // back in the event loop: the action is over
+    child.toTheChild('g');
+    EXPECT_EQ(child.fromChild(), 'd');
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_LT(QFileInfo(log).size(), kBound);
+    list.MoveNext();
+    EXPECT_EQ(list.field(QStringLiteral("N")), Variant(3));
+
+    // One action that walks a list while it writes through another workspace.
+    Workspace b = workspace("wksRUN");
+    Recordset out = b.OpenDatabase(file).OpenRecordset(QStringLiteral("OTHER"));
+    list.MoveFirst();
+    list.MoveNext();
+    commitMany(out, true);
+    list.MoveNext();
+    EXPECT_LT(QFileInfo(log).size(), kBound);
+    EXPECT_EQ(list.field(QStringLiteral("N")), Variant(3));
 }
 
 }  // namespace
