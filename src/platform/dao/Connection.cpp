@@ -4,7 +4,9 @@
 
 #include "platform/dao/Internal.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -299,7 +301,11 @@ bool Stmt::columnIsNull(int index) const
 
 // ---- Atomic -------------------------------------------------------------------------------
 
-Atomic::Atomic(Connection& c) : m_c(c) { m_c.exec("SAVEPOINT dao_op"); }
+Atomic::Atomic(Connection& c) : m_c(c)
+{
+    m_c.releaseSnapshots();
+    m_c.exec("SAVEPOINT dao_op");
+}
 
 Atomic::~Atomic()
 {
@@ -513,10 +519,50 @@ void Connection::clearCache()
     ++m_cacheGeneration;
 }
 
+// A walk's statement standing on a row holds a read snapshot, and the log
+// cannot be reused past the oldest snapshot: held while the user looks at a
+// list, the log would grow with every commit of the session. Walks stand
+// parked only within one action: when the program is back in its event loop,
+// every walk of the process lets go, and the next move reads from its key.
 void Connection::parkScan(RecordsetImpl* r)
 {
     if (std::find(m_scans.begin(), m_scans.end(), r) == m_scans.end())
         m_scans.push_back(r);
+    static bool releasePending = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (releasePending || !app || app->thread() != QThread::currentThread())
+        return;
+    releasePending = true;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            releasePending = false;
+            releaseAllSnapshots(QString());
+        },
+        Qt::QueuedConnection);
+}
+
+// Stops the walks of every connection of this process on the file (on every
+// file with an empty name).
+void Connection::releaseAllSnapshots(const QString& canonicalPath)
+{
+    std::vector<Connection*> all;
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        for (auto it = r.byFile.cbegin(); it != r.byFile.cend(); ++it)
+            if (canonicalPath.isEmpty() || it.key() == canonicalPath)
+                all.insert(all.end(), it->begin(), it->end());
+    }
+    for (Connection* c : all)
+        c->unparkAll();
+}
+
+// Before a write: a walk of another workspace on the same file would keep
+// its snapshot through this write's commit.
+void Connection::releaseSnapshots()
+{
+    releaseAllSnapshots(m_canonical);
 }
 
 void Connection::unparkScan(RecordsetImpl* r)
@@ -558,6 +604,38 @@ qint64 Connection::readCatalogVersion()
     Stmt& s = prepare("SELECT \"Value\" FROM \"MSysDatabase\" WHERE \"Name\" = 'CatalogVersion'");
     StmtUse use(s);
     return s.step() ? s.columnInt(0) : 0;
+}
+
+// A rolled-back change takes its version number back with it, so another
+// connection's next change may reach the same number with other contents:
+// whatever was read inside a transaction that did not commit is forgotten.
+void Connection::forgetCatalog()
+{
+    m_catalog.reset();
+}
+
+// Ids of tables, fields and indexes are never given twice, even after the
+// item that had one is deleted: a connection still holding the old catalog
+// would take the new item for the old one and write to its column. Files
+// made before this counter existed start it past their highest id.
+qint64 Connection::newCatalogId()
+{
+    qint64 last = 0;
+    {
+        Stmt& s = prepare("SELECT max(coalesce((SELECT CAST(\"Value\" AS INTEGER) FROM \"MSysDatabase\""
+                          " WHERE \"Name\" = 'LastId'), 0),"
+                          " (SELECT coalesce(max(\"Id\"), 0) FROM \"MSysTables\"),"
+                          " (SELECT coalesce(max(\"Id\"), 0) FROM \"MSysFields\"),"
+                          " (SELECT coalesce(max(\"Id\"), 0) FROM \"MSysIndexes\"))");
+        StmtUse use(s);
+        if (s.step())
+            last = s.columnInt(0);
+    }
+    Stmt& s = prepare("INSERT OR REPLACE INTO \"MSysDatabase\" VALUES('LastId', ?)");
+    StmtUse use(s);
+    s.bindInt(1, last + 1);
+    s.step();
+    return last + 1;
 }
 
 void Connection::bumpCatalogVersion()
@@ -775,6 +853,31 @@ QByteArray Connection::createIndexSql(const TableInfo& t, const IndexInfo& i) co
     return sql;
 }
 
+qint64 Connection::writeField(qint64 tableId, const FieldInfo& f)
+{
+    const qint64 id = newCatalogId();
+    Stmt& s = prepare("INSERT INTO \"MSysFields\"(\"Id\", \"TableId\", \"Name\", \"Type\", \"Size\","
+                      " \"OrdinalPosition\", \"AllowZeroLength\", \"Required\","
+                      " \"DefaultValue\", \"Attributes\", \"NextValue\")"
+                      " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+    StmtUse use(s);
+    s.bindInt(1, id);
+    s.bindInt(2, tableId);
+    s.bindText(3, f.name);
+    s.bindInt(4, f.type);
+    s.bindInt(5, f.size);
+    s.bindInt(6, f.ordinal);
+    s.bindInt(7, f.allowZeroLength ? 1 : 0);
+    s.bindInt(8, f.required ? 1 : 0);
+    if (f.defaultValue.isEmpty())
+        s.bindNull(9);
+    else
+        s.bindText(9, f.defaultValue);
+    s.bindInt(10, f.attributes);
+    s.step();
+    return id;
+}
+
 void Connection::writeIndex(qint64 tableId, const IndexDef& def, const TableInfo& table,
                             qint64* newId)
 {
@@ -818,18 +921,19 @@ void Connection::writeIndex(qint64 tableId, const IndexDef& def, const TableInfo
             throw DaoError::make(errNullInIndex);
     }
     {
-        Stmt& s = prepare("INSERT INTO \"MSysIndexes\"(\"TableId\", \"Name\", \"Primary\", \"Unique\","
-                          " \"IgnoreNulls\", \"Required\") VALUES(?, ?, ?, ?, ?, ?)");
+        info.id = newCatalogId();
+        Stmt& s = prepare("INSERT INTO \"MSysIndexes\"(\"Id\", \"TableId\", \"Name\", \"Primary\","
+                          " \"Unique\", \"IgnoreNulls\", \"Required\") VALUES(?, ?, ?, ?, ?, ?, ?)");
         StmtUse use(s);
-        s.bindInt(1, tableId);
-        s.bindText(2, def.name);
-        s.bindInt(3, info.primary ? 1 : 0);
-        s.bindInt(4, info.unique ? 1 : 0);
-        s.bindInt(5, info.ignoreNulls ? 1 : 0);
-        s.bindInt(6, info.required ? 1 : 0);
+        s.bindInt(1, info.id);
+        s.bindInt(2, tableId);
+        s.bindText(3, def.name);
+        s.bindInt(4, info.primary ? 1 : 0);
+        s.bindInt(5, info.unique ? 1 : 0);
+        s.bindInt(6, info.ignoreNulls ? 1 : 0);
+        s.bindInt(7, info.required ? 1 : 0);
         s.step();
     }
-    info.id = sqlite3_last_insert_rowid(m_db);
     info.physical = physicalIndex(info.id);
     for (size_t k = 0; k < info.fields.size(); ++k) {
         Stmt& s = prepare("INSERT INTO \"MSysIndexFields\"(\"IndexId\", \"Position\", \"FieldId\","
@@ -876,12 +980,13 @@ void Connection::createTable(const QString& name, const std::vector<FieldDef>& f
         Atomic a(*this);
         qint64 tableId = 0;
         {
-            Stmt& s = prepare("INSERT INTO \"MSysTables\"(\"Name\", \"Attributes\", \"RecordCount\")"
-                              " VALUES(?, 0, 0)");
+            tableId = newCatalogId();
+            Stmt& s = prepare("INSERT INTO \"MSysTables\"(\"Id\", \"Name\", \"Attributes\","
+                              " \"RecordCount\") VALUES(?, ?, 0, 0)");
             StmtUse use(s);
-            s.bindText(1, name);
+            s.bindInt(1, tableId);
+            s.bindText(2, name);
             s.step();
-            tableId = sqlite3_last_insert_rowid(m_db);
         }
         TableInfo info;
         info.id = tableId;
@@ -900,25 +1005,7 @@ void Connection::createTable(const QString& name, const std::vector<FieldDef>& f
             fi.required = f.required;
             fi.defaultValue = f.defaultValue;
             fi.attributes = f.attributes;
-            Stmt& s = prepare("INSERT INTO \"MSysFields\"(\"TableId\", \"Name\", \"Type\", \"Size\","
-                              " \"OrdinalPosition\", \"AllowZeroLength\", \"Required\","
-                              " \"DefaultValue\", \"Attributes\", \"NextValue\")"
-                              " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
-            StmtUse use(s);
-            s.bindInt(1, tableId);
-            s.bindText(2, fi.name);
-            s.bindInt(3, fi.type);
-            s.bindInt(4, fi.size);
-            s.bindInt(5, fi.ordinal);
-            s.bindInt(6, fi.allowZeroLength ? 1 : 0);
-            s.bindInt(7, fi.required ? 1 : 0);
-            if (fi.defaultValue.isEmpty())
-                s.bindNull(8);
-            else
-                s.bindText(8, fi.defaultValue);
-            s.bindInt(9, fi.attributes);
-            s.step();
-            fi.id = sqlite3_last_insert_rowid(m_db);
+            fi.id = writeField(tableId, fi);
             fi.column = physicalField(fi.id);
             create += ", " + quoteId(fi.column) + " " + columnDecl(fi.type);
             info.fields.push_back(std::move(fi));
@@ -1009,27 +1096,16 @@ void Connection::addField(qint64 tableId, const FieldDef& f)
             for (const FieldInfo& fi : t->fields)
                 ordinal = std::max(ordinal, fi.ordinal + 1);
         }
-        Stmt& s = prepare("INSERT INTO \"MSysFields\"(\"TableId\", \"Name\", \"Type\", \"Size\","
-                          " \"OrdinalPosition\", \"AllowZeroLength\", \"Required\","
-                          " \"DefaultValue\", \"Attributes\", \"NextValue\")"
-                          " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
-        {
-            StmtUse use(s);
-            s.bindInt(1, tableId);
-            s.bindText(2, f.name);
-            s.bindInt(3, f.type);
-            s.bindInt(4, declaredSize(f));
-            s.bindInt(5, ordinal);
-            s.bindInt(6, f.allowZeroLength ? 1 : 0);
-            s.bindInt(7, f.required ? 1 : 0);
-            if (f.defaultValue.isEmpty())
-                s.bindNull(8);
-            else
-                s.bindText(8, f.defaultValue);
-            s.bindInt(9, f.attributes);
-            s.step();
-        }
-        const qint64 fid = sqlite3_last_insert_rowid(m_db);
+        FieldInfo fi;
+        fi.name = f.name;
+        fi.type = f.type;
+        fi.size = declaredSize(f);
+        fi.ordinal = ordinal;
+        fi.allowZeroLength = f.allowZeroLength;
+        fi.required = f.required;
+        fi.defaultValue = f.defaultValue;
+        fi.attributes = f.attributes;
+        const qint64 fid = writeField(tableId, fi);
         exec(("ALTER TABLE " + quoteId(t->physical) + " ADD COLUMN " +
               quoteId(physicalField(fid)) + " " + columnDecl(f.type))
                  .constData());
@@ -1221,7 +1297,7 @@ void Connection::commitLevel(bool flush)
 {
     if (m_depth <= 0)
         return;
-    unparkAll();
+    releaseSnapshots();
     if (m_depth > 1) {
         exec(("RELEASE dao_t" + QByteArray::number(m_depth)).constData());
         --m_depth;
@@ -1230,6 +1306,7 @@ void Connection::commitLevel(bool flush)
     if (sqlite3_get_autocommit(m_db)) {
         // The engine already rolled the transaction back (a failed write).
         m_depth = 0;
+        forgetCatalog();
         throw DaoError::make(errCommitWithoutBegin);
     }
     const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
@@ -1237,6 +1314,7 @@ void Connection::commitLevel(bool flush)
         const int ext = sqlite3_extended_errcode(m_db);
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_depth = 0;
+        forgetCatalog();
         raise(ext);
     }
     m_depth = 0;
@@ -1259,10 +1337,12 @@ void Connection::rollbackLevel()
     unparkAll();
     if (m_depth > 1) {
         const QByteArray name = "dao_t" + QByteArray::number(m_depth);
+        forgetCatalog();
         exec(("ROLLBACK TO " + name + "; RELEASE " + name).constData());
         --m_depth;
         return;
     }
+    forgetCatalog();
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_depth = 0;
@@ -1271,6 +1351,7 @@ void Connection::rollbackLevel()
 void Connection::rollbackAll()
 {
     unparkAll();
+    forgetCatalog();
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_depth = 0;
@@ -1278,7 +1359,7 @@ void Connection::rollbackAll()
 
 bool Connection::takeWriteLock()
 {
-    unparkAll();
+    releaseSnapshots();
     if (inWriteTransaction())
         return false;
     if (m_readOnly)
@@ -1307,11 +1388,12 @@ void Connection::endLock()
 {
     if (!m_db || sqlite3_get_autocommit(m_db))
         return;
-    unparkAll();
+    releaseSnapshots();
     const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int ext = sqlite3_extended_errcode(m_db);
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        forgetCatalog();
         raise(ext);
     }
 }

@@ -276,6 +276,9 @@ public:
     void parkScan(RecordsetImpl* r);
     void unparkScan(RecordsetImpl* r);
     void unparkAll();
+    // Stops the walks of every connection of this process on this file.
+    void releaseSnapshots();
+    static void releaseAllSnapshots(const QString& canonicalPath);
 
     // Recordsets of this process open on a table of this file.
     void registerRecordset(qint64 tableId);
@@ -294,6 +297,9 @@ private:
     void loadCatalog(qint64 version);
     qint64 readCatalogVersion();
     void bumpCatalogVersion();
+    void forgetCatalog();
+    qint64 newCatalogId();
+    qint64 writeField(qint64 tableId, const FieldInfo& field);
     void clearCache();
     void ensureNotOpen(qint64 tableId, const QString& tableName) const;
     QByteArray createIndexSql(const TableInfo& t, const IndexInfo& i) const;

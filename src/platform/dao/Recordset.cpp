@@ -728,7 +728,7 @@ void RecordsetImpl::deleteCurrent()
         throw DaoError::make(errReadOnly);
     requireRow();
     dropEdit();
-    conn->unparkAll();
+    conn->releaseSnapshots();
     Stmt& s = cursorStmt(shapeKey(ShapeRow, 3, 0, 0), [&] {
         return "DELETE FROM " + quoteId(table->physical) + " WHERE \"rid\" = ?1";
     });

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace files {
 
 struct TextWriter::Impl
@@ -17,6 +20,17 @@ struct TextWriter::Impl
     bool open = false;
 
     Impl(const QString& given, const QString& native) : path(given), file(native) {}
+
+    // Drops the unfinished file and reports the failure.
+    [[noreturn]] void fail(int fallback)
+    {
+        const QFileDevice::FileError error = file.error();
+        file.cancelWriting();
+        open = false;
+        throw FileSystemError(error == QFileDevice::NoError ? fallback
+                                                            : detail::errorNumberFor(error),
+                              path);
+    }
 };
 
 TextWriter::TextWriter(const QString& path)
@@ -44,13 +58,10 @@ void TextWriter::write(const QString& text)
     if (!d->open)
         throw FileSystemError(BadFileName, d->path);
     const QByteArray bytes = toWindows1252(text);
-    if (d->file.write(bytes) != bytes.size()) {
-        const QFileDevice::FileError error = d->file.error();
-        d->file.cancelWriting();
-        d->open = false;
-        throw FileSystemError(
-            error == QFileDevice::NoError ? DeviceIoError : detail::errorNumberFor(error), d->path);
-    }
+    // A write that only filled the buffer reports no error; the device's
+    // error state is checked too, so a failed earlier flush is seen here.
+    if (d->file.write(bytes) != bytes.size() || d->file.error() != QFileDevice::NoError)
+        d->fail(DeviceIoError);
 }
 
 void TextWriter::writeLine(const QString& line)
@@ -62,6 +73,13 @@ void TextWriter::close()
 {
     if (!d->open)
         return;
+    // The buffered tail reaches the disk here: its failure (a full disk, a
+    // file-size limit) must drop the file before commit() would rename it,
+    // since commit() does not look at a failed flush.
+    if (!d->file.flush() || d->file.error() != QFileDevice::NoError)
+        d->fail(DeviceIoError);
+    if (::fsync(d->file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        d->fail(errno == ENOSPC || errno == EDQUOT ? DiskFull : DeviceIoError);
     d->open = false;
     if (!d->file.commit())
         throw FileSystemError(detail::errorNumberFor(d->file.error()), d->path);

@@ -59,47 +59,6 @@ QString integrity(const QString& file)
     return result;
 }
 
-// A child process that runs `body` and then exits; its end is reported back.
-struct Child
-{
-    pid_t pid = -1;
-    int toParent[2] = {-1, -1};
-    int toChild[2] = {-1, -1};
-
-    template <typename F>
-    void start(F&& body)
-    {
-        ASSERT_EQ(pipe(toParent), 0);
-        ASSERT_EQ(pipe(toChild), 0);
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int code = 0;
-            try {
-                body(*this);
-            } catch (...) {
-                code = 3;
-            }
-            _exit(code);
-        }
-    }
-    void tell(char c) const { [[maybe_unused]] auto n = write(toParent[1], &c, 1); }
-    char hear(int fd) const
-    {
-        char c = 0;
-        return read(fd, &c, 1) == 1 ? c : 0;
-    }
-    char fromChild() const { return hear(toParent[0]); }
-    char fromParent() const { return hear(toChild[0]); }
-    void toTheChild(char c) const { [[maybe_unused]] auto n = write(toChild[1], &c, 1); }
-    int wait() const
-    {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return status;
-    }
-};
-
 class SafetyTest : public DaoTest
 {
 protected:

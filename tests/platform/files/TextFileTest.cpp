@@ -4,6 +4,11 @@
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Windows1252.h"
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using files::TextWriter;
 
 namespace {
@@ -88,6 +93,50 @@ TEST_F(TextFileTest, FailedWriteLeavesTheOldFileWhole)
     writer.close();
     EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
     EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+}
+
+// A disk that fills while the file is written, shown by a file-size limit in
+// a child process: what a small file's last buffered write fails with must
+// reach the caller before the file replaces the target.
+TEST_F(TextFileTest, ADiskThatFillsLeavesTheOldFileWholeAndTheCallerKnows)
+{
+    struct Case
+    {
+        const char* name;
+        int limit; // bytes the disk takes
+        int lines; // of 10 bytes each
+    } cases[] = {
+        {"small file, nothing fits", 0, 5},
+        {"small file, cut", 100, 50},
+        {"large file, cut", 20000, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG
+            const rlimit limit{rlim_t(c.limit), rlim_t(c.limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            int code = 0;
+            try {
+                TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.TXT)"));
+                for (int i = 0; i < c.lines; ++i)
+                    writer.writeLine(QStringLiteral("L1|%1|").arg(i, 2, 10, QLatin1Char('0')));
+                writer.close();
+            } catch (const files::FileSystemError& e) {
+                code = e.number() == files::DeviceIoError || e.number() == files::DiskFull ? 1 : 2;
+            }
+            _exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "0: reported success, 2: another error";
+        EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
+        EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+    }
 }
 
 TEST_F(TextFileTest, UnclosedWriterLeavesTheOldFileWhole)
