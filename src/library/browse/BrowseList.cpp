@@ -701,10 +701,36 @@ void BrowseList::MoveHighlight(int keyCode)
     }
 }
 
+int BrowseList::PrepareAddRow()
+{
+    if (vqIsBlank(strCurBookmark))
+        return intCurRow;
+    useIndex();
+    positionOn(strTopBookmark);
+    int count = 0;
+    while (count <= intLastRow && InRange()) {
+        ++count;
+        m_rs.MoveNext();
+    }
+    if (count <= intLastRow)
+        return count;
+    ShiftRowsUp();
+    ShowEndOfList(intLastRow);
+    positionOn(strTopBookmark);
+    m_rs.MoveNext();
+    strTopBookmark = m_rs.Bookmark();
+    positionOn(strCurBookmark);
+    m_rs.MoveNext();
+    strCurBookmark = InRange() ? m_rs.Bookmark() : kBlank;
+    return intLastRow;
+}
+
 // ---- keys and clicks ----------------------------------------------------------------
 
 void BrowseList::HandleBrowseKey(int& keyCode, int shift)
 {
+    if (m_held)
+        return;
     try {
         if (m_options.typedSearch) {
             bool changed = false;
@@ -815,6 +841,8 @@ bool BrowseList::rowShowsRecord(int row) const
 
 void BrowseList::SelectRow(int row)
 {
+    if (m_held)
+        return;
     try {
         if (row < 0 || row > intLastRow || !rowShowsRecord(row) || !hasRecords()) {
             focus();
@@ -847,6 +875,8 @@ void BrowseList::SelectRow(int row)
 
 void BrowseList::pressButton(int keyCode)
 {
+    if (m_held)
+        return;
     int code = keyCode;
     HandleBrowseKey(code, 0);
     focus();
@@ -854,7 +884,7 @@ void BrowseList::pressButton(int keyCode)
 
 void BrowseList::pressAction()
 {
-    if (action)
+    if (!m_held && action)
         action();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/forms/Keys.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -43,11 +44,16 @@ void Runtime::setMdiArea(QMdiArea* area)
     }
 }
 
+// A dialog a window opens (the print dialog, a file dialog, a message box) is
+// a child of the window but not part of it: its keys and its focus are its
+// own, so the window's key preview stands aside while it is open.
 Form* Runtime::formOf(const QObject* o)
 {
     for (QObject* p = const_cast<QObject*>(o); p; p = p->parent()) {
         if (auto* f = qobject_cast<Form*>(p))
             return f;
+        if (qobject_cast<QDialog*>(p))
+            return nullptr;
     }
     return nullptr;
 }

@@ -505,8 +505,16 @@ QPrinter& Printer::qprinter()
 
 bool Printer::PrintDialog()
 {
-    if (PageCount() == 0)
+    // A print asked for while this printer's dialog is open (a key that
+    // reached the window behind it) does not open a second one.
+    if (PageCount() == 0 || dialogOpen_)
         return false;
+    dialogOpen_ = true;
+    struct Closing
+    {
+        bool& open;
+        ~Closing() { open = false; }
+    } closing{dialogOpen_};
     QPrinter& printer = qprinter();
     printer.setPageOrientation(pages_.front().orientation == orLandscape ? QPageLayout::Landscape
                                                                          : QPageLayout::Portrait);

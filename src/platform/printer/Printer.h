@@ -213,6 +213,7 @@ private:
     int toPage_ = 0;
     std::unique_ptr<QPrinter> printer_;
     bool printerChosen_ = false;
+    bool dialogOpen_ = false;  // one print dialog at a time
 };
 
 } // namespace printer

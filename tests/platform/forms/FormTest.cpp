@@ -10,6 +10,8 @@
 #include "support/forms/UserActions.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -350,6 +352,32 @@ TEST_F(FormTest, KeyPreviewSeesKeysFirstAndCanSwallowThem)
     log.clear();
     testsupport::key(f.txtA, Qt::Key_Slash);
     EXPECT_EQ(log, (QStringList{"P txtA_KeyDown 191 0", "P txtA_KeyPress 47", "P txtA_Change"}));
+}
+
+// A dialog the window opens (its print dialog, say) has the keys while it is
+// open: the window's key preview does not see them, so typing, Tab and Esc
+// work in the dialog and a window key cannot open a second one.
+TEST_F(FormTest, KeyPreviewStandsAsideWhileADialogOfTheWindowIsOpen)
+{
+    frmProbe f(&log);
+    f.setKeyPreview(true);
+    f.setCancelButton(f.cmdCancel);
+    f.Show();
+    QDialog dialog(&f);
+    auto* name = new QLineEdit(&dialog);
+    auto* other = new QLineEdit(&dialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    testsupport::focus(name);
+    log.clear();
+    testsupport::type(name, QStringLiteral("print.pdf"));
+    EXPECT_EQ(name->text(), QStringLiteral("print.pdf"));
+    testsupport::key(name, Qt::Key_Tab);
+    EXPECT_EQ(testsupport::focused(), other);
+    testsupport::key(other, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
 }
 
 TEST_F(FormTest, AKeyPressHandlerChangesOrSwallowsTheCharacter)

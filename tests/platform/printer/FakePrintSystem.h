@@ -4,6 +4,8 @@
 
 #include <QPrinter>
 
+#include <functional>
+
 // A print system for tests: a printer with a chosen state, and a print dialog
 // answered from the test (a PDF file and a page range, or Cancel).
 class FakePrintSystem : public printer::PrintSystem {
@@ -19,6 +21,8 @@ public:
     {
         ++dialogs;
         offered = range;
+        if (whileOpen)
+            whileOpen();
         if (!confirm)
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -36,5 +40,6 @@ public:
     int fromPage = 0;
     int toPage = 0;
     int dialogs = 0;
+    std::function<void()> whileOpen;  // runs while the dialog is open
     printer::PageRange offered;
 };

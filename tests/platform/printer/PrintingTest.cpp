@@ -92,6 +92,24 @@ TEST(PrinterPrinting, PrintWithTheDialogPrintsWhatItChoseAndNothingOnCancel)
     EXPECT_EQ(system.dialogs, 3);
 }
 
+TEST(PrinterPrinting, APrintAskedForWhileTheDialogIsOpenOpensNoSecondDialog)
+{
+    FakePrintSystem system;
+    QTemporaryDir dir;
+    system.pdfFile = dir.filePath(QStringLiteral("once.pdf"));
+    Printer p;
+    makePages(p, 2);
+    bool second = true;
+    system.whileOpen = [&] { second = p.PrintDoc(true); };
+    ASSERT_TRUE(p.PrintDoc(true));
+    EXPECT_FALSE(second);
+    EXPECT_EQ(system.dialogs, 1);
+    // Closed, the dialog opens again.
+    system.whileOpen = nullptr;
+    EXPECT_TRUE(p.PrintDialog());
+    EXPECT_EQ(system.dialogs, 2);
+}
+
 TEST(PrinterPrinting, ReportsThePrinterAndItsErrorFromThePrintSystem)
 {
     FakePrintSystem system;
