@@ -193,7 +193,7 @@ TEST(Startup, ALocationDatabaseThatCannotBeReadIsReportedAndTheProgramRunsOn)
         EXPECT_EQ(p.messages()[0].style, vb::vbInformation + vb::vbOKOnly);
         // The engine's number, with the blank a positive number gets, and its text.
         const QRegularExpression shape(QStringLiteral(
-            "^Error Loading QOX\\.\r\n\r\nError Number:  3\\d{3}\r\nError Description: \\S.*$"));
+            "^Error Loading QOX\\.\r\n\r\nError Number:  3343\r\nError Description: \\S.*$"));
         EXPECT_TRUE(shape.match(p.messages()[0].prompt).hasMatch())
             << p.messages()[0].prompt.toStdString();
         EXPECT_EQ(run.startup.strMAINDATAPATH, QString());

@@ -31,6 +31,7 @@ struct Registry
 {
     std::mutex mutex;
     QHash<QString, std::vector<Connection*>> byFile;
+    QHash<sqlite3*, Connection*> byHandle;
 };
 
 Registry& registry()
@@ -260,7 +261,7 @@ bool Stmt::step()
     sqlite3* h = db();
     const int ext = sqlite3_extended_errcode(h);
     sqlite3_reset(m_stmt);
-    raiseSqlite(h, ext ? ext : rc, QString::fromUtf8(sqlite3_db_filename(h, "main")));
+    Connection::raiseOn(h, ext ? ext : rc);
 }
 
 void Stmt::reset()
@@ -384,11 +385,16 @@ void Connection::configure(bool creating)
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // A quoted name is always a name: with SQLite's default, a column that is
+    // not there would read as its own name in text.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_handler(m_db, &busyHandler, this);
     {
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         r.byFile[m_canonical].push_back(this);
+        r.byHandle.insert(m_db, this);
     }
     exec("PRAGMA cell_size_check=ON");
     // Up to 64 MiB of pages per connection, taken only as pages are read: a
@@ -434,27 +440,22 @@ void Connection::checkFormat()
     int rc = sqlite3_prepare_v2(m_db,
                                 "SELECT \"Value\" FROM \"MSysDatabase\" WHERE \"Name\" = 'Format'",
                                 -1, &st, nullptr);
-    if (rc != SQLITE_OK) {
-        const int ext = sqlite3_extended_errcode(m_db);
-        sqlite3_finalize(st);
-        if ((ext & 0xff) == SQLITE_CORRUPT)
-            throw DaoError::make(errCannotOpenDatabase, m_givenPath);
-        if ((ext & 0xff) == SQLITE_BUSY || (ext & 0xff) == SQLITE_LOCKED)
-            throw DaoError::make(errFileInUse, m_givenPath);
-        if ((ext & 0xff) == SQLITE_IOERR)
-            throw DaoError::make(errDiskIO);
-        throw DaoError::make(errUnrecognizedFormat, m_givenPath);
-    }
-    rc = sqlite3_step(st);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
     QByteArray value;
     if (rc == SQLITE_ROW)
         value = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     const int ext = sqlite3_extended_errcode(m_db);
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        if ((ext & 0xff) == SQLITE_BUSY)
-            throw DaoError::make(errFileInUse, m_givenPath);
-        throw DaoError::make(errCannotOpenDatabase, m_givenPath);
+        const int primary = ext & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            throw DaoError(errFileInUse, DaoError::standardDescription(errFileInUse, m_givenPath),
+                           ext);
+        if (primary == SQLITE_ERROR)  // an SQLite file without this layer's catalog
+            throw DaoError(errUnrecognizedFormat,
+                           DaoError::standardDescription(errUnrecognizedFormat, m_givenPath), ext);
+        raiseSqlite(m_db, ext, m_givenPath);
     }
     if (value != kFormatValue)
         throw DaoError::make(errUnrecognizedFormat, m_givenPath);
@@ -477,6 +478,7 @@ void Connection::close()
             if (v.empty())
                 r.byFile.erase(it);
         }
+        r.byHandle.remove(m_db);
     }
     m_cache.clear();
     // Statements are finalized by the cache's destructors below; close_v2
@@ -586,10 +588,47 @@ void Connection::exec(const char* sql)
         raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sql));
 }
 
-void Connection::raise(int rc, const QString& context) const
+void Connection::raise(int rc, const QString& context)
 {
-    Q_UNUSED(context);
+    Q_UNUSED(context);  // SQL text stays out of the user's message
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_ERROR || primary == SQLITE_SCHEMA) && catalogChangedElsewhere())
+        throw DaoError(errItemNotFound, DaoError::standardDescription(errItemNotFound), rc);
     raiseSqlite(m_db, rc, m_givenPath);
+}
+
+void Connection::raiseOn(sqlite3* db, int rc)
+{
+    Connection* c = nullptr;
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        c = r.byHandle.value(db);
+    }
+    if (c)
+        c->raise(rc);
+    raiseSqlite(db, rc, QString::fromUtf8(sqlite3_db_filename(db, "main")));
+}
+
+// A statement that names what the file lacks: when the catalog changed
+// since this connection read it, another connection deleted the item (the
+// caller's own error); otherwise the catalog and the file disagree (damage).
+bool Connection::catalogChangedElsewhere()
+{
+    if (!m_db || m_checkingCatalog || !m_catalog)
+        return false;
+    m_checkingCatalog = true;
+    bool changed = false;
+    try {
+        unparkAll();  // a walk's snapshot would show the old version
+        changed = readCatalogVersion() != m_catalog->version;
+    } catch (const DaoError&) {
+        changed = false;  // the file's own failure is reported as it is
+    }
+    m_checkingCatalog = false;
+    if (changed)
+        forgetCatalog();
+    return changed;
 }
 
 bool Connection::inWriteTransaction() const

@@ -128,6 +128,7 @@ inline constexpr int dbVersion40 = 64;
 
 // The engine's error numbers used by this layer.
 enum : int {
+    errReserved = 3000,
     errInvalidArgument = 3001,
     errTooManyTransactions = 3003,
     errTableExists = 3010,
@@ -180,14 +181,24 @@ enum : int {
 // One exception type for every engine failure: DAO's number and description.
 // It is a vb::RuntimeError, so callers that report "Error Number" and "Error"
 // catch the engine's errors and the run time's alike.
+//
+// A failure of the SQLite file beneath keeps SQLite's extended result code
+// for the log (sqliteCode(), 0 for the layer's own errors); the number and
+// description are the engine's: 3049 for damage, 3343 for a file that is no
+// database, 3043 for a failed read or write, 3026 for a full disk, 3000
+// ("Reserved error") for what has no number of its own.
 class DaoError : public vb::RuntimeError
 {
 public:
-    DaoError(int number, const QString& description);
+    DaoError(int number, const QString& description, int sqliteCode = 0);
     // The engine's own description of `number`, with `arg` put in place of its
     // placeholder (a file, table, field or index name) where it has one.
     static DaoError make(int number, const QString& arg = QString());
     static QString standardDescription(int number, const QString& arg = QString());
+    int sqliteCode() const { return m_sqliteCode; }
+
+private:
+    int m_sqliteCode = 0;
 };
 
 // ---- handles ----------------------------------------------------------------------

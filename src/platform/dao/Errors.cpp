@@ -7,7 +7,8 @@
 
 namespace dao {
 
-DaoError::DaoError(int number, const QString& description) : vb::RuntimeError(number, description)
+DaoError::DaoError(int number, const QString& description, int sqliteCode)
+    : vb::RuntimeError(number, description), m_sqliteCode(sqliteCode)
 {
 }
 
@@ -117,33 +118,41 @@ DaoError DaoError::make(int number, const QString& arg)
 
 namespace detail {
 
-void raiseSqlite(sqlite3* db, int rc, const QString& context)
+int engineNumberFor(int rc)
 {
-    const int primary = rc & 0xff;
-    switch (primary) {
-    case SQLITE_BUSY:
-        if (rc == SQLITE_BUSY_SNAPSHOT)
-            throw DaoError::make(errWriteConflict);
-        throw DaoError::make(errCouldNotUpdateLocked);
-    case SQLITE_LOCKED: throw DaoError::make(errCouldNotUpdateLocked);
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: throw DaoError::make(errCannotOpenDatabase, context);
-    case SQLITE_FULL: throw DaoError::make(errDiskFull);
-    case SQLITE_IOERR: throw DaoError::make(errDiskIO);
-    case SQLITE_READONLY: throw DaoError::make(errReadOnly);
-    case SQLITE_CANTOPEN: throw DaoError::make(errCannotOpenFile, context);
+    switch (rc & 0xff) {
+    case SQLITE_BUSY: return rc == SQLITE_BUSY_SNAPSHOT ? errWriteConflict : errCouldNotUpdateLocked;
+    case SQLITE_LOCKED: return errCouldNotUpdateLocked;
+    case SQLITE_CORRUPT: return errCannotOpenDatabase;
+    case SQLITE_NOTADB: return errUnrecognizedFormat;
+    case SQLITE_FULL: return errDiskFull;
+    case SQLITE_IOERR: return errDiskIO;
+    case SQLITE_READONLY: return errReadOnly;
+    case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_AUTH: throw DaoError::make(errCannotOpenFile, context);
-    case SQLITE_NOMEM: throw std::bad_alloc();
+    case SQLITE_AUTH: return errCannotOpenFile;
+    case SQLITE_MISMATCH: return errDataConversion;
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
-            throw DaoError::make(errDuplicateKey);
-        break;
-    default: break;
+            return errDuplicateKey;
+        return errReserved;
+    // Every statement is built from the catalog: one that names a table or
+    // column the file lacks means the catalog does not match the file.
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA: return errCannotOpenDatabase;
+    default: return errReserved;
     }
-    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    throw DaoError(errDiskIO, DaoError::standardDescription(errDiskIO) + QStringLiteral(" (") +
-                                  detail + QStringLiteral(")"));
+}
+
+void raiseSqlite(sqlite3* db, int rc, const QString& context)
+{
+    Q_UNUSED(db);
+    if ((rc & 0xff) == SQLITE_NOMEM)
+        throw std::bad_alloc();
+    const int number = engineNumberFor(rc);
+    // SQLite's own text names the file's inner tables and columns: it stays
+    // out of the description, and the code goes with the error for the log.
+    throw DaoError(number, DaoError::standardDescription(number, context), rc);
 }
 
 }  // namespace detail

@@ -286,7 +286,9 @@ public:
     bool tableOpenAnywhere(qint64 tableId) const;
 
     // Raises the engine error for an SQLite failure on this connection.
-    [[noreturn]] void raise(int rc, const QString& context = QString()) const;
+    [[noreturn]] void raise(int rc, const QString& context = QString());
+    // The same for a failure on an SQLite handle of any connection.
+    [[noreturn]] static void raiseOn(sqlite3* db, int rc);
 
     WorkspaceImpl* workspace = nullptr;
 
@@ -298,6 +300,7 @@ private:
     qint64 readCatalogVersion();
     void bumpCatalogVersion();
     void forgetCatalog();
+    bool catalogChangedElsewhere();
     qint64 newCatalogId();
     qint64 writeField(qint64 tableId, const FieldInfo& field);
     void clearCache();
@@ -311,6 +314,7 @@ private:
     QString m_canonical;
     bool m_readOnly = false;
     bool m_noWait = false;
+    bool m_checkingCatalog = false;
     int m_depth = 0;
     std::unordered_map<std::string, std::unique_ptr<Stmt>> m_cache;
     quint64 m_cacheGeneration = 1;

@@ -54,7 +54,8 @@ RecordsetImpl::~RecordsetImpl()
 
 void RecordsetImpl::init()
 {
-    selectList = "\"rid\"";
+    // The record number by the name every table has, the catalog's own included.
+    selectList = "_rowid_";
     for (const FieldInfo& f : table->fields)
         selectList += ", " + quoteId(f.column);
     defaults.clear();
@@ -154,7 +155,7 @@ QByteArray RecordsetImpl::orderBy(bool forward) const
             o += column(*idx, k) + (desc ? " DESC, " : ", ");
         }
     }
-    o += forward ? "\"rid\"" : "\"rid\" DESC";
+    o += forward ? "_rowid_" : "_rowid_ DESC";
     return o;
 }
 
@@ -212,7 +213,7 @@ std::vector<Stmt*> RecordsetImpl::branchesFrom(quint64 shape, quint64 op, size_t
         for (size_t k = 0; k < count; ++k)
             eq.append(equalTerm(k, mask & (1ULL << k)));
         if (withRid)
-            eq.append(QByteArray("\"rid\"") + (forward ? " > " : " < ") + param(ridParam));
+            eq.append(QByteArray("_rowid_") + (forward ? " > " : " < ") + param(ridParam));
         shapes.push_back(eq);
     }
     for (size_t j = count; j-- > 0;) {
@@ -482,7 +483,7 @@ bool RecordsetImpl::readRow(qint64 id, std::vector<SqlValue>& out)
 {
     Stmt& s = cursorStmt(shapeKey(ShapeRow, 0, 0, 0), [&] {
         return "SELECT " + selectList + " FROM " + quoteId(table->physical) +
-               " WHERE \"rid\" = ?1";
+               " WHERE _rowid_ = ?1";
     });
     StmtUse use(s);
     s.bindInt(1, id);
@@ -688,7 +689,7 @@ void RecordsetImpl::update()
             for (size_t i = 0; i < n; ++i)
                 sets += (i ? ", " : "") + quoteId(table->fields[i].column) + " = " +
                         param(static_cast<int>(i) + 1);
-            return "UPDATE " + quoteId(table->physical) + " SET " + sets + " WHERE \"rid\" = " +
+            return "UPDATE " + quoteId(table->physical) + " SET " + sets + " WHERE _rowid_ = " +
                    param(static_cast<int>(n) + 1);
         });
         {
@@ -730,7 +731,7 @@ void RecordsetImpl::deleteCurrent()
     dropEdit();
     conn->releaseSnapshots();
     Stmt& s = cursorStmt(shapeKey(ShapeRow, 3, 0, 0), [&] {
-        return "DELETE FROM " + quoteId(table->physical) + " WHERE \"rid\" = ?1";
+        return "DELETE FROM " + quoteId(table->physical) + " WHERE _rowid_ = ?1";
     });
     {
         StmtUse use(s);

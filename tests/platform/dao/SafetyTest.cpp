@@ -121,11 +121,14 @@ TEST_F(SafetyTest, DamagedFilesAndOtherFilesGiveAnEngineErrorNeverACrash)
     f.close();
     ASSERT_GT(good.size(), 8192);
 
+    // A file that is no database of this engine is 3343; a database with
+    // damage is 3049, however far a walk gets before it meets the damage.
     struct Case
     {
         const char* name;
         QByteArray bytes;
         bool mustFail;
+        int number;
     };
     QByteArray headerBroken = good;
     headerBroken.replace(0, 16, QByteArray(16, 'x'));
@@ -138,15 +141,16 @@ TEST_F(SafetyTest, DamagedFilesAndOtherFilesGiveAnEngineErrorNeverACrash)
     for (qsizetype i = 4096 + 100; i < good.size(); i += 4096)
         everyPageBroken.replace(i, 64, QByteArray(64, '\xff'));
     const Case cases[] = {
-        {"text file", QByteArray("PATHNAME|C:\\ZULDATA\r\nnot a database\r\n"), true},
-        {"empty file", QByteArray(), true},
-        {"header overwritten", headerBroken, true},
-        {"page size broken", pageSizeBroken, true},
-        {"truncated to 100 bytes", good.left(100), true},
-        {"truncated to half", good.left(good.size() / 2), false},
-        {"bytes overwritten in the middle", middleBroken, false},
-        {"every page damaged", everyPageBroken, false},
-        {"random bytes", QByteArray(20000, '\x5a'), true},
+        {"text file", QByteArray("PATHNAME|C:\\ZULDATA\r\nnot a database\r\n"), true,
+         dao::errUnrecognizedFormat},
+        {"empty file", QByteArray(), true, dao::errUnrecognizedFormat},
+        {"header overwritten", headerBroken, true, dao::errUnrecognizedFormat},
+        {"page size broken", pageSizeBroken, true, dao::errUnrecognizedFormat},
+        {"truncated to 100 bytes", good.left(100), true, dao::errCannotOpenDatabase},
+        {"truncated to half", good.left(good.size() / 2), false, dao::errCannotOpenDatabase},
+        {"bytes overwritten in the middle", middleBroken, false, dao::errCannotOpenDatabase},
+        {"every page damaged", everyPageBroken, false, dao::errCannotOpenDatabase},
+        {"random bytes", QByteArray(20000, '\x5a'), true, dao::errUnrecognizedFormat},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -182,13 +186,65 @@ TEST_F(SafetyTest, DamagedFilesAndOtherFilesGiveAnEngineErrorNeverACrash)
             }
         } catch (const dao::DaoError& e) {
             failed = true;
-            EXPECT_TRUE(e.number() == dao::errUnrecognizedFormat ||
-                        e.number() == dao::errCannotOpenDatabase)
-                << e.number() << " " << e.description().toStdString();
+            EXPECT_EQ(e.number(), c.number) << e.description().toStdString();
+            EXPECT_NE(e.sqliteCode(), 0);  // SQLite's own code stays for the log
+            EXPECT_FALSE(e.description().contains(QStringLiteral("MSys")))
+                << e.description().toStdString();
         }
         if (c.mustFail) {
             EXPECT_TRUE(failed);
         }
+    }
+}
+
+// A catalog entry that does not match the file is damage (3049), never a
+// "Disk or network error" that names the file's inner tables and columns.
+TEST_F(SafetyTest, ADamagedCatalogEntryIsADamagedDatabase)
+{
+    struct Case
+    {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"a field without its column",
+         "INSERT INTO MSysFields VALUES(999, (SELECT Id FROM MSysTables WHERE Name = 'ITEMS'),"
+         " 'GHOST', 4, 4, 5, 0, 0, NULL, 0, 1)"},
+        {"a table without its records", "INSERT INTO MSysTables VALUES(998, 'ITEMS2', 0, 0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = path(QStringLiteral("DAMAGED.MDB"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(file, copy));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "UPDATE MSysDatabase SET Value = Value + 1"
+                                    " WHERE Name = 'CatalogVersion'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+        Workspace ws = workspace();
+        dao::Database db = ws.OpenDatabase(copy);
+        try {
+            for (const QString& table : {QStringLiteral("ITEMS"), QStringLiteral("ITEMS2")}) {
+                if (db.TableDefs().Count() == 0)
+                    break;
+                Recordset rs = db.OpenRecordset(table);
+                rs.MoveLast();
+                rs.Edit();
+                rs.Update();
+            }
+            ADD_FAILURE() << "the damage went unseen";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), dao::errCannotOpenDatabase) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("GHOST")) ||
+                         e.description().contains(QStringLiteral("T998")) ||
+                         e.description().contains(QStringLiteral("F999")))
+                << e.description().toStdString();
+            EXPECT_NE(e.sqliteCode(), 0);
+        }
+        ws.Close();
     }
 }
 
