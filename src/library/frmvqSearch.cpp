@@ -211,6 +211,14 @@ void frmvqSearch::Form_Load()
     }
 }
 
+// Each search starts on the list, whatever had the focus when the last one
+// ended: Enter then chooses the highlighted record.
+void frmvqSearch::Form_Activate()
+{
+    if (activationCount() == 1 && m_ready)
+        SetFocus(hsbMAIN);
+}
+
 void frmvqSearch::SetupGrid()
 {
     const SearchGridLayout g = layoutSearchGrid(m_columns);

@@ -297,6 +297,32 @@ TEST_F(SearchWindowTest, TheEndRowAndCancelAnswerABlank)
     EXPECT_EQ(fieldAt(QStringLiteral("COLIST"), bm, QStringLiteral("CONAME")), "Beta");
 }
 
+// A search cancelled with the mouse leaves the focus on Cancel as the window
+// goes; the next search starts on the list all the same, so Enter chooses.
+TEST_F(SearchWindowTest, EachSearchStartsWithTheFocusOnTheList)
+{
+    addCompanies({{1, "Acme"}, {2, "Beta"}});
+    EXPECT_EQ(search([](frmvqSearch& w) { testsupport::click(w.CmdCancel); },
+                     [&] { return zulSearchCONO(folder); }),
+              " ");
+    // A failed search: only Cancel is left, and it takes the focus.
+    prompter.answer(vb::vbOK);
+    EXPECT_EQ(search([](frmvqSearch& w) { press(w, Qt::Key_Return); },
+                     [&] {
+                         return vqSearch(folder, "MAIN", "NOTABLE", "CONO", "Search", "Title", "CONO", "N",
+                                         "2", "Co. #", "600", "0", 1);
+                     }),
+              " ");
+    const QString bm = search(
+        [](frmvqSearch& w) {
+            EXPECT_EQ(testsupport::focused(), w.hsbMAIN);
+            press(w, Qt::Key_Down);
+            press(w, Qt::Key_Return);
+        },
+        [&] { return zulSearchCONO(folder); });
+    EXPECT_EQ(fieldAt(QStringLiteral("COLIST"), bm, QStringLiteral("CONAME")), "Beta");
+}
+
 TEST_F(SearchWindowTest, AnEmptyRangeShowsNoItemsFoundWithoutSelect)
 {
     addJobs();  // company 7 has no job

@@ -466,6 +466,11 @@ void Form::finishUnload()
     if (windowModality() != Qt::NonModal && isHidden())
         setWindowModality(Qt::NonModal);
     m_focusControl = nullptr;
+    // Qt remembers the control that had the focus and would give it back on
+    // the next Show (Cancel, clicked to close); a window loaded again starts
+    // from its first control instead.
+    if (QWidget* remembered = focusWidget())
+        remembered->clearFocus();
     // The controls go back to their design at once (as the run time drops
     // them with the window), so an opener that fills a control before the
     // next Show fills the designed one; the timers stop with the window.
