@@ -29,6 +29,7 @@ protected:
     InvoiceReportWindow()
     {
         vb::setClock(&clock);
+        system.device.clear();  // no printer installed: the reports still run
         const QString sites =
             dir.create(QStringLiteral("DBPATHS.MDB"), {QStringLiteral("DBPATHS")});
         testdb::addRows(
