@@ -326,7 +326,19 @@ bool InvoiceHeaderRules::update(const QString& dataPath, const QString& bookmark
         if (m_invlist.EditMode() != dao::dbEditNone)
             m_invlist.CancelUpdate();
         invTag = givenTag;
+        bool numberTaken = false;
         if (e.number == dao::errDuplicateKey) {
+            // The only unique index the user can collide with is the number's;
+            // another key (a tag drawn twice) is reported as the engine's error.
+            try {
+                m_invlist.setIndex(QStringLiteral("INVNO"));
+                m_invlist.Seek(QStringLiteral("="), {vb::Variant(vb::Left(boxes.invNo, kInvNoSize))});
+                numberTaken = !m_invlist.NoMatch();
+            } catch (const std::exception&) {
+                numberTaken = false;
+            }
+        }
+        if (numberTaken) {
             m_cycle.fail(QStringLiteral("Duplicate Invoice Number Detected."), kCannotUpdate, fldINVNO);
             m_cycle.setCurrentField(fldINVNO);
         } else {
