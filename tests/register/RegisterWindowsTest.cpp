@@ -178,3 +178,35 @@ TEST_F(RegisterWindowsTest, CreateRefusesAndThenShowsTheStoredTotal)
     click(l.cmdCreate);
     EXPECT_EQ(l.lblINVTOTAL(1)->text(), QStringLiteral(".00 "));
 }
+
+TEST(RegisterSample, TheSampleFolderListsItsHeadersOnItsJobSites)
+{
+    testsupport::ScriptedPrompter prompter;
+    testdb::SampleFolder sampleFolder;
+    auto* l = new frmQOXINV01();
+    l->strDATAPATH = sampleFolder.layout().dataPath;
+    l->strQOXDOCPATH = sampleFolder.layout().docPath;
+    l->Show();
+    testsupport::settle();
+    EXPECT_EQ(l->list().intCurRow, 2);
+    EXPECT_EQ(l->lblINVNO(2)->text(), QStringLiteral(" RB-24-0014      "));
+    EXPECT_EQ(l->lblPATHNAME(2)->text(), QStringLiteral(" RIVERBEND"));
+    // every header's company and job exist at its job site: the form names them
+    for (int row = 0; row < 12; ++row) {
+        SCOPED_TRACE(row);
+        testsupport::key(l->hsbMAIN, row == 0 ? Qt::Key_Home : Qt::Key_Down);
+        if (row == 0) {
+            EXPECT_EQ(l->lblINVTOTAL(0)->text(), QStringLiteral("48,210.75 "));
+        }
+        testsupport::key(l->hsbMAIN, Qt::Key_V);
+        frmQOXINV02* form = l->lastHeaderForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->lblCONAME->text().trimmed().isEmpty());
+        EXPECT_NE(form->lblCONAME->text(), QString(30, QLatin1Char('?')));
+        EXPECT_FALSE(form->lblJOBNAME->text().trimmed().isEmpty());
+        form->Unload();
+        testsupport::settle();
+    }
+    l->Unload();
+    delete l;
+}
