@@ -314,6 +314,9 @@ TEST(MainWindow, ANewDataFolderReachesOnlyListsOpenedAfterwards)
     EXPECT_EQ(m.w.dataFolder(), QStringLiteral("C:\\OTHER"));
     EXPECT_EQ(f.locationPaths("QOXPATH.MDB", "QOXPATH"), QStringList{"C:\\OTHER"});
 
+    // the invoice list opens its data folder's database as it loads
+    f.makeFolder(QStringLiteral("OTHER"));
+    f.createDatabase(QStringLiteral("ZULQOX.MDB"), QStringLiteral("C:\\OTHER\\ZULQOX.MDB"));
     m.w.miQOXINV01->trigger();
     m.w.miQOXLS01->trigger();
     EXPECT_EQ(before->strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
