@@ -401,3 +401,52 @@ TEST_F(ActivityLogReport, RowsFillPagesWithAHeaderEachAndNoEmptyLastPage)
 }
 
 }  // namespace
+
+namespace {
+
+// The sample folder as ./run.sh builds it: the wanted definitions follow
+// schema/, and a run over both job sites visits every database it names.
+TEST(SampleDefinitions, ARunOverTheSampleReachesEveryDatabase)
+{
+    testdb::SampleFolder sample;
+    const QString zuldef = sample.folder() + QStringLiteral("/ZULDEF.mdb");
+
+    // The wanted fields of a table are those of its schema, in upper case.
+    const dao::Schema main = testdb::schema(QStringLiteral("MAIN.mdb"));
+    const dao::SchemaTable* colist = main.table(QStringLiteral("COLIST"));
+    ASSERT_TRUE(colist);
+    int wanted = 0;
+    for (const testdb::Row& r : testdb::readRows(zuldef, QStringLiteral("NEWDEF"),
+                                                 {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")}))
+        if (vb::CStr(r[0]) == QLatin1String("MAIN") && vb::CStr(r[1]) == QLatin1String("COLIST")) {
+            ++wanted;
+            EXPECT_TRUE(colist->field(vb::CStr(r[2]))) << vb::CStr(r[2]).toStdString();
+        }
+    EXPECT_EQ(wanted, static_cast<int>(colist->fields.size()));
+
+    ScriptedPrompter prompter;
+    frmDBUDDU w;
+    w.strMODULEID = QStringLiteral("M");
+    w.Show();
+    testsupport::settle();
+    testsupport::click(w.cmdTAGALL);
+    testsupport::click(w.cmdCancel);
+    EXPECT_EQ(w.lblNPPATHNAME->text(), QStringLiteral("Finished"));
+
+    QStringList log;
+    for (const testdb::Row& r : testdb::readRows(zuldef, QStringLiteral("ACTIVITYLOG"),
+                                                 {QStringLiteral("PATHNAME"), QStringLiteral("DBNAME"), QStringLiteral("Action")}))
+        log << vb::CStr(r[0]) + "|" + vb::CStr(r[1]) + "|" + vb::CStr(r[2]);
+    // Job sites in name order; the program's own databases once, with the first.
+    for (const QString& expected :
+         {QStringLiteral("NORTHFIELD|MAIN|"), QStringLiteral("NORTHFIELD|ZULSYS|"), QStringLiteral("NORTHFIELD|ZULQOX|"),
+          QStringLiteral("NORTHFIELD|ZULUSER|"), QStringLiteral("NORTHFIELD|DBPATHS|"), QStringLiteral("NORTHFIELD|QOXPATH|"),
+          QStringLiteral("RIVERBEND|MAIN|"), QStringLiteral("RIVERBEND|ZULSYS|")})
+        EXPECT_EQ(log.filter(expected).size(), 1) << expected.toStdString() << "\n" << log.join("\n").toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("RIVERBEND|ZULQOX|")).isEmpty());
+    for (const QString& line : log)
+        EXPECT_TRUE(line.endsWith(QStringLiteral("|Database Ok. No Changes Made."))) << line.toStdString();
+    w.Unload();
+}
+
+}  // namespace
