@@ -177,10 +177,10 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     // ---- buttons ----------------------------------------------------------------
     ckbUpdateUAI = new forms::CheckBox(this, QStringLiteral("ckbUpdateUAI"), QStringLiteral("Update User Access Items?"));
     ckbUpdateUAI->setToolTip(QStringLiteral("Check This Box to Update ZULNET with Latest List of User Access Items"));
-    forms::Move(ckbUpdateUAI, 240, kButtonTop, 2700, 375);
+    forms::Move(ckbUpdateUAI, 240, kButtonTop, 3000, 375);
     cmdRefresh = new forms::CommandButton(this, QStringLiteral("cmdRefresh"),
                                           QStringLiteral("Refresh &Database Definition Table"));
-    forms::Move(cmdRefresh, 3000, kButtonTop, 3000, 375);
+    forms::Move(cmdRefresh, 3300, kButtonTop, 2700, 375);
     cmdPrint = new forms::CommandButton(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print Activity Log"));
     cmdPrint->setToolTip(QStringLiteral("Print DB Definition Update Activity"));
     forms::Move(cmdPrint, 6090, kButtonTop, 1900, 375);
