@@ -1,5 +1,6 @@
 #include "SampleBuilder.h"
 #include "SampleRegister.h"
+#include "SampleDefinitions.h"
 
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
@@ -442,6 +443,7 @@ void buildInto(const Layout& l, const Options& options)
         buildSiteSettings(schemaDir, l.sites[i]);
     }
     buildSampleRegister(l);
+    buildDefinitions(schemaDir, l);
 }
 
 }  // namespace

@@ -350,6 +350,8 @@ TEST(MainWindow, DefinitionUpdateAndAboutAreModal)
     f.createComplete();
     // The About box shows the site information of the data folder.
     f.createDatabase("MAIN.mdb", "C:\\ORVANTA\\DATA\\MAIN.mdb", {"SITEINFO"});
+    // The update window loads the definitions database of the current folder.
+    f.createDatabase("ZULDEF.mdb", "ZULDEF.mdb");
     ScriptedPrompter p;
     MainWindow m;
     startRunning(m);

@@ -1,0 +1,125 @@
+#pragma once
+// A working folder for the definition update's tests: a temporary current
+// folder holding ZULDEF.mdb (from schema/), drive C mapped beside it, and
+// short ways to describe DATABASES rows, create target databases and read
+// the activity log back.
+
+#include "definitions/DefinitionUpdate.h"
+#include "support/db/TestDatabases.h"
+#include "platform/files/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace definitions {
+inline void PrintTo(const LogRow& r, std::ostream* os)
+{
+    *os << "{" << r.pathName.toStdString() << "|" << r.dbName.toStdString() << "|"
+        << r.tableName.toStdString() << "|" << r.indexName.toStdString() << "|"
+        << r.fieldName.toStdString() << "|" << r.action.toStdString() << "}";
+}
+}  // namespace definitions
+
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace deftest {
+
+using definitions::LogRow;
+
+struct DbRow
+{
+    QString name;
+    QString pathCode;
+    QString modules = QStringLiteral("A");
+    bool optional = false;
+    bool onlyOnce = false;
+};
+
+// A row of the log whose table, index and field are blank.
+inline LogRow row(const QString& site, const QString& db, const QString& action)
+{
+    return {site, db, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), action};
+}
+
+class DefinitionsFolder
+{
+public:
+    DefinitionsFolder()
+        : m_current(std::make_unique<testdb::ScopedCurrentFolder>(mkdir(QStringLiteral("work")))),
+          m_drive(std::make_unique<testdb::ScopedDrive>(QLatin1Char('C'), mkdir(QStringLiteral("drive_c"))))
+    {
+        m_zuldef = m_temp.create(QStringLiteral("ZULDEF.mdb"), {}, QStringLiteral("work"));
+    }
+
+    QString zuldef() const { return m_zuldef; }
+    QString work() const { return m_temp.filePath(QStringLiteral("work")); }
+    // The disk path of a path on drive C ("SITES/S1/X.mdb").
+    QString onC(const QString& relative) const { return m_temp.filePath(QStringLiteral("drive_c/") + relative); }
+    QString mkdir(const QString& relative) const
+    {
+        QDir(m_temp.path()).mkpath(relative);
+        return m_temp.filePath(relative);
+    }
+
+    void addDatabases(const std::vector<DbRow>& rows) const
+    {
+        std::vector<testdb::Row> values;
+        for (const DbRow& r : rows)
+            values.push_back({vb::Variant(r.name), vb::Variant(r.pathCode), vb::Variant(r.modules),
+                              vb::Variant(r.optional), vb::Variant(r.onlyOnce)});
+        testdb::addRows(m_zuldef, QStringLiteral("DATABASES"),
+                        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules"),
+                         QStringLiteral("Optional"), QStringLiteral("ONLYONCE")},
+                        values);
+    }
+
+    // A small database from schema text at `relative` under the temporary folder
+    // ("drive_c/SITES/S1/X.mdb").
+    QString target(const QString& relative,
+                   const QString& schemaText = QStringLiteral("table T\n  field A Long\n")) const
+    {
+        const QFileInfo info(relative);
+        return m_temp.createFromText(info.fileName(), schemaText, info.path());
+    }
+
+    bool exists(const QString& relative) const { return QFileInfo::exists(m_temp.filePath(relative)); }
+
+    // A location database of the current folder with its one record (none when
+    // `path` is empty).
+    void location(const QString& file, const QString& path) const
+    {
+        const QString db = m_temp.create(file, {}, QStringLiteral("work"));
+        if (!path.isEmpty())
+            testdb::addRows(db, QFileInfo(file).completeBaseName().toUpper(), {QStringLiteral("Path")},
+                            {{vb::Variant(path)}});
+    }
+
+    std::vector<LogRow> log() const
+    {
+        std::vector<LogRow> out;
+        for (const testdb::Row& r :
+             testdb::readRows(m_zuldef, QStringLiteral("ACTIVITYLOG"),
+                              {QStringLiteral("PATHNAME"), QStringLiteral("DBNAME"), QStringLiteral("TABLENAME"),
+                               QStringLiteral("INDEXNAME"), QStringLiteral("FIELDNAME"), QStringLiteral("Action")}))
+            out.push_back({vb::CStr(r[0]), vb::CStr(r[1]), vb::CStr(r[2]), vb::CStr(r[3]), vb::CStr(r[4]),
+                           vb::CStr(r[5])});
+        return out;
+    }
+
+    testdb::TempFolder& temp() { return m_temp; }
+
+private:
+    testdb::TempFolder m_temp;
+    std::unique_ptr<testdb::ScopedCurrentFolder> m_current;
+    std::unique_ptr<testdb::ScopedDrive> m_drive;
+    QString m_zuldef;
+};
+
+}  // namespace deftest

@@ -1,0 +1,150 @@
+#include "SampleDefinitions.h"
+
+#include "platform/dao/Dao.h"
+#include "platform/dao/Schema.h"
+#include "platform/vb/Variant.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace sample {
+
+namespace {
+
+using vb::Variant;
+
+// Where each database of schema/ lives and which modules use it. Databases of
+// the sibling modules that a job site may lack are optional; the program's own
+// and the current folder's are processed once per run.
+struct Placement
+{
+    const char* file;  // the schema's database file name
+    const char* pathCode;
+    const char* modules;
+    bool optional;
+    bool onlyOnce;
+    const char* description;
+};
+
+const Placement kPlacements[] = {
+    {"MAIN.mdb", "DBPATHS", "A", false, false, "Job Site Main Database"},
+    {"ZULSYS.mdb", "DBPATHS", "A", false, false, "Job Site Settings"},
+    {"ZULPYX.mdb", "DBPATHS", "M", true, false, "Materials"},
+    {"ZULJEV.mdb", "DBPATHS", "E", true, false, "Equipment"},
+    {"ZULARS.mdb", "DBPATHS", "L", true, false, "Alternate Rate Structure"},
+    {"ZULQOX.MDB", "QOXPATH", "I", false, true, "Electronic Invoicing"},
+    {"ZULUSER.MDB", "ZULUSER", "A", false, true, "Workstation User Database"},
+    {"DBPATHS.MDB", "DEFAULT", "A", false, true, "Job Site Locations"},
+    {"QOXPATH.MDB", "DEFAULT", "I", false, true, "Data Folder Location"},
+    {"QOXDOCPATH.MDB", "DEFAULT", "I", false, true, "Documents Folder Location"},
+    {"NETPATH.mdb", "DEFAULT", "A", false, true, "Network Database Location"},
+};
+
+const QString kMastersPath = QStringLiteral("C:\\ORVANTA\\MASTERS");
+
+void add(dao::Recordset& rs, std::initializer_list<std::pair<const char*, Variant>> row)
+{
+    rs.AddNew();
+    for (const auto& [name, value] : row)
+        rs.setField(QString::fromLatin1(name), value);
+    rs.Update();
+}
+
+Variant integer(int v) { return Variant::fromInteger(static_cast<qint16>(v)); }
+
+// The wanted rows of one master, as the refresh reads a master: every table
+// but the engine's own, fields in upper case, indexes as the master spells them.
+void readMaster(dao::Database& master, const QString& dbName, dao::Recordset& newDef,
+                dao::Recordset& newIndexes)
+{
+    dao::TableDefs tables = master.TableDefs();
+    for (int t = 0; t < tables.Count(); ++t) {
+        dao::TableDef table = tables.Item(t);
+        const QString name = table.Name().trimmed();
+        if (name.left(4).toUpper() == QLatin1String("MSYS"))
+            continue;
+        dao::Fields fields = table.Fields();
+        for (int f = 0; f < fields.Count(); ++f) {
+            const dao::Field field = fields.Item(f);
+            add(newDef, {{"DBNAME", Variant(dbName)},
+                         {"TNAME", Variant(name.toUpper())},
+                         {"FNAME", Variant(field.Name().toUpper())},
+                         {"FSIZE", integer(field.Size())},
+                         {"FTYPE", integer(field.Type())},
+                         {"OPOS", integer(field.OrdinalPosition())}});
+        }
+        dao::Indexes indexes = table.Indexes();
+        for (int i = 0; i < indexes.Count(); ++i) {
+            const dao::Index index = indexes.Item(i);
+            const dao::Fields keys = index.Fields();
+            QString keyString;
+            newIndexes.AddNew();
+            for (int k = 0; k < 10; ++k) {
+                const QString key = k < keys.Count() ? keys.Item(k).Name() : QString(20, QLatin1Char(' '));
+                newIndexes.setField(QStringLiteral("IKEY%1").arg(k + 1, 2, 10, QLatin1Char('0')), Variant(key));
+            }
+            for (int k = 0; k < keys.Count(); ++k)
+                keyString += keys.Item(k).Name();
+            newIndexes.setField(QStringLiteral("DBNAME"), Variant(dbName));
+            newIndexes.setField(QStringLiteral("TNAME"), Variant(name));
+            newIndexes.setField(QStringLiteral("IName"), Variant(index.Name().trimmed()));
+            newIndexes.setField(QStringLiteral("KEYSTRING"), Variant(keyString));
+            newIndexes.Update();
+        }
+    }
+}
+
+}  // namespace
+
+void buildDefinitions(const QString& schemaDir, const Layout& l)
+{
+    const QString mastersDisk = l.driveC + QStringLiteral("/ORVANTA/MASTERS");
+    if (!QDir().mkpath(mastersDisk))
+        throw std::runtime_error("cannot create the folder " + mastersDisk.toStdString());
+
+    const dao::Schema definitions = dao::loadSchema(schemaDir, QStringLiteral("ZULDEF.mdb"));
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksSAMPLE"), QStringLiteral("admin"),
+                                                       QString(), dao::dbUseJet);
+    dao::Database zuldef = dao::createDatabase(definitions, l.folder + QLatin1Char('/') + definitions.databaseName,
+                                               {}, ws);
+    ws.BeginTrans();
+    dao::Recordset databases = zuldef.OpenRecordset(QStringLiteral("DATABASES"));
+    dao::Recordset newDef = zuldef.OpenRecordset(QStringLiteral("NEWDEF"));
+    dao::Recordset newIndexes = zuldef.OpenRecordset(QStringLiteral("NEWINDEXES"));
+
+    // Only the databases whose definitions schema/ holds, so the wanted
+    // definitions follow schema/ as it grows.
+    const QStringList schemaFiles = QDir(schemaDir).entryList({QStringLiteral("*.schema")}, QDir::Files);
+    for (const Placement& p : kPlacements) {
+        const QString file = QString::fromLatin1(p.file);
+        bool present = false;
+        for (const QString& s : schemaFiles)
+            present = present || s.compare(file + QStringLiteral(".schema"), Qt::CaseInsensitive) == 0;
+        if (!present)
+            continue;
+        const QString dbName = QFileInfo(file).completeBaseName().toUpper();
+        add(databases, {{"DBNAME", Variant(dbName)},
+                        {"PATHCODE", Variant(QString::fromLatin1(p.pathCode))},
+                        {"Modules", Variant(QString::fromLatin1(p.modules))},
+                        {"Optional", Variant(p.optional)},
+                        {"ONLYONCE", Variant(p.onlyOnce)},
+                        {"DBDESC", Variant(QString::fromLatin1(p.description))},
+                        {"FILLLOC", Variant(kMastersPath)},
+                        {"ALTDBNAME", Variant(QString())}});
+
+        const dao::Schema schema = dao::loadSchema(schemaDir, file);
+        dao::Database master = dao::createDatabase(schema, mastersDisk + QLatin1Char('/') + dbName + QStringLiteral(".mdb"));
+        readMaster(master, dbName, newDef, newIndexes);
+        master.Close();
+    }
+    databases.Close();
+    newDef.Close();
+    newIndexes.Close();
+    ws.CommitTrans();
+    zuldef.Close();
+    ws.Close();
+}
+
+}  // namespace sample
