@@ -4,12 +4,15 @@
 
 #include "platform/printer/FakePrintSystem.h"
 #include "platform/vb/DateTime.h"
+#include "register/InvoiceReportOpeners.h"
+#include "register/frmQOXINV04.h"
 #include "support/db/TestDatabases.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,7 +32,7 @@ protected:
     InvoiceReportWindow()
     {
         vb::setClock(&clock);
-        system.device.clear();  // no printer installed: the reports still run
+        system.device.clear(); // no printer installed: the reports still run
         const QString sites =
             dir.create(QStringLiteral("DBPATHS.MDB"), {QStringLiteral("DBPATHS")});
         testdb::addRows(
@@ -217,6 +220,38 @@ TEST_F(InvoiceReportWindow, ALoadErrorLeavesOnlyExit)
     EXPECT_TRUE(win.VSPrinter->isHidden());
     testsupport::click(win.cmdExit);
     EXPECT_FALSE(win.isLoaded());
+}
+
+TEST_F(InvoiceReportWindow, TheListOpensANewWindowPerActionReleasedWhenItCloses)
+{
+    addInvoices({QStringLiteral("A-1")});
+    QPointer<frmQOXINV06> reports = openInvoiceReports(dir.path(), bookmarkOf(1), 9000, 15000);
+    ASSERT_TRUE(reports);
+    EXPECT_TRUE(reports->isShown());
+    EXPECT_FALSE(reports->isModal());
+    EXPECT_EQ(reports->strDATAPATH, dir.path());
+    // Centred (a top-level window of the test platform gains its frame of a
+    // pixel or two when shown, after the opener measured it).
+    EXPECT_NEAR(reports->Left(), (15000 - reports->Width()) / 2, 60);
+    EXPECT_NEAR(reports->Top(), (9000 - reports->Height()) / 2, 60);
+    testsupport::click(reports->cmdDataSheet);
+    EXPECT_EQ(reports->VSPrinter->PageCount(), 1);
+    testsupport::click(reports->cmdExit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(reports);
+
+    const QString file = dir.filePath(QStringLiteral("FA-1.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("H|1\r\n");
+    f.close();
+    QPointer<frmQOXINV04> viewer = openInvoiceTextViewer(file);
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isShown());
+    EXPECT_EQ(viewer->reportState(), ReportWindow::State::Ready);
+    testsupport::click(viewer->cmdExit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(viewer);
 }
 
 } // namespace
