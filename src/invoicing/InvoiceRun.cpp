@@ -163,7 +163,7 @@ bool isBillableType(const QString& letter)
 // ---- the run ------------------------------------------------------------------------
 
 InvoiceRun::InvoiceRun(const LineBuilderRegistry& builders)
-    : m_builders(builders)
+    : m_builders(&builders)
     , m_screen(std::make_unique<ScreenCopy>())
 {
     state.m_screen = m_screen.get();
@@ -358,7 +358,7 @@ bool InvoiceRun::checks()
     readHeaderForFile();
 
     // What the builder and the billing period need, before any file is touched.
-    for (const QString& file : m_builders.create(h.INVTYPE.at(0))->requiredDatabases()) {
+    for (const QString& file : m_builders->create(h.INVTYPE.at(0))->requiredDatabases()) {
         if (!files::fileExists(s.strDBPATH + QLatin1Char('\\') + file)) {
             refuse(QStringLiteral("Cannot Find File: ") + file, QStringLiteral("Missing Database"));
             return false;
@@ -433,7 +433,7 @@ void InvoiceRun::CreateInvoice()
             if (vqNotBlank(h.ATTACHMENT))
                 s.writeRecord(recordH3(h.ATTACHMENT));
 
-            m_builders.create(h.INVTYPE.at(0))->build(s);
+            m_builders->create(h.INVTYPE.at(0))->build(s);
         } else {
             s.bolContinue = false;
         }

@@ -249,6 +249,8 @@ public:
 
     RunState state;
     ScreenCopy& screen();
+    // The builders the run dispatches to (the program's own unless a test says otherwise).
+    void setBuilders(const LineBuilderRegistry& builders) { m_builders = &builders; }
 
     // The window's load: opens ZULQOX.MDB of the data folder (INVLIST, JPLIST),
     // DBPATHS.MDB of the current folder and the user database (INVOICETEXT), moves to
@@ -277,7 +279,7 @@ private:
     void releaseRun();
     void reportFailure(const QString& what);
 
-    const LineBuilderRegistry& m_builders;
+    const LineBuilderRegistry* m_builders;
     bool m_loaded = false;
     QString m_bookmark;
     dao::Workspace m_wksQOX, m_wksDBPATHS, m_wksUSER, m_wksMAIN;
