@@ -381,3 +381,33 @@ TEST(InvoiceRun, ALetterWithoutARegisteredBuilderBillsNothing)
     EXPECT_TRUE(run.state.bolContinue);
     EXPECT_TRUE(QString::fromLatin1(world.fileBytes()).endsWith(QStringLiteral("T1|.00|0|USD|\r\n")));
 }
+
+TEST(InvoiceRun, TheSampleJobSiteHasAMonthForEveryInvoiceType)
+{
+    testdb::SampleFolder sample;
+    const sample::Layout& l = sample.layout();
+    const QString site = l.sites.front().diskPath;
+    for (const char* table : {"TCLIST", "EMPLOYEE", "PCLIST", "PERDIEM", "CAMPCOST", "CAMPRATES", "BONUSES",
+                              "BONUSPLANS", "QOXXREF"})
+        EXPECT_GT(testdb::countRows(site + QStringLiteral("/MAIN.mdb"), QString::fromLatin1(table)), 0) << table;
+    EXPECT_GT(testdb::countRows(site + QStringLiteral("/ZULPYX.MDB"), QStringLiteral("PAYMENTS")), 0);
+    EXPECT_GT(testdb::countRows(site + QStringLiteral("/ZULJEV.MDB"), QStringLiteral("ETLIST")), 0);
+    EXPECT_GT(testdb::countRows(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"), QStringLiteral("LUMPSUM")), 0);
+
+    // Every header passes the run's checks; a type without a builder yet bills nothing.
+    testdb::OpenDb qox(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
+    dao::Recordset headers = qox.table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG"));
+    QStringList types;
+    for (headers.MoveFirst(); !headers.EOF_(); headers.MoveNext()) {
+        const QString type = vb::CStr(headers.field(QStringLiteral("INVTYPE")));
+        types << type;
+        ScriptedPrompter prompts;
+        InvoiceRun run;
+        run.load(l.dataPath, headers.Bookmark());
+        run.CreateInvoice();
+        EXPECT_TRUE(run.state.bolContinue) << type.toStdString();
+        EXPECT_TRUE(prompts.messages().empty()) << type.toStdString();
+    }
+    types.sort();
+    EXPECT_EQ(types.join(QString()), QStringLiteral("ABCELMPS"));
+}
