@@ -55,8 +55,11 @@
 //   "ERROR. INVOICE INCOMPLETE", writes 0 and 0 back and names the error and the item
 //   last set with setCurrentItem(). Close the databases you opened yourself (RAII:
 //   DatabaseSession), so an error releases them too.
-// - Questions go through vb::MsgBox (the scripted prompter in tests); modal windows
-//   through the hooks of RunHooks, which the window fills and tests script.
+// - Questions go through vb::MsgBox (the scripted prompter in tests). A modal window
+//   (the client-code dialog) is reached through a hook: add a std::function to
+//   RunHooks, let frmQOXINV03 fill it, and let tests answer it.
+// - Keep per-run values (look-up options, D3 names, the lump-sum values ...) in the
+//   builder object: the registry makes a fresh one for every run.
 // A letter with no registered builder runs as one that found nothing: header and T1.
 
 #include "invoicing/InvoiceRecords.h"
