@@ -358,7 +358,8 @@ bool InvoiceRun::checks()
     readHeaderForFile();
 
     // What the builder and the billing period need, before any file is touched.
-    for (const QString& file : m_builders->create(h.INVTYPE.at(0))->requiredDatabases()) {
+    m_builder = m_builders->create(h.INVTYPE.at(0));
+    for (const QString& file : m_builder->requiredDatabases()) {
         if (!files::fileExists(s.strDBPATH + QLatin1Char('\\') + file)) {
             refuse(QStringLiteral("Cannot Find File: ") + file, QStringLiteral("Missing Database"));
             return false;
@@ -433,7 +434,7 @@ void InvoiceRun::CreateInvoice()
             if (vqNotBlank(h.ATTACHMENT))
                 s.writeRecord(recordH3(h.ATTACHMENT));
 
-            m_builders->create(h.INVTYPE.at(0))->build(s);
+            m_builder->build(s);
         } else {
             s.bolContinue = false;
         }
@@ -540,6 +541,7 @@ void InvoiceRun::writeBack()
 
 void InvoiceRun::releaseRun()
 {
+    m_builder.reset();
     m_rsCOLIST = dao::Recordset();
     m_rsJOBLIST = dao::Recordset();
     if (!m_wksMAIN.isNothing())

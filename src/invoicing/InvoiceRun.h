@@ -290,6 +290,7 @@ private:
     dao::Recordset m_rsINVLIST, m_rsDBPATHS, m_rsCOLIST, m_rsJOBLIST;
     std::unique_ptr<ScreenCopy> m_screen;
     std::unique_ptr<files::TextWriter> m_file;
+    std::unique_ptr<LineBuilder> m_builder;  // the run's builder, made fresh for each run
 };
 
 }  // namespace invoicing
