@@ -280,7 +280,7 @@ TEST(InvoiceRun, AnEngineErrorInABuilderIsReportedWithTheItemAndEndsTheFileIncom
     h.builder.failBefore = 1;
     const QStringList lines = h.run(world.addHeader({}));
     ASSERT_EQ(prompts.messages().size(), 1u);
-    const testsupport::PromptCall& m = prompts.messages()[0];
+    const testsupport::PromptCall m = prompts.messages()[0];
     EXPECT_EQ(m.title, QStringLiteral("Invoice Creation Error"));
     EXPECT_EQ(m.icon(), vb::vbCritical);
     EXPECT_TRUE(m.prompt.contains(QStringLiteral("Error Number: 3021"))) << m.prompt.toStdString();
