@@ -1,9 +1,9 @@
 #include "SampleBuilder.h"
-#include "SampleJobSite.h"
 
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
 #include "platform/vb/Variant.h"
+#include "SampleJobSite.h"
 
 #include <QDate>
 #include <QDir>
@@ -441,7 +441,6 @@ void buildInto(const Layout& l, const Options& options)
         buildSiteMain(schemaDir, l.sites[i], static_cast<int>(i), options.rows);
         buildSiteSettings(schemaDir, l.sites[i]);
     }
-    buildJobSiteMonth(l, schemaDir);
 }
 
 }  // namespace
@@ -503,6 +502,7 @@ Layout build(const QString& folder, const Options& options)
     if (!work.isValid())
         throw std::runtime_error("cannot create a work folder in " + parent.toStdString());
     buildInto(layout(work.path()), options);
+    buildJobSiteMonth(layout(work.path()), options.schemaDir.isEmpty() ? defaultSchemaDir() : options.schemaDir);
 
     if (dir.exists() && !dir.rmdir(target.folder))
         throw std::runtime_error("cannot replace the empty folder " + target.folder.toStdString());
