@@ -12,4 +12,4 @@ namespace sample {
 // type in the data folder.
 void buildJobSiteMonth(const Layout& l, const QString& schemaDir);
 
-}  // namespace sample
+} // namespace sample

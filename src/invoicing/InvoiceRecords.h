@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <optional>
 
@@ -16,11 +15,11 @@ namespace invoicing {
 // with a separator.
 struct Record
 {
-    QString tag;                // "H1" ... "SD"; empty for the incomplete marker
-    QStringList names;          // field names, in the order written
-    QStringList values;         // field values
+    QString tag;        // "H1" ... "SD"; empty for the incomplete marker
+    QStringList names;  // field names, in the order written
+    QStringList values; // field values
     bool finalSeparator = true;
-    QString literal;            // a line without fields (the incomplete marker)
+    QString literal; // a line without fields (the incomplete marker)
 
     // The line as written, without line end.
     QString text() const;
@@ -42,11 +41,11 @@ struct AddressBlock
 struct LineGroup
 {
     // D1
-    QString reference;           // field 7
-    QString itemCode;            // field 8, or 10 with codeInField10
-    bool codeInField10 = false;  // the job profile's ESNCOL is not blank (labour, lump sums)
+    QString reference;          // field 7
+    QString itemCode;           // field 8, or 10 with codeInField10
+    bool codeInField10 = false; // the job profile's ESNCOL is not blank (labour, lump sums)
     // D2
-    QString firstDay, lastDay;   // year-month-day with hyphens
+    QString firstDay, lastDay; // year-month-day with hyphens
     QString timeCode, quantity, unit, rate, secondAmount;
     // D3
     QString name, firstName, middleInitial, number;
@@ -101,4 +100,4 @@ Record recordT1(double total, int groups);
 Record recordT2(double discount, const QString& description);
 Record incompleteMarker();
 
-}  // namespace invoicing
+} // namespace invoicing

@@ -14,7 +14,7 @@ namespace invoicing {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr qint16 kLastLineGroup = 32766;  // the counter is 16-bit and must still advance
+constexpr qint16 kLastLineGroup = 32766; // the counter is 16-bit and must still advance
 
 // A run that would pass the numbering the file's 16-bit counter allows.
 class LineLimitError : public std::runtime_error
@@ -50,15 +50,13 @@ void refuse(const QString& prompt, const QString& title)
     vb::MsgBox(prompt, vb::vbCritical + vb::vbOKOnly, title);
 }
 
-}  // namespace
+} // namespace
 
 // ---- records ------------------------------------------------------------------------
 
-UnsafeValueError::UnsafeValueError(const QString& record, const QString& field, const QString& value)
-    : std::runtime_error("unsafe value")
-    , record(record)
-    , field(field)
-    , value(value)
+UnsafeValueError::UnsafeValueError(const QString& record, const QString& field,
+                                   const QString& value)
+    : std::runtime_error("unsafe value"), record(record), field(field), value(value)
 {
 }
 
@@ -79,7 +77,7 @@ void RunState::writeRecord(const Record& record)
     if (hooks.lineWritten)
         hooks.lineWritten(line);
     if (!m_file)
-        throw files::FileSystemError(52, strTEXTFILE);  // no file open: a bad file name or number
+        throw files::FileSystemError(52, strTEXTFILE); // no file open: a bad file name or number
     m_file->writeLine(line);
 }
 
@@ -163,8 +161,7 @@ bool isBillableType(const QString& letter)
 // ---- the run ------------------------------------------------------------------------
 
 InvoiceRun::InvoiceRun(const LineBuilderRegistry& builders)
-    : m_builders(&builders)
-    , m_screen(std::make_unique<ScreenCopy>())
+    : m_builders(&builders), m_screen(std::make_unique<ScreenCopy>())
 {
     state.m_screen = m_screen.get();
 }
@@ -199,14 +196,17 @@ void InvoiceRun::load(const QString& dataFolder, const QString& bookmark)
     m_bookmark = bookmark;
     m_screen->reset();
 
-    m_wksQOX = dao::DBEngine::CreateWorkspace(QStringLiteral("wksQOX"), QStringLiteral("admin"), QString());
+    m_wksQOX = dao::DBEngine::CreateWorkspace(QStringLiteral("wksQOX"), QStringLiteral("admin"),
+                                              QString());
     s.dbQOX = m_wksQOX.OpenDatabase(dataFolder + QStringLiteral("\\ZULQOX.MDB"));
     m_rsINVLIST = s.dbQOX.OpenRecordset(QStringLiteral("INVLIST"));
     s.rsJPLIST = s.dbQOX.OpenRecordset(QStringLiteral("JPLIST"));
-    m_wksDBPATHS = dao::DBEngine::CreateWorkspace(QStringLiteral("wksDBPATHS"), QStringLiteral("admin"), QString());
+    m_wksDBPATHS = dao::DBEngine::CreateWorkspace(QStringLiteral("wksDBPATHS"),
+                                                  QStringLiteral("admin"), QString());
     m_dbDBPATHS = m_wksDBPATHS.OpenDatabase(QStringLiteral("DBPATHS.MDB"));
     m_rsDBPATHS = m_dbDBPATHS.OpenRecordset(QStringLiteral("DBPATHS"));
-    m_wksUSER = dao::DBEngine::CreateWorkspace(QStringLiteral("wksUSER"), QStringLiteral("admin"), QString());
+    m_wksUSER = dao::DBEngine::CreateWorkspace(QStringLiteral("wksUSER"), QStringLiteral("admin"),
+                                               QString());
     m_dbUSER = m_wksUSER.OpenDatabase(userFolder() + QStringLiteral("\\ZULUSER.MDB"));
     m_screen->attach(m_wksUSER, m_dbUSER.OpenRecordset(QStringLiteral("INVOICETEXT")));
 
@@ -278,13 +278,15 @@ bool InvoiceRun::checks()
         refuse(QStringLiteral("Cannot Find File: MAIN.mdb"), QStringLiteral("Missing Database"));
         return false;
     }
-    m_wksMAIN = dao::DBEngine::CreateWorkspace(QStringLiteral("wksMAIN"), QStringLiteral("admin"), QString());
+    m_wksMAIN = dao::DBEngine::CreateWorkspace(QStringLiteral("wksMAIN"), QStringLiteral("admin"),
+                                               QString());
     s.dbMAIN = m_wksMAIN.OpenDatabase(s.strDBPATH + QStringLiteral("\\MAIN.MDB"));
     m_rsCOLIST = s.dbMAIN.OpenRecordset(QStringLiteral("COLIST"));
     m_rsJOBLIST = s.dbMAIN.OpenRecordset(QStringLiteral("JOBLIST"));
 
     if (zulGetJOBNOSIZE(s.strDBPATH) < 1) {
-        vb::MsgBox(QStringLiteral("Invalid Database Location. Cannot Find Job Number Settings."), vb::vbOKOnly);
+        vb::MsgBox(QStringLiteral("Invalid Database Location. Cannot Find Job Number Settings."),
+                   vb::vbOKOnly);
         return false;
     }
     zulGetJOBNOTYPE(s.strDBPATH);
@@ -299,7 +301,8 @@ bool InvoiceRun::checks()
     m_rsJOBLIST.setIndex(QStringLiteral("JOBLIST"));
     m_rsJOBLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(h.CONO), vb::Variant(h.JOBNO)});
     if (m_rsJOBLIST.NoMatch()) {
-        refuse(QStringLiteral("Cannot Find Job Number: ") + h.JOBNO, QStringLiteral("Invalid Job Number"));
+        refuse(QStringLiteral("Cannot Find Job Number: ") + h.JOBNO,
+               QStringLiteral("Invalid Job Number"));
         return false;
     }
     JobValues& j = s.job;
@@ -312,11 +315,12 @@ bool InvoiceRun::checks()
 
     dao::Recordset& jp = s.rsJPLIST;
     jp.setIndex(QStringLiteral("JPLIST"));
-    jp.Seek(QStringLiteral("="),
-            {vb::Variant::fromInteger(h.PATHTAG), vb::Variant::fromInteger(h.CONO), vb::Variant(h.JOBNO)});
+    jp.Seek(QStringLiteral("="), {vb::Variant::fromInteger(h.PATHTAG),
+                                  vb::Variant::fromInteger(h.CONO), vb::Variant(h.JOBNO)});
     if (jp.NoMatch()) {
-        refuse(QStringLiteral("Cannot Find Company/Job Number Pair: ") + kCrLf + vqRJustify(h.CONO, 2) +
-                   QStringLiteral("/") + h.JOBNO.trimmed() + kCrLf + QStringLiteral("in the Job Profile Table."),
+        refuse(QStringLiteral("Cannot Find Company/Job Number Pair: ") + kCrLf +
+                   vqRJustify(h.CONO, 2) + QStringLiteral("/") + h.JOBNO.trimmed() + kCrLf +
+                   QStringLiteral("in the Job Profile Table."),
                QStringLiteral("No Job Profile Found"));
         return false;
     }
@@ -351,7 +355,8 @@ bool InvoiceRun::checks()
     m_rsINVLIST.setBookmark(m_bookmark);
     h.INVTYPE = text(m_rsINVLIST, QStringLiteral("INVTYPE"));
     if (!isBillableType(h.INVTYPE)) {
-        refuse(QStringLiteral("Cannot Create Invoice, Invalid Invoice Type"), QStringLiteral("Invalid Invoice Type"));
+        refuse(QStringLiteral("Cannot Create Invoice, Invalid Invoice Type"),
+               QStringLiteral("Invalid Invoice Type"));
         return false;
     }
     s.strTYPECODE = QStringLiteral("S");
@@ -368,7 +373,8 @@ bool InvoiceRun::checks()
     for (const auto& [date, name] : {std::pair{h.BEGDATE, QStringLiteral("Start Date")},
                                      std::pair{h.ENDDATE, QStringLiteral("End Date")}}) {
         if (vqIsBlank(vqFormatDate(date))) {
-            refuse(QStringLiteral("The Invoice ") + name + QStringLiteral(" is not a Valid Date: ") + date.trimmed(),
+            refuse(QStringLiteral("The Invoice ") + name +
+                       QStringLiteral(" is not a Valid Date: ") + date.trimmed(),
                    QStringLiteral("Invalid Date"));
             return false;
         }
@@ -427,8 +433,9 @@ void InvoiceRun::CreateInvoice()
             s.m_file = m_file.get();
             fileOpened = true;
 
-            s.writeRecord(recordH1({p.RUVVENDORNO, h.INVNO, h.INVLDATE, s.strINVKIND, p.CONTRACT, s.strTYPECODE,
-                                    p.COCODE, h.ORIGINALINVNO, h.FREEFORM, h.SHIPINFO}));
+            s.writeRecord(
+                recordH1({p.RUVVENDORNO, h.INVNO, h.INVLDATE, s.strINVKIND, p.CONTRACT,
+                          s.strTYPECODE, p.COCODE, h.ORIGINALINVNO, h.FREEFORM, h.SHIPINFO}));
             s.writeRecord(recordH2(QStringLiteral("CLIENT"), p.client));
             s.writeRecord(recordH2(QStringLiteral("VENDOR"), p.vendor));
             if (vqNotBlank(h.ATTACHMENT))
@@ -439,8 +446,9 @@ void InvoiceRun::CreateInvoice()
             s.bolContinue = false;
         }
     } catch (const UnsafeValueError& e) {
-        reportFailure(QStringLiteral("Cannot Write Record ") + e.record + QStringLiteral(": the ") + e.field +
-                      QStringLiteral(" holds a separator or a line break:") + kCrLf + e.value);
+        reportFailure(QStringLiteral("Cannot Write Record ") + e.record + QStringLiteral(": the ") +
+                      e.field + QStringLiteral(" holds a separator or a line break:") + kCrLf +
+                      e.value);
     } catch (const LineLimitError&) {
         reportFailure(QStringLiteral("Too Many Invoice Lines: an invoice file holds at most ") +
                       QString::number(kLastLineGroup) + QStringLiteral(" line groups."));
@@ -449,7 +457,8 @@ void InvoiceRun::CreateInvoice()
                       QStringLiteral("Error: ") + e.description());
     } catch (const files::FileSystemError& e) {
         reportFailure(QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
-                      QStringLiteral("Error: ") + e.description() + kCrLf + QStringLiteral("File: ") + e.path());
+                      QStringLiteral("Error: ") + e.description() + kCrLf +
+                      QStringLiteral("File: ") + e.path());
     }
 
     if (fileOpened) {
@@ -458,7 +467,8 @@ void InvoiceRun::CreateInvoice()
             m_file->close();
         } catch (const files::FileSystemError& e) {
             reportFailure(QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
-                          QStringLiteral("Error: ") + e.description() + kCrLf + QStringLiteral("File: ") + e.path());
+                          QStringLiteral("Error: ") + e.description() + kCrLf +
+                          QStringLiteral("File: ") + e.path());
         }
         s.m_file = nullptr;
         m_file.reset();
@@ -467,16 +477,18 @@ void InvoiceRun::CreateInvoice()
         try {
             writeBack();
         } catch (const vb::RuntimeError& e) {
-            reportFailure(QStringLiteral("Cannot Store the Invoice Total.") + kCrLf + QStringLiteral("Error Number: ") +
-                          QString::number(e.number()) + kCrLf + QStringLiteral("Error: ") + e.description());
+            reportFailure(QStringLiteral("Cannot Store the Invoice Total.") + kCrLf +
+                          QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
+                          QStringLiteral("Error: ") + e.description());
         }
     }
     releaseRun();
     try {
         m_screen->endRun();
     } catch (const vb::RuntimeError& e) {
-        reportFailure(QStringLiteral("Cannot Keep the Invoice Lines.") + kCrLf + QStringLiteral("Error Number: ") +
-                      QString::number(e.number()) + kCrLf + QStringLiteral("Error: ") + e.description());
+        reportFailure(QStringLiteral("Cannot Keep the Invoice Lines.") + kCrLf +
+                      QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
+                      QStringLiteral("Error: ") + e.description());
     }
     s.bolRunning = false;
 }
@@ -495,7 +507,7 @@ void InvoiceRun::writeTotals()
         const Record t1 = recordT1(total, s.intLineCount - 1);
         const Record t2 = recordT2(discount, s.header.DSCDESC.trimmed());
         try {
-            if (auto bad = t2.unsafeField(); dscper != 0 && bad)  // refused before T1 is written
+            if (auto bad = t2.unsafeField(); dscper != 0 && bad) // refused before T1 is written
                 throw UnsafeValueError(t2.tag, t2.names.value(*bad), t2.values.at(*bad));
             s.dblDSCAMT = discount;
             s.dblINVTOTAL = total;
@@ -504,7 +516,8 @@ void InvoiceRun::writeTotals()
                 s.writeRecord(t2);
             return;
         } catch (const UnsafeValueError& e) {
-            reportFailure(QStringLiteral("Cannot Write Record ") + e.record + QStringLiteral(": the ") + e.field +
+            reportFailure(QStringLiteral("Cannot Write Record ") + e.record +
+                          QStringLiteral(": the ") + e.field +
                           QStringLiteral(" holds a separator or a line break:") + kCrLf + e.value);
         }
     }
@@ -515,8 +528,9 @@ void InvoiceRun::writeTotals()
         m_screen->AddTextLine(marker);
     } catch (const vb::RuntimeError& e) {
         // The file must still say it is incomplete; the screen copy's failure is told.
-        refuse(QStringLiteral("Cannot Keep the Invoice Lines.") + kCrLf + QStringLiteral("Error Number: ") +
-                   QString::number(e.number()) + kCrLf + QStringLiteral("Error: ") + e.description(),
+        refuse(QStringLiteral("Cannot Keep the Invoice Lines.") + kCrLf +
+                   QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
+                   QStringLiteral("Error: ") + e.description(),
                QStringLiteral("Invoice Creation Error"));
     }
     if (s.hooks.lineWritten)
@@ -550,4 +564,4 @@ void InvoiceRun::releaseRun()
     state.dbMAIN = dao::Database();
 }
 
-}  // namespace invoicing
+} // namespace invoicing

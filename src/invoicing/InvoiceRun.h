@@ -15,19 +15,21 @@
 //
 //     class PerDiemLines : public invoicing::LineBuilder {
 //     public:
-//         QStringList requiredDatabases() const override { return {}; }  // MAIN.MDB is always there
+//         // MAIN.MDB is always there; name the other databases the builder opens.
+//         QStringList requiredDatabases() const override { return {}; }
 //         void build(invoicing::RunState& run) override {
 //             dao::Recordset rs = run.dbMAIN.OpenRecordset("PERDIEM");
-//             rs.setIndex("PDINV");
+//             rs.setIndex("PDRNAME");
 //             ... for each item:
 //                 run.setCurrentItem("Per Diem Item Number: " + QString::number(tag));
 //                 invoicing::LineGroup g;
-//                 g.reference = ...; g.itemCode = ...;          // D1 fields 7 and 8
-//                 g.firstDay = "2024-01-05"; g.lastDay = ...;   // D2 fields 2 and 3 ...
-//                 g.costObject = run.profile.PDCOCODE ...;      // SD fields 3 and 4
-//                 run.writeLineGroup(g);                        // D1..SD, counter, screen copy, file
-//                 run.addToTotal(amount);                       // amount as the builder computed it
-//                 if (!run.yield()) return;                     // Cancel clears the continue flag
+//                 g.reference = ...; g.itemCode = ...;  // D1 fields 7 and 8
+//                 g.firstDay = "2024-01-05";            // D2 fields 2, 3 ...
+//                 g.costObject = run.profile.PDCOCODE;  // SD fields 3 and 4
+//                 run.writeLineGroup(g);  // D1..SD: counter, screen copy, file
+//                 run.addToTotal(amount); // the amount as the builder computed it
+//                 if (!run.yield())       // a Cancel clears the continue flag
+//                     return;
 //         }
 //     };
 //     registry.add(QLatin1Char('P'), [] { return std::make_unique<PerDiemLines>(); });
@@ -70,7 +72,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -86,22 +87,22 @@ struct HeaderValues
 {
     qint16 PATHTAG = 0;
     qint16 CONO = 0;
-    QString JOBNO;          // as stored
-    QString FNAME;          // as stored
-    QString INVTYPE;        // as stored
-    QString INVNO;          // trimmed
-    QString INVDATE;        // as stored (month/day/year)
-    QString BEGDATE;        // as stored (month/day/year)
-    QString ENDDATE;        // as stored (month/day/year)
-    QString INVLDATE;       // year-month-day with hyphens (from the stored eight digits)
-    QString FREEFORM;       // trimmed for the file; as stored for the window
-    QString ORIGINALINVNO;  // trimmed
-    QString SHIPINFO;       // trimmed
-    QString REVIEWER;       // trimmed
-    QString ATTACHMENT;     // the bare file name
+    QString JOBNO;         // as stored
+    QString FNAME;         // as stored
+    QString INVTYPE;       // as stored
+    QString INVNO;         // trimmed
+    QString INVDATE;       // as stored (month/day/year)
+    QString BEGDATE;       // as stored (month/day/year)
+    QString ENDDATE;       // as stored (month/day/year)
+    QString INVLDATE;      // year-month-day with hyphens (from the stored eight digits)
+    QString FREEFORM;      // trimmed for the file; as stored for the window
+    QString ORIGINALINVNO; // trimmed
+    QString SHIPINFO;      // trimmed
+    QString REVIEWER;      // trimmed
+    QString ATTACHMENT;    // the bare file name
     bool CREDIT = false;
     qint16 DSCPER = 0;
-    QString DSCDESC;        // as stored
+    QString DSCDESC; // as stored
 };
 
 // The job's cost-code groups (JOBLIST): type "N" or "C" and size of groups A, B, C.
@@ -118,11 +119,11 @@ struct ProfileValues
 {
     QString RUVVENDORNO, CONTRACT, CONTRACTLINENO, COCODE, PLANTCODE, APCODE, WORKLOC, GLCODE,
         ESNCOL;
-    AddressBlock client;  // CLIENTFUNCTION ... CLIENTCONTACTEMAIL
-    AddressBlock vendor;  // VENDORFUNCTION ... VENDORCONTACTEMAIL
+    AddressBlock client; // CLIENTFUNCTION ... CLIENTCONTACTEMAIL
+    AddressBlock vendor; // VENDORFUNCTION ... VENDORCONTACTEMAIL
     // Not trimmed.
     QString LOC1GROUP, LOC1FIELD, LOC2GROUP, LOC2FIELD;
-    bool USELOOKUPTABLE = false;  // the stored value is 1
+    bool USELOOKUPTABLE = false; // the stored value is 1
     // Read as stored, not trimmed.
     QString PDSERVICENO, PDCOCODE, PDNACODE, CCCOCODE, CCNACODE, BPCOCODE, BPNACODE;
 };
@@ -152,18 +153,18 @@ public:
     // Flags and counters.
     bool bolContinue = true;
     bool bolRunning = false;
-    qint16 intLineCount = 1;  // the number the next D1 carries
+    qint16 intLineCount = 1; // the number the next D1 carries
     double dblINVTOTAL = 0.0;
     double dblDSCAMT = 0.0;
     bool bolContractFromGroupC = false;
-    QString strINVKIND;   // "CR" or "IN"
-    QString strTYPECODE;  // "S"
-    QString strTEXTFILE;  // the file's path (Windows form)
+    QString strINVKIND;  // "CR" or "IN"
+    QString strTYPECODE; // "S"
+    QString strTEXTFILE; // the file's path (Windows form)
 
     // Where.
-    QString strDATAPATH;  // the data folder
-    QString strDBPATH;    // the job-site folder, trimmed (ten blanks while not found)
-    QString strPATHNAME;  // the job site's name, trimmed
+    QString strDATAPATH; // the data folder
+    QString strDBPATH;   // the job-site folder, trimmed (ten blanks while not found)
+    QString strPATHNAME; // the job site's name, trimmed
 
     HeaderValues header;
     JobValues job;
@@ -290,7 +291,7 @@ private:
     dao::Recordset m_rsINVLIST, m_rsDBPATHS, m_rsCOLIST, m_rsJOBLIST;
     std::unique_ptr<ScreenCopy> m_screen;
     std::unique_ptr<files::TextWriter> m_file;
-    std::unique_ptr<LineBuilder> m_builder;  // the run's builder, made fresh for each run
+    std::unique_ptr<LineBuilder> m_builder; // the run's builder, made fresh for each run
 };
 
-}  // namespace invoicing
+} // namespace invoicing

@@ -6,8 +6,11 @@ namespace invoicing {
 
 namespace {
 const QString kBlank = QStringLiteral(" ");
-bool isEnd(const QString& bookmark) { return bookmark.trimmed().isEmpty(); }
-}  // namespace
+bool isEnd(const QString& bookmark)
+{
+    return bookmark.trimmed().isEmpty();
+}
+} // namespace
 
 void ScreenCopy::attach(dao::Workspace workspace, dao::Recordset lines)
 {
@@ -53,7 +56,8 @@ void ScreenCopy::endRun()
 void ScreenCopy::AddTextLine(const QString& text)
 {
     m_rs.AddNew();
-    m_rs.setField(QStringLiteral("TEXTLINE"), vb::Variant((text + QString(kLineWidth, QLatin1Char(' '))).left(kLineWidth)));
+    m_rs.setField(QStringLiteral("TEXTLINE"),
+                  vb::Variant((text + QString(kLineWidth, QLatin1Char(' '))).left(kLineWidth)));
     m_rs.Update();
     if (m_row > kRows - 1) {
         for (int i = 1; i < kRows; ++i)
@@ -134,7 +138,7 @@ bool ScreenCopy::HandleBrowseKey(int keyCode)
         return false;
     switch (keyCode) {
     case 40:
-    case 39: {  // Down, Right
+    case 39: { // Down, Right
         if (isEnd(m_current))
             return true;
         QString next = m_current;
@@ -149,7 +153,7 @@ bool ScreenCopy::HandleBrowseKey(int keyCode)
         break;
     }
     case 38:
-    case 37: {  // Up, Left
+    case 37: { // Up, Left
         if (isEnd(m_current)) {
             m_current = m_last;
         } else if (m_current == m_first) {
@@ -163,25 +167,25 @@ bool ScreenCopy::HandleBrowseKey(int keyCode)
         }
         break;
     }
-    case 34:  // Page Down
+    case 34: // Page Down
         if (isEnd(m_current))
             return true;
         moveBy(m_current, 7, true);
         moveBy(m_top, 7, true);
         m_row = offsetFromTop();
         break;
-    case 33:  // Page Up
+    case 33: // Page Up
         if (isEnd(m_current))
             m_current = m_last;
         moveBy(m_current, 7, false);
         moveBy(m_top, 7, false);
         m_row = offsetFromTop();
         break;
-    case 36:  // Home
+    case 36: // Home
         m_top = m_current = m_first;
         m_row = 0;
         break;
-    case 35:  // End
+    case 35: // End
         m_top = m_current = m_last;
         m_row = 0;
         break;
@@ -192,4 +196,4 @@ bool ScreenCopy::HandleBrowseKey(int keyCode)
     return true;
 }
 
-}  // namespace invoicing
+} // namespace invoicing

@@ -11,7 +11,6 @@
 #include "platform/dao/Dao.h"
 
 #include <QString>
-
 #include <array>
 
 namespace invoicing {
@@ -61,7 +60,7 @@ private:
     dao::Recordset m_rs;
     bool m_inTransaction = false;
     std::array<QString, kRows> m_rows;
-    int m_row = 0;  // next free row during a run, current row afterwards
+    int m_row = 0; // next free row during a run, current row afterwards
     bool m_listLoaded = false;
     bool m_empty = true;
     QString m_first = QStringLiteral(" ");
@@ -70,4 +69,4 @@ private:
     QString m_current = QStringLiteral(" ");
 };
 
-}  // namespace invoicing
+} // namespace invoicing

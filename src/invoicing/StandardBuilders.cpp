@@ -9,4 +9,4 @@ void addStandardBuilders(LineBuilderRegistry& registry)
     (void)registry;
 }
 
-}  // namespace invoicing
+} // namespace invoicing

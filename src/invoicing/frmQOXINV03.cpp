@@ -19,13 +19,13 @@ constexpr qint32 kNormal = forms::RGB(255, 255, 255);
 
 QString totalText(double value)
 {
-    return vb::Format(vb::Variant::fromDouble(value), QStringLiteral("###,###,###.00")) + QLatin1Char(' ');
+    return vb::Format(vb::Variant::fromDouble(value), QStringLiteral("###,###,###.00")) +
+           QLatin1Char(' ');
 }
 
-}  // namespace
+} // namespace
 
-frmQOXINV03::frmQOXINV03(QWidget* parent)
-    : forms::Form(parent)
+frmQOXINV03::frmQOXINV03(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXINV03"));
     setWindowTitle(QStringLiteral("Create an Invoice"));
@@ -38,31 +38,47 @@ frmQOXINV03::frmQOXINV03(QWidget* parent)
         const int left = column == 0 ? 120 : 6960;
         const int top = 120 + row * 300;
         heading = new forms::Label(this, headingName, caption);
-        heading->setAlignment(1);  // right
+        heading->setAlignment(1); // right
         Move(heading, left, top, 1980, 255);
         value = new forms::Label(this, valueName);
         Move(value, left + 2100, top, column == 0 ? 4560 : 4920, 255);
         forms::setFont(value, QStringLiteral("MS Sans Serif"), 8.25, true);
     };
-    pair(lblHPATHNAME, lblPATHNAME, QStringLiteral("lblHPATHNAME"), QStringLiteral("lblPATHNAME"), QStringLiteral("Job Site:"), 0, 0);
-    pair(lblHCONO, lblCONO, QStringLiteral("lblHCONO"), QStringLiteral("lblCONO"), QStringLiteral("Company Number:"), 0, 1);
-    pair(lblHJOBNO, lblJOBNO, QStringLiteral("lblHJOBNO"), QStringLiteral("lblJOBNO"), QStringLiteral("Job Number:"), 0, 2);
-    pair(lblHINVNO, lblINVNO, QStringLiteral("lblHINVNO"), QStringLiteral("lblINVNO"), QStringLiteral("Invoice Number:"), 0, 3);
-    pair(lblHINVDATE, lblINVDATE, QStringLiteral("lblHINVDATE"), QStringLiteral("lblINVDATE"), QStringLiteral("Invoice Date:"), 0, 4);
-    pair(lblHBEGDATE, lblBEGDATE, QStringLiteral("lblHBEGDATE"), QStringLiteral("lblBEGDATE"), QStringLiteral("Start Date:"), 0, 5);
-    pair(lblHENDDATE, lblEndDate, QStringLiteral("lblHENDDATE"), QStringLiteral("lblEndDate"), QStringLiteral("End Date:"), 0, 6);
-    pair(lblHFNAME, lblFNAME, QStringLiteral("lblHFNAME"), QStringLiteral("lblFNAME"), QStringLiteral("File Name:"), 1, 0);
-    pair(lblHINVTYPE, lblINVTYPE, QStringLiteral("lblHINVTYPE"), QStringLiteral("lblINVTYPE"), QStringLiteral("Invoice Type:"), 1, 1);
-    pair(lblHFREEFORM, lblFREEFORM, QStringLiteral("lblHFREEFORM"), QStringLiteral("lblFREEFORM"), QStringLiteral("Invoice Description:"), 1, 2);
-    pair(lblHDSCPER, lblDSCPER, QStringLiteral("lblHDSCPER"), QStringLiteral("lblDSCPER"), QStringLiteral("Discount Percent:"), 1, 3);
-    pair(lblHDSCDESC, lblDSCDESC, QStringLiteral("lblHDSCDESC"), QStringLiteral("lblDSCDESC"), QStringLiteral("Description:"), 1, 4);
-    pair(lblHDSCAMT, lblDSCAMT, QStringLiteral("lblHDSCAMT"), QStringLiteral("lblDSCAMT"), QStringLiteral("Discount Amount:"), 1, 5);
-    pair(lblHINVTOTAL, lblINVTOTAL, QStringLiteral("lblHINVTOTAL"), QStringLiteral("lblINVTOTAL"), QStringLiteral("Invoice Total:"), 1, 6);
+    pair(lblHPATHNAME, lblPATHNAME, QStringLiteral("lblHPATHNAME"), QStringLiteral("lblPATHNAME"),
+         QStringLiteral("Job Site:"), 0, 0);
+    pair(lblHCONO, lblCONO, QStringLiteral("lblHCONO"), QStringLiteral("lblCONO"),
+         QStringLiteral("Company Number:"), 0, 1);
+    pair(lblHJOBNO, lblJOBNO, QStringLiteral("lblHJOBNO"), QStringLiteral("lblJOBNO"),
+         QStringLiteral("Job Number:"), 0, 2);
+    pair(lblHINVNO, lblINVNO, QStringLiteral("lblHINVNO"), QStringLiteral("lblINVNO"),
+         QStringLiteral("Invoice Number:"), 0, 3);
+    pair(lblHINVDATE, lblINVDATE, QStringLiteral("lblHINVDATE"), QStringLiteral("lblINVDATE"),
+         QStringLiteral("Invoice Date:"), 0, 4);
+    pair(lblHBEGDATE, lblBEGDATE, QStringLiteral("lblHBEGDATE"), QStringLiteral("lblBEGDATE"),
+         QStringLiteral("Start Date:"), 0, 5);
+    pair(lblHENDDATE, lblEndDate, QStringLiteral("lblHENDDATE"), QStringLiteral("lblEndDate"),
+         QStringLiteral("End Date:"), 0, 6);
+    pair(lblHFNAME, lblFNAME, QStringLiteral("lblHFNAME"), QStringLiteral("lblFNAME"),
+         QStringLiteral("File Name:"), 1, 0);
+    pair(lblHINVTYPE, lblINVTYPE, QStringLiteral("lblHINVTYPE"), QStringLiteral("lblINVTYPE"),
+         QStringLiteral("Invoice Type:"), 1, 1);
+    pair(lblHFREEFORM, lblFREEFORM, QStringLiteral("lblHFREEFORM"), QStringLiteral("lblFREEFORM"),
+         QStringLiteral("Invoice Description:"), 1, 2);
+    pair(lblHDSCPER, lblDSCPER, QStringLiteral("lblHDSCPER"), QStringLiteral("lblDSCPER"),
+         QStringLiteral("Discount Percent:"), 1, 3);
+    pair(lblHDSCDESC, lblDSCDESC, QStringLiteral("lblHDSCDESC"), QStringLiteral("lblDSCDESC"),
+         QStringLiteral("Description:"), 1, 4);
+    pair(lblHDSCAMT, lblDSCAMT, QStringLiteral("lblHDSCAMT"), QStringLiteral("lblDSCAMT"),
+         QStringLiteral("Discount Amount:"), 1, 5);
+    pair(lblHINVTOTAL, lblINVTOTAL, QStringLiteral("lblHINVTOTAL"), QStringLiteral("lblINVTOTAL"),
+         QStringLiteral("Invoice Total:"), 1, 6);
 
     // The list of written records and its browse bar.
-    lblHActivityLog = new forms::Label(this, QStringLiteral("lblHActivityLog"), QStringLiteral("Invoice Lines"));
+    lblHActivityLog =
+        new forms::Label(this, QStringLiteral("lblHActivityLog"), QStringLiteral("Invoice Lines"));
     Move(lblHActivityLog, 120, 2400, 1980, 255);
-    lblHDRActivity = new forms::Label(this, QStringLiteral("lblHDRActivity"), QStringLiteral("Invoice File Contents"));
+    lblHDRActivity = new forms::Label(this, QStringLiteral("lblHDRActivity"),
+                                      QStringLiteral("Invoice File Contents"));
     Move(lblHDRActivity, 2220, 2400, 4000, 255);
     forms::setFont(lblHActivityLog, QStringLiteral("MS Sans Serif"), 8.25, true);
     lblBIGBOX = new forms::Label(this, QStringLiteral("lblBIGBOX"));
@@ -75,7 +91,8 @@ frmQOXINV03::frmQOXINV03(QWidget* parent)
         Move(row, 180, 2760 + i * 300, 13200, 285);
         forms::setBackColor(row, kNormal);
     }
-    browse::BrowseBar bar = browse::BrowseBar::create(this, QStringLiteral("cmdALB"), QStringLiteral("hsbALMAIN"));
+    browse::BrowseBar bar =
+        browse::BrowseBar::create(this, QStringLiteral("cmdALB"), QStringLiteral("hsbALMAIN"));
     const int tops[7] = {2700, 3030, 3360, 3690, 4500, 4830, 5160};
     bar.place(13560, 420, tops, 315, 780);
     cmdALBHOME = bar.home;
@@ -89,16 +106,17 @@ frmQOXINV03::frmQOXINV03(QWidget* parent)
 
     cmdBegin = new forms::CommandButton(this, QStringLiteral("cmdBegin"), QStringLiteral("&Begin"));
     Move(cmdBegin, 10560, 5760, 1335, 405);
-    cmdCancel = new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    cmdCancel =
+        new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     Move(cmdCancel, 12060, 5760, 1335, 405);
     setCancelButton(cmdCancel);
     setTabOrder({cmdBegin, cmdCancel, hsbALMAIN});
 
     onClick(cmdBegin, [this] { cmdBegin_Click(); });
     onClick(cmdCancel, [this] { cmdCancel_Click(); });
-    const std::pair<forms::CommandButton*, int> moves[] = {{cmdALBHOME, 36},   {cmdALBEND, 35},
-                                                            {cmdALBPGUP, 33},   {cmdALBPGDN, 34},
-                                                            {cmdALBUPARROW, 38}, {cmdALBDNARROW, 40}};
+    const std::pair<forms::CommandButton*, int> moves[] = {
+        {cmdALBHOME, 36}, {cmdALBEND, 35},     {cmdALBPGUP, 33},
+        {cmdALBPGDN, 34}, {cmdALBUPARROW, 38}, {cmdALBDNARROW, 40}};
     for (const auto& [button, key] : moves) {
         onClick(button, [this, key = key] {
             HandleBrowseKey(key, 0);
@@ -133,7 +151,8 @@ void frmQOXINV03::Form_Load()
     } catch (...) {
         const CaughtError e = vqCaughtError();
         m_run.unload();
-        vqFormLoadError(*this, cmdCancel, QStringLiteral("frmQOXINV03"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdCancel, QStringLiteral("frmQOXINV03"), QString::number(e.number),
+                        e.description);
         return;
     }
     const invoicing::HeaderValues& h = m_run.state.header;
@@ -158,14 +177,16 @@ void frmQOXINV03::Form_Load()
 void frmQOXINV03::cmdBegin_Click()
 {
     invoicing::RunState& s = m_run.state;
-    s.bolContractFromGroupC = vb::MsgBox(QStringLiteral("Obtain Contract Number from Group C Cost Codes?"),
-                                         vb::vbYesNo, QStringLiteral("Select Option")) == vb::vbYes;
+    s.bolContractFromGroupC =
+        vb::MsgBox(QStringLiteral("Obtain Contract Number from Group C Cost Codes?"), vb::vbYesNo,
+                   QStringLiteral("Select Option")) == vb::vbYes;
     try {
         if (!m_run.clearScreenCopy())
             return;
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(QStringLiteral("Cannot Open the Invoice Lines.\r\nError Number: ") + QString::number(e.number()) +
-                       QStringLiteral("\r\nError: ") + e.description(),
+        vb::MsgBox(QStringLiteral("Cannot Open the Invoice Lines.\r\nError Number: ") +
+                       QString::number(e.number()) + QStringLiteral("\r\nError: ") +
+                       e.description(),
                    vb::vbCritical, QStringLiteral("Invoice Creation Error"));
         return;
     }
@@ -174,8 +195,10 @@ void frmQOXINV03::cmdBegin_Click()
     m_run.CreateInvoice();
     dblINVTOTAL = s.dblINVTOTAL;
     if (!s.bolContinue) {
-        vb::MsgBox(QStringLiteral("Process has been interrupted. \r\nNot all Item Numbers have been reassigned."),
-                   vb::vbCritical + vb::vbOKOnly, QStringLiteral("Process Incomplete"));
+        vb::MsgBox(
+            QStringLiteral(
+                "Process has been interrupted. \r\nNot all Item Numbers have been reassigned."),
+            vb::vbCritical + vb::vbOKOnly, QStringLiteral("Process Incomplete"));
     }
     LoadList();
     s.bolContinue = false;
@@ -218,7 +241,7 @@ void frmQOXINV03::Form_KeyDown(int& keyCode, int shift)
 
 void frmQOXINV03::HandleBrowseKey(int keyCode, int)
 {
-    if (keyCode == 88) {  // "X"
+    if (keyCode == 88) { // "X"
         cmdCancel_Click();
         return;
     }
@@ -237,8 +260,9 @@ void frmQOXINV03::LoadList()
     try {
         m_run.screen().LoadList();
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(QStringLiteral("Cannot Show the Invoice Lines.\r\nError Number: ") + QString::number(e.number()) +
-                       QStringLiteral("\r\nError: ") + e.description(),
+        vb::MsgBox(QStringLiteral("Cannot Show the Invoice Lines.\r\nError Number: ") +
+                       QString::number(e.number()) + QStringLiteral("\r\nError: ") +
+                       e.description(),
                    vb::vbCritical, QStringLiteral("Invoice Creation Error"));
     }
     showRows();

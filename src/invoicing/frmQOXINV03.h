@@ -26,8 +26,8 @@ public:
     static frmQOXINV03& instance();
 
     // Set by the opener before the window loads.
-    QString strDATAPATH;     // the data folder (holds ZULQOX.MDB)
-    QString strINVBookmark;  // bookmark text of the header in INVLIST
+    QString strDATAPATH;    // the data folder (holds ZULQOX.MDB)
+    QString strINVBookmark; // bookmark text of the header in INVLIST
     // Read by the opener after the window has closed: the invoice total net of
     // the discount; 0 when no run took place or the run was interrupted.
     double dblINVTOTAL = 0.0;
@@ -96,5 +96,5 @@ private:
     void showTotals(double total, double discount);
 
     invoicing::InvoiceRun m_run;
-    bool m_loaded = false;  // the load completed
+    bool m_loaded = false; // the load completed
 };

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-
 #include <map>
 
 namespace invtest {
@@ -20,24 +19,30 @@ inline const QString kJob = QStringLiteral("    1001");
 class World
 {
 public:
-    World()
-        : driveC('C', prepare(dir))
-        , current(dir.path())
+    World() : driveC('C', prepare(dir)), current(dir.path())
     {
         dir.create(QStringLiteral("ZULQOX.MDB"), {}, QStringLiteral("c/DATA"));
         dir.create(QStringLiteral("ZULUSER.MDB"), {}, QStringLiteral("c/ZULUSER"));
         dbpaths = dir.create(QStringLiteral("DBPATHS.MDB"));
-        testdb::addRows(dbpaths, QStringLiteral("DBPATHS"), {QStringLiteral("PATHNAME"), QStringLiteral("PathText"), QStringLiteral("DBTAG")},
-                        {{vb::Variant(QStringLiteral("OTHER")), vb::Variant(QStringLiteral("C:\\OTHER")), testdb::Lng(2)},
-                         {vb::Variant(QStringLiteral("RIVER BEND")), vb::Variant(QStringLiteral("C:\\SITE1 ")), testdb::Lng(3)}});
+        testdb::addRows(
+            dbpaths, QStringLiteral("DBPATHS"),
+            {QStringLiteral("PATHNAME"), QStringLiteral("PathText"), QStringLiteral("DBTAG")},
+            {{vb::Variant(QStringLiteral("OTHER")), vb::Variant(QStringLiteral("C:\\OTHER")),
+              testdb::Lng(2)},
+             {vb::Variant(QStringLiteral("RIVER BEND")), vb::Variant(QStringLiteral("C:\\SITE1 ")),
+              testdb::Lng(3)}});
         main = dir.create(QStringLiteral("MAIN.mdb"), {}, QStringLiteral("c/SITE1"));
-        testdb::addRows(main, QStringLiteral("COLIST"), {QStringLiteral("CONO"), QStringLiteral("CONAME")},
+        testdb::addRows(main, QStringLiteral("COLIST"),
+                        {QStringLiteral("CONO"), QStringLiteral("CONAME")},
                         {{testdb::Int(1), vb::Variant(QStringLiteral("ACME"))}});
         testdb::addRows(main, QStringLiteral("JOBLIST"),
-                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("CCTYPEA"), QStringLiteral("CCSIZEA")},
-                        {{testdb::Int(1), vb::Variant(kJob), vb::Variant(QStringLiteral("N")), testdb::Int(4)}});
+                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("CCTYPEA"),
+                         QStringLiteral("CCSIZEA")},
+                        {{testdb::Int(1), vb::Variant(kJob), vb::Variant(QStringLiteral("N")),
+                          testdb::Int(4)}});
         const QString sys = dir.create(QStringLiteral("ZULSYS.mdb"), {}, QStringLiteral("c/SITE1"));
-        testdb::addRows(sys, QStringLiteral("SYSSETTINGS"), {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
+        testdb::addRows(sys, QStringLiteral("SYSSETTINGS"),
+                        {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
                         {{vb::Variant(QStringLiteral("N")), testdb::Int(8)}});
         qox = dir.filePath(QStringLiteral("c/DATA/ZULQOX.MDB"));
         user = dir.filePath(QStringLiteral("c/ZULUSER/ZULUSER.MDB"));
@@ -119,7 +124,8 @@ public:
         testdb::OpenDb db(qox);
         dao::Recordset rs = db.table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG"));
         rs.Seek(QStringLiteral("="), {testdb::Lng(tag)});
-        return {vb::CDbl(rs.field(QStringLiteral("INVTOTAL"))), vb::CDbl(rs.field(QStringLiteral("DSCAMT")))};
+        return {vb::CDbl(rs.field(QStringLiteral("INVTOTAL"))),
+                vb::CDbl(rs.field(QStringLiteral("DSCAMT")))};
     }
 
     QString filePath(const QString& name = QStringLiteral("JAN24.txt")) const
@@ -131,7 +137,10 @@ public:
         QFile f(filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    bool fileExists(const QString& name = QStringLiteral("JAN24.txt")) const { return QFile::exists(filePath(name)); }
+    bool fileExists(const QString& name = QStringLiteral("JAN24.txt")) const
+    {
+        return QFile::exists(filePath(name));
+    }
 
     static QString prepare(testdb::TempFolder& d)
     {
@@ -148,4 +157,4 @@ private:
     int m_tag = 0;
 };
 
-}  // namespace invtest
+} // namespace invtest

@@ -26,7 +26,8 @@ struct Copy
     {
         QStringList r;
         for (int i = 0; i < ScreenCopy::kRows; ++i)
-            r << (screen.highlighted(i) ? QStringLiteral("*") : QString()) + screen.rows()[i].trimmed();
+            r << (screen.highlighted(i) ? QStringLiteral("*") : QString()) +
+                     screen.rows()[i].trimmed();
         return r;
     }
     testdb::TempFolder dir;
@@ -39,7 +40,7 @@ QStringList page(int first, int lines, int current)
     QStringList r;
     for (int row = 0; row < ScreenCopy::kRows; ++row) {
         const int n = first + row;
-        QString text = n <= lines ? QStringLiteral("L%1").arg(n, 2, 10, QLatin1Char('0'))
+        QString text = n <= lines       ? QStringLiteral("L%1").arg(n, 2, 10, QLatin1Char('0'))
                        : n == lines + 1 ? QStringLiteral("End of List")
                                         : QString();
         r << (row == current ? QStringLiteral("*") : QString()) + text;
@@ -47,7 +48,7 @@ QStringList page(int first, int lines, int current)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ScreenCopy, DuringARunTheRowsScrollLikeALogAndLinesAreStoredCut)
 {
@@ -55,12 +56,13 @@ TEST(ScreenCopy, DuringARunTheRowsScrollLikeALogAndLinesAreStoredCut)
     QStringList expected;
     for (int i = 3; i <= 10; ++i)
         expected << QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'));
-    EXPECT_EQ(c.rows(), expected);  // no highlight while the run writes
+    EXPECT_EQ(c.rows(), expected); // no highlight while the run writes
 
     const QString longLine = QString(140, QLatin1Char('A'));
     c.screen.AddTextLine(longLine);
     EXPECT_EQ(c.screen.rows()[7], longLine);
-    const auto stored = testdb::readRows(c.db.db().Name(), QStringLiteral("INVOICETEXT"), {QStringLiteral("TEXTLINE")});
+    const auto stored = testdb::readRows(c.db.db().Name(), QStringLiteral("INVOICETEXT"),
+                                         {QStringLiteral("TEXTLINE")});
     ASSERT_EQ(stored.size(), 11u);
     EXPECT_EQ(vb::CStr(stored[0][0]), QStringLiteral("L01") + QString(127, QLatin1Char(' ')));
     EXPECT_EQ(vb::CStr(stored[10][0]), QString(130, QLatin1Char('A')));
