@@ -5,6 +5,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
 #include "platform/vb/Variant.h"
+#include "SampleJobSite.h"
 
 #include <QDate>
 #include <QDir>
@@ -505,6 +506,7 @@ Layout build(const QString& folder, const Options& options)
     if (!work.isValid())
         throw std::runtime_error("cannot create a work folder in " + parent.toStdString());
     buildInto(layout(work.path()), options);
+    buildJobSiteMonth(layout(work.path()), options.schemaDir.isEmpty() ? defaultSchemaDir() : options.schemaDir);
 
     if (dir.exists() && !dir.rmdir(target.folder))
         throw std::runtime_error("cannot replace the empty folder " + target.folder.toStdString());

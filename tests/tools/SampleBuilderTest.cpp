@@ -250,9 +250,9 @@ TEST_F(SampleBuilt, TheDataFolderHoldsTheCountersAndTheSiteInformation)
     const QString qox = l().dataDiskPath + "/ZULQOX.MDB";
     const auto tags = testdb::readRows(qox, "QOXTAGS", {"INVTAG", "JPTAG"});
     ASSERT_EQ(tags.size(), 1u);
-    // the next invoice-header tag follows the sample's headers
+    // The next tags to hand out follow the sample's own headers and profiles.
     EXPECT_TRUE(tags[0][0].sameAs(Lng(testdb::countRows(qox, "INVLIST") + 1)));
-    EXPECT_TRUE(tags[0][1].sameAs(Lng(1)));
+    EXPECT_TRUE(tags[0][1].sameAs(Lng(testdb::countRows(qox, "JPLIST") + 1)));
     EXPECT_EQ(testdb::countRows(qox, "WINTAG"), 1);
     EXPECT_EQ(testdb::countRows(qox, "WINLIST"), 0);
 

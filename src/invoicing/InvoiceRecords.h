@@ -1,0 +1,103 @@
+#pragma once
+// The records of the electronic invoice text file: one line each, fields joined by
+// "|", the tag first. The values are put in as the builders give them; a value that
+// holds "|", CR or LF would split the record, so record() refuses it (see
+// Record::unsafeField) rather than alter a file that goes to a client.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace invoicing {
+
+// One record: its tag, its fields (named for messages) and whether the line ends
+// with a separator.
+struct Record
+{
+    QString tag;        // "H1" ... "SD"; empty for the incomplete marker
+    QStringList names;  // field names, in the order written
+    QStringList values; // field values
+    bool finalSeparator = true;
+    QString literal; // a line without fields (the incomplete marker)
+
+    // The line as written, without line end.
+    QString text() const;
+    // The index of the first value holding "|", CR or LF.
+    std::optional<int> unsafeField() const;
+};
+
+// The ten fields of a client's or vendor's block, in the order written.
+struct AddressBlock
+{
+    std::array<QString, 10> values;
+    // "FUNCTION", "NAME" ... "CONTACTEMAIL": the stored fields are the prefix
+    // ("CLIENT" or "VENDOR") followed by these.
+    static const std::array<QString, 10>& suffixes();
+};
+
+// The five records of one billed item, as the builder fills them. D1's fields 2 to 6
+// and 14 and SD's fields 2 and 5 come from the run.
+struct LineGroup
+{
+    // D1
+    QString reference;          // field 7
+    QString itemCode;           // field 8, or 10 with codeInField10
+    bool codeInField10 = false; // the job profile's ESNCOL is not blank (labour, lump sums)
+    // D2
+    QString firstDay, lastDay; // year-month-day with hyphens
+    QString timeCode, quantity, unit, rate, secondAmount;
+    // D3
+    QString name, firstName, middleInitial, number;
+    // D4
+    QString description;
+    // SD
+    QString costObject, networkActivity;
+};
+
+// Year-month-day with hyphens from eight stored characters: 1-4, "-", 5-6, "-", 7-8
+// (no check that they are digits).
+QString hyphenDate(const QString& yyyymmdd);
+
+// The bare file name of an attachment: trimmed, then what follows the last "\",
+// then what follows the last ":".
+QString bareAttachmentName(const QString& attachment);
+
+// The invoice file: the data folder trimmed, "\", FNAME trimmed and upper case, ".txt".
+QString invoiceFilePath(const QString& dataFolder, const QString& fname);
+
+// A number with the pattern "#########.00", trimmed (".00" for zero; an exact half
+// goes away from zero).
+QString formatAmount(double value);
+
+// A header's values, as the run hands them to the writers.
+struct HeaderRecordValues
+{
+    QString vendorNo, invNo, invDate, kind, contract, typeCode, coCode, originalInvNo, freeForm,
+        shipInfo;
+};
+
+Record recordH1(const HeaderRecordValues& v);
+Record recordH2(const QString& prefix, const AddressBlock& block);
+Record recordH3(const QString& attachmentName);
+// D1 with the run's values: the group number, the profile's contract line, plant code,
+// AP code and work location, and the reviewer.
+struct D1RunValues
+{
+    qint16 groupNumber = 0;
+    QString contractLine, plantCode, apCode, workLocation, reviewer;
+};
+Record recordD1(const D1RunValues& run, const QString& reference, const QString& itemCode,
+                bool codeInField10);
+Record recordD2(const QString& firstDay, const QString& lastDay, const QString& timeCode,
+                const QString& quantity, const QString& unit, const QString& rate,
+                const QString& secondAmount);
+Record recordD3(const QString& name, const QString& firstName, const QString& middleInitial,
+                const QString& number);
+Record recordD4(const QString& description);
+Record recordSD(const QString& costObject, const QString& networkActivity, const QString& glCode);
+Record recordT1(double total, int groups);
+Record recordT2(double discount, const QString& description);
+Record incompleteMarker();
+
+} // namespace invoicing

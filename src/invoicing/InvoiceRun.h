@@ -1,0 +1,297 @@
+#pragma once
+// The invoice creation run and the contract every line builder works under.
+//
+// One run turns one invoice header into its electronic invoice text file:
+//
+//     InvoiceRun run;                        // lives as long as the window (one shared window)
+//     run.load(dataFolder, bookmark);        // the window's load: databases, header, job site
+//     run.state.bolContractFromGroupC = ...; // Begin's answer
+//     run.CreateInvoice();                   // checks, header records, builder, totals, write-back
+//
+// ---- Writing a line builder -----------------------------------------------------------
+//
+// A builder bills the items of one invoice type. Derive from LineBuilder and add
+// one line to addStandardBuilders() (StandardBuilders.cpp):
+//
+//     class PerDiemLines : public invoicing::LineBuilder {
+//     public:
+//         // MAIN.MDB is always there; name the other databases the builder opens.
+//         QStringList requiredDatabases() const override { return {}; }
+//         void build(invoicing::RunState& run) override {
+//             dao::Recordset rs = run.dbMAIN.OpenRecordset("PERDIEM");
+//             rs.setIndex("PDRNAME");
+//             ... for each item:
+//                 run.setCurrentItem("Per Diem Item Number: " + QString::number(tag));
+//                 invoicing::LineGroup g;
+//                 g.reference = ...; g.itemCode = ...;  // D1 fields 7 and 8
+//                 g.firstDay = "2024-01-05";            // D2 fields 2, 3 ...
+//                 g.costObject = run.profile.PDCOCODE;  // SD fields 3 and 4
+//                 run.writeLineGroup(g);  // D1..SD: counter, screen copy, file
+//                 run.addToTotal(amount); // the amount as the builder computed it
+//                 if (!run.yield())       // a Cancel clears the continue flag
+//                     return;
+//         }
+//     };
+//     registry.add(QLatin1Char('P'), [] { return std::make_unique<PerDiemLines>(); });
+//
+// What a builder may rely on when build() is called:
+// - run.dbMAIN: the job site's MAIN.MDB, open in workspace "wksMAIN"; run.dbQOX: the
+//   data folder's ZULQOX.MDB (LINVBUFF lives there); run.rsJPLIST stands on the job
+//   profile's record (read further fields of it with vqNullCheck).
+// - run.header, run.job, run.profile: the values the run read (see the structs below);
+//   run.strDBPATH: the job-site folder (trimmed); run.strDATAPATH: the data folder.
+// - The file is open with the header records written; run.intLineCount is the number
+//   the next D1 carries; run.dblINVTOTAL the total so far; the continue and busy flags set.
+// - Every database named by requiredDatabases() exists in the job-site folder
+//   (checked before the file was opened; the run refuses otherwise).
+//
+// What a builder must do:
+// - Write every record through writeLineGroup(), or writeD1() ... writeSD() in that
+//   order: each goes to the screen copy and then to the file. A value holding "|", CR
+//   or LF is refused there (UnsafeValueError): never clean it yourself.
+// - Add each billed line's amount with addToTotal().
+// - Call yield() after each source record or step and return when it answers false
+//   (the lump-sum builder never yields). A "Quit Processing?" question answered Yes
+//   calls stop().
+// - Let engine and file errors go: the run catches them, ends the file with
+//   "ERROR. INVOICE INCOMPLETE", writes 0 and 0 back and names the error and the item
+//   last set with setCurrentItem(). Close the databases you opened yourself (RAII:
+//   DatabaseSession), so an error releases them too.
+// - Questions go through vb::MsgBox (the scripted prompter in tests). A modal window
+//   (the client-code dialog) is reached through a hook: add a std::function to
+//   RunHooks, let frmQOXINV03 fill it, and let tests answer it.
+// - Keep per-run values (look-up options, D3 names, the lump-sum values ...) in the
+//   builder object: the registry makes a fresh one for every run.
+// A letter with no registered builder runs as one that found nothing: header and T1.
+
+#include "invoicing/InvoiceRecords.h"
+#include "invoicing/ScreenCopy.h"
+#include "platform/dao/Dao.h"
+
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace files {
+class TextWriter;
+}
+
+namespace invoicing {
+
+// The invoice header's values (INVLIST), read once per run, null-safe.
+struct HeaderValues
+{
+    qint16 PATHTAG = 0;
+    qint16 CONO = 0;
+    QString JOBNO;         // as stored
+    QString FNAME;         // as stored
+    QString INVTYPE;       // as stored
+    QString INVNO;         // trimmed
+    QString INVDATE;       // as stored (month/day/year)
+    QString BEGDATE;       // as stored (month/day/year)
+    QString ENDDATE;       // as stored (month/day/year)
+    QString INVLDATE;      // year-month-day with hyphens (from the stored eight digits)
+    QString FREEFORM;      // trimmed for the file; as stored for the window
+    QString ORIGINALINVNO; // trimmed
+    QString SHIPINFO;      // trimmed
+    QString REVIEWER;      // trimmed
+    QString ATTACHMENT;    // the bare file name
+    bool CREDIT = false;
+    qint16 DSCPER = 0;
+    QString DSCDESC; // as stored
+};
+
+// The job's cost-code groups (JOBLIST): type "N" or "C" and size of groups A, B, C.
+struct JobValues
+{
+    QString CCTYPEA, CCTYPEB, CCTYPEC;
+    qint16 CCSIZEA = 0, CCSIZEB = 0, CCSIZEC = 0;
+};
+
+// The job profile's values (JPLIST). Trimmed unless said otherwise. Builders may
+// change CONTRACTLINENO, APCODE and WORKLOC for the lines that follow: D1 carries the
+// values held here.
+struct ProfileValues
+{
+    QString RUVVENDORNO, CONTRACT, CONTRACTLINENO, COCODE, PLANTCODE, APCODE, WORKLOC, GLCODE,
+        ESNCOL;
+    AddressBlock client; // CLIENTFUNCTION ... CLIENTCONTACTEMAIL
+    AddressBlock vendor; // VENDORFUNCTION ... VENDORCONTACTEMAIL
+    // Not trimmed.
+    QString LOC1GROUP, LOC1FIELD, LOC2GROUP, LOC2FIELD;
+    bool USELOOKUPTABLE = false; // the stored value is 1
+    // Read as stored, not trimmed.
+    QString PDSERVICENO, PDCOCODE, PDNACODE, CCCOCODE, CCNACODE, BPCOCODE, BPNACODE;
+};
+
+// What only a window can do for the run. Empty hooks do nothing (tests fill them).
+struct RunHooks
+{
+    // The yield to the message loop (forms::DoEvents in the window).
+    std::function<void()> doEvents;
+    // Each record as it is written, for the window's eight rows.
+    std::function<void(const QString&)> lineWritten;
+    // The total labels once the run has stored them.
+    std::function<void(double total, double discount)> totalsShown;
+};
+
+// Thrown by the record writers for a value the file cannot carry.
+class UnsafeValueError : public std::runtime_error
+{
+public:
+    UnsafeValueError(const QString& record, const QString& field, const QString& value);
+    QString record, field, value;
+};
+
+class RunState
+{
+public:
+    // Flags and counters.
+    bool bolContinue = true;
+    bool bolRunning = false;
+    qint16 intLineCount = 1; // the number the next D1 carries
+    double dblINVTOTAL = 0.0;
+    double dblDSCAMT = 0.0;
+    bool bolContractFromGroupC = false;
+    QString strINVKIND;  // "CR" or "IN"
+    QString strTYPECODE; // "S"
+    QString strTEXTFILE; // the file's path (Windows form)
+
+    // Where.
+    QString strDATAPATH; // the data folder
+    QString strDBPATH;   // the job-site folder, trimmed (ten blanks while not found)
+    QString strPATHNAME; // the job site's name, trimmed
+
+    HeaderValues header;
+    JobValues job;
+    ProfileValues profile;
+
+    // Open for the builders during a run.
+    dao::Database dbQOX;
+    dao::Database dbMAIN;
+    dao::Recordset rsJPLIST;
+
+    RunHooks hooks;
+
+    // ---- services for the builders ----
+    // Yields to the message loop; answers the continue flag afterwards.
+    bool yield();
+    // Clears the continue flag: the run stops after the item at hand.
+    void stop() { bolContinue = false; }
+    // Names the item being billed, for the message of an error.
+    void setCurrentItem(const QString& item) { m_currentItem = item; }
+    QString currentItem() const { return m_currentItem; }
+
+    void addToTotal(double amount) { dblINVTOTAL += amount; }
+
+    // One line group: D1 (advancing the counter), D2, D3, D4, SD.
+    void writeLineGroup(const LineGroup& group);
+    void writeD1(const QString& reference, const QString& itemCode, bool codeInField10 = false);
+    void writeD2(const QString& firstDay, const QString& lastDay, const QString& timeCode,
+                 const QString& quantity, const QString& unit, const QString& rate,
+                 const QString& secondAmount);
+    void writeD3(const QString& name, const QString& firstName, const QString& middleInitial,
+                 const QString& number);
+    void writeD4(const QString& description);
+    void writeSD(const QString& costObject, const QString& networkActivity);
+
+    // Any record: screen copy first, then the file.
+    void writeRecord(const Record& record);
+
+private:
+    friend class InvoiceRun;
+    QString m_currentItem;
+    files::TextWriter* m_file = nullptr;
+    ScreenCopy* m_screen = nullptr;
+};
+
+// Bills the items of one invoice type.
+class LineBuilder
+{
+public:
+    virtual ~LineBuilder() = default;
+    // Database files the builder opens in the job-site folder ("ZULPYX.MDB" ...).
+    virtual QStringList requiredDatabases() const { return {}; }
+    virtual void build(RunState& run) = 0;
+};
+
+using LineBuilderFactory = std::function<std::unique_ptr<LineBuilder>()>;
+
+// The builders by invoice type letter.
+class LineBuilderRegistry
+{
+public:
+    void add(QChar letter, LineBuilderFactory factory);
+    // The builder of the letter, or one that finds nothing.
+    std::unique_ptr<LineBuilder> create(QChar letter) const;
+    bool has(QChar letter) const { return m_factories.contains(letter); }
+
+    // The program's builders (addStandardBuilders).
+    static const LineBuilderRegistry& standard();
+
+private:
+    QHash<QChar, LineBuilderFactory> m_factories;
+};
+
+// Registers every builder the program has; one line per builder.
+void addStandardBuilders(LineBuilderRegistry& registry);
+
+// The letters the run accepts: every type the register can give a header.
+bool isBillableType(const QString& letter);
+
+// The run over one invoice header, with the databases the window keeps open while it
+// is shown. Every message goes through vb::MsgBox.
+class InvoiceRun
+{
+public:
+    explicit InvoiceRun(const LineBuilderRegistry& builders = LineBuilderRegistry::standard());
+    ~InvoiceRun();
+
+    RunState state;
+    ScreenCopy& screen();
+    // The builders the run dispatches to (the program's own unless a test says otherwise).
+    void setBuilders(const LineBuilderRegistry& builders) { m_builders = &builders; }
+
+    // The window's load: opens ZULQOX.MDB of the data folder (INVLIST, JPLIST),
+    // DBPATHS.MDB of the current folder and the user database (INVOICETEXT), moves to
+    // the header, reads its values and finds the job site. Errors go to the caller.
+    void load(const QString& dataFolder, const QString& bookmark);
+    bool isLoaded() const { return m_loaded; }
+    // Closes every database and workspace of the window and of the run.
+    void unload();
+
+    // Empties INVOICETEXT and opens it anew; false (after vqZap's own message) when it
+    // could not be emptied.
+    bool clearScreenCopy();
+
+    // The run. On return the busy flag is clear and the continue flag tells whether
+    // the invoice is complete.
+    void CreateInvoice();
+
+    // Where the user database lives ("C:\ZULUSER").
+    static QString userFolder();
+
+private:
+    bool checks();
+    void readHeaderForFile();
+    void writeTotals();
+    void writeBack();
+    void releaseRun();
+    void reportFailure(const QString& what);
+
+    const LineBuilderRegistry* m_builders;
+    bool m_loaded = false;
+    QString m_bookmark;
+    dao::Workspace m_wksQOX, m_wksDBPATHS, m_wksUSER, m_wksMAIN;
+    dao::Database m_dbDBPATHS, m_dbUSER;
+    dao::Recordset m_rsINVLIST, m_rsDBPATHS, m_rsCOLIST, m_rsJOBLIST;
+    std::unique_ptr<ScreenCopy> m_screen;
+    std::unique_ptr<files::TextWriter> m_file;
+    std::unique_ptr<LineBuilder> m_builder; // the run's builder, made fresh for each run
+};
+
+} // namespace invoicing

@@ -1,0 +1,72 @@
+#pragma once
+// The screen copy of an invoice run: every line written to the invoice file is also
+// added to INVOICETEXT of the user database and shown in eight rows. During a run the
+// rows scroll like a log; after it, LoadList turns them into a browse list over the
+// lines written (first, last, top and current line kept as bookmarks; " " as the
+// current line means the end row).
+//
+// The window mirrors rows(), currentRow() and highlighted() into its labels; the keys
+// and browse-bar buttons call HandleBrowseKey with the key code.
+
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <array>
+
+namespace invoicing {
+
+class ScreenCopy
+{
+public:
+    static constexpr int kRows = 8;
+    static constexpr int kLineWidth = 130;
+
+    // The recordset on INVOICETEXT (no index: lines in the order added) and the
+    // workspace that holds the user database, for the run's one transaction.
+    void attach(dao::Workspace workspace, dao::Recordset lines);
+    void detach();
+    dao::Recordset& recordset() { return m_rs; }
+
+    // Blank rows, row 0 next, no list: the state of a fresh opening.
+    void reset();
+
+    // A run's lines go in one transaction: begin before the first, commit after the
+    // last (also after a failed run).
+    void beginRun();
+    void endRun();
+
+    // Stores the line (cut or padded to 130 characters) and shows it whole in the
+    // next free row, scrolling the rows up once they are full.
+    void AddTextLine(const QString& text);
+
+    // Fills the rows from the first stored line.
+    void LoadList();
+    // Moves in the list by key code (Down/Right 40/39, Up/Left 38/37, Page Down 34,
+    // Page Up 33, Home 36, End 35). False for a key it does not move with.
+    bool HandleBrowseKey(int keyCode);
+
+    const std::array<QString, kRows>& rows() const { return m_rows; }
+    int currentRow() const { return m_row; }
+    // Whether a row is painted yellow (the current row, once a list is loaded).
+    bool highlighted(int row) const { return m_listLoaded && row == m_row; }
+    bool listLoaded() const { return m_listLoaded; }
+
+private:
+    void showPage();
+    bool moveBy(QString& bookmark, int steps, bool forward);
+    int offsetFromTop() const;
+
+    dao::Workspace m_ws;
+    dao::Recordset m_rs;
+    bool m_inTransaction = false;
+    std::array<QString, kRows> m_rows;
+    int m_row = 0; // next free row during a run, current row afterwards
+    bool m_listLoaded = false;
+    bool m_empty = true;
+    QString m_first = QStringLiteral(" ");
+    QString m_last = QStringLiteral(" ");
+    QString m_top = QStringLiteral(" ");
+    QString m_current = QStringLiteral(" ");
+};
+
+} // namespace invoicing

@@ -1,0 +1,203 @@
+#include "InvoicingFixture.h"
+#include "invoicing/frmQOXINV03.h"
+#include "platform/forms/Colors.h"
+#include "support/forms/ScriptedModals.h"
+#include "support/forms/UserActions.h"
+#include "support/prompter/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+using namespace invoicing;
+using testsupport::ScriptedPrompter;
+
+namespace {
+
+// Bills one line of `amount`; `during` runs at the item's yield (a user's action).
+class OneLine : public LineBuilder
+{
+public:
+    OneLine(double amount, std::function<void()> during)
+        : m_amount(amount), m_during(std::move(during))
+    {
+    }
+    void build(RunState& run) override
+    {
+        for (int i = 0; i < 3; ++i) {
+            LineGroup g;
+            g.reference = QString::number(i + 1);
+            g.description = QStringLiteral("LINE");
+            run.writeLineGroup(g);
+            run.addToTotal(m_amount);
+            if (m_during && i == 0)
+                m_during();
+            if (!run.yield())
+                return;
+        }
+    }
+
+private:
+    double m_amount;
+    std::function<void()> m_during;
+};
+
+const QString kQuestion = QStringLiteral("Obtain Contract Number from Group C Cost Codes?");
+const QString kIncomplete =
+    QStringLiteral("Process has been interrupted. \r\nNot all Item Numbers have been reassigned.");
+
+} // namespace
+
+TEST(CreateInvoiceWindow, ShowsTheHeaderRunsOnBeginAndHandsBackTheTotal)
+{
+    invtest::World world;
+    ScriptedPrompter prompts;
+    testsupport::ScriptedModals modals;
+    LineBuilderRegistry builders;
+    builders.add(QLatin1Char('S'), [] { return std::make_unique<OneLine>(100.0, nullptr); });
+    frmQOXINV03 w;
+    w.run().setBuilders(builders);
+    w.strDATAPATH = QStringLiteral("C:\\DATA");
+    w.strINVBookmark =
+        world.addHeader({{QStringLiteral("DSCPER"), testdb::Int(10)},
+                         {QStringLiteral("DSCDESC"), vb::Variant(QStringLiteral("PROMPT PAY"))},
+                         {QStringLiteral("FREEFORM"), vb::Variant(QStringLiteral("JANUARY"))}});
+    bool answered = false;
+    modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
+        answered = true;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Create an Invoice"));
+        const std::pair<forms::Label*, QString> shown[] = {
+            {w.lblPATHNAME, QStringLiteral("RIVER BEND")},
+            {w.lblCONO, QStringLiteral(" 1")},
+            {w.lblJOBNO, invtest::kJob},
+            {w.lblINVNO, QStringLiteral("INV-1")},
+            {w.lblINVDATE, QStringLiteral("01/31/2024")},
+            {w.lblBEGDATE, QStringLiteral("01/01/2024")},
+            {w.lblEndDate, QStringLiteral("01/31/2024")},
+            {w.lblFNAME, QStringLiteral("jan24")},
+            {w.lblINVTYPE, QStringLiteral("Lump Sum")},
+            {w.lblFREEFORM, QStringLiteral("JANUARY")},
+            {w.lblDSCPER, QStringLiteral(" 10")},
+            {w.lblDSCDESC, QStringLiteral("PROMPT PAY")},
+            {w.lblINVTOTAL, QString()},
+            {w.lblDSCAMT, QString()},
+        };
+        for (const auto& [label, text] : shown)
+            EXPECT_EQ(label->Caption(), text) << label->objectName().toStdString();
+        EXPECT_EQ(w.cmdCancel->Caption(), QStringLiteral("&Cancel"));
+
+        prompts.expectMessage(QStringLiteral("Select Option"), kQuestion, vb::vbYesNo, vb::vbYes);
+        testsupport::click(w.cmdBegin);
+        EXPECT_TRUE(w.run().state.bolContractFromGroupC);
+        EXPECT_FALSE(forms::Visible(w.cmdBegin));
+        EXPECT_EQ(w.cmdCancel->Caption(), QStringLiteral("E&xit"));
+        EXPECT_EQ(w.lblINVTOTAL->Caption(), QStringLiteral("270.00 "));
+        EXPECT_EQ(w.lblDSCAMT->Caption(), QStringLiteral("30.00 "));
+        EXPECT_TRUE(w.lblTEXTLINE[0]->Caption().startsWith(QStringLiteral("H1|")));
+        EXPECT_EQ(w.lblTEXTLINE[0]->palette().color(w.lblTEXTLINE[0]->backgroundRole()),
+                  QColor(255, 255, 0));
+        testsupport::key(w.hsbALMAIN, Qt::Key_End);
+        EXPECT_TRUE(
+            w.lblTEXTLINE[0]->Caption().startsWith(QStringLiteral("T2|A|DSC|-30.00|PROMPT PAY")));
+        EXPECT_EQ(w.lblTEXTLINE[1]->Caption(), QStringLiteral("End of List"));
+        testsupport::click(w.cmdALBDNARROW);
+        EXPECT_EQ(w.lblTEXTLINE[1]->palette().color(w.lblTEXTLINE[1]->backgroundRole()),
+                  QColor(255, 255, 0));
+        testsupport::click(w.cmdCancel);
+    });
+    w.Show(forms::vbModal);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(w.isLoaded());
+    EXPECT_DOUBLE_EQ(w.dblINVTOTAL, 270.0);
+    EXPECT_EQ(world.totals(1), std::make_pair(270.0, 30.0));
+}
+
+TEST(CreateInvoiceWindow, ACloseDuringTheRunActsAsCancelAndTheWindowStays)
+{
+    invtest::World world;
+    ScriptedPrompter prompts;
+    testsupport::ScriptedModals modals;
+    frmQOXINV03 w;
+    LineBuilderRegistry builders;
+    builders.add(QLatin1Char('S'),
+                 [&w] { return std::make_unique<OneLine>(10.0, [&w] { w.close(); }); });
+    w.run().setBuilders(builders);
+    w.strDATAPATH = QStringLiteral("C:\\DATA");
+    w.strINVBookmark = world.addHeader({});
+    modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
+        prompts.expectMessage(QStringLiteral("Select Option"), kQuestion, vb::vbYesNo, vb::vbNo);
+        prompts.expectMessage(QStringLiteral("Process Incomplete"), kIncomplete,
+                              vb::vbCritical + vb::vbOKOnly);
+        testsupport::click(w.cmdBegin);
+        EXPECT_TRUE(w.isLoaded());
+        EXPECT_EQ(w.cmdCancel->Caption(), QStringLiteral("E&xit"));
+        EXPECT_EQ(w.lblINVTOTAL->Caption(), QStringLiteral(".00 "));
+        testsupport::click(w.cmdCancel);
+    });
+    w.Show(forms::vbModal);
+    EXPECT_FALSE(w.isLoaded());
+    EXPECT_EQ(w.dblINVTOTAL, 0.0);
+    EXPECT_TRUE(world.fileBytes().endsWith(
+        "D4|LINE|\r\nSD|100.00|||4100|\r\nERROR. INVOICE INCOMPLETE\r\n"));
+    EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
+}
+
+TEST(CreateInvoiceWindow, EscAndXCloseTheWindowBeforeARun)
+{
+    for (Qt::Key k : {Qt::Key_Escape, Qt::Key_X}) {
+        invtest::World world;
+        ScriptedPrompter prompts;
+        testsupport::ScriptedModals modals;
+        frmQOXINV03 w;
+        w.strDATAPATH = QStringLiteral("C:\\DATA");
+        w.strINVBookmark = world.addHeader({});
+        w.dblINVTOTAL = 55;
+        modals.answerWindow(QStringLiteral("frmQOXINV03"),
+                            [&](forms::Form&) { testsupport::key(w.cmdBegin, k); });
+        w.Show(forms::vbModal);
+        EXPECT_FALSE(w.isLoaded());
+        EXPECT_EQ(w.dblINVTOTAL, 0.0);
+        EXPECT_FALSE(world.fileExists());
+        EXPECT_TRUE(prompts.messages().empty());
+    }
+}
+
+TEST(CreateInvoiceWindow, ARefusedRunIsFollowedByTheIncompleteBoxAndAnEmptyList)
+{
+    invtest::World world;
+    ScriptedPrompter prompts;
+    testsupport::ScriptedModals modals;
+    frmQOXINV03 w;
+    w.strDATAPATH = QStringLiteral("C:\\DATA");
+    w.strINVBookmark = world.addHeader({{QStringLiteral("PATHTAG"), testdb::Int(9)}});
+    modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
+        EXPECT_EQ(w.lblPATHNAME->Caption(), QString());
+        prompts.expectMessage(QStringLiteral("Select Option"), kQuestion, vb::vbYesNo, vb::vbNo);
+        prompts.expectMessage(QStringLiteral("Invalid Database"),
+                              QStringLiteral("Database Location is Empty."));
+        prompts.expectMessage(QStringLiteral("Process Incomplete"), kIncomplete);
+        testsupport::click(w.cmdBegin);
+        EXPECT_EQ(w.lblTEXTLINE[0]->Caption(), QStringLiteral("List is Empty"));
+        testsupport::click(w.cmdCancel);
+    });
+    w.Show(forms::vbModal);
+    EXPECT_EQ(w.dblINVTOTAL, 0.0);
+    EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+}
+
+TEST(CreateInvoiceWindow, AFailedLoadLeavesOnlyCancel)
+{
+    invtest::World world;
+    ScriptedPrompter prompts;
+    testsupport::ScriptedModals modals;
+    frmQOXINV03 w;
+    w.strDATAPATH = QStringLiteral("C:\\NOWHERE");
+    w.strINVBookmark = QStringLiteral("1");
+    prompts.answer(vb::vbOK);
+    modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
+        EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Error Displaying Form"));
+        EXPECT_FALSE(forms::Visible(w.cmdBegin));
+        EXPECT_TRUE(forms::Visible(w.cmdCancel));
+        testsupport::click(w.cmdCancel);
+    });
+    w.Show(forms::vbModal);
+    EXPECT_FALSE(w.isLoaded());
+}

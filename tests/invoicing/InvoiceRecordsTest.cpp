@@ -1,0 +1,82 @@
+#include "invoicing/InvoiceRecords.h"
+
+#include <gtest/gtest.h>
+
+using namespace invoicing;
+
+TEST(InvoiceRecords, AttachmentIsCutToItsBareName)
+{
+    const struct
+    {
+        const char* stored;
+        const char* bare;
+    } cases[] = {
+        {"C:\\DOCS\\SCAN1.PDF", "SCAN1.PDF"},
+        {"C:SCAN2.PDF", "SCAN2.PDF"},
+        {"  \\\\SERVER\\SHARE\\A B.TIF  ", "A B.TIF"},
+        {"D:\\X\\Y:Z.PDF", "Z.PDF"},
+        {"PLAIN.PDF", "PLAIN.PDF"},
+        {"   ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bareAttachmentName(QString::fromUtf8(c.stored)), QString::fromUtf8(c.bare))
+            << c.stored;
+}
+
+TEST(InvoiceRecords, FileNameAndDates)
+{
+    EXPECT_EQ(invoiceFilePath(QStringLiteral("D:\\DATA "), QStringLiteral(" jan24 ")),
+              QStringLiteral("D:\\DATA\\JAN24.txt"));
+    EXPECT_EQ(hyphenDate(QStringLiteral("20240131")), QStringLiteral("2024-01-31"));
+    EXPECT_EQ(hyphenDate(QStringLiteral("        ")), QStringLiteral("    -  -  "));
+}
+
+TEST(InvoiceRecords, AmountsHaveTwoDecimalsAndNoLeadingZero)
+{
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.0, ".00"},        {0.5, ".50"},        {0.125, ".13"},
+        {1234.5, "1234.50"}, {-12.345, "-12.35"}, {1111.1, "1111.10"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatAmount(c.value), QString::fromUtf8(c.text)) << c.value;
+}
+
+TEST(InvoiceRecords, LineGroupRecordsKeepTheirFieldCountsAndEnds)
+{
+    D1RunValues run{7,
+                    QStringLiteral("10"),
+                    QStringLiteral("PL"),
+                    QStringLiteral("AP"),
+                    QStringLiteral("WL"),
+                    QStringLiteral("JDOE")};
+    EXPECT_EQ(recordD1(run, QStringLiteral("R1"), QStringLiteral("S100"), false).text(),
+              QStringLiteral("D1|7|10|PL|AP|WL|R1|S100||||||JDOE"));
+    // With the code in field 10, field 8 stays empty and D1 still has 14 fields.
+    EXPECT_EQ(recordD1(run, QStringLiteral("R1"), QStringLiteral("S100"), true).text(),
+              QStringLiteral("D1|7|10|PL|AP|WL|R1|||S100||||JDOE"));
+    EXPECT_EQ(recordD2(QStringLiteral("2024-01-02"), QStringLiteral("2024-01-02"),
+                       QStringLiteral("ST"), QStringLiteral("8.000"), QStringLiteral("HR"),
+                       QStringLiteral("45.00"), QString())
+                  .text(),
+              QStringLiteral("D2|2024-01-02|2024-01-02|ST|8.000|HR|45.00||"));
+    EXPECT_EQ(recordSD(QStringLiteral("CO"), QString(), QStringLiteral("4100")).text(),
+              QStringLiteral("SD|100.00|CO||4100|"));
+    EXPECT_EQ(recordT1(0.0, 0).text(), QStringLiteral("T1|.00|0|USD|"));
+    EXPECT_EQ(recordT2(123.46, QStringLiteral("EARLY PAY")).text(),
+              QStringLiteral("T2|A|DSC|-123.46|EARLY PAY"));
+    EXPECT_EQ(incompleteMarker().text(), QStringLiteral("ERROR. INVOICE INCOMPLETE"));
+}
+
+TEST(InvoiceRecords, SeparatorsAndLineBreaksInValuesAreFound)
+{
+    for (const char* bad : {"A|B", "A\rB", "A\nB"}) {
+        const Record r = recordD4(QString::fromUtf8(bad));
+        ASSERT_TRUE(r.unsafeField().has_value()) << bad;
+        EXPECT_EQ(r.names.at(*r.unsafeField()), QStringLiteral("description"));
+    }
+    EXPECT_FALSE(recordD4(QStringLiteral("PIPE FITTER, 2\" SCH 40")).unsafeField().has_value());
+}

@@ -1,0 +1,489 @@
+#include "invoicing/InvoiceRun.h"
+
+#include "InvoicingFixture.h"
+#include "platform/dao/Dao.h"
+#include "support/prompter/ScriptedPrompter.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace invoicing;
+using testsupport::ScriptedPrompter;
+
+namespace {
+
+const QString kH1 = QStringLiteral("H1|V100|INV-1|2024-01-31|IN|C-77|S|CO1||||");
+const QString kClient = QStringLiteral("H2|BT|GULF REFINING||HOUSTON|||||||");
+const QString kVendor = QStringLiteral("H2|RE|ACME|||||||||");
+
+// A builder that bills `amounts` one line group each, yielding after each group,
+// and can fail before a given group.
+class ScriptedBuilder : public LineBuilder
+{
+public:
+    std::vector<double> amounts;
+    int failBefore = -1; // group index at which the engine "fails"
+    qint16 startCounter = 0;
+    QStringList databases;
+
+    QStringList requiredDatabases() const override { return databases; }
+    void build(RunState& run) override
+    {
+        if (startCounter)
+            run.intLineCount = startCounter;
+        for (size_t i = 0; i < amounts.size(); ++i) {
+            run.setCurrentItem(QStringLiteral("Time Card Item Number: ") + QString::number(40 + i));
+            if (static_cast<int>(i) == failBefore)
+                throw dao::DaoError::make(dao::errNoCurrentRecord);
+            LineGroup g;
+            g.reference = QString::number(40 + i);
+            g.itemCode = QStringLiteral("S100");
+            g.firstDay = g.lastDay = QStringLiteral("2024-01-02");
+            g.quantity = QStringLiteral("1.00");
+            g.unit = QStringLiteral("EA");
+            g.rate = formatAmount(amounts[i]);
+            g.name = QStringLiteral("ITEM");
+            g.description = QStringLiteral("WORK");
+            g.costObject = QStringLiteral("CO-1");
+            run.writeLineGroup(g);
+            run.addToTotal(amounts[i]);
+            if (!run.yield())
+                return;
+        }
+    }
+};
+
+struct Harness
+{
+    explicit Harness(invtest::World& w) : world(w)
+    {
+        registry.add(QLatin1Char('S'),
+                     [this] { return std::make_unique<ScriptedBuilder>(builder); });
+    }
+    // Loads the header and runs; answers the file's lines (empty without a file).
+    QStringList run(const QString& bookmark)
+    {
+        InvoiceRun r(registry);
+        r.state.hooks.doEvents = doEvents;
+        r.load(QStringLiteral("C:\\DATA"), bookmark);
+        current = &r.state;
+        r.CreateInvoice();
+        current = nullptr;
+        total = r.state.dblINVTOTAL;
+        complete = r.state.bolContinue;
+        mainReleased = r.state.dbMAIN.isNothing();
+        running = r.state.bolRunning;
+        r.unload();
+        screenLines.clear();
+        for (const testdb::Row& row : testdb::readRows(world.user, QStringLiteral("INVOICETEXT"),
+                                                       {QStringLiteral("TEXTLINE")}))
+            screenLines << vb::CStr(row[0]).trimmed();
+        QString text = QString::fromLatin1(world.fileBytes());
+        if (!world.fileExists())
+            return {};
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.takeLast(), QString()) << "the last line ends with CR LF";
+        return lines;
+    }
+
+    invtest::World& world;
+    LineBuilderRegistry registry;
+    ScriptedBuilder builder;
+    std::function<void()> doEvents;
+    RunState* current = nullptr; // the run's state while it runs
+    double total = -1;
+    bool complete = false, mainReleased = false, running = true;
+    QStringList screenLines;
+};
+
+QStringList groupLines(int number, int ref, const QString& rate)
+{
+    return {QStringLiteral("D1|%1|10|PL9|AP5|NORTH|%2|S100||||||").arg(number).arg(ref),
+            QStringLiteral("D2|2024-01-02|2024-01-02||1.00|EA|%1||").arg(rate),
+            QStringLiteral("D3|ITEM||||"), QStringLiteral("D4|WORK|"),
+            QStringLiteral("SD|100.00|CO-1||4100|")};
+}
+
+} // namespace
+
+TEST(InvoiceRun, HeadersAndTotalsAreWrittenFromTheHeaderAndProfile)
+{
+    struct Case
+    {
+        const char* name;
+        std::map<QString, vb::Variant> header;
+        std::vector<double> amounts;
+        QStringList expected;
+        double total, discount;
+    };
+    const vb::Variant yes = vb::Variant::fromBoolean(true);
+    const std::vector<Case> cases = {
+        {"no lines, no discount",
+         {},
+         {},
+         {kH1, kClient, kVendor, QStringLiteral("T1|.00|0|USD|")},
+         0,
+         0},
+        {"credit with attachment and texts",
+         {{QStringLiteral("CREDIT"), yes},
+          {QStringLiteral("ATTACHMENT"), vb::Variant(QStringLiteral("C:\\DOCS\\SCAN1.PDF"))},
+          {QStringLiteral("FREEFORM"), vb::Variant(QStringLiteral(" JANUARY WORK "))},
+          {QStringLiteral("ORIGINALINVNO"), vb::Variant(QStringLiteral("INV-0"))},
+          {QStringLiteral("SHIPINFO"), vb::Variant(QStringLiteral("SITE GATE 4"))}},
+         {-50.0},
+         QStringList{QStringLiteral(
+                         "H1|V100|INV-1|2024-01-31|CR|C-77|S|CO1|INV-0|JANUARY WORK|SITE GATE 4|"),
+                     kClient, kVendor, QStringLiteral("H3|SCAN1.PDF|")} +
+             groupLines(1, 40, QStringLiteral("-50.00")) +
+             QStringList{QStringLiteral("T1|-50.00|1|USD|")},
+         -50,
+         0},
+        {"ten percent discount",
+         {{QStringLiteral("DSCPER"), testdb::Int(10)},
+          {QStringLiteral("DSCDESC"), vb::Variant(QStringLiteral(" EARLY PAY "))}},
+         {1000.0, 234.56},
+         QStringList{kH1, kClient, kVendor} + groupLines(1, 40, QStringLiteral("1000.00")) +
+             groupLines(2, 41, QStringLiteral("234.56")) +
+             QStringList{QStringLiteral("T1|1111.10|2|USD|"),
+                         QStringLiteral("T2|A|DSC|-123.46|EARLY PAY")},
+         1111.10,
+         123.46},
+        {"an exact half of a cent goes to the even digit",
+         {{QStringLiteral("DSCPER"), testdb::Int(50)}},
+         {5.25},
+         QStringList{kH1, kClient, kVendor} + groupLines(1, 40, QStringLiteral("5.25")) +
+             QStringList{QStringLiteral("T1|2.63|1|USD|"), QStringLiteral("T2|A|DSC|-2.62|")},
+         2.63,
+         2.62},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        invtest::World world;
+        ScriptedPrompter prompts;
+        Harness h(world);
+        h.builder.amounts = c.amounts;
+        const QStringList lines = h.run(world.addHeader(c.header));
+        EXPECT_EQ(lines, c.expected);
+        EXPECT_EQ(h.screenLines, c.expected);
+        EXPECT_TRUE(h.complete);
+        EXPECT_FALSE(h.running);
+        EXPECT_TRUE(h.mainReleased);
+        EXPECT_NEAR(h.total, c.total, 1e-9);
+        const auto [total, discount] = world.totals(1);
+        EXPECT_NEAR(total, c.total, 1e-9);
+        EXPECT_NEAR(discount, c.discount, 1e-9);
+    }
+}
+
+TEST(InvoiceRun, RefusedChecksTouchNoFileAndNoHeader)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(invtest::World&)> prepare;
+        std::map<QString, vb::Variant> header;
+        QString title, prompt;
+        QStringList builderDatabases;
+    };
+    const std::vector<Case> cases = {
+        {"job site not in the list",
+         nullptr,
+         {{QStringLiteral("PATHTAG"), testdb::Int(9)}},
+         QStringLiteral("Invalid Database"),
+         QStringLiteral("Database Location is Empty."),
+         {}},
+        {"main database missing",
+         [](invtest::World& w) { QFile::remove(w.main); },
+         {},
+         QStringLiteral("Missing Database"),
+         QStringLiteral("Cannot Find File: MAIN.mdb"),
+         {}},
+        {"company missing",
+         nullptr,
+         {{QStringLiteral("CONO"), testdb::Int(2)}},
+         QStringLiteral("Invalid Company Number"),
+         QStringLiteral("Cannot Find Company Number:  2"),
+         {}},
+        {"job missing",
+         nullptr,
+         {{QStringLiteral("JOBNO"), vb::Variant(QStringLiteral("    9999"))}},
+         QStringLiteral("Invalid Job Number"),
+         QStringLiteral("Cannot Find Job Number:     9999"),
+         {}},
+        {"no job profile",
+         [](invtest::World& w) {
+             testdb::addRows(w.main, QStringLiteral("JOBLIST"),
+                             {QStringLiteral("CONO"), QStringLiteral("JOBNO")},
+                             {{testdb::Int(1), vb::Variant(QStringLiteral("    1002"))}});
+         },
+         {{QStringLiteral("JOBNO"), vb::Variant(QStringLiteral("    1002"))}},
+         QStringLiteral("No Job Profile Found"),
+         QStringLiteral(
+             "Cannot Find Company/Job Number Pair: \r\n 1/1002\r\nin the Job Profile Table."),
+         {}},
+        {"type unknown",
+         nullptr,
+         {{QStringLiteral("INVTYPE"), vb::Variant(QStringLiteral("?"))}},
+         QStringLiteral("Invalid Invoice Type"),
+         QStringLiteral("Cannot Create Invoice, Invalid Invoice Type"),
+         {}},
+        {"type R has no builder",
+         nullptr,
+         {{QStringLiteral("INVTYPE"), vb::Variant(QStringLiteral("R"))}},
+         QStringLiteral("Invalid Invoice Type"),
+         QStringLiteral("Cannot Create Invoice, Invalid Invoice Type"),
+         {}},
+        {"builder's database missing",
+         nullptr,
+         {},
+         QStringLiteral("Missing Database"),
+         QStringLiteral("Cannot Find File: ZULPYX.MDB"),
+         {QStringLiteral("ZULPYX.MDB")}},
+        {"start date invalid",
+         nullptr,
+         {{QStringLiteral("BEGDATE"), vb::Variant(QStringLiteral("02/30/2024"))}},
+         QStringLiteral("Invalid Date"),
+         QStringLiteral("The Invoice Start Date is not a Valid Date: 02/30/2024"),
+         {}},
+        {"end date blank",
+         nullptr,
+         {{QStringLiteral("ENDDATE"), vb::Variant(QStringLiteral("          "))}},
+         QStringLiteral("Invalid Date"),
+         QStringLiteral("The Invoice End Date is not a Valid Date: "),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        invtest::World world;
+        {
+            QFile old(world.filePath());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("OLD\r\n");
+        }
+        if (c.prepare)
+            c.prepare(world);
+        ScriptedPrompter prompts;
+        prompts.expectMessage(c.title, c.prompt, vb::vbCritical + vb::vbOKOnly);
+        Harness h(world);
+        h.builder.databases = c.builderDatabases;
+        h.run(world.addHeader(c.header));
+        EXPECT_FALSE(h.complete);
+        EXPECT_FALSE(h.running);
+        EXPECT_EQ(h.total, 0.0);
+        EXPECT_EQ(world.fileBytes(), QByteArray("OLD\r\n"));
+        EXPECT_TRUE(h.screenLines.isEmpty());
+        EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+    }
+}
+
+TEST(InvoiceRun, MissingJobNumberSettingsRefuseWithTheProgramsTitle)
+{
+    invtest::World world;
+    QFile::remove(world.dir.filePath(QStringLiteral("c/SITE1/ZULSYS.mdb")));
+    ScriptedPrompter prompts;
+    prompts.answer(vb::vbOK); // the settings look-up's own message
+    prompts.answer(vb::vbOK);
+    Harness h(world);
+    h.run(world.addHeader({}));
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[1].prompt,
+              QStringLiteral("Invalid Database Location. Cannot Find Job Number Settings."));
+    EXPECT_EQ(prompts.messages()[1].icon(), 0);
+    EXPECT_FALSE(world.fileExists());
+}
+
+TEST(InvoiceRun, CancelAtAYieldEndsTheFileIncompleteWithZeroTotals)
+{
+    for (int cancelAt : {1, 3}) {
+        SCOPED_TRACE(cancelAt);
+        invtest::World world;
+        ScriptedPrompter prompts;
+        Harness h(world);
+        h.builder.amounts = {10, 20, 30, 40, 50};
+        int yields = 0;
+        // The yield hook stands for a Cancel click arriving during the Nth yield.
+        h.doEvents = [&] {
+            if (++yields == cancelAt)
+                h.current->bolContinue = false;
+        };
+        const QString bookmark = world.addHeader({{QStringLiteral("DSCPER"), testdb::Int(10)}});
+        const QStringList lines = h.run(bookmark);
+        QStringList expected = {kH1, kClient, kVendor};
+        const QStringList rates = {QStringLiteral("10.00"), QStringLiteral("20.00"),
+                                   QStringLiteral("30.00")};
+        for (int i = 0; i < cancelAt; ++i)
+            expected += groupLines(i + 1, 40 + i, rates[i]);
+        expected << QStringLiteral("ERROR. INVOICE INCOMPLETE");
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(h.screenLines, expected);
+        EXPECT_FALSE(h.complete);
+        EXPECT_EQ(h.total, 0.0);
+        EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
+        EXPECT_TRUE(prompts.messages().empty());
+    }
+}
+
+TEST(InvoiceRun, AnEngineErrorInABuilderIsReportedWithTheItemAndEndsTheFileIncomplete)
+{
+    invtest::World world;
+    ScriptedPrompter prompts;
+    prompts.answer(vb::vbOK);
+    Harness h(world);
+    h.builder.amounts = {10, 20, 30};
+    h.builder.failBefore = 1;
+    const QStringList lines = h.run(world.addHeader({}));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    const testsupport::PromptCall m = prompts.messages()[0];
+    EXPECT_EQ(m.title, QStringLiteral("Invoice Creation Error"));
+    EXPECT_EQ(m.icon(), vb::vbCritical);
+    EXPECT_TRUE(m.prompt.contains(QStringLiteral("Error Number: 3021"))) << m.prompt.toStdString();
+    EXPECT_TRUE(m.prompt.contains(QStringLiteral("No current record."))) << m.prompt.toStdString();
+    EXPECT_TRUE(m.prompt.contains(QStringLiteral("Time Card Item Number: 41")))
+        << m.prompt.toStdString();
+    const QStringList expected = QStringList{kH1, kClient, kVendor} +
+                                 groupLines(1, 40, QStringLiteral("10.00")) +
+                                 QStringList{QStringLiteral("ERROR. INVOICE INCOMPLETE")};
+    EXPECT_EQ(lines, expected);
+    EXPECT_FALSE(h.complete);
+    EXPECT_FALSE(h.running);
+    EXPECT_TRUE(h.mainReleased);
+    EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
+}
+
+TEST(InvoiceRun, AValueThatWouldSplitARecordStopsTheRun)
+{
+    struct Case
+    {
+        std::map<QString, vb::Variant> header;
+        std::vector<double> amounts;
+        QString record, field;
+        int linesBeforeMarker;
+    };
+    const std::vector<Case> cases = {
+        {{{QStringLiteral("FREEFORM"), vb::Variant(QStringLiteral("A|B"))}},
+         {},
+         QStringLiteral("H1"),
+         QStringLiteral("FREEFORM"),
+         0},
+        {{{QStringLiteral("REVIEWER"), vb::Variant(QStringLiteral("J\nDOE"))}},
+         {5},
+         QStringLiteral("D1"),
+         QStringLiteral("REVIEWER"),
+         3},
+        {{{QStringLiteral("DSCPER"), testdb::Int(5)},
+          {QStringLiteral("DSCDESC"), vb::Variant(QStringLiteral("NET|30"))}},
+         {5},
+         QStringLiteral("T2"),
+         QStringLiteral("DSCDESC"),
+         8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        invtest::World world;
+        ScriptedPrompter prompts;
+        prompts.answer(vb::vbOK);
+        Harness h(world);
+        h.builder.amounts = c.amounts;
+        const QStringList lines = h.run(world.addHeader(c.header));
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        const QString prompt = prompts.messages()[0].prompt;
+        EXPECT_TRUE(prompt.contains(c.record) && prompt.contains(c.field)) << prompt.toStdString();
+        ASSERT_EQ(lines.size(), c.linesBeforeMarker + 1);
+        EXPECT_EQ(lines.last(), QStringLiteral("ERROR. INVOICE INCOMPLETE"));
+        EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
+    }
+}
+
+TEST(InvoiceRun, TheFileIsWindows1252WithCrLfAndReplacesAnEarlierOne)
+{
+    invtest::World world;
+    {
+        QFile old(world.filePath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x'));
+    }
+    testdb::OpenDb db(world.qox);
+    dao::Recordset jp = db.table(QStringLiteral("JPLIST"));
+    jp.MoveFirst();
+    jp.Edit();
+    jp.setField(QStringLiteral("VENDORNAME"), vb::Variant(QString::fromUtf8("JOSÉ PEÑA")));
+    jp.Update();
+    ScriptedPrompter prompts;
+    Harness h(world);
+    h.run(world.addHeader({}));
+    const QByteArray bytes = world.fileBytes();
+    EXPECT_TRUE(bytes.startsWith("H1|V100|INV-1|2024-01-31|IN|C-77|S|CO1||||\r\nH2|BT|"));
+    EXPECT_TRUE(bytes.contains("H2|RE|JOS\xC9 PE\xD1"
+                               "A|||||||||\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\nT1|.00|0|USD|\r\n"));
+    EXPECT_FALSE(bytes.contains('x'));
+}
+
+TEST(InvoiceRun, TheSixteenBitLineCounterStopsTheRunBeforeItOverflows)
+{
+    invtest::World world;
+    ScriptedPrompter prompts;
+    prompts.answer(vb::vbOK);
+    Harness h(world);
+    h.builder.amounts = {1, 2, 3};
+    h.builder.startCounter = 32766;
+    const QStringList lines = h.run(world.addHeader({}));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].prompt.contains(QStringLiteral("32766")));
+    const QStringList expected = QStringList{kH1, kClient, kVendor} +
+                                 groupLines(32766, 40, QStringLiteral("1.00")) +
+                                 QStringList{QStringLiteral("ERROR. INVOICE INCOMPLETE")};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
+}
+
+TEST(InvoiceRun, ALetterWithoutARegisteredBuilderBillsNothing)
+{
+    invtest::World world;
+    ScriptedPrompter prompts;
+    LineBuilderRegistry empty;
+    InvoiceRun run(empty);
+    run.load(QStringLiteral("C:\\DATA"),
+             world.addHeader({{QStringLiteral("INVTYPE"), vb::Variant(QStringLiteral("E"))}}));
+    EXPECT_EQ(run.state.strDBPATH, QStringLiteral("C:\\SITE1"));
+    EXPECT_EQ(run.state.strPATHNAME, QStringLiteral("RIVER BEND"));
+    run.CreateInvoice();
+    EXPECT_TRUE(run.state.bolContinue);
+    EXPECT_TRUE(
+        QString::fromLatin1(world.fileBytes()).endsWith(QStringLiteral("T1|.00|0|USD|\r\n")));
+}
+
+TEST(InvoiceRun, TheSampleJobSiteHasAMonthForEveryInvoiceType)
+{
+    testdb::SampleFolder sample;
+    const sample::Layout& l = sample.layout();
+    const QString site = l.sites.front().diskPath;
+    for (const char* table : {"TCLIST", "EMPLOYEE", "PCLIST", "PERDIEM", "CAMPCOST", "CAMPRATES",
+                              "BONUSES", "BONUSPLANS", "QOXXREF"})
+        EXPECT_GT(testdb::countRows(site + QStringLiteral("/MAIN.mdb"), QString::fromLatin1(table)),
+                  0)
+            << table;
+    EXPECT_GT(testdb::countRows(site + QStringLiteral("/ZULPYX.MDB"), QStringLiteral("PAYMENTS")),
+              0);
+    EXPECT_GT(testdb::countRows(site + QStringLiteral("/ZULJEV.MDB"), QStringLiteral("ETLIST")), 0);
+    EXPECT_GT(testdb::countRows(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"),
+                                QStringLiteral("LUMPSUM")),
+              0);
+
+    // Every header passes the run's checks; a type without a builder yet bills nothing.
+    testdb::OpenDb qox(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
+    dao::Recordset headers = qox.table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG"));
+    QStringList types;
+    for (headers.MoveFirst(); !headers.EOF_(); headers.MoveNext()) {
+        const QString type = vb::CStr(headers.field(QStringLiteral("INVTYPE")));
+        types << type;
+        ScriptedPrompter prompts;
+        InvoiceRun run;
+        run.load(l.dataPath, headers.Bookmark());
+        run.CreateInvoice();
+        EXPECT_TRUE(run.state.bolContinue) << type.toStdString();
+        EXPECT_TRUE(prompts.messages().empty()) << type.toStdString();
+    }
+    types.sort();
+    EXPECT_EQ(types.join(QString()), QStringLiteral("ABCELMPS"));
+}
