@@ -470,11 +470,14 @@ TEST(InvoiceRun, TheSampleJobSiteHasAMonthForEveryInvoiceType)
                                 QStringLiteral("LUMPSUM")),
               0);
 
-    // Every header passes the run's checks; a type without a builder yet bills nothing.
+    // Every header of the month passes the run's checks; a type without a builder
+    // yet bills nothing. (The register's own sample headers lie in other months.)
     testdb::OpenDb qox(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
     dao::Recordset headers = qox.table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG"));
     QStringList types;
     for (headers.MoveFirst(); !headers.EOF_(); headers.MoveNext()) {
+        if (!vb::CStr(headers.field(QStringLiteral("INVNO"))).startsWith(QStringLiteral("NF-2401-")))
+            continue;
         const QString type = vb::CStr(headers.field(QStringLiteral("INVTYPE")));
         types << type;
         ScriptedPrompter prompts;

@@ -26,6 +26,9 @@ protected:
     void SetUp() override
     {
         RegisterTest::SetUp();
+        // The Create an Invoice window keeps its screen copy in the user database.
+        dir.create(QStringLiteral("ZULUSER.MDB"), {}, QStringLiteral("C/ZULUSER"));
+        driveC = std::make_unique<testdb::ScopedDrive>('C', dir.filePath(QStringLiteral("C")));
         const QString sys = dir.create(QStringLiteral("ZULSYS.mdb"), {QStringLiteral("SYSSETTINGS")}, QStringLiteral("NORTH"));
         testdb::addRows(sys, QStringLiteral("SYSSETTINGS"), {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
                         {{"N", Int(8)}});
@@ -37,8 +40,10 @@ protected:
         for (forms::Form* f : forms::Forms())
             f->Unload();
         delete list;
+        driveC.reset();
         RegisterTest::TearDown();
     }
+    std::unique_ptr<testdb::ScopedDrive> driveC;
     frmQOXINV01& openList()
     {
         list = new frmQOXINV01();
@@ -189,8 +194,8 @@ TEST(RegisterSample, TheSampleFolderListsItsHeadersOnItsJobSites)
     l->Show();
     testsupport::settle();
     EXPECT_EQ(l->list().intCurRow, 2);
-    EXPECT_EQ(l->lblINVNO(2)->text(), QStringLiteral(" RB-24-0014      "));
-    EXPECT_EQ(l->lblPATHNAME(2)->text(), QStringLiteral(" RIVERBEND"));
+    EXPECT_EQ(l->lblINVNO(2)->text(), QStringLiteral(" NF-2401-S"));
+    EXPECT_EQ(l->lblPATHNAME(2)->text(), QStringLiteral(" NORTHFIELD"));
     // every header's company and job exist at its job site: the form names them
     for (int row = 0; row < 12; ++row) {
         SCOPED_TRACE(row);
