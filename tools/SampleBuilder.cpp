@@ -3,6 +3,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
 #include "platform/vb/Variant.h"
+#include "SampleJobProfiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -438,6 +439,7 @@ void buildInto(const Layout& l, const Options& options)
 
     for (std::size_t i = 0; i < l.sites.size(); ++i) {
         buildSiteMain(schemaDir, l.sites[i], static_cast<int>(i), options.rows);
+        buildJobProfiles(l, l.sites[i]);
         buildSiteSettings(schemaDir, l.sites[i]);
     }
 }
