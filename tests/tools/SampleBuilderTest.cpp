@@ -251,7 +251,7 @@ TEST_F(SampleBuilt, TheDataFolderHoldsTheCountersAndTheSiteInformation)
     const auto tags = testdb::readRows(qox, "QOXTAGS", {"INVTAG", "JPTAG"});
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_TRUE(tags[0][0].sameAs(Lng(1)));
-    EXPECT_TRUE(tags[0][1].sameAs(Lng(1)));
+    EXPECT_TRUE(tags[0][1].sameAs(Lng(testdb::countRows(qox, "JPLIST") + 1)));  // after the sample's profiles
     EXPECT_EQ(testdb::countRows(qox, "WINTAG"), 1);
     EXPECT_EQ(testdb::countRows(qox, "WINLIST"), 0);
 
