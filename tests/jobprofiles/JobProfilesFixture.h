@@ -80,6 +80,7 @@ public:
         p.JOBNO = job;
         p.setText(QStringLiteral("CONTRACT"), contract);
         p.setText(QStringLiteral("RUVVENDORNO"), vendor);
+        p.setText(QStringLiteral("CONTRACTLINENO"), QStringLiteral(" 1"));
         rs.AddNew();
         rs.setField(QStringLiteral("JPTAG"), vb::Variant::fromLong(tag));
         jobprofiles::writeProfile(rs, p);
