@@ -55,6 +55,8 @@ public:
         testdb::addRows(paths, QStringLiteral("DBPATHS"), {"PATHNAME", "PathText", "DBTAG"},
                         {{"NORTH", folder("north"), Lng(3)}, {"SOUTH", folder("south"), Lng(5)},
                          {"NOWHERE", "", Lng(7)}});
+        // Tags from 100 on, out of the way of the tags the tests give.
+        testdb::addRows(qox, QStringLiteral("QOXTAGS"), {"INVTAG", "JPTAG"}, {{Lng(1), Lng(100)}});
         m_current = std::make_unique<testdb::ScopedCurrentFolder>(m_dir.filePath(QStringLiteral("work")));
     }
     ~ProfilesFolder()

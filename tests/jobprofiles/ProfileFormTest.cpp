@@ -101,7 +101,7 @@ TEST_F(ProfileForm, AddOpensWithDefaultGroupsAndStoresUntouchedBoxesAsBlanks)
     testsupport::click(w->cmdUpdate);
     testsupport::settle();
 
-    const jobprofiles::JobProfile p = stored("new", 1);
+    const jobprofiles::JobProfile p = stored("new", 100);
     EXPECT_EQ(p.PATHTAG, 3);
     EXPECT_EQ(p.CONO, 1);
     EXPECT_EQ(p.JOBNO, QStringLiteral("     200"));
@@ -111,7 +111,7 @@ TEST_F(ProfileForm, AddOpensWithDefaultGroupsAndStoresUntouchedBoxesAsBlanks)
     EXPECT_EQ(p.text("LOC1GROUP"), QString());  // emptied by the job's refill
     EXPECT_EQ(p.text("LOC1FIELD"), QStringLiteral(" "));
     EXPECT_EQ(p.USELOOKUPTABLE, 0);
-    EXPECT_EQ(reported(), 1);
+    EXPECT_EQ(reported(), 100);
 }
 
 TEST_F(ProfileForm, StoredLocationsSelectTheirItemsAndTheSaveStoresWhatShows)
