@@ -149,6 +149,7 @@ frmQOXJP02::frmQOXJP02(QWidget* parent)
                                QStringLiteral("Client Code Options "), QStringLiteral("Per Diem/Camp Cost Codes"),
                                QStringLiteral("Employee Bonus Codes       ")});
     forms::Move(SSTab1, 210, 3975, 9165, 3585);
+    forms::setFont(SSTab1, QStringLiteral("MS Sans Serif"), 8.25, false);
     const char* partners[] = {"CLIENT", "VENDOR"};
     for (int t = 0; t < 2; ++t) {
         QWidget* page = SSTab1->page(t);
@@ -194,6 +195,8 @@ frmQOXJP02::frmQOXJP02(QWidget* parent)
                 1800);
         *group = new forms::ComboBox(frame, QStringLiteral("cboLOC%1GROUP").arg(n), 0);
         *field = new forms::ComboBox(frame, QStringLiteral("cboLOC%1FIELD").arg(n), 0);
+        for (forms::ComboBox* c : {*group, *field})
+            forms::setFont(c, QStringLiteral("Arial"), 9, false);
         forms::Move(*group, 2040, 300, 3600, 315);
         forms::Move(*field, 2040, 650, 3600, 315);
         m_tabOrder << *group << *field;

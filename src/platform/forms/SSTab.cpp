@@ -1,5 +1,7 @@
 #include "platform/forms/SSTab.h"
 
+#include <QTabBar>
+
 namespace forms {
 
 SSTab::SSTab(QWidget* parent, const QString& name, const QStringList& captions)
@@ -7,6 +9,10 @@ SSTab::SSTab(QWidget* parent, const QString& name, const QStringList& captions)
 {
     registerControl(this, name);
     setFocusPolicy(Qt::TabFocus);
+    // Every tab stays in sight, as on the original control: long captions
+    // are shortened on screen (TabCaption keeps them whole).
+    setUsesScrollButtons(false);
+    tabBar()->setElideMode(Qt::ElideRight);
     for (const QString& caption : captions) {
         auto* page = new QWidget(this);
         page->setObjectName(QStringLiteral("%1.page%2").arg(name).arg(count()));
