@@ -278,4 +278,72 @@ TEST_F(ProfileForm, AnEmptyJobSiteIsRefusedWithTheFocusBackInItsBox)
     EXPECT_EQ(reported(), 0);
 }
 
+// Searches answered by the test: a bookmark of the job site's own tables.
+class FakeSearches : public library::JobSiteTrioServices
+{
+public:
+    QString answer = QStringLiteral(" ");
+    QStringList asked;
+    QString searchJobSite() override { return ask(QStringLiteral("site")); }
+    QString searchCompany(const QString&) override { return ask(QStringLiteral("company")); }
+    QString searchJob(const QString&, qint16 company) override { return ask(QStringLiteral("job %1").arg(company)); }
+    qint16 jobNumberSize(const QString&) override { return 8; }
+    QString jobNumberType(const QString&) override { return QStringLiteral("C"); }
+
+private:
+    QString ask(const QString& what)
+    {
+        asked << what;
+        return answer;
+    }
+};
+
+TEST_F(ProfileForm, ACompanyChosenInTheSearchClearsTheJobAndAChosenJobShowsItsNameOnlyOnceChecked)
+{
+    QString company2, job2;
+    {
+        testdb::OpenDb db(f.mainOf("north"));
+        dao::Recordset co = db.table("COLIST", "CONO");
+        co.Seek("=", {vb::Variant::fromInteger(2)});
+        company2 = co.Bookmark();
+        dao::Recordset jobs = db.table("JOBLIST", "JOBLIST");
+        jobs.Seek("=", {vb::Variant::fromInteger(2), vb::Variant::fromString("     100")});
+        job2 = jobs.Bookmark();
+    }
+    FakeSearches searches;
+    w = new frmQOXJP02();
+    w->setDeleteOnUnload(true);
+    w->setTrioServices(&searches);
+    w->strDATAPATH = f.dataPath();
+    w->intWINTAG = winTag;
+    w->strUpdateMode = "E";
+    w->strJPBookmark = addNorth(5, "A", "1", "B", "2");
+    w->lngJPTAG = 5;
+    w->Show();
+    testsupport::settle();
+
+    searches.answer = company2;
+    testsupport::focus(w->txtCONO);
+    testsupport::type(w->txtCONO, "?");
+    EXPECT_EQ(w->txtCONO->text(), QStringLiteral(" 2"));
+    EXPECT_EQ(w->lblCONAME->text(), QStringLiteral("BETA NORTH"));
+    EXPECT_EQ(w->txtJOBNO->text(), QString(8, ' '));
+    EXPECT_EQ(w->lblJOBNAME->text(), QStringLiteral(" "));
+
+    searches.answer = job2;
+    testsupport::click(w->cmdJOBSearch);
+    EXPECT_EQ(searches.asked, (QStringList{"company", "job 2"}));
+    EXPECT_EQ(w->txtJOBNO->text(), QStringLiteral("     100"));
+    EXPECT_EQ(w->lblJOBNAME->text(), QStringLiteral(" "));
+    EXPECT_EQ(testsupport::focused(), w->txtJOBNO);
+    testsupport::key(w->txtJOBNO, Qt::Key_Tab);
+    EXPECT_EQ(w->lblJOBNAME->text(), QStringLiteral("ROADS"));
+    EXPECT_EQ(w->cboLOC1GROUP->List(1), QStringLiteral("A - Labour"));
+    testsupport::click(w->cmdUpdate);
+    testsupport::settle();
+    const jobprofiles::JobProfile p = stored("searched", 5);
+    EXPECT_EQ(p.CONO, 2);
+    EXPECT_EQ(p.JOBNO, QStringLiteral("     100"));
+}
+
 }  // namespace
