@@ -1,5 +1,7 @@
 #include "jobprofiles/JobProfile.h"
 
+#include "library/DatabaseHelpers.h"
+#include "library/TextHelpers.h"
 #include "platform/vb/Text.h"
 #include "platform/vb/Variant.h"
 
@@ -7,31 +9,15 @@ namespace jobprofiles {
 
 namespace {
 
-// A text field null-safely: Null reads as blanks of the field's size.
-QString readText(const dao::Recordset& rs, const QString& name)
-{
-    const dao::Field f = rs.Fields(name);
-    const vb::Variant v = f.Value();
-    return v.isNull() ? vb::Space(f.Size()) : vb::CStr(v);
-}
+// Null-safe reads: a Null text reads as blanks of the field's size, a Null
+// number as 0.
+QString readText(const dao::Recordset& rs, const QString& name) { return vb::CStr(vqNullCheck(rs.Fields(name))); }
 
-qint16 readInteger(const dao::Recordset& rs, const QString& name)
-{
-    const vb::Variant v = rs.Fields(name).Value();
-    return v.isNull() ? qint16(0) : vb::CInt(v);
-}
+qint16 readInteger(const dao::Recordset& rs, const QString& name) { return vb::CInt(vqNullCheck(rs.Fields(name))); }
 
-qint32 readLong(const dao::Recordset& rs, const QString& name)
-{
-    const vb::Variant v = rs.Fields(name).Value();
-    return v.isNull() ? 0 : vb::CLng(v);
-}
+qint32 readLong(const dao::Recordset& rs, const QString& name) { return vb::CLng(vqNullCheck(rs.Fields(name))); }
 
-QString rJustify(qint32 value, int width)
-{
-    const QString digits = QString::number(value);
-    return digits.size() >= width ? digits : vb::Space(width - static_cast<int>(digits.size())) + digits;
-}
+QString rJustify(qint32 value, int width) { return vqRJustifyLong(value, static_cast<qint16>(width)); }
 
 QString joined(const JobProfile& p, const QString& prefix)
 {
