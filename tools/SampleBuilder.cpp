@@ -6,6 +6,7 @@
 #include "platform/dao/Schema.h"
 #include "platform/vb/Variant.h"
 #include "SampleJobSite.h"
+#include "SampleJobProfiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -441,6 +442,7 @@ void buildInto(const Layout& l, const Options& options)
 
     for (std::size_t i = 0; i < l.sites.size(); ++i) {
         buildSiteMain(schemaDir, l.sites[i], static_cast<int>(i), options.rows);
+        buildJobProfiles(l, l.sites[i]);
         buildSiteSettings(schemaDir, l.sites[i]);
     }
     buildSampleRegister(l);

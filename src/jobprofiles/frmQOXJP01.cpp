@@ -1,10 +1,448 @@
 #include "jobprofiles/frmQOXJP01.h"
 
+#include "jobprofiles/JobProfile.h"
+#include "jobprofiles/frmQOXJP02.h"
+#include "jobprofiles/frmQOXJP03.h"
+#include "jobprofiles/frmQOXJP04.h"
+#include "library/DatabaseHelpers.h"
+#include "library/ErrorReporting.h"
+#include "library/TextHelpers.h"
+#include "library/WindowRegistry.h"
+#include "platform/forms/Colors.h"
+#include "platform/forms/Twips.h"
+#include "platform/vb/Variant.h"
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+const QString kRegistryDb = QStringLiteral("ZULQOX.MDB");
+
+// Key codes of the list's own keys.
+constexpr int kKeyReturn = 13;
+constexpr int kKeySpace = 32;
+constexpr int kKeyDelete = 46;
+constexpr int kKeyA = 65;
+constexpr int kKeyD = 68;
+constexpr int kKeyE = 69;
+constexpr int kKeyX = 88;
+
+struct ColumnPlace
+{
+    const char* name;
+    const char* heading;
+    int left;
+    int width;
+    int headingAlign;
+    int cellAlign;
+};
+const ColumnPlace kColumns[] = {
+    {"PATHNAME", "Job Site", 240, 1830, forms::vbCenter, forms::vbLeftJustify},
+    {"CONO", "Co. #", 2055, 615, forms::vbCenter, forms::vbCenter},
+    {"JOBNO", "Job #", 2655, 975, forms::vbCenter, forms::vbCenter},
+    {"Contract", " Contract", 3615, 2295, forms::vbLeftJustify, forms::vbLeftJustify},
+    {"RUVVENDORNO", "RUV Vendor Number", 5895, 2295, forms::vbLeftJustify, forms::vbLeftJustify},
+};
+
+}  // namespace
+
 frmQOXJP01::frmQOXJP01(QWidget* parent)
     : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXJP01"));
     setMdiChild(true);
     setWindowTitle(QStringLiteral("Job Profiles"));
-    setClientSize(11400, 6600);
+    setClientSize(8670, 3120);
+    setAutoFillBackground(true);
+    forms::setBackColor(this, forms::RGB(192, 192, 192));
+
+    // The focus holder comes first: it holds the focus while browsing.
+    m_bar = browse::BrowseBar::create(this);
+    hsbMAIN = m_bar.holder;
+    forms::Move(hsbMAIN, 8280, 1290, 30, 30);
+
+    forms::Label** headings[] = {&lblHPATHNAME, &lblHCONO, &lblHJOBNO, &lblHContract, &lblHRUVVENDORNO};
+    browse::LabelArray* cells[] = {&lblPATHNAME, &lblCONO, &lblJOBNO, &lblContract, &lblRUVVENDORNO};
+    for (int c = 0; c < 5; ++c) {
+        const ColumnPlace& col = kColumns[c];
+        const QString name = QString::fromLatin1(col.name);
+        auto* h = new forms::Label(this, QStringLiteral("lblH") + name, QString::fromLatin1(col.heading));
+        h->setAlignment(col.headingAlign);
+        h->setBorderStyle(1);
+        h->setAutoFillBackground(true);
+        forms::setBackColor(h, forms::RGB(224, 224, 224));
+        forms::Move(h, col.left, 210, col.width, 255);
+        *headings[c] = h;
+        for (int r = 0; r <= kLastRow; ++r) {
+            forms::Label* l = cells[c]->create(r, this, QStringLiteral("lbl") + name);
+            l->setAlignment(col.cellAlign);
+            l->setBorderStyle(1);
+            l->setAutoFillBackground(true);
+            forms::setBackColor(l, forms::vbWhite);
+            forms::Move(l, col.left, 450 + 240 * r, col.width, 255);
+        }
+    }
+
+    auto button = [this](const char* name, const char* caption, int left, int width) {
+        auto* b = new forms::CommandButton(this, QString::fromLatin1(name), QString::fromLatin1(caption));
+        forms::Move(b, left, 2550, width, 345);
+        b->setFocusPolicy(Qt::ClickFocus);
+        return b;
+    };
+    cmdAdd = button("cmdAdd", "&Add", 255, 675);
+    cmdEdit = button("cmdEdit", "&Edit", 1020, 675);
+    cmdDelete = button("cmdDelete", "&Delete", 1815, 675);
+    CmdView = button("CmdView", "&View", 2595, 675);
+    cmdPrint = button("cmdPrint", "&Print", 3360, 660);
+    cmdClone = button("cmdClone", "&Clone", 4140, 600);
+    cmdClone->setToolTip(QStringLiteral("Edit Settings for Job Number"));
+    cmdExit = button("cmdExit", "E&xit", 7800, 660);
+
+    cmdVQBHOME = m_bar.home;
+    cmdVQBPGUP = m_bar.pageUp;
+    cmdVQBUPARROW = m_bar.upArrow;
+    cmdVQBACTION = m_bar.action;
+    cmdVQBDNARROW = m_bar.downArrow;
+    cmdVQBPGDN = m_bar.pageDown;
+    cmdVQBEND = m_bar.end;
+    const int tops[7] = {210, 495, 780, 1065, 1530, 1815, 2100};
+    m_bar.place(8190, 240, tops, 285, 465);
+    setCancelButton(cmdExit);
+
+    m_cells = std::make_unique<browse::BrowseLabels>(std::vector<const browse::LabelArray*>{
+        &lblPATHNAME, &lblCONO, &lblJOBNO, &lblContract, &lblRUVVENDORNO});
+    browse::BrowseOptions o;
+    o.rows = kLastRow + 1;
+    o.marks = browse::BrowseMarks::text(QStringLiteral(" End of List."), QStringLiteral(" List is Empty."), 3);
+    o.blankTestColumn = 1;  // a row whose company cell is blank shows no profile
+    o.clickOnCurrent = browse::ClickOnCurrent::Action;
+    m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
+    m_list->showRecordInRow = [this](int row) { ShowRecordInRow(row); };
+    m_list->action = [this] {
+        if (vqIsBlank(m_list->strCurBookmark))
+            cmdAdd_Click();
+        else
+            cmdEdit_Click();
+    };
+    m_list->ownKey = [this](int& keyCode, int) { return ownKey(keyCode); };
+    m_bar.connect(*this, *m_list);
+
+    for (browse::LabelArray* column : cells)
+        onClickArray(*column, [this](int row) {
+            if (bolLoaded)
+                m_list->SelectRow(row);
+        });
+
+    onClick(cmdAdd, [this] { cmdAdd_Click(); });
+    onClick(cmdEdit, [this] { cmdEdit_Click(); });
+    onClick(cmdDelete, [this] { cmdDelete_Click(); });
+    onClick(CmdView, [this] { CmdView_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdClone, [this] { cmdClone_Click(); });
+    onClick(cmdExit, [this] { cmdExit_Click(); });
 }
+
+frmQOXJP01::~frmQOXJP01() { release(); }
+
+// ---- load, activation, unload ---------------------------------------------------------
+
+void frmQOXJP01::Form_Load()
+{
+    bolLoaded = false;
+    bolActivated = false;
+    setKeyPreview(true);
+    try {
+        m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"), strDATAPATH + QStringLiteral("\\ZULQOX.MDB"));
+        m_rs = m_qox->openTable(jobprofiles::kTable);
+        m_settings = m_qox->openTable(QStringLiteral("QOXSETTINGS"));
+        m_dbPaths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"), QStringLiteral("DBPATHS.MDB"));
+        m_sites = m_dbPaths->openTable(QStringLiteral("DBPATHS"));
+
+        setCancelButton(cmdExit);
+        for (int r = 0; r <= kLastRow; ++r) {
+            m_list->ClearRow(r);
+            m_list->UnhighlightRow(r);
+        }
+        if (m_settings.RecordCount() < 1) {
+            m_settings.AddNew();
+            m_settings.setField(QStringLiteral("PATHTAG"), vb::Variant::fromInteger(0));
+            m_settings.Update();
+            intPATHTAG = 0;
+        } else {
+            m_settings.MoveFirst();
+            intPATHTAG = vb::CInt(vqNullCheck(m_settings.Fields(QStringLiteral("PATHTAG"))));
+        }
+        intWINTAG = vqSetWINTAG(strDATAPATH, kRegistryDb);
+        FirstDisplay();
+        bolLoaded = true;
+        bolActivated = false;
+    } catch (...) {
+        const CaughtError e = vqCaughtError();
+        release();
+        setKeyPreview(false);
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXJP01"), QString::number(e.number), e.description);
+    }
+}
+
+void frmQOXJP01::Form_Activate()
+{
+    if (!bolActivated) {
+        bolActivated = true;
+        return;
+    }
+    // A failed load has neither a window tag nor a list to bring up to date.
+    if (bolLoaded && vqGetWINACTION(strDATAPATH, intWINTAG, kRegistryDb) == 1) {
+        browse::BrowseList& l = *m_list;
+        try {
+            reopenList();
+            lngJPTAG = vqGetHOTTAG(strDATAPATH, intWINTAG, kRegistryDb);
+            if (lngJPTAG == 0) {
+                l.strCurBookmark = kBlank;
+            } else if (lngJPTAG == -1) {
+                l.strCurBookmark = strNextBookmark;
+            } else {
+                m_rs.setIndex(jobprofiles::kTagIndex);
+                m_rs.Seek(QStringLiteral("="), {vb::Variant::fromLong(lngJPTAG)});
+                if (!m_rs.NoMatch()) {
+                    l.strCurBookmark = m_rs.Bookmark();
+                } else {
+                    // The profile has gone: the first one of the job site last shown.
+                    m_rs.setIndex(jobprofiles::kKeyIndex);
+                    const QString bm = vqSeek(m_rs, jobprofiles::kKeyIndex,
+                                              {{vb::Variant::fromInteger(intPATHTAG), m_rs.Fields(QStringLiteral("PATHTAG"))}});
+                    l.strCurBookmark = vqNotBlank(bm) ? bm : l.strFirstBookmark;
+                }
+            }
+        } catch (...) {
+            // The refresh below recovers on the first profile.
+        }
+        RefreshList();
+    }
+    focusList();
+}
+
+void frmQOXJP01::Form_Unload(bool& cancel)
+{
+    (void)cancel;
+    release();
+    bolLoaded = false;
+}
+
+void frmQOXJP01::release()
+{
+    if (m_list)
+        m_list->setSource(dao::Recordset(), jobprofiles::kKeyIndex);
+    m_rs = dao::Recordset();
+    m_settings = dao::Recordset();
+    m_sites = dao::Recordset();
+    m_qox.reset();
+    m_dbPaths.reset();
+}
+
+// ---- the list ---------------------------------------------------------------------------
+
+void frmQOXJP01::FirstDisplay()
+{
+    m_rs.setIndex(jobprofiles::kKeyIndex);
+    m_list->setSource(m_rs, jobprofiles::kKeyIndex);
+    m_list->LoadList();
+}
+
+void frmQOXJP01::reopenList()
+{
+    m_list->setSource(dao::Recordset(), jobprofiles::kKeyIndex);
+    m_rs.Close();
+    m_rs = m_qox->openTable(jobprofiles::kTable, jobprofiles::kKeyIndex);
+    m_list->setSource(m_rs, jobprofiles::kKeyIndex);
+}
+
+// The table read afresh; the current profile keeps its row where enough
+// profiles precede it. Input that arrives meanwhile does not start another.
+void frmQOXJP01::RefreshList()
+{
+    forms::BusyGuard busy(*this);
+    if (!busy.entered())
+        return;
+    browse::BrowseList& l = *m_list;
+    l.strTopBookmark = l.strFirstBookmark = l.strLastBookmark = kBlank;
+    try {
+        reopenList();
+    } catch (...) {
+        focusList();
+        return;
+    }
+    l.RefreshList(isVisible());
+}
+
+void frmQOXJP01::ShowRecordInRow(int row)
+{
+    const jobprofiles::JobProfile p = jobprofiles::readProfile(m_list->recordset());
+    const QStringList cells = jobprofiles::listRowCells(p, m_sites);
+    lblPATHNAME(row)->setText(cells[0]);
+    lblCONO(row)->setText(cells[1]);
+    lblJOBNO(row)->setText(cells[2]);
+    lblContract(row)->setText(cells[3]);
+    lblRUVVENDORNO(row)->setText(cells[4]);
+    intPATHTAG = p.PATHTAG;
+}
+
+void frmQOXJP01::focusList() { forms::SetFocus(hsbMAIN); }
+
+bool frmQOXJP01::recordCurrent() const { return vqNotBlank(m_list->strCurBookmark); }
+
+bool frmQOXJP01::ownKey(int& keyCode)
+{
+    switch (keyCode) {
+    case kKeyReturn:
+        m_list->action();
+        return true;
+    case kKeyDelete:
+        if (recordCurrent())
+            cmdDelete_Click();
+        return true;
+    case kKeySpace:
+        if (recordCurrent())
+            CmdView_Click();
+        return true;
+    case kKeyA:
+        cmdAdd_Click();
+        return true;
+    case kKeyE:
+        cmdEdit_Click();
+        return true;
+    case kKeyD:
+        cmdDelete_Click();
+        return true;
+    case kKeyX:
+        cmdExit_Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmQOXJP01::Form_KeyDown(int& keyCode, int shift)
+{
+    if (!bolLoaded || isBusy())
+        return;
+    m_list->HandleBrowseKey(keyCode, shift);
+}
+
+// ---- actions ------------------------------------------------------------------------------
+
+// The tag of the current profile into the record tag; false (the focus on
+// the list) when the record has gone meanwhile.
+bool frmQOXJP01::takeCurrentTag()
+{
+    try {
+        m_list->positionOn(m_list->strCurBookmark);
+        lngJPTAG = vb::CLng(vqNullCheck(m_rs.Fields(QStringLiteral("JPTAG"))));
+        return true;
+    } catch (...) {
+        RefreshList();
+        focusList();
+        return false;
+    }
+}
+
+void frmQOXJP01::OpenProfileForm(const QString& mode)
+{
+    if (vqSetHOTTAG(strDATAPATH, intWINTAG, lngJPTAG, kRegistryDb) <= 0) {
+        focusList();
+        return;
+    }
+    auto* w = new frmQOXJP02();
+    w->setDeleteOnUnload(true);
+    w->lngJPTAG = lngJPTAG;
+    w->strDATAPATH = strDATAPATH;
+    w->intWINTAG = intWINTAG;
+    w->strUpdateMode = mode;
+    w->strJPBookmark = m_list->strCurBookmark;
+    w->Move((lngMAINWidth - w->Width()) / 2, (lngMAINHeight - w->Height()) / 2);
+    w->Show();
+}
+
+void frmQOXJP01::cmdAdd_Click()
+{
+    if (!bolLoaded || isBusy())
+        return;
+    if (recordCurrent()) {
+        if (!takeCurrentTag())
+            return;
+    } else {
+        lngJPTAG = 0;
+    }
+    OpenProfileForm(QStringLiteral("A"));
+}
+
+void frmQOXJP01::cmdEdit_Click()
+{
+    if (!bolLoaded || isBusy())
+        return;
+    if (!recordCurrent()) {
+        focusList();
+        return;
+    }
+    if (takeCurrentTag())
+        OpenProfileForm(QStringLiteral("E"));
+}
+
+void frmQOXJP01::cmdDelete_Click()
+{
+    if (!bolLoaded || isBusy())
+        return;
+    if (!recordCurrent()) {
+        focusList();
+        return;
+    }
+    if (!takeCurrentTag())
+        return;
+    try {
+        strNextBookmark = vqNextBookmark(m_rs, m_list->strCurBookmark);
+    } catch (...) {
+        strNextBookmark = kBlank;
+    }
+    OpenProfileForm(QStringLiteral("D"));
+}
+
+void frmQOXJP01::CmdView_Click()
+{
+    if (!bolLoaded || isBusy())
+        return;
+    if (!recordCurrent()) {
+        focusList();
+        return;
+    }
+    if (takeCurrentTag())
+        OpenProfileForm(QStringLiteral("V"));
+}
+
+void frmQOXJP01::cmdPrint_Click()
+{
+    if (!bolLoaded || isBusy())
+        return;
+    auto* w = new frmQOXJP03();
+    w->setDeleteOnUnload(true);
+    w->strDATAPATH = strDATAPATH;
+    w->strJPBookmark = m_list->strCurBookmark;
+    w->Move((lngMAINWidth - w->Width()) / 2, (lngMAINHeight - w->Height()) / 2);
+    w->Show();
+}
+
+void frmQOXJP01::cmdClone_Click()
+{
+    if (!bolLoaded || isBusy())
+        return;
+    if (!recordCurrent() || !takeCurrentTag()) {
+        focusList();
+        return;
+    }
+    frmQOXJP04& clone = frmQOXJP04::instance();
+    clone.strDATAPATH = strDATAPATH;
+    clone.strJPBookmark = m_list->strCurBookmark;
+    clone.Show(forms::vbModal);
+    // Whatever the dialog did: a new profile is listed in its place.
+    RefreshList();
+    focusList();
+}
+
+void frmQOXJP01::cmdExit_Click() { Unload(); }

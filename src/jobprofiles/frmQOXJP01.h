@@ -1,10 +1,26 @@
 #pragma once
-// The job profile list. A child window of the main window, opened anew at
-// every click of Invoicing, Job Profiles.
+// The job profile list: every job profile of the data folder, eight rows at a
+// time in the order of job site, company and job. A child window of the main
+// window, opened anew at every click of Invoicing, Job Profiles. It opens the
+// profile form (add, edit, delete, view), the report window and the clone
+// dialog on its current profile, and follows what the profile forms did
+// through the window registry when it is activated again.
+//
+// The rows are the shared browse list; what is this list's own: no marker
+// column, " End of List." and " List is Empty." in the Contract cell, the
+// row click that looks at the company cell, its keys, and the activation.
 
+#include "library/browse/BrowseBar.h"
+#include "library/browse/BrowseLabels.h"
+#include "library/browse/BrowseList.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
 #include <QString>
+
+#include <memory>
+
+class DatabaseSession;
 
 class frmQOXJP01 : public forms::Form
 {
@@ -12,9 +28,84 @@ class frmQOXJP01 : public forms::Form
 
 public:
     explicit frmQOXJP01(QWidget* parent = nullptr);
+    ~frmQOXJP01() override;
 
     // Set by the opener before the window loads.
     QString strDATAPATH;     // the data folder (holds ZULQOX.MDB)
     qint32 lngMAINHeight = 0;  // the main window's client height, twips
     qint32 lngMAINWidth = 0;   // the main window's client width, twips
+
+    forms::Label* lblHPATHNAME;
+    forms::Label* lblHCONO;
+    forms::Label* lblHJOBNO;
+    forms::Label* lblHContract;
+    forms::Label* lblHRUVVENDORNO;
+    browse::LabelArray lblPATHNAME;
+    browse::LabelArray lblCONO;
+    browse::LabelArray lblJOBNO;
+    browse::LabelArray lblContract;
+    browse::LabelArray lblRUVVENDORNO;
+    forms::CommandButton* cmdAdd;
+    forms::CommandButton* cmdEdit;
+    forms::CommandButton* cmdDelete;
+    forms::CommandButton* CmdView;
+    forms::CommandButton* cmdPrint;
+    forms::CommandButton* cmdClone;
+    forms::CommandButton* cmdExit;
+    forms::CommandButton* cmdVQBHOME;
+    forms::CommandButton* cmdVQBPGUP;
+    forms::CommandButton* cmdVQBUPARROW;
+    forms::CommandButton* cmdVQBACTION;
+    forms::CommandButton* cmdVQBDNARROW;
+    forms::CommandButton* cmdVQBPGDN;
+    forms::CommandButton* cmdVQBEND;
+    forms::HScrollBar* hsbMAIN;
+
+    // The list's state and the window tag, for the window's tests.
+    const browse::BrowseList& list() const { return *m_list; }
+    qint16 windowTag() const { return intWINTAG; }
+    qint16 jobSiteTag() const { return intPATHTAG; }
+
+    static constexpr int kLastRow = 7;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void Form_Unload(bool& cancel) override;
+
+private:
+    void FirstDisplay();
+    void RefreshList();
+    void reopenList();
+    void ShowRecordInRow(int row);
+    bool ownKey(int& keyCode);
+    void focusList();
+    void release();
+    bool recordCurrent() const;
+    bool takeCurrentTag();
+    void OpenProfileForm(const QString& mode);
+
+    void cmdAdd_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void CmdView_Click();
+    void cmdPrint_Click();
+    void cmdClone_Click();
+    void cmdExit_Click();
+
+    std::unique_ptr<DatabaseSession> m_qox;      // wksQOX and ZULQOX.MDB
+    std::unique_ptr<DatabaseSession> m_dbPaths;  // wksDBPATHS and DBPATHS.MDB
+    dao::Recordset m_rs;                         // JPLIST, the list's recordset
+    dao::Recordset m_settings;                   // QOXSETTINGS
+    dao::Recordset m_sites;                      // DBPATHS
+    browse::BrowseBar m_bar;
+    std::unique_ptr<browse::BrowseLabels> m_cells;
+    std::unique_ptr<browse::BrowseList> m_list;
+    qint16 intWINTAG = 0;
+    qint32 lngJPTAG = 0;
+    qint16 intPATHTAG = 0;
+    QString strNextBookmark = QStringLiteral(" ");
+    bool bolLoaded = false;
+    bool bolActivated = false;
 };

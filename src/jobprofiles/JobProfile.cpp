@@ -1,0 +1,331 @@
+#include "jobprofiles/JobProfile.h"
+
+#include "library/DatabaseHelpers.h"
+#include "library/TextHelpers.h"
+#include "platform/vb/Text.h"
+#include "platform/vb/Variant.h"
+
+namespace jobprofiles {
+
+namespace {
+
+// Null-safe reads: a Null text reads as blanks of the field's size, a Null
+// number as 0.
+QString readText(const dao::Recordset& rs, const QString& name) { return vb::CStr(vqNullCheck(rs.Fields(name))); }
+
+qint16 readInteger(const dao::Recordset& rs, const QString& name) { return vb::CInt(vqNullCheck(rs.Fields(name))); }
+
+qint32 readLong(const dao::Recordset& rs, const QString& name) { return vb::CLng(vqNullCheck(rs.Fields(name))); }
+
+QString rJustify(qint32 value, int width) { return vqRJustifyLong(value, static_cast<qint16>(width)); }
+
+QString joined(const JobProfile& p, const QString& prefix)
+{
+    return vb::Trim(p.text(prefix + QStringLiteral("STATE"))) + QStringLiteral("/") +
+           vb::Trim(p.text(prefix + QStringLiteral("ZIP"))) + QStringLiteral("/") +
+           vb::Trim(p.text(prefix + QStringLiteral("COUNTRYKEY")));
+}
+
+}  // namespace
+
+const std::vector<TextFieldInfo>& textFields()
+{
+    static const std::vector<TextFieldInfo> fields = {
+        {QStringLiteral("RUVVENDORNO"), 10},
+        {QStringLiteral("CONTRACT"), 10},
+        {QStringLiteral("CONTRACTLINENO"), 2},
+        {QStringLiteral("COCODE"), 4},
+        {QStringLiteral("PLANTCODE"), 10},
+        {QStringLiteral("APCODE"), 12},
+        {QStringLiteral("WORKLOC"), 25},
+        {QStringLiteral("GLCODE"), 7},
+        {QStringLiteral("ESNCOL"), 1},
+        {QStringLiteral("CLIENTFUNCTION"), 2},
+        {QStringLiteral("CLIENTNAME"), 35},
+        {QStringLiteral("CLIENTADDRESS"), 35},
+        {QStringLiteral("CLIENTCITY"), 35},
+        {QStringLiteral("CLIENTSTATE"), 3},
+        {QStringLiteral("CLIENTZIP"), 9},
+        {QStringLiteral("CLIENTCOUNTRYKEY"), 3},
+        {QStringLiteral("CLIENTCONTACTNAME"), 35},
+        {QStringLiteral("CLIENTCONTACTPHONE"), 25},
+        {QStringLiteral("CLIENTCONTACTEMAIL"), 50},
+        {QStringLiteral("VENDORFUNCTION"), 2},
+        {QStringLiteral("VENDORNAME"), 35},
+        {QStringLiteral("VENDORADDRESS"), 35},
+        {QStringLiteral("VENDORCITY"), 35},
+        {QStringLiteral("VENDORSTATE"), 3},
+        {QStringLiteral("VENDORZIP"), 9},
+        {QStringLiteral("VENDORCOUNTRYKEY"), 3},
+        {QStringLiteral("VENDORCONTACTNAME"), 35},
+        {QStringLiteral("VENDORCONTACTPHONE"), 25},
+        {QStringLiteral("VENDORCONTACTEMAIL"), 40},
+        {QStringLiteral("LOC1GROUP"), 1},
+        {QStringLiteral("LOC2GROUP"), 1},
+        {QStringLiteral("LOC1FIELD"), 1},
+        {QStringLiteral("LOC2FIELD"), 1},
+        {QStringLiteral("PDSERVICENO"), 10},
+        {QStringLiteral("PDCOCODE"), 24},
+        {QStringLiteral("PDNACODE"), 4},
+        {QStringLiteral("CCSERVICENO"), 10},
+        {QStringLiteral("CCCOCODE"), 24},
+        {QStringLiteral("CCNACODE"), 4},
+        {QStringLiteral("BPSERVICENO"), 10},
+        {QStringLiteral("BPCOCODE"), 24},
+        {QStringLiteral("BPNACODE"), 4},
+    };
+    return fields;
+}
+
+int textFieldLength(const QString& name)
+{
+    for (const TextFieldInfo& f : textFields())
+        if (f.name == name)
+            return f.length;
+    return 0;
+}
+
+QString JobProfile::text(const QString& field) const
+{
+    for (const auto& [name, value] : texts)
+        if (name == field)
+            return value;
+    return QString();
+}
+
+void JobProfile::setText(const QString& field, const QString& value)
+{
+    for (auto& [name, v] : texts)
+        if (name == field) {
+            v = value;
+            return;
+        }
+    texts.emplace_back(field, value);
+}
+
+JobProfile blankProfile()
+{
+    JobProfile p;
+    p.JOBNO = vb::Space(8);
+    for (const TextFieldInfo& f : textFields())
+        p.texts.emplace_back(f.name, vb::Space(f.length));
+    return p;
+}
+
+JobProfile readProfile(const dao::Recordset& rs)
+{
+    JobProfile p;
+    p.JPTAG = readLong(rs, QStringLiteral("JPTAG"));
+    p.PATHTAG = readInteger(rs, QStringLiteral("PATHTAG"));
+    p.CONO = readInteger(rs, QStringLiteral("CONO"));
+    p.JOBNO = readText(rs, QStringLiteral("JOBNO"));
+    p.USELOOKUPTABLE = readInteger(rs, QStringLiteral("USELOOKUPTABLE"));
+    for (const TextFieldInfo& f : textFields())
+        p.texts.emplace_back(f.name, readText(rs, f.name));
+    return p;
+}
+
+void writeProfile(dao::Recordset& rs, const JobProfile& p)
+{
+    rs.setField(QStringLiteral("PATHTAG"), vb::Variant::fromInteger(p.PATHTAG));
+    rs.setField(QStringLiteral("CONO"), vb::Variant::fromInteger(p.CONO));
+    rs.setField(QStringLiteral("JOBNO"), vb::Variant::fromString(p.JOBNO));
+    for (const TextFieldInfo& f : textFields()) {
+        if (f.name == QLatin1String("PDSERVICENO"))
+            rs.setField(QStringLiteral("USELOOKUPTABLE"), vb::Variant::fromInteger(p.USELOOKUPTABLE));
+        rs.setField(f.name, vb::Variant::fromString(p.text(f.name)));
+    }
+}
+
+const QStringList& clonedFields()
+{
+    static const QStringList fields = [] {
+        QStringList out;
+        for (const TextFieldInfo& f : textFields()) {
+            if (f.name == QLatin1String("ESNCOL") || f.name.startsWith(QLatin1String("BP")))
+                continue;
+            if (f.name == QLatin1String("PDSERVICENO"))
+                out << QStringLiteral("USELOOKUPTABLE");
+            out << f.name;
+        }
+        return out;
+    }();
+    return fields;
+}
+
+void addClone(dao::Recordset& rs, qint32 tag, const ProfileKey& target, const JobProfile& source)
+{
+    rs.AddNew();
+    rs.setField(QStringLiteral("JPTAG"), vb::Variant::fromLong(tag));
+    rs.setField(QStringLiteral("PATHTAG"), vb::Variant::fromInteger(target.pathTag));
+    rs.setField(QStringLiteral("CONO"), vb::Variant::fromInteger(target.cono));
+    rs.setField(QStringLiteral("JOBNO"), vb::Variant::fromString(target.jobNo));
+    for (const QString& name : clonedFields()) {
+        if (name == QLatin1String("USELOOKUPTABLE"))
+            rs.setField(name, vb::Variant::fromInteger(source.USELOOKUPTABLE));
+        else
+            rs.setField(name, vb::Variant::fromString(source.text(name)));
+    }
+    rs.Update();
+}
+
+QString findProfile(dao::Recordset& rs, const ProfileKey& key)
+{
+    rs.setIndex(kKeyIndex);
+    rs.Seek(QStringLiteral("="), {vb::Variant::fromInteger(key.pathTag), vb::Variant::fromInteger(key.cono),
+                                  vb::Variant::fromString(key.jobNo)});
+    return rs.NoMatch() ? QString() : rs.Bookmark();
+}
+
+bool keyHeldByAnother(dao::Recordset& rs, const ProfileKey& key, const QString& ownBookmark)
+{
+    if (findProfile(rs, key).isEmpty())
+        return false;
+    const QString own = vb::Trim(ownBookmark);
+    // Every profile of the key, in case older data holds more than one.
+    while (!rs.EOF_()) {
+        const ProfileKey k = readProfile(rs).key();
+        if (k.pathTag != key.pathTag || k.cono != key.cono ||
+            k.jobNo.compare(key.jobNo, Qt::CaseInsensitive) != 0)
+            break;
+        if (own.isEmpty() || rs.Bookmark() != own)
+            return true;
+        rs.MoveNext();
+    }
+    return false;
+}
+
+bool pathTagFits(qint32 dbTag) { return dbTag <= kLargestPathTag; }
+
+QString pathTagTooLargeMessage(const QString& jobSiteName, qint32 dbTag)
+{
+    return QStringLiteral("Job Site: %1 has the Tag %2. Job Profiles can only Hold Job Site Tags up to 32767.")
+        .arg(vb::Trim(jobSiteName))
+        .arg(dbTag);
+}
+
+QString findJobSiteName(dao::Recordset& dbPaths, qint16 tag, bool* found)
+{
+    *found = false;
+    if (dbPaths.RecordCount() < 1)
+        return QString();
+    dbPaths.MoveFirst();
+    while (!dbPaths.EOF_()) {
+        const vb::Variant t = dbPaths.Fields(QStringLiteral("DBTAG")).Value();
+        if (!t.isNull() && vb::CDbl(t) == tag) {
+            *found = true;
+            return readText(dbPaths, QStringLiteral("PATHNAME"));
+        }
+        dbPaths.MoveNext();
+    }
+    return QString();
+}
+
+QString reportJobSiteName(dao::Recordset& dbPaths, qint16 tag)
+{
+    if (tag == 0)
+        return QStringLiteral("<None>");
+    bool found = false;
+    const QString name = findJobSiteName(dbPaths, tag, &found);
+    return found ? name : QStringLiteral("??????????");
+}
+
+QStringList listRowCells(const JobProfile& p, dao::Recordset& dbPaths)
+{
+    QString site = QStringLiteral("(none)");
+    if (p.PATHTAG != 0) {
+        bool found = false;
+        const QString name = findJobSiteName(dbPaths, p.PATHTAG, &found);
+        site = found ? QStringLiteral(" ") + name : QStringLiteral("??????????");
+    }
+    return {site, QString::number(p.CONO), p.JOBNO, QStringLiteral(" ") + p.text(QStringLiteral("CONTRACT")),
+            QStringLiteral(" ") + p.text(QStringLiteral("RUVVENDORNO"))};
+}
+
+QStringList locationFieldItems()
+{
+    return {QStringLiteral("  - (none)           "), QStringLiteral("1 - Cost Code        "),
+            QStringLiteral("2 - Invoice Code     ")};
+}
+
+QStringList locationGroupItems(const std::array<QString, 3>& names)
+{
+    return {QStringLiteral("  - (none)           "), QStringLiteral("A - ") + names[0],
+            QStringLiteral("B - ") + names[1], QStringLiteral("C - ") + names[2]};
+}
+
+std::array<QString, 3> defaultGroupNames()
+{
+    return {QStringLiteral("Group A Cost Code"), QStringLiteral("Group B Cost Code"),
+            QStringLiteral("Group C Cost Code")};
+}
+
+int locationItemIndex(const QStringList& items, const QString& value)
+{
+    if (value.isEmpty())
+        return -1;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].left(1) == value)
+            return i;
+    return -1;
+}
+
+QString locationValue(const QString& comboText) { return comboText.left(1); }
+
+QString contractLineNo(const QString& text)
+{
+    return rJustify(vb::CInt(vb::Variant::fromDouble(vb::Val(text))), 2);
+}
+
+std::vector<std::pair<QString, QString>> dataSheetLines(const JobProfile& p, const QString& jobSiteName)
+{
+    auto t = [&p](const char* field) { return p.text(QString::fromLatin1(field)); };
+    return {
+        {QStringLiteral("Job Site:"), jobSiteName},
+        {QStringLiteral("Company Number:"), rJustify(p.CONO, 2)},
+        {QStringLiteral("Job Number:"), p.JOBNO},
+        {QStringLiteral("RUV Vendor Number:"), t("RUVVENDORNO")},
+        {QStringLiteral("Contract Number:"), t("CONTRACT")},
+        {QStringLiteral("Contract Line Number:"), t("CONTRACTLINENO")},
+        {QStringLiteral("Company Code:"), t("COCODE")},
+        {QStringLiteral("Plant Code:"), t("PLANTCODE")},
+        {QStringLiteral("Approver Code:"), t("APCODE")},
+        {QStringLiteral("Work Location:"), t("WORKLOC")},
+        {QStringLiteral("GL Code:"), t("GLCODE")},
+        {QStringLiteral("Client Function:"), t("CLIENTFUNCTION")},
+        {QStringLiteral("Client Name:"), t("CLIENTNAME")},
+        {QStringLiteral("Client Address:"), t("CLIENTADDRESS")},
+        {QStringLiteral("Client City:"), t("CLIENTCITY")},
+        {QStringLiteral("Client State/Zip/Country Key:"), joined(p, QStringLiteral("CLIENT"))},
+        {QStringLiteral("Client Contact Name:"), t("CLIENTCONTACTNAME")},
+        {QStringLiteral("Client Contact Phone Number:"), t("CLIENTCONTACTPHONE")},
+        {QStringLiteral("Client Contact Email:"), t("CLIENTCONTACTEMAIL")},
+        {QStringLiteral("Vendor Function:"), t("VENDORFUNCTION")},
+        {QStringLiteral("Vendor Name:"), t("VENDORNAME")},
+        {QStringLiteral("Vendor Address:"), t("VENDORADDRESS")},
+        {QStringLiteral("Vendor City:"), t("VENDORCITY")},
+        {QStringLiteral("Vendor State/Zip/Country Key:"), joined(p, QStringLiteral("VENDOR"))},
+        {QStringLiteral("Vendor Contact Name:"), t("VENDORCONTACTNAME")},
+        {QStringLiteral("Vendor Contact Phone Number:"), t("VENDORCONTACTPHONE")},
+        {QStringLiteral("Vendor Contact Email:"), t("VENDORCONTACTEMAIL")},
+        {QStringLiteral("Use Look Up Table?:"), p.USELOOKUPTABLE == 1 ? QStringLiteral("Yes") : QStringLiteral("No")},
+        {QStringLiteral("Cost Object Location CC Group:"), t("LOC1GROUP")},
+        {QStringLiteral("Cost Object Location CC Field:"), t("LOC1FIELD")},
+        {QStringLiteral("Network Activity Code Location CC Group:"), t("LOC2GROUP")},
+        {QStringLiteral("Network Activity Code Location CC Field:"), t("LOC2FIELD")},
+        {QStringLiteral("Per Diem RUV Service Number:"), t("PDSERVICENO")},
+        {QStringLiteral("Per Diem Cost Object:"), t("PDCOCODE")},
+        {QStringLiteral("Per Diem Network Activity Code:"), t("PDNACODE")},
+        {QStringLiteral("Camp Costs RUV Service Number:"), t("CCSERVICENO")},
+        {QStringLiteral("Camp Costs Cost Object:"), t("CCCOCODE")},
+        {QStringLiteral("Camp Costs Network Activity Code:"), t("CCNACODE")},
+    };
+}
+
+QStringList printedListRow(const JobProfile& p, const QString& jobSiteName)
+{
+    return {jobSiteName, rJustify(p.CONO, 2), p.JOBNO, p.text(QStringLiteral("CONTRACT")),
+            p.text(QStringLiteral("RUVVENDORNO"))};
+}
+
+}  // namespace jobprofiles

@@ -1,0 +1,349 @@
+// The job profile form used as a user would: boxes typed into and left, the
+// tabs, the check box and the location combos, Update in every mode, and
+// what lands in JPLIST and in the window registry.
+
+#include "jobprofiles/frmQOXJP02.h"
+
+#include "JobProfilesFixture.h"
+#include "library/WindowRegistry.h"
+#include "support/forms/UserActions.h"
+#include "support/prompter/ScriptedPrompter.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::ScriptedPrompter;
+
+namespace {
+
+class ProfileForm : public ::testing::Test
+{
+protected:
+    ProfileForm() { winTag = vqSetWINTAG(f.dataPath(), "ZULQOX.MDB"); }
+
+    frmQOXJP02& open(const QString& mode, const QString& bookmark = QStringLiteral(" "), qint32 tag = 0)
+    {
+        w = new frmQOXJP02();
+        w->setDeleteOnUnload(true);
+        w->lngJPTAG = tag;
+        w->strDATAPATH = f.dataPath();
+        w->intWINTAG = winTag;
+        w->strUpdateMode = mode;
+        w->strJPBookmark = bookmark;
+        w->Show();
+        testsupport::settle();
+        return *w;
+    }
+    // A profile of job site NORTH (tag 3), company 1, job 100 with its locations.
+    QString addNorth(qint32 tag, const QString& loc1g, const QString& loc1f, const QString& loc2g,
+                     const QString& loc2f, int lookUp = 0, const QString& job = QStringLiteral("     100"))
+    {
+        const QString bm = f.addProfile(tag, 3, 1, job, "K-1", "V-1");
+        testdb::OpenDb db(f.qox);
+        dao::Recordset rs = db.table("JPLIST");
+        rs.setBookmark(bm);
+        rs.Edit();
+        rs.setField("LOC1GROUP", vb::Variant::fromString(loc1g));
+        rs.setField("LOC1FIELD", vb::Variant::fromString(loc1f));
+        rs.setField("LOC2GROUP", vb::Variant::fromString(loc2g));
+        rs.setField("LOC2FIELD", vb::Variant::fromString(loc2f));
+        rs.setField("USELOOKUPTABLE", vb::Variant::fromInteger(static_cast<qint16>(lookUp)));
+        rs.Update();
+        return bm;
+    }
+    // Types into a box as a user would (its text is selected on entry) and leaves it.
+    void enter(QWidget* box, const QString& text)
+    {
+        testsupport::focus(box);
+        testsupport::type(box, text);
+        testsupport::key(box, Qt::Key_Tab);
+    }
+    jobprofiles::JobProfile stored(const QString& field, qint32 tag)
+    {
+        testdb::OpenDb db(f.qox);
+        dao::Recordset rs = db.table("JPLIST", "JPTAG");
+        rs.Seek("=", {vb::Variant::fromLong(tag)});
+        EXPECT_FALSE(rs.NoMatch()) << field.toStdString();
+        return jobprofiles::readProfile(rs);
+    }
+    qint32 reported() const { return vqGetHOTTAG(f.dataPath(), winTag, "ZULQOX.MDB"); }
+
+    jptest::ProfilesFolder f;
+    ScriptedPrompter prompts;
+    qint16 winTag = 0;
+    frmQOXJP02* w = nullptr;
+};
+
+TEST_F(ProfileForm, AddOpensWithDefaultGroupsAndStoresUntouchedBoxesAsBlanks)
+{
+    open("A");
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Job Profile Information - Add"));
+    EXPECT_EQ(testsupport::focused(), w->txtPATHNAME);
+    for (forms::ComboBox* c : {w->cboLOC1GROUP, w->cboLOC2GROUP, w->cboLOC1FIELD, w->cboLOC2FIELD})
+        EXPECT_EQ(c->Text(), QStringLiteral("  - (none)           ")) << c->objectName().toStdString();
+    EXPECT_EQ(w->cboLOC2GROUP->List(3), QStringLiteral("C - Group C Cost Code"));
+    EXPECT_EQ(w->SSTab1->TabCaption(4), QStringLiteral("Employee Bonus Codes       "));
+
+    enter(w->txtPATHNAME, "north");
+    EXPECT_EQ(w->txtPATHNAME->text(), QStringLiteral("NORTH"));
+    enter(w->txtCONO, "1");
+    EXPECT_EQ(w->lblCONAME->text(), QStringLiteral("ACME NORTH"));
+    enter(w->txtJOBNO, "200");
+    EXPECT_EQ(w->lblJOBNAME->text(), QStringLiteral("CAMP"));
+    // The job's group names replace the defaults; the group combos wait for a choice.
+    EXPECT_EQ(w->cboLOC1GROUP->List(2), QStringLiteral("B - Area"));
+    EXPECT_EQ(w->cboLOC1GROUP->Text(), QString());
+    enter(w->box("CONTRACT"), "ab-12");
+    EXPECT_EQ(w->box("CONTRACT")->text(), QStringLiteral("AB-12"));
+    enter(w->box("CONTRACTLINENO"), "7");
+    EXPECT_EQ(w->box("CONTRACTLINENO")->text(), QStringLiteral(" 7"));
+    testsupport::click(w->cmdUpdate);
+    testsupport::settle();
+
+    const jobprofiles::JobProfile p = stored("new", 100);
+    EXPECT_EQ(p.PATHTAG, 3);
+    EXPECT_EQ(p.CONO, 1);
+    EXPECT_EQ(p.JOBNO, QStringLiteral("     200"));
+    EXPECT_EQ(p.text("RUVVENDORNO"), QString(10, ' '));
+    EXPECT_EQ(p.text("CONTRACT"), QStringLiteral("AB-12"));
+    EXPECT_EQ(p.text("CONTRACTLINENO"), QStringLiteral(" 7"));
+    EXPECT_EQ(p.text("LOC1GROUP"), QString());  // emptied by the job's refill
+    EXPECT_EQ(p.text("LOC1FIELD"), QStringLiteral(" "));
+    EXPECT_EQ(p.USELOOKUPTABLE, 0);
+    EXPECT_EQ(reported(), 100);
+}
+
+TEST_F(ProfileForm, StoredLocationsSelectTheirItemsAndTheSaveStoresWhatShows)
+{
+    struct Case
+    {
+        const char* stored;  // LOC1GROUP, LOC1FIELD, LOC2GROUP, LOC2FIELD
+        const char* job;     // 100 is in JOBLIST (groups Labour, "", Equipment), 900 is not
+        QStringList shown;   // cboLOC1GROUP, cboLOC1FIELD, cboLOC2GROUP, cboLOC2FIELD
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"B2 1", "     100", {"B - ", "2 - Invoice Code     ", "  - (none)           ", "1 - Cost Code        "}, "B2 1"},
+        {"A C2", "     100", {"A - Labour", "  - (none)           ", "C - Equipment", "2 - Invoice Code     "}, "A C2"},
+        {"Z9a ", "     100", {"", "", "", "  - (none)           "}, " "},
+        {"B2 1", "     900", {"", "2 - Invoice Code     ", "", "1 - Cost Code        "}, "21"},
+    };
+    qint32 tag = 10;
+    for (const Case& c : cases) {
+        ++tag;
+        const QString s = QString::fromLatin1(c.stored);
+        const QString bm = addNorth(tag, s.mid(0, 1), s.mid(1, 1), s.mid(2, 1), s.mid(3, 1), 0, c.job);
+        open("E", bm, tag);
+        const QStringList shown{w->cboLOC1GROUP->Text(), w->cboLOC1FIELD->Text(), w->cboLOC2GROUP->Text(),
+                                w->cboLOC2FIELD->Text()};
+        EXPECT_EQ(shown, c.shown) << c.stored << c.job;
+        testsupport::click(w->cmdUpdate);
+        testsupport::settle();
+        EXPECT_FALSE(w->isLoaded()) << c.stored << c.job;
+        const jobprofiles::JobProfile p = stored("locations", tag);
+        EXPECT_EQ(p.text("LOC1GROUP") + p.text("LOC1FIELD") + p.text("LOC2GROUP") + p.text("LOC2FIELD"),
+                  QString::fromLatin1(c.saved))
+            << c.stored << c.job;
+        {
+            // Out of the way of the next case's key.
+            testdb::OpenDb db(f.qox);
+            dao::Recordset rs = db.table("JPLIST", "JPTAG");
+            rs.Seek("=", {vb::Variant::fromLong(tag)});
+            rs.Edit();
+            rs.setField("CONO", vb::Variant::fromInteger(static_cast<qint16>(tag)));
+            rs.Update();
+        }
+    }
+}
+
+TEST_F(ProfileForm, LeavingAValidJobEmptiesBothGroupCombos)
+{
+    const QString bm = addNorth(5, "B", "1", "C", "2");
+    open("E", bm, 5);
+    EXPECT_EQ(w->cboLOC2GROUP->Text(), QStringLiteral("C - Equipment"));
+    enter(w->txtJOBNO, "100");
+    EXPECT_EQ(w->cboLOC1GROUP->Text(), QString());
+    EXPECT_EQ(w->cboLOC2GROUP->Text(), QString());
+    EXPECT_EQ(w->cboLOC1GROUP->ListCount(), 4);
+    // Text typed into a group combo is stored as its first character, as typed.
+    w->cboLOC2GROUP->setText("b - mine");
+    testsupport::click(w->cmdUpdate);
+    testsupport::settle();
+    const jobprofiles::JobProfile p = stored("refilled", 5);
+    EXPECT_EQ(p.text("LOC1GROUP"), QString());
+    EXPECT_EQ(p.text("LOC2GROUP"), QStringLiteral("b"));
+    EXPECT_EQ(p.text("LOC1FIELD"), QStringLiteral("1"));
+}
+
+TEST_F(ProfileForm, TheCheckBoxGreysTheCombosAndInViewModeLeadsToTheEntryGuard)
+{
+    const QString bm = addNorth(6, "A", "1", "B", "2", 1);
+    open("V", bm, 6);
+    EXPECT_TRUE(w->cmdUpdate->isHidden());
+    EXPECT_EQ(testsupport::focused(), w->cmdCancel);
+    EXPECT_EQ(w->ckbUSELOOKUPTABLE->Value(), forms::vbChecked);
+    EXPECT_FALSE(w->cboLOC1GROUP->isEnabled());
+    // A tab click in view mode only shows the tab.
+    w->SSTab1->setTab(2);
+    testsupport::settle();
+    EXPECT_EQ(testsupport::focused(), w->cmdCancel);
+    prompts.expectMessage("Changes Not Allowed", "Changes Not Allowed When Viewing.");
+    testsupport::click(w->ckbUSELOOKUPTABLE);  // unticked: the combos come back and get the focus
+    testsupport::settle();
+    EXPECT_TRUE(w->cboLOC1GROUP->isEnabled());
+    EXPECT_EQ(testsupport::focused(), w->cmdCancel);
+    w->Unload();
+    EXPECT_EQ(stored("view", 6).USELOOKUPTABLE, 1);  // never written
+    EXPECT_EQ(reported(), 6);
+}
+
+TEST_F(ProfileForm, ATabClickInEditModeGoesToItsFirstFieldAndFunctionsAreUpperCased)
+{
+    const QString bm = addNorth(7, "A", "1", "B", "2");
+    open("E", bm, 7);
+    w->SSTab1->setTab(3);
+    testsupport::settle();
+    EXPECT_EQ(testsupport::focused(), w->box("PDSERVICENO"));
+    w->SSTab1->setTab(0);
+    testsupport::settle();
+    EXPECT_EQ(testsupport::focused(), w->box("CLIENTFUNCTION"));
+    testsupport::type(w->box("CLIENTFUNCTION"), "ab");
+    testsupport::key(w->box("CLIENTFUNCTION"), Qt::Key_Return);  // Enter acts as Tab
+    EXPECT_EQ(w->box("CLIENTFUNCTION")->text(), QStringLiteral("AB"));
+    EXPECT_EQ(testsupport::focused(), w->box("CLIENTNAME"));
+}
+
+TEST_F(ProfileForm, ASecondProfileForAKeyIsRefusedOnAddAndOnEdit)
+{
+    addNorth(1, "A", "1", "B", "2");
+    const QString other = addNorth(2, "A", "1", "B", "2", 0, "     200");
+    open("A");
+    enter(w->txtPATHNAME, "NORTH");
+    enter(w->txtCONO, "1");
+    enter(w->txtJOBNO, "100");
+    enter(w->box("CONTRACT"), "K");
+    enter(w->box("CONTRACTLINENO"), "1");
+    prompts.expectMessage("Cannot Update", "Job Profile exists for Job Site/Company Number/Job Number Group.",
+                          vb::vbCritical | vb::vbOKOnly);
+    testsupport::click(w->cmdUpdate);
+    testsupport::settle();
+    EXPECT_TRUE(w->isLoaded());
+    EXPECT_EQ(testsupport::focused(), w->txtCONO);
+    EXPECT_EQ(testdb::countRows(f.qox, "JPLIST"), 2);
+    w->Unload();
+
+    // An edit that moves profile 2 onto profile 1's job.
+    open("E", other, 2);
+    enter(w->txtJOBNO, "100");
+    prompts.expectMessage("Cannot Update", "Job Profile exists for Job Site/Company Number/Job Number Group.");
+    testsupport::click(w->cmdUpdate);
+    testsupport::settle();
+    EXPECT_TRUE(w->isLoaded());
+    EXPECT_EQ(stored("edit", 2).JOBNO, QStringLiteral("     200"));
+    // Its own key is no duplicate.
+    enter(w->txtJOBNO, "200");
+    testsupport::click(w->cmdUpdate);
+    testsupport::settle();
+    EXPECT_FALSE(w->isLoaded());
+    EXPECT_EQ(reported(), 2);
+}
+
+TEST_F(ProfileForm, DeleteDeletesAtOnceAndReportsMinusOne)
+{
+    const QString bm = addNorth(8, "A", "1", "B", "2");
+    open("D", bm, 8);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Job Profile Information - Delete"));
+    EXPECT_EQ(w->cmdUpdate->Caption(), QStringLiteral("&Delete"));
+    prompts.expectMessage("Changes Not Allowed", "Changes Not Allowed When Viewing.");
+    testsupport::focus(w->box("CONTRACT"));
+    EXPECT_EQ(testsupport::focused(), w->cmdCancel);
+    testsupport::click(w->cmdUpdate);
+    testsupport::settle();
+    EXPECT_EQ(testdb::countRows(f.qox, "JPLIST"), 0);
+    EXPECT_EQ(reported(), -1);
+}
+
+TEST_F(ProfileForm, AnEmptyJobSiteIsRefusedWithTheFocusBackInItsBox)
+{
+    open("A");
+    prompts.expectMessage("Cannot Update", "Job Site Item is Empty. Must Select a Valid Job Site.");
+    testsupport::key(w->txtPATHNAME, Qt::Key_Tab);
+    EXPECT_EQ(testsupport::focused(), w->txtPATHNAME);
+    // Esc closes without saving; the list is told the tag it gave.
+    testsupport::key(w->txtPATHNAME, Qt::Key_Escape);
+    testsupport::settle();
+    EXPECT_FALSE(w->isLoaded());
+    EXPECT_EQ(testdb::countRows(f.qox, "JPLIST"), 0);
+    EXPECT_EQ(reported(), 0);
+}
+
+// Searches answered by the test: a bookmark of the job site's own tables.
+class FakeSearches : public library::JobSiteTrioServices
+{
+public:
+    QString answer = QStringLiteral(" ");
+    QStringList asked;
+    QString searchJobSite() override { return ask(QStringLiteral("site")); }
+    QString searchCompany(const QString&) override { return ask(QStringLiteral("company")); }
+    QString searchJob(const QString&, qint16 company) override { return ask(QStringLiteral("job %1").arg(company)); }
+    qint16 jobNumberSize(const QString&) override { return 8; }
+    QString jobNumberType(const QString&) override { return QStringLiteral("C"); }
+
+private:
+    QString ask(const QString& what)
+    {
+        asked << what;
+        return answer;
+    }
+};
+
+TEST_F(ProfileForm, ACompanyChosenInTheSearchClearsTheJobAndAChosenJobShowsItsNameOnlyOnceChecked)
+{
+    QString company2, job2;
+    {
+        testdb::OpenDb db(f.mainOf("north"));
+        dao::Recordset co = db.table("COLIST", "CONO");
+        co.Seek("=", {vb::Variant::fromInteger(2)});
+        company2 = co.Bookmark();
+        dao::Recordset jobs = db.table("JOBLIST", "JOBLIST");
+        jobs.Seek("=", {vb::Variant::fromInteger(2), vb::Variant::fromString("     100")});
+        job2 = jobs.Bookmark();
+    }
+    FakeSearches searches;
+    w = new frmQOXJP02();
+    w->setDeleteOnUnload(true);
+    w->setTrioServices(&searches);
+    w->strDATAPATH = f.dataPath();
+    w->intWINTAG = winTag;
+    w->strUpdateMode = "E";
+    w->strJPBookmark = addNorth(5, "A", "1", "B", "2");
+    w->lngJPTAG = 5;
+    w->Show();
+    testsupport::settle();
+
+    searches.answer = company2;
+    testsupport::focus(w->txtCONO);
+    testsupport::type(w->txtCONO, "?");
+    EXPECT_EQ(w->txtCONO->text(), QStringLiteral(" 2"));
+    EXPECT_EQ(w->lblCONAME->text(), QStringLiteral("BETA NORTH"));
+    EXPECT_EQ(w->txtJOBNO->text(), QString(8, ' '));
+    EXPECT_EQ(w->lblJOBNAME->text(), QStringLiteral(" "));
+
+    searches.answer = job2;
+    testsupport::click(w->cmdJOBSearch);
+    EXPECT_EQ(searches.asked, (QStringList{"company", "job 2"}));
+    EXPECT_EQ(w->txtJOBNO->text(), QStringLiteral("     100"));
+    EXPECT_EQ(w->lblJOBNAME->text(), QStringLiteral(" "));
+    EXPECT_EQ(testsupport::focused(), w->txtJOBNO);
+    testsupport::key(w->txtJOBNO, Qt::Key_Tab);
+    EXPECT_EQ(w->lblJOBNAME->text(), QStringLiteral("ROADS"));
+    EXPECT_EQ(w->cboLOC1GROUP->List(1), QStringLiteral("A - Labour"));
+    testsupport::click(w->cmdUpdate);
+    testsupport::settle();
+    const jobprofiles::JobProfile p = stored("searched", 5);
+    EXPECT_EQ(p.CONO, 2);
+    EXPECT_EQ(p.JOBNO, QStringLiteral("     100"));
+}
+
+}  // namespace
