@@ -380,6 +380,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     std::shared_ptr<DatabaseImpl> database;
     std::shared_ptr<Connection> conn;
     std::shared_ptr<const TableInfo> table;
+    qint64 catalogVersion = 0;  // of the catalog `table` was read from
+    int layout = 0;             // bumped when `table` is read afresh
     int index = -1;  // position in table->indexes, -1 for none
     int options = 0;
     int lockEdit = 0;
@@ -427,6 +429,13 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
 
     ~RecordsetImpl();
     void init();  // after open: registers and stands on the first record
+    // Reads the table's definition afresh when another connection changed
+    // the catalog: 3265 when the table, or a field being edited, is gone.
+    void syncCatalog();
+    void forgetStatements();
+    void buildSelect();
+    // The position of a field handle's field in `table` (3265 when gone).
+    int resolve(const FieldImpl& f) const;
     void check() const;
     void close();
     void dropEdit();
@@ -478,7 +487,8 @@ struct FieldImpl
     Kind kind = Kind::Definition;
     // Recordset field
     std::shared_ptr<RecordsetImpl> recordset;
-    int column = -1;
+    mutable int column = -1;  // position in the recordset's table at `layout`
+    mutable int layout = 0;
     // Definition field, before Append
     FieldDef def;
     bool descending = false;  // index field

@@ -89,6 +89,58 @@ TEST_F(SharingTest, ADefinitionRolledBackLeavesNoTraceInTheCatalog)
     EXPECT_TRUE(again.field(QStringLiteral("PRICE")).isNull());
 }
 
+// Another process may change the definition of a table this one has open:
+// the change shows at the next action, and a field or table it took away is
+// "not found", never a write to another column.
+TEST_F(SharingTest, ADefinitionChangedByAnotherProcessShowsAtTheNextAction)
+{
+    Child child;
+    child.start([&](Child& c) {
+        if (c.fromParent() != 'g')
+            _exit(2);
+        Workspace w = workspace("wksDEF");
+        dao::Database db = w.OpenDatabase(file);
+        db.TableDefs(QStringLiteral("ITEMS")).Fields().Delete(QStringLiteral("NAME"));
+        appendField(db, "ITEMS", "QTY", dao::dbLong);
+        db.TableDefs().Delete(QStringLiteral("OTHER"));
+        w.Close();
+        c.tell('d');
+    });
+    Workspace ws = workspace("wksLIST");
+    dao::Database db = ws.OpenDatabase(file);
+    Recordset items = db.OpenRecordset(QStringLiteral("ITEMS"));
+    Recordset other = db.OpenRecordset(QStringLiteral("OTHER"));
+    items.setIndex(QStringLiteral("N"));
+    items.MoveFirst();
+    dao::Field name = items.Fields(QStringLiteral("NAME"));
+    dao::Field number = items.Fields(QStringLiteral("N"));
+    items.Edit();
+    items.setField(QStringLiteral("NAME"), Variant(QStringLiteral("edited")));
+    child.toTheChild('g');
+    ASSERT_EQ(child.fromChild(), 'd');
+    ASSERT_EQ(child.wait(), 0);
+
+    // The edit wrote to a field that is gone.
+    EXPECT_DAO_ERROR(dao::errItemNotFound, items.Update());
+    EXPECT_EQ(items.EditMode(), dao::dbEditNone);
+    EXPECT_DAO_ERROR(dao::errItemNotFound, items.Fields(QStringLiteral("NAME")));
+    EXPECT_DAO_ERROR(dao::errItemNotFound, name.Value());
+    EXPECT_EQ(number.Value(), Variant(1));
+    items.Edit();
+    items.setField(QStringLiteral("QTY"), Variant(5));
+    items.Update();
+    items.MoveNext();
+    EXPECT_EQ(items.field(QStringLiteral("N")), Variant(2));
+    EXPECT_TRUE(items.field(QStringLiteral("QTY")).isNull());
+    EXPECT_DAO_ERROR(dao::errItemNotFound, other.MoveFirst());
+
+    Recordset check = db.OpenRecordset(QStringLiteral("ITEMS"));
+    check.setIndex(QStringLiteral("N"));
+    check.Seek(QStringLiteral("="), {Variant(1)});
+    EXPECT_EQ(check.field(QStringLiteral("QTY")), Variant(5));
+    EXPECT_EQ(check.Fields().Count(), 2);
+}
+
 // A list left standing on a record while another workspace commits must not
 // keep the log from being reused: it would grow with every commit.
 TEST_F(SharingTest, OpenRecordsetsDoNotHoldTheLogBetweenActions)
