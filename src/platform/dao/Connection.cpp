@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 namespace dao::detail {
@@ -53,16 +54,26 @@ bool otherWriterInProcess(const Connection* self)
     return false;
 }
 
-// Other processes' writes are short: wait up to two seconds for them.
-constexpr int kBusyWaitMs = 10;
-constexpr int kBusyTries = 200;
-
+// Another process's write is waited for, dao::kLockWaitMs at most; a writer
+// of this process never is (it runs on this thread and cannot finish while
+// this one waits), nor is anything under setNoWait.
 int busyHandler(void* p, int count)
 {
-    const auto* c = static_cast<const Connection*>(p);
-    if (c->noWait() || count >= kBusyTries || otherWriterInProcess(c))
+    auto* c = static_cast<Connection*>(p);
+    if (c->noWait() || otherWriterInProcess(c))
         return 0;
-    sqlite3_sleep(kBusyWaitMs);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    if (count == 0)
+        c->busySince = now;
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - c->busySince).count();
+    if (waited >= kLockWaitMs)
+        return 0;
+    // Short first: a commit takes a millisecond or two.
+    static constexpr int kSteps[] = {1, 1, 2, 2, 5, 5, 10};
+    const int step = count < 7 ? kSteps[count] : 10;
+    sqlite3_sleep(static_cast<int>(std::min<qint64>(step, kLockWaitMs - waited)));
     return 1;
 }
 
@@ -305,6 +316,9 @@ bool Stmt::columnIsNull(int index) const
 Atomic::Atomic(Connection& c) : m_c(c)
 {
     m_c.releaseSnapshots();
+    // A write waits for the lock before it starts, not halfway.
+    if (!m_c.readOnly())
+        m_own = m_c.beginWriting(errCouldNotUpdateLocked);
     m_c.exec("SAVEPOINT dao_op");
 }
 
@@ -314,11 +328,15 @@ Atomic::~Atomic()
         return;
     // Roll back and leave the savepoint; errors here leave nothing to report.
     sqlite3_exec(m_c.db(), "ROLLBACK TO dao_op; RELEASE dao_op", nullptr, nullptr, nullptr);
+    if (m_own)
+        sqlite3_exec(m_c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Atomic::commit()
 {
     m_c.exec("RELEASE dao_op");
+    if (m_own)
+        m_c.endLock();
     m_done = true;
 }
 
@@ -1398,26 +1416,34 @@ void Connection::rollbackAll()
 
 bool Connection::takeWriteLock()
 {
-    releaseSnapshots();
-    if (inWriteTransaction())
-        return false;
     if (m_readOnly)
         throw DaoError::make(errReadOnly);
-    m_noWait = true;
+    return beginWriting(errLockedByUser);
+}
+
+// A transaction that has only read stands on a snapshot; once another
+// connection commits anything, even to another table, that snapshot can no
+// longer become a writer's. Such a transaction holds nothing worth keeping,
+// so it begins again as a writer (with its savepoints) and what it reads from
+// here on is current. Waiting for the lock is the busy handler's.
+bool Connection::beginWriting(int lockedError)
+{
+    if (inWriteTransaction())
+        return false;
+    releaseSnapshots();
     const bool own = sqlite3_get_autocommit(m_db) != 0;
-    // Outside a transaction, BEGIN IMMEDIATE takes the lock; inside the
-    // workspace's (deferred) transaction, a write that changes nothing does.
-    const char* sql = own ? "BEGIN IMMEDIATE"
-                          : "UPDATE \"MSysDatabase\" SET \"Value\" = \"Value\""
-                            " WHERE \"Name\" = 'CatalogVersion'";
-    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (!own)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     const int ext = sqlite3_extended_errcode(m_db);
-    m_noWait = false;
+    if (rc != SQLITE_OK && !own)
+        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);  // the workspace's, as it was
+    if (!own)
+        for (int level = 2; level <= m_depth; ++level)
+            exec(("SAVEPOINT dao_t" + QByteArray::number(level)).constData());
     if (rc != SQLITE_OK) {
-        if (ext == SQLITE_BUSY_SNAPSHOT)
-            throw DaoError::make(errWriteConflict);
         if ((ext & 0xff) == SQLITE_BUSY || (ext & 0xff) == SQLITE_LOCKED)
-            throw DaoError::make(errLockedByUser);
+            throw DaoError(lockedError, DaoError::standardDescription(lockedError), ext);
         raise(ext);
     }
     return own;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -254,6 +255,11 @@ public:
     // endLock), false when the lock rides on the workspace's transaction.
     bool takeWriteLock();
     void endLock();  // commits: the lock's transaction holds only finished writes
+    // Makes the transaction a writer's, waiting for the lock: true when it
+    // began a transaction of its own (to be ended by endLock). `lockedError`
+    // when the lock stays held.
+    bool beginWriting(int lockedError);
+    std::chrono::steady_clock::time_point busySince;
 
     // Definition changes (each atomic).
     void createTable(const QString& name, const std::vector<FieldDef>& fields,
@@ -336,6 +342,7 @@ public:
 
 private:
     Connection& m_c;
+    bool m_own = false;
     bool m_done = false;
 };
 

@@ -849,6 +849,8 @@ void RecordsetImpl::deleteCurrent()
     dropEdit();
     syncCatalog();
     requireRow();
+    if (conn->transactionDepth() > 0)
+        conn->beginWriting(errCouldNotUpdateLocked);
     conn->releaseSnapshots();
     Stmt& s = cursorStmt(shapeKey(ShapeRow, 3, 0, 0), [&] {
         return "DELETE FROM " + quoteId(table->physical) + " WHERE _rowid_ = ?1";
