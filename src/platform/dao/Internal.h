@@ -205,6 +205,15 @@ struct IndexDef
 struct WorkspaceImpl;
 struct RecordsetImpl;
 
+// The marker row that makes a SQLite file a database of this layer.
+inline constexpr const char* kFormatName = "Format";
+inline constexpr const char* kFormatValue = "Tavrilo database 1";
+
+// Physical names of a table, field and index by catalog id.
+QByteArray physicalTable(qint64 id);
+QByteArray physicalField(qint64 id);
+QByteArray physicalIndex(qint64 id);
+
 class Connection
 {
 public:
@@ -247,6 +256,8 @@ public:
     // for; a writer of this process, or noWait, fails at once.
     void setNoWait(bool noWait) { m_noWait = noWait; }
     bool noWait() const { return m_noWait; }
+    // Whether another connection of this process holds the file's write lock.
+    bool otherWriterInProcess() const;
 
     // Takes the database's write lock now (the pessimistic lock), at once or
     // not at all: 3260 when another connection holds it, 3197 when another
@@ -302,6 +313,10 @@ private:
     Connection() = default;
     void configure(bool creating);
     void checkFormat();
+    void createCatalog();
+    void installBusyHandler();
+    void registerConnection();
+    void unregisterConnection();
     void loadCatalog(qint64 version);
     qint64 readCatalogVersion();
     void bumpCatalogVersion();
