@@ -52,6 +52,38 @@ int declaredSize(const FieldDef& f)
 
 }  // namespace
 
+// A user table to change: not on a read-only connection, not a catalog table.
+std::shared_ptr<const TableInfo> Connection::tableToChange(qint64 tableId)
+{
+    if (m_readOnly)
+        throw DaoError::make(errReadOnly);
+    auto t = catalog()->findById(tableId);
+    if (!t)
+        throw DaoError::make(errObjectInvalid);
+    if (t->system)
+        throw DaoError::make(errInvalidOperation);
+    return t;
+}
+
+// Runs one definition change as a unit with the catalog's new version. The
+// statements prepared for the old definitions go before and after; on a
+// failure the catalog read inside the change is forgotten as well.
+void Connection::changeDefinitions(const std::function<void()>& change)
+{
+    clearCache();
+    try {
+        Atomic a(*this);
+        change();
+        bumpCatalogVersion();
+        a.commit();
+    } catch (...) {
+        forgetCatalog();
+        clearCache();
+        throw;  // the caller's error, after the cleanup
+    }
+    clearCache();
+}
+
 QByteArray Connection::createIndexSql(const TableInfo& t, const IndexInfo& i) const
 {
     QByteArray sql = (i.unique || i.primary) ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
@@ -192,8 +224,7 @@ void Connection::createTable(const QString& name, const std::vector<FieldDef>& f
             if (sameName(fields[i].name, fields[j].name))
                 throw DaoError::make(errFieldDefinedTwice);
     }
-    try {
-        Atomic a(*this);
+    changeDefinitions([&] {
         qint64 tableId = 0;
         {
             tableId = newCatalogId();
@@ -249,14 +280,7 @@ void Connection::createTable(const QString& name, const std::vector<FieldDef>& f
             if (idx.primary)
                 info.indexes.back().primary = true;
         }
-        bumpCatalogVersion();
-        a.commit();
-    } catch (...) {
-        m_catalog.reset();
-        clearCache();
-        throw;
-    }
-    clearCache();
+    });
 }
 
 void Connection::deleteTable(const QString& name)
@@ -269,9 +293,7 @@ void Connection::deleteTable(const QString& name)
     if (t->system)
         throw DaoError::make(errInvalidOperation);
     ensureNotOpen(t->id, t->name);
-    clearCache();
-    try {
-        Atomic a(*this);
+    changeDefinitions([&] {
         exec(("DROP TABLE " + quoteId(t->physical)).constData());
         const QByteArray id = QByteArray::number(t->id);
         exec(("DELETE FROM \"MSysIndexFields\" WHERE \"IndexId\" IN (SELECT \"Id\" FROM"
@@ -280,31 +302,17 @@ void Connection::deleteTable(const QString& name)
         exec(("DELETE FROM \"MSysIndexes\" WHERE \"TableId\" = " + id).constData());
         exec(("DELETE FROM \"MSysFields\" WHERE \"TableId\" = " + id).constData());
         exec(("DELETE FROM \"MSysTables\" WHERE \"Id\" = " + id).constData());
-        bumpCatalogVersion();
-        a.commit();
-    } catch (...) {
-        m_catalog.reset();
-        clearCache();
-        throw;
-    }
+    });
 }
 
 void Connection::addField(qint64 tableId, const FieldDef& f)
 {
-    if (m_readOnly)
-        throw DaoError::make(errReadOnly);
-    auto t = catalog()->findById(tableId);
-    if (!t)
-        throw DaoError::make(errObjectInvalid);
-    if (t->system)
-        throw DaoError::make(errInvalidOperation);
+    const auto t = tableToChange(tableId);
     validateField(f);
     if (t->fieldIndex(f.name) >= 0)
         throw DaoError::make(errFieldDefinedTwice);
     ensureNotOpen(t->id, t->name);
-    clearCache();
-    try {
-        Atomic a(*this);
+    changeDefinitions([&] {
         int ordinal = 0;
         if (f.ordinalSet) {
             ordinal = f.ordinal;
@@ -325,24 +333,12 @@ void Connection::addField(qint64 tableId, const FieldDef& f)
         exec(("ALTER TABLE " + quoteId(t->physical) + " ADD COLUMN " +
               quoteId(physicalField(fid)) + " " + columnDecl(f.type))
                  .constData());
-        bumpCatalogVersion();
-        a.commit();
-    } catch (...) {
-        m_catalog.reset();
-        clearCache();
-        throw;
-    }
+    });
 }
 
 void Connection::deleteField(qint64 tableId, const QString& name)
 {
-    if (m_readOnly)
-        throw DaoError::make(errReadOnly);
-    auto t = catalog()->findById(tableId);
-    if (!t)
-        throw DaoError::make(errObjectInvalid);
-    if (t->system)
-        throw DaoError::make(errInvalidOperation);
+    const auto t = tableToChange(tableId);
     const int fi = t->fieldIndex(name);
     if (fi < 0)
         throw DaoError::make(errItemNotFound);
@@ -351,118 +347,77 @@ void Connection::deleteField(qint64 tableId, const QString& name)
             if (f.field == fi)
                 throw DaoError::make(errFieldInIndex);
     ensureNotOpen(t->id, t->name);
-    clearCache();
-    try {
-        Atomic a(*this);
+    changeDefinitions([&] {
         exec(("ALTER TABLE " + quoteId(t->physical) + " DROP COLUMN " +
               quoteId(t->fields[fi].column))
                  .constData());
         exec(("DELETE FROM \"MSysFields\" WHERE \"Id\" = " + QByteArray::number(t->fields[fi].id))
                  .constData());
-        bumpCatalogVersion();
-        a.commit();
-    } catch (...) {
-        m_catalog.reset();
-        clearCache();
-        throw;
-    }
+    });
 }
 
 void Connection::addIndex(qint64 tableId, const IndexDef& index)
 {
-    if (m_readOnly)
-        throw DaoError::make(errReadOnly);
-    auto t = catalog()->findById(tableId);
-    if (!t)
-        throw DaoError::make(errObjectInvalid);
-    if (t->system)
-        throw DaoError::make(errInvalidOperation);
+    const auto t = tableToChange(tableId);
     ensureNotOpen(t->id, t->name);
-    clearCache();
-    try {
-        Atomic a(*this);
-        writeIndex(tableId, index, *t, nullptr);
-        bumpCatalogVersion();
-        a.commit();
-    } catch (...) {
-        m_catalog.reset();
-        clearCache();
-        throw;
-    }
+    changeDefinitions([&] { writeIndex(tableId, index, *t, nullptr); });
 }
 
 void Connection::deleteIndex(qint64 tableId, const QString& name)
 {
-    if (m_readOnly)
-        throw DaoError::make(errReadOnly);
-    auto t = catalog()->findById(tableId);
-    if (!t)
-        throw DaoError::make(errObjectInvalid);
+    const auto t = tableToChange(tableId);
     const int ii = t->indexIndex(name);
     if (ii < 0)
         throw DaoError::make(errItemNotFound);
     ensureNotOpen(t->id, t->name);
-    clearCache();
-    try {
-        Atomic a(*this);
+    changeDefinitions([&] {
         const IndexInfo& i = t->indexes[ii];
         exec(("DROP INDEX " + quoteId(i.physical)).constData());
         const QByteArray id = QByteArray::number(i.id);
         exec(("DELETE FROM \"MSysIndexFields\" WHERE \"IndexId\" = " + id).constData());
         exec(("DELETE FROM \"MSysIndexes\" WHERE \"Id\" = " + id).constData());
-        bumpCatalogVersion();
-        a.commit();
-    } catch (...) {
-        m_catalog.reset();
-        clearCache();
-        throw;
-    }
+    });
 }
 
 void Connection::setFieldProperty(qint64 tableId, qint64 fieldId, FieldProperty p,
                                   const vb::Variant& v)
 {
-    if (m_readOnly)
-        throw DaoError::make(errReadOnly);
-    auto t = catalog()->findById(tableId);
-    if (!t || t->fieldIndexById(fieldId) < 0)
+    const auto t = tableToChange(tableId);
+    if (t->fieldIndexById(fieldId) < 0)
         throw DaoError::make(errObjectInvalid);
-    if (t->system)
-        throw DaoError::make(errInvalidOperation);
     QByteArray column;
-    switch (p) {
-    case FieldProperty::AllowZeroLength: column = "AllowZeroLength"; break;
-    case FieldProperty::Required: column = "Required"; break;
-    case FieldProperty::DefaultValue: column = "DefaultValue"; break;
-    case FieldProperty::OrdinalPosition: column = "OrdinalPosition"; break;
-    }
+    SqlValue value;
     try {
-        Atomic a(*this);
-        Stmt& s = prepare("UPDATE \"MSysFields\" SET " + quoteId(column) + " = ? WHERE \"Id\" = ?");
-        {
-            StmtUse use(s);
-            if (p == FieldProperty::DefaultValue) {
-                const QString text = v.isString() ? v.stringValue() : QString();
-                if (text.isEmpty())
-                    s.bindNull(1);
-                else
-                    s.bindText(1, text);
-            } else if (p == FieldProperty::OrdinalPosition) {
-                s.bindInt(1, vb::CInt(v));
-            } else {
-                s.bindInt(1, vb::CBool(v) ? 1 : 0);
-            }
-            s.bindInt(2, fieldId);
-            s.step();
+        switch (p) {
+        case FieldProperty::AllowZeroLength:
+        case FieldProperty::Required:
+            column = p == FieldProperty::Required ? "Required" : "AllowZeroLength";
+            value = SqlValue::integer(vb::CBool(v) ? 1 : 0);
+            break;
+        case FieldProperty::DefaultValue: {
+            column = "DefaultValue";
+            const QString text = v.isString() ? v.stringValue() : QString();
+            if (!text.isEmpty())
+                value = SqlValue::text(text.toUtf8());
+            break;
         }
-        bumpCatalogVersion();
-        a.commit();
-    } catch (const vb::RuntimeError& e) {
-        m_catalog.reset();
-        if (dynamic_cast<const DaoError*>(&e))
-            throw;
-        throw DaoError::make(errDataConversion);
+        case FieldProperty::OrdinalPosition:
+            column = "OrdinalPosition";
+            value = SqlValue::integer(vb::CInt(v));
+            break;
+        }
+    } catch (const DaoError&) {
+        throw;
+    } catch (const vb::RuntimeError&) {
+        throw DaoError::make(errDataConversion);  // a value the property cannot take
     }
+    changeDefinitions([&] {
+        Stmt& s = prepare("UPDATE \"MSysFields\" SET " + quoteId(column) + " = ? WHERE \"Id\" = ?");
+        StmtUse use(s);
+        s.bind(1, value);
+        s.bindInt(2, fieldId);
+        s.step();
+    });
 }
 
 }  // namespace dao::detail

@@ -326,6 +326,8 @@ private:
     qint64 writeField(qint64 tableId, const FieldInfo& field);
     void clearCache();
     void ensureNotOpen(qint64 tableId, const QString& tableName) const;
+    std::shared_ptr<const TableInfo> tableToChange(qint64 tableId);
+    void changeDefinitions(const std::function<void()>& change);
     QByteArray createIndexSql(const TableInfo& t, const IndexInfo& i) const;
     void writeIndex(qint64 tableId, const IndexDef& def, const TableInfo& table,
                     qint64* newId);
