@@ -358,6 +358,8 @@ void frmDBPBrowse::cmdEdit_Click()
 void frmDBPBrowse::EditModeOn(int row)
 {
     m_list->UnhighlightRow(m_list->intCurRow);
+    // The entry belongs to this row: nothing moves the list until it closes.
+    m_list->setHeld(true);
     setKeyPreview(false);
     hsbMAIN->setEnabled(false);
     for (QWidget* b : {cmdAdd, cmdEdit, cmdDelete, cmdPrint})
@@ -397,6 +399,7 @@ void frmDBPBrowse::browsingControls()
     txtPATHNAME->setVisible(false);
     txtPATHTEXT->setVisible(false);
     cmdSelectPath->setVisible(false);
+    m_list->setHeld(false);
     forms::setTop(txtPATHNAME, kParkedTop);
     forms::setTop(txtPATHTEXT, kParkedTop);
     forms::setTop(cmdSelectPath, kParkedTop + 20);

@@ -298,6 +298,34 @@ TEST_F(JobSiteList, AddingAloneNeverReminds)
     EXPECT_TRUE(prompter.calls().empty());
 }
 
+// An open entry line holds the list: neither the browse bar nor a row click
+// moves it, so Update saves onto the job site the entry was opened on.
+TEST_F(JobSiteList, AnOpenEntryHoldsTheListInPlace)
+{
+    frmDBPBrowse& l = open(sites(3), 4);
+    press(Qt::Key_E);
+    ASSERT_TRUE(editing());
+    testsupport::focus(l.txtPATHNAME);
+    type("FIRST");
+    for (QWidget* b : {static_cast<QWidget*>(l.cmdVQBDNARROW), static_cast<QWidget*>(l.cmdVQBEND),
+                       static_cast<QWidget*>(l.cmdVQBPGDN), static_cast<QWidget*>(l.cmdVQBACTION),
+                       static_cast<QWidget*>(l.lblPATHNAME(2))}) {
+        testsupport::click(b);
+        EXPECT_EQ(l.list().strCurBookmark, l.list().strFirstBookmark) << b->objectName().toStdString();
+        EXPECT_EQ(entryRow(), 0);
+        EXPECT_EQ(l.mode(), JobSiteMode::Changing);
+    }
+    testsupport::click(l.cmdUpdate);
+    EXPECT_FALSE(editing());
+    std::vector<JobSiteRow> expected = sites(3);
+    expected[0].name = "FIRST";
+    EXPECT_EQ(JobSiteFolder::jobSites(), expected);
+    // Browsing again, the bar moves the list.
+    testsupport::click(l.cmdVQBDNARROW);
+    EXPECT_EQ(rows()[1], ">S02|C:\\SITES\\2");
+    EXPECT_TRUE(prompter.calls().empty());
+}
+
 TEST_F(JobSiteList, TheCloseBoxWhileEditingSavesNothingAndTheNextOpeningBrowses)
 {
     frmDBPBrowse& l = open(sites(2), 3);

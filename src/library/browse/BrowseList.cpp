@@ -705,6 +705,8 @@ void BrowseList::MoveHighlight(int keyCode)
 
 void BrowseList::HandleBrowseKey(int& keyCode, int shift)
 {
+    if (m_held)
+        return;
     try {
         if (m_options.typedSearch) {
             bool changed = false;
@@ -815,6 +817,8 @@ bool BrowseList::rowShowsRecord(int row) const
 
 void BrowseList::SelectRow(int row)
 {
+    if (m_held)
+        return;
     try {
         if (row < 0 || row > intLastRow || !rowShowsRecord(row) || !hasRecords()) {
             focus();
@@ -847,6 +851,8 @@ void BrowseList::SelectRow(int row)
 
 void BrowseList::pressButton(int keyCode)
 {
+    if (m_held)
+        return;
     int code = keyCode;
     HandleBrowseKey(code, 0);
     focus();
@@ -854,7 +860,7 @@ void BrowseList::pressButton(int keyCode)
 
 void BrowseList::pressAction()
 {
-    if (action)
+    if (!m_held && action)
         action();
 }
 

@@ -237,6 +237,12 @@ public:
     // the editing lists add on the end row).
     void pressAction();
 
+    // While a window's entry line is open over the list, nothing may move it:
+    // the keys, the browse bar, the action button and row clicks do nothing, so
+    // a save always goes to the record the entry was opened on.
+    void setHeld(bool held) { m_held = held; }
+    bool held() const { return m_held; }
+
     // Whether the row shows a record (not blank, not the end row, not the empty
     // list).
     bool rowShowsRecord(int row) const;
@@ -273,6 +279,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<dao::Field> m_columnFields;
     std::vector<QString> m_pageBookmarks;  // the record of each row as last drawn
+    bool m_held = false;
 };
 
 }  // namespace browse
