@@ -285,7 +285,7 @@ void frmDBPBrowse::cmdAdd_Click()
     m_mode = shell::JobSiteMode::Adding;
     m_focusColumn = 1;
     try {
-        PrepareAddRow();
+        m_addRow = m_list->PrepareAddRow();
     } catch (...) {
         const CaughtError e = vqCaughtError();
         m_mode = shell::JobSiteMode::Browsing;
@@ -295,38 +295,6 @@ void frmDBPBrowse::cmdAdd_Click()
         return;
     }
     EditModeOn(m_addRow);
-}
-
-// The row on which a new job site is entered: the end row when it is on the
-// page; with a full page the page scrolls one line and the end row comes onto
-// the last row, the current row keeping its index.
-void frmDBPBrowse::PrepareAddRow()
-{
-    browse::BrowseList& l = *m_list;
-    if (vqIsBlank(l.strCurBookmark)) {
-        m_addRow = l.intCurRow;
-        return;
-    }
-    dao::Recordset& rs = l.recordset();
-    l.positionOn(l.strTopBookmark);
-    int count = 0;
-    while (count <= kLastRow && l.InRange()) {
-        ++count;
-        rs.MoveNext();
-    }
-    if (count <= kLastRow) {
-        m_addRow = count;
-        return;
-    }
-    m_addRow = kLastRow;
-    l.ShiftRowsUp();
-    l.ShowEndOfList(kLastRow);
-    l.positionOn(l.strTopBookmark);
-    rs.MoveNext();
-    l.strTopBookmark = rs.Bookmark();
-    l.positionOn(l.strCurBookmark);
-    rs.MoveNext();
-    l.strCurBookmark = l.InRange() ? rs.Bookmark() : kBlank;
 }
 
 void frmDBPBrowse::cmdEdit_Click()

@@ -75,7 +75,6 @@ protected:
 private:
     void LoadList();
     void RefreshList();
-    void PrepareAddRow();
     void EditModeOn(int row);
     void EditModeOff();
     void browsingControls();

@@ -344,6 +344,63 @@ TEST_F(BrowseListTest, ClickOnTheCurrentRowRunsTheActionOfAnEditingList)
     EXPECT_EQ(cur(), 3);
 }
 
+// The row a new record is entered on: the end row, brought onto the page by a
+// one-line scroll when the page is full. Companies 1 and 3 around the range
+// must not count as room.
+struct AddRowCase
+{
+    int count;
+    const char* keys;
+    int addRow;
+    int top;  // record on row 0 afterwards
+    int cur;  // current record afterwards (0: the end row)
+};
+
+TEST_F(BrowseListTest, TheAddRowIsTheEndRowOnThePage)
+{
+    const AddRowCase cases[] = {
+        {0, "", 0, 0, 0},        {5, "", 5, 1, 1},         {5, "DDDDD", 5, 1, 0},
+        {11, "DD", 11, 1, 3},    {12, "", 11, 2, 2},       {40, "DDD", 11, 2, 5},
+        {12, "E", 1, 12, 12},    {40, "DDDDDDDDDDDD", 11, 3, 14},
+    };
+    for (const AddRowCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 records, keys %2").arg(c.count).arg(QLatin1String(c.keys)).toStdString());
+        build(c.count, true);
+        press(QString::fromLatin1(c.keys));
+        const int row = list->PrepareAddRow();
+        EXPECT_EQ(row, c.addRow);
+        EXPECT_EQ(cur(), c.cur);
+        if (c.count == 0)
+            continue;
+        EXPECT_EQ(top(), c.top);
+        EXPECT_EQ(cells->caption(row, 0), QStringLiteral(" End of List"));
+        for (int r = 0; r < row; ++r)
+            EXPECT_EQ(cells->caption(r, 0), QStringLiteral(" ") + job(c.top + r)) << "row " << r;
+    }
+}
+
+// While held (an entry line is open) no key, bar button, click or action
+// moves the list or runs anything.
+TEST_F(BrowseListTest, AHeldListIgnoresEveryWayOfMovingIt)
+{
+    BrowseOptions o;
+    o.clickOnCurrent = browse::ClickOnCurrent::Action;
+    build(20, true, o);
+    press(QStringLiteral("DD"));
+    list->setHeld(true);
+    press(QStringLiteral("DNEHUPRL"));
+    list->pressButton(browse::KeyEnd);
+    list->SelectRow(5);
+    list->SelectRow(2);
+    list->pressAction();
+    EXPECT_EQ(cur(), 3);
+    EXPECT_EQ(actionCount, 0);
+    expectPage(20, 1, 2);
+    list->setHeld(false);
+    list->pressButton(browse::KeyDown);
+    EXPECT_EQ(cur(), 4);
+}
+
 TEST_F(BrowseListTest, TheMarkerColumnCarriesTheEndMarkAndTheCurrentRow)
 {
     BrowseOptions o;

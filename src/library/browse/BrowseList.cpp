@@ -701,6 +701,30 @@ void BrowseList::MoveHighlight(int keyCode)
     }
 }
 
+int BrowseList::PrepareAddRow()
+{
+    if (vqIsBlank(strCurBookmark))
+        return intCurRow;
+    useIndex();
+    positionOn(strTopBookmark);
+    int count = 0;
+    while (count <= intLastRow && InRange()) {
+        ++count;
+        m_rs.MoveNext();
+    }
+    if (count <= intLastRow)
+        return count;
+    ShiftRowsUp();
+    ShowEndOfList(intLastRow);
+    positionOn(strTopBookmark);
+    m_rs.MoveNext();
+    strTopBookmark = m_rs.Bookmark();
+    positionOn(strCurBookmark);
+    m_rs.MoveNext();
+    strCurBookmark = InRange() ? m_rs.Bookmark() : kBlank;
+    return intLastRow;
+}
+
 // ---- keys and clicks ----------------------------------------------------------------
 
 void BrowseList::HandleBrowseKey(int& keyCode, int shift)

@@ -31,6 +31,17 @@
 //     ... a row's click: m_list->SelectRow(row);
 //     ... after a save or delete: reopen, setSource, m_list->RefreshList();
 //
+// A list edited in place (entry boxes laid over a row) opens its entry for a
+// new record on the row PrepareAddRow gives:
+//
+//     void cmdAdd_Click() {
+//         m_addRow = m_list->PrepareAddRow();   // the end row, on the page
+//         m_list->setHeld(true);                // nothing moves the list meanwhile
+//         ...entry boxes to the top of row m_addRow...
+//     }
+//     ... after the save: m_list->intCurRow = m_addRow; m_list->strCurBookmark = saved;
+//         m_list->setHeld(false); reopen, setSource, m_list->RefreshList();
+//
 // A list that opens elsewhere (the newest record on row 2, say) sets
 // strFirstBookmark, strLastBookmark, strTopBookmark, strCurBookmark and
 // intCurRow itself (GetFirstBookmark and GetLastBookmark find the range) and
@@ -233,6 +244,12 @@ public:
     void SelectRow(int row);
     // A key button of the browse bar: its key with Shift 0, then the focus holder.
     void pressButton(int keyCode);
+    // The row on which a new record is entered: the end row. With the end row
+    // current it is the current row; when the end row is on the page, its row;
+    // with a full page the page scrolls one line and the end row comes onto the
+    // last row, the current row keeping its index (so its record is the one
+    // after). Engine errors go to the caller.
+    int PrepareAddRow();
     // The action button: the action (the search window's Select needs a record;
     // the editing lists add on the end row).
     void pressAction();
