@@ -538,8 +538,10 @@ void frmQOXLS01::showItem(int row)
     lblCOSTCODEA(row)->setCaption(kBlank + textOf(rs.Fields(QStringLiteral("COSTCODEA"))));
     lblCOSTCODEB(row)->setCaption(kBlank + textOf(rs.Fields(QStringLiteral("COSTCODEB"))));
     lblCOSTCODEC(row)->setCaption(kBlank + textOf(rs.Fields(QStringLiteral("COSTCODEC"))));
-    lblAMOUNT(row)->setCaption(
-        vb::Format(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT"))), QStringLiteral("#,###,###.00")) + kBlank);
+    // The stored single-precision value itself is rounded to cents (1,234,567.875
+    // shows 1,234,567.88), not its shortest single-precision text.
+    const double amount = vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT"))));
+    lblAMOUNT(row)->setCaption(vb::Format(vb::Variant::fromDouble(amount), QStringLiteral("#,###,###.00")) + kBlank);
     lblUOM(row)->setCaption(textOf(rs.Fields(QStringLiteral("UOM"))));
     lblFDATE(row)->setCaption(textOf(rs.Fields(QStringLiteral("FDATE"))));
     lblLCODE(row)->setCaption(textOf(rs.Fields(QStringLiteral("LCODE"))));
@@ -951,6 +953,7 @@ void frmQOXLS01::costCodeChanged(forms::TextBox* box, int group)
     } else {
         box->setText(g.lastChosen);
     }
+    forms::SetFocus(box);
 }
 
 // ---- update -----------------------------------------------------------------------

@@ -12,9 +12,16 @@
 
 using namespace lumpsums;
 
+// Readable texts in failure messages.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+[[maybe_unused]] static void PrintTo(const QStringList& l, std::ostream* os)
+{
+    for (const QString& s : l)
+        *os << "\n  \"" << s.toStdString() << '"';
+}
+
 namespace {
 
-[[maybe_unused]] void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 QDate mdy(int m, int d, int y) { return QDate(y, m, d); }
 
