@@ -1,4 +1,5 @@
 #include "SampleBuilder.h"
+#include "SampleLumpSums.h"
 
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
@@ -440,6 +441,7 @@ void buildInto(const Layout& l, const Options& options)
         buildSiteMain(schemaDir, l.sites[i], static_cast<int>(i), options.rows);
         buildSiteSettings(schemaDir, l.sites[i]);
     }
+    buildLumpSums(l);
 }
 
 }  // namespace

@@ -527,3 +527,26 @@ TEST_F(LumpSumCloneDialog, AnItemWithoutADateCannotBeCloned)
 }
 
 }  // namespace
+
+namespace {
+
+// The sample folder opens on its first job site with a week of items.
+TEST(LumpSumSample, OpensOnTheSampleJobSitesWeekOfItems)
+{
+    testdb::SampleFolder sample;
+    ScriptedPrompter prompter;
+    frmQOXLS01 w;
+    w.strDATAPATH = sample.layout().dataPath;
+    w.Show();
+    EXPECT_EQ(w.lblPATHNAME->text(), sample.layout().sites.front().name);
+    EXPECT_EQ(w.companyNumber(), 1);
+    QStringList shown;
+    for (int r = 0; r < 6; ++r)
+        shown << w.lblINVNO(r)->text() + "|" + w.lblAMOUNT(r)->text() + "|" + w.lblFDATE(r)->text();
+    EXPECT_EQ(shown, QStringList({"NF-2402-S|1,450.00 |02/05/2024", "NF-2402-S|1,450.00 |02/06/2024",
+                                  "NF-2402-S|1,450.00 |02/07/2024", "NF-2402-S|1,450.00 |02/08/2024",
+                                  "NF-2402-S|1,450.00 |02/09/2024", " | | "}));
+    w.Unload();
+}
+
+}  // namespace
