@@ -327,6 +327,15 @@ void frmQOXLS01::Form_Load()
     }
 }
 
+// Back from another window: browsing goes on from the focus holder.
+void frmQOXLS01::Form_Activate()
+{
+    QWidget* active = ActiveControl();
+    const bool inPair = active && (active == zqCoJobNumber1 || zqCoJobNumber1->isAncestorOf(active));
+    if (bolQOXOpen && m_mode == kBlank && !inPair)
+        focusList();
+}
+
 void frmQOXLS01::Form_Unload(bool& cancel)
 {
     (void)cancel;
@@ -484,7 +493,8 @@ void frmQOXLS01::RefreshList()
     try {
         m_rs.Close();
         m_rs = m_qox->openTable(kTable, kIndex);
-        l.setSource(m_rs, kIndex, l.fixedKeys());
+        const std::vector<browse::FixedKey> keys = l.fixedKeys();
+        l.setSource(m_rs, kIndex, keys);
     } catch (...) {
         focusList();
         return;
