@@ -1,10 +1,26 @@
 #pragma once
-// The invoice list: the invoice headers of the data folder. A child window of
-// the main window, opened anew at every click of Invoicing, Invoices.
+// The invoice list: the invoice headers of the data folder, 16 rows on the
+// shared browse list. A child window of the main window, opened anew at every
+// click of Invoicing, Invoices. It opens the header form (a new one per action),
+// the text file viewer and the report window, and the one Create an Invoice
+// window; it keeps in step with the header forms through the window registry.
+// What it decides is in InvoiceListRules.
 
+#include "library/DatabaseHelpers.h"
+#include "library/browse/BrowseBar.h"
+#include "library/browse/BrowseLabels.h"
+#include "library/browse/BrowseList.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "register/frmQOXINV02.h"
 
+#include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <memory>
+
+
 
 class frmQOXINV01 : public forms::Form
 {
@@ -12,10 +28,104 @@ class frmQOXINV01 : public forms::Form
 
 public:
     explicit frmQOXINV01(QWidget* parent = nullptr);
+    ~frmQOXINV01() override;
 
     // Set by the opener before the window loads.
     QString strDATAPATH;     // the data folder (holds ZULQOX.MDB)
     QString strQOXDOCPATH;   // the documents (file transfer) folder
     qint32 lngMAINHeight = 0;  // the main window's client height, twips
     qint32 lngMAINWidth = 0;   // the main window's client width, twips
+
+    // The windows this list opens that live elsewhere: the text file viewer
+    // (given the file's full name) and the report window (the data folder and
+    // the current bookmark, " " on the end row). Each is opened anew, modeless.
+    // Until they are connected the buttons say the option is not ready.
+    static std::function<void(frmQOXINV01& list, const QString& loadFile)> openTextViewer;
+    static std::function<void(frmQOXINV01& list, const QString& dataPath, const QString& bookmark)> openReports;
+
+    forms::Label* lblRowTop;
+    forms::Label* lblHINVNO;
+    forms::Label* lblHPATHNAME;
+    forms::Label* lblHCONO;
+    forms::Label* lblHJOBNO;
+    forms::Label* lblHINVDATE;
+    forms::Label* lblHFNAME;
+    forms::Label* lblHBEGDATE;
+    forms::Label* lblHENDDATE;
+    forms::Label* lblHINVTYPE;
+    forms::Label* lblHCREDIT;
+    forms::Label* lblHINVTOTAL;
+    browse::LabelArray lblRowStart;
+    browse::LabelArray lblINVNO;
+    browse::LabelArray lblPATHNAME;
+    browse::LabelArray lblCONO;
+    browse::LabelArray lblJOBNO;
+    browse::LabelArray lblINVDATE;
+    browse::LabelArray lblFNAME;
+    browse::LabelArray lblBEGDATE;
+    browse::LabelArray lblENDDATE;
+    browse::LabelArray lblINVTYPE;
+    browse::LabelArray lblCREDIT;
+    browse::LabelArray lblINVTOTAL;
+
+    forms::CommandButton* cmdAdd;
+    forms::CommandButton* cmdEdit;
+    forms::CommandButton* cmdDelete;
+    forms::CommandButton* CmdView;
+    forms::CommandButton* cmdPrint;
+    forms::CommandButton* cmdViewTextFile;
+    forms::CommandButton* cmdCreate;
+    forms::CommandButton* cmdCopy;
+    forms::CommandButton* cmdExit;
+    forms::CommandButton* cmdVQBHOME;
+    forms::CommandButton* cmdVQBPGUP;
+    forms::CommandButton* cmdVQBUPARROW;
+    forms::CommandButton* cmdVQBACTION;
+    forms::CommandButton* cmdVQBDNARROW;
+    forms::CommandButton* cmdVQBPGDN;
+    forms::CommandButton* cmdVQBEND;
+    forms::HScrollBar* hsbMAIN;
+
+    // For the window's tests.
+    const browse::BrowseList& list() const { return *m_list; }
+    qint16 windowTag() const { return intWINTAG; }
+    frmQOXINV02* lastHeaderForm() const { return m_lastForm; }
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void Form_Unload(bool& cancel) override;
+
+private:
+    bool ownKey(int& keyCode);
+    void focusList();
+    void release();
+    void showRecord(int row);
+    void rowClicked(int row);
+    void openHeaderForm(const QString& mode);
+    bool positionOnCurrent();
+    void cmdAdd_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void CmdView_Click();
+    void cmdPrint_Click();
+    void cmdViewTextFile_Click();
+    void cmdCreate_Click();
+    void cmdCopy_Click();
+
+    std::unique_ptr<DatabaseSession> m_qox;
+    std::unique_ptr<DatabaseSession> m_paths;
+    dao::Recordset m_rs;
+    dao::Recordset m_dbpaths;
+    browse::BrowseBar m_bar;
+    std::unique_ptr<browse::BrowseLabels> m_cells;
+    std::unique_ptr<browse::BrowseList> m_list;
+    QPointer<frmQOXINV02> m_lastForm;
+
+    qint16 intWINTAG = 0;
+    qint32 lngINVTAG = 0;
+    QString strNextBookmark = QStringLiteral(" ");
+    qint16 intPATHTAG = 0;
+    bool bolDatabasesOpen = false;
 };

@@ -319,11 +319,14 @@ TEST(MainWindow, ANewDataFolderReachesOnlyListsOpenedAfterwards)
     EXPECT_EQ(m.w.dataFolder(), QStringLiteral("C:\\OTHER"));
     EXPECT_EQ(f.locationPaths("QOXPATH.MDB", "QOXPATH"), QStringList{"C:\\OTHER"});
 
+    // the invoice list opens its data folder's database as it loads
+    f.makeFolder(QStringLiteral("OTHER"));
+    f.createDatabase(QStringLiteral("ZULQOX.MDB"), QStringLiteral("C:\\OTHER\\ZULQOX.MDB"));
     m.w.miQOXINV01->trigger();
-    // The lump-sum window loads from the new data folder, which holds no database.
-    p.expectMessage("Error Displaying Form",
-                    "Error Loading Form: frmQOXLS01\r\n\r\nError Number: 3024\r\n\r\n"
-                    "Error Description: Could not find file 'C:\\OTHER\\ZULQOX.MDB'.");
+    // The lump-sum window loads from the new data folder, whose settings row is not there yet.
+    p.expectMessage("vq NullCheck Error",
+                    "Error Encountered In Function: vqNullCheck() Field: PATHTAG\r\nError Number: 3021\r\n"
+                    "Error: No current record.");
     m.w.miQOXLS01->trigger();
     EXPECT_EQ(before->strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
     for (frmQOXINV01* w : m.children<frmQOXINV01>()) {

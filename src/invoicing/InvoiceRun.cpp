@@ -1,0 +1,3 @@
+// The invoice creation run: filled in by the run itself.
+namespace invoicing {
+}

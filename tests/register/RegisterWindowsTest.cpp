@@ -1,0 +1,180 @@
+// The invoice list and the header form as a user drives them: the list keeps
+// in step with the forms it opened through the window registry, the view mode
+// refuses entry, and Create refuses or shows the header's stored total.
+
+#include "RegisterFixture.h"
+
+#include "invoicing/frmQOXINV03.h"
+#include "platform/forms/Form.h"
+#include "register/frmQOXINV01.h"
+#include "register/frmQOXINV02.h"
+#include "support/forms/ScriptedModals.h"
+#include "support/forms/UserActions.h"
+
+#include <QPointer>
+
+using registertest::RegisterTest;
+using testdb::Int;
+using testsupport::click;
+using testsupport::focus;
+using testsupport::key;
+using testsupport::type;
+
+class RegisterWindowsTest : public RegisterTest
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        const QString sys = dir.create(QStringLiteral("ZULSYS.mdb"), {QStringLiteral("SYSSETTINGS")}, QStringLiteral("NORTH"));
+        testdb::addRows(sys, QStringLiteral("SYSSETTINGS"), {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
+                        {{"N", Int(8)}});
+        testdb::addRows(qox, QStringLiteral("QOXTAGS"), {QStringLiteral("INVTAG"), QStringLiteral("JPTAG")},
+                        {{testdb::Lng(3), testdb::Lng(1)}});
+    }
+    void TearDown() override
+    {
+        for (forms::Form* f : forms::Forms())
+            f->Unload();
+        delete list;
+        RegisterTest::TearDown();
+    }
+    frmQOXINV01& openList()
+    {
+        list = new frmQOXINV01();
+        list->strDATAPATH = dataPath();
+        list->strQOXDOCPATH = dir.path();
+        list->lngMAINHeight = 9000;
+        list->lngMAINWidth = 15000;
+        list->Show();
+        testsupport::settle();
+        return *list;
+    }
+    // The list becomes the active window again.
+    void backToList()
+    {
+        focus(list->hsbMAIN);
+        testsupport::settle();
+    }
+    QString invNo(int row) const { return list->lblINVNO(row)->text(); }
+    void enter(QWidget* field, const QString& text)
+    {
+        focus(field);
+        type(field, text);
+    }
+
+    QPointer<frmQOXINV01> list;
+};
+
+TEST_F(RegisterWindowsTest, AddCancelAndDeleteKeepTheListInStep)
+{
+    addHeader(1, 3, "A-1");
+    addHeader(2, 0, "B-2", "INV2", "A", true);
+    frmQOXINV01& l = openList();
+    EXPECT_EQ(l.list().intCurRow, 1);
+    EXPECT_EQ(invNo(1), QStringLiteral(" B-2             "));
+    EXPECT_EQ(l.lblPATHNAME(0)->text(), QStringLiteral(" NORTH"));
+    EXPECT_EQ(l.lblINVTYPE(1)->text(), QStringLiteral(" Accounts Payable"));
+    EXPECT_EQ(l.lblCREDIT(1)->text(), QStringLiteral("Yes"));
+
+    // A: a new form in mode "A", handed the current header's tag
+    key(l.hsbMAIN, Qt::Key_A);
+    frmQOXINV02* form = l.lastHeaderForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Invoice Information - Add"));
+    EXPECT_EQ(form->lngINVTAG, 2);
+    EXPECT_EQ(form->cmdCancel->text(), QStringLiteral("&Cancel"));
+    enter(form->txtINVNO, QStringLiteral("n-9"));
+    enter(form->txtINVDATE, QStringLiteral("3/4/24"));
+    EXPECT_EQ(form->txtINVNO->text(), QStringLiteral("N-9             "));
+    enter(form->txtBEGDATE, QStringLiteral("030124"));
+    enter(form->txtENDDATE, QStringLiteral("03.31.2024"));
+    enter(form->cboINVTYPE->lineEdit(), QStringLiteral("Labor"));
+    focus(form->txtPATHNAME);
+    type(form->txtPATHNAME, QStringLiteral("north"));
+    enter(form->txtCONO, QStringLiteral("5"));
+    EXPECT_EQ(form->txtPATHNAME->text(), QStringLiteral("NORTH"));
+    enter(form->txtJOBNO, QStringLiteral("101"));
+    focus(form->txtFNAME);
+    EXPECT_EQ(form->lblCONAME->text(), QStringLiteral("ACME"));
+    EXPECT_EQ(form->lblJOBNAME->text(), QStringLiteral("PIPELINE"));
+    click(form->cmdUpdate);
+    testsupport::settle();
+    EXPECT_EQ(testdb::countRows(qox, QStringLiteral("INVLIST")), 3);
+
+    backToList();
+    // the new header is current; the refresh keeps the current row where it was
+    EXPECT_EQ(l.list().intCurRow, 1);
+    EXPECT_EQ(invNo(1), QStringLiteral(" N-9             "));
+    EXPECT_EQ(l.lblJOBNO(1)->text(), QStringLiteral("     101"));
+    EXPECT_EQ(invNo(0), QStringLiteral(" B-2             "));
+
+    // an add cancelled: the header that was current stays current
+    key(l.hsbMAIN, Qt::Key_Up);
+    ASSERT_EQ(l.list().intCurRow, 0);
+    key(l.hsbMAIN, Qt::Key_A);
+    ASSERT_TRUE(l.lastHeaderForm());
+    click(l.lastHeaderForm()->cmdCancel);
+    backToList();
+    EXPECT_EQ(l.list().intCurRow, 0);
+    EXPECT_EQ(invNo(0), QStringLiteral(" B-2             "));
+
+    // a delete: the header after the deleted one becomes current
+    key(l.hsbMAIN, Qt::Key_Delete);
+    form = l.lastHeaderForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->cmdUpdate->text(), QStringLiteral("&Delete"));
+    click(form->cmdUpdate);
+    backToList();
+    EXPECT_EQ(invNo(l.list().intCurRow), QStringLiteral(" N-9             "));
+    EXPECT_EQ(testdb::countRows(qox, QStringLiteral("INVLIST")), 2);
+}
+
+TEST_F(RegisterWindowsTest, ViewModeRefusesEntryAndHidesUpdate)
+{
+    addHeader(1, 3, "A-1");
+    frmQOXINV01& l = openList();
+    key(l.hsbMAIN, Qt::Key_Space);
+    frmQOXINV02* form = l.lastHeaderForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Invoice Information - View"));
+    EXPECT_FALSE(form->cmdUpdate->isVisible());
+    EXPECT_EQ(form->cmdCancel->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(form->txtPATHNAME->text(), QStringLiteral("NORTH"));
+    EXPECT_EQ(form->lblCONAME->text(), QStringLiteral("ACME"));
+    prompter.expectMessage("Changes Not Allowed", "Changes Not Allowed When Viewing.", vb::vbInformation);
+    focus(form->txtREVIEWER);
+    EXPECT_EQ(testsupport::focused(), form->cmdCancel);
+}
+
+TEST_F(RegisterWindowsTest, CreateRefusesAndThenShowsTheStoredTotal)
+{
+    addHeader(1, 0, "A-1", "INV1");
+    addHeader(2, 3, "B-2", "INV2", "L", false, testdb::Dbl(50));
+    frmQOXINV01& l = openList();
+    // the end row: only the focus
+    key(l.hsbMAIN, Qt::Key_Down);
+    click(l.cmdCreate);
+    key(l.hsbMAIN, Qt::Key_Home);
+    prompter.expectMessage("Invalid Job Site", "Job Site is Empty. Must Define a Valid Job Site First.", vb::vbCritical);
+    click(l.cmdCreate);
+
+    key(l.hsbMAIN, Qt::Key_Down);
+    testsupport::ScriptedModals modals;
+    modals.answerWindow("frmQOXINV03", [&](forms::Form& f) {
+        auto& create = static_cast<frmQOXINV03&>(f);
+        EXPECT_EQ(create.strDATAPATH, dataPath());
+        EXPECT_EQ(create.strINVBookmark, l.list().strCurBookmark);
+        // an interrupted run: the window hands back its total, the header holds 0
+        create.dblINVTOTAL = 75.25;
+        testdb::OpenDb db(qox);
+        dao::Recordset rs = db.table(QStringLiteral("INVLIST"));
+        rs.setBookmark(create.strINVBookmark);
+        rs.Edit();
+        rs.setField(QStringLiteral("INVTOTAL"), testdb::Dbl(0));
+        rs.Update();
+        create.Unload();
+    });
+    click(l.cmdCreate);
+    EXPECT_EQ(l.lblINVTOTAL(1)->text(), QStringLiteral(".00 "));
+}
