@@ -103,6 +103,9 @@ void frmQOXLS02::release()
 void frmQOXLS02::Form_Load()
 {
     bolDBOpen = false;
+    // Each opening starts with no date box entered and no failed check.
+    m_cycle = library::RecordFormCycle();
+    m_cycle.setFieldCheck([this](int field) { checkDate(field); });
     setCancelButton(cmdExit);
     try {
         m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"),
@@ -130,12 +133,11 @@ void frmQOXLS02::Form_Load()
         txtEndDate->setText(endText);
         lblEndText->setCaption(vqDateText(endText));
 
-        m_register = 0;
-        m_validationPassed = true;
         bolDBOpen = true;
     } catch (...) {
         const CaughtError e = vqCaughtError();
         release();
+        m_cycle.setLoadFailed();
         vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXLS02"), QString::number(e.number), e.description);
     }
 }
@@ -150,36 +152,35 @@ void frmQOXLS02::Form_Unload(bool& cancel)
 
 void frmQOXLS02::fieldEntered(int field)
 {
-    if (m_register != 0 && m_register != field)
-        ValidateCurrentField();
-    if (m_validationPassed)
-        m_register = field;
-    vqSelectAll(field == 1 ? txtStartDate : txtEndDate);
+    m_cycle.enterField(field);
+    vqSelectAll(dateBox(field));
+    focusRequested();
 }
 
 void frmQOXLS02::ValidateCurrentField()
 {
-    if (m_register == 1)
-        checkDate(txtStartDate, lblStartText);
-    else if (m_register == 2)
-        checkDate(txtEndDate, lblEndText);
-    if (m_validationPassed)
-        m_register = 0;
+    m_cycle.validateCurrentField();
+    focusRequested();
 }
 
-void frmQOXLS02::checkDate(forms::TextBox* box, forms::Label* words)
+// A failed check puts the focus back into its box.
+void frmQOXLS02::focusRequested()
 {
-    m_validationPassed = true;
+    if (const int field = m_cycle.takeFocusRequest())
+        forms::SetFocus(dateBox(field));
+}
+
+void frmQOXLS02::checkDate(int field)
+{
+    forms::TextBox* box = dateBox(field);
+    m_cycle.beginCheck();
     const QString date = vqFormatDate(box->text(), 0, 0);
     if (vqIsBlank(date)) {
-        m_validationPassed = false;
-        vb::MsgBox(QStringLiteral("Invalid Date: ") + vb::Trim(box->text()), vb::vbCritical + vb::vbOKOnly,
-                   QStringLiteral("Invalid Date"));
-        forms::SetFocus(box);
+        m_cycle.fail(QStringLiteral("Invalid Date: ") + vb::Trim(box->text()), QStringLiteral("Invalid Date"), field);
         return;
     }
     box->setText(date);
-    words->setCaption(vqDateText(date));
+    (field == 1 ? lblStartText : lblEndText)->setCaption(vqDateText(date));
 }
 
 // "=" today, "+" a day on, "-" a day back; other keys are typed.
@@ -202,7 +203,7 @@ void frmQOXLS02::cmdClone_Click()
     if (!bolDBOpen)
         return;
     ValidateCurrentField();
-    if (!m_validationPassed)
+    if (!m_cycle.validationPassed())
         return;
     const QDate first = dayOf(txtStartDate->text());
     const QDate last = dayOf(txtEndDate->text());

@@ -5,6 +5,7 @@
 // window, one shared instance, shown modal.
 
 #include "library/DatabaseHelpers.h"
+#include "library/RecordForm.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -57,7 +58,9 @@ protected:
 private:
     void fieldEntered(int field);
     void ValidateCurrentField();
-    void checkDate(forms::TextBox* box, forms::Label* words);
+    void checkDate(int field);
+    void focusRequested();
+    forms::TextBox* dateBox(int field) const { return field == 1 ? txtStartDate : txtEndDate; }
     void dateKey(forms::TextBox* box, forms::Label* words, int& keyAscii);
     void cmdClone_Click();
     void cmdExit_Click();
@@ -66,8 +69,8 @@ private:
     std::unique_ptr<DatabaseSession> m_qox;  // wksQOX: ZULQOX.MDB
     dao::Recordset m_rs;
     bool bolDBOpen = false;
-    int m_register = 0;         // the date box the user is in: 1 start, 2 end, 0 none
-    bool m_validationPassed = true;
+    // The date box the user is in (1 start, 2 end) and whether its check passed.
+    library::RecordFormCycle m_cycle;
 
     qint16 m_company = 0;
     QString m_invoice;
