@@ -115,6 +115,7 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
     setClientSize(12555, 6000);
     setAutoFillBackground(true);
     forms::setBackColor(this, kGrey);
+    forms::setFont(this, QStringLiteral("MS Sans Serif"), 8.25);
 
     // The focus holder comes first in the tab order: it holds the focus while browsing.
     m_bar = browse::BrowseBar::create(this);
@@ -126,6 +127,7 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
     forms::Move(zqCoJobNumber1, 270, 180, 8175, 915);
 
     lblCPathName = new forms::Label(this, QStringLiteral("lblCPathName"), QStringLiteral("Job Site:"));
+    lblCPathName->setWordWrap(false);
     forms::Move(lblCPathName, 270, 1245, 630, 240);
     lblPATHNAME = new forms::Label(this, QStringLiteral("lblPATHNAME"));
     lblPATHNAME->setAutoFillBackground(true);

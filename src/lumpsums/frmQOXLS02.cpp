@@ -36,6 +36,7 @@ frmQOXLS02::frmQOXLS02(QWidget* parent)
     setClientSize(6225, 3600);
     setAutoFillBackground(true);
     forms::setBackColor(this, kGrey);
+    forms::setFont(this, QStringLiteral("MS Sans Serif"), 8.25);
 
     auto label = [this](const QString& name, const QString& caption, qint32 back, int left, int top, int width,
                         int height = 255) {
