@@ -496,12 +496,15 @@ TEST_F(LumpSumCloneDialog, DatesAreCheckedBeforeAnythingIsWritten)
         EXPECT_EQ(d.txtEndDate->text(), "05/17/2024");  // Saturday to the next Friday
         testsupport::focus(d.txtStartDate);
         d.txtStartDate->selectAll();
-        testsupport::type(d.txtStartDate, "13/1/24");
-        prompter.expectMessage("Invalid Date", "Invalid Date: 13/1/24", vb::vbCritical + vb::vbOKOnly);
+        testsupport::type(d.txtStartDate, "13/1/24-");  // "-" in a box without a date is typed
+        prompter.expectMessage("Invalid Date", "Invalid Date: 13/1/24-", vb::vbCritical + vb::vbOKOnly);
         testsupport::focus(d.txtEndDate);
         EXPECT_EQ(testsupport::focused(), d.txtStartDate);  // back into the faulty box
         d.txtStartDate->selectAll();
         testsupport::type(d.txtStartDate, "5/20/2024");
+        testsupport::focus(d.txtEndDate);
+        testsupport::type(d.txtEndDate, "=");  // today
+        EXPECT_EQ(d.txtEndDate->text(), "05/08/2024");
         prompter.expectMessage("Invalid Dates", "Cannot Clone. Starting Date Greater Than Ending Date.");
         testsupport::click(d.cmdClone);
         EXPECT_EQ(d.txtStartDate->text(), "05/20/2024");
