@@ -543,12 +543,13 @@ TEST(LumpSumSample, OpensOnTheSampleJobSitesWeekOfItems)
     w.Show();
     EXPECT_EQ(w.lblPATHNAME->text(), sample.layout().sites.front().name);
     EXPECT_EQ(w.companyNumber(), 1);
+    // The week of invoice NF-2402-S, in date order, among the job's items.
     QStringList shown;
-    for (int r = 0; r < 6; ++r)
-        shown << w.lblINVNO(r)->text() + "|" + w.lblAMOUNT(r)->text() + "|" + w.lblFDATE(r)->text();
-    EXPECT_EQ(shown, QStringList({"NF-2402-S|1,450.00 |02/05/2024", "NF-2402-S|1,450.00 |02/06/2024",
-                                  "NF-2402-S|1,450.00 |02/07/2024", "NF-2402-S|1,450.00 |02/08/2024",
-                                  "NF-2402-S|1,450.00 |02/09/2024", " | | "}));
+    for (int r = 0; r <= frmQOXLS01::kLastRow; ++r)
+        if (w.lblINVNO(r)->text() == QLatin1String("NF-2402-S"))
+            shown << w.lblAMOUNT(r)->text() + "|" + w.lblFDATE(r)->text() + "|" + w.lblUOM(r)->text();
+    EXPECT_EQ(shown, QStringList({"1,450.00 |02/05/2024|DY", "1,450.00 |02/06/2024|DY", "1,450.00 |02/07/2024|DY",
+                                  "1,450.00 |02/08/2024|DY", "1,450.00 |02/09/2024|DY"}));
     w.Unload();
 }
 
