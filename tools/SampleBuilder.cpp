@@ -1,6 +1,7 @@
 #include "SampleBuilder.h"
 #include "SampleRegister.h"
 #include "SampleDefinitions.h"
+#include "SampleLumpSums.h"
 
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
@@ -447,6 +448,7 @@ void buildInto(const Layout& l, const Options& options)
     }
     buildSampleRegister(l);
     buildDefinitions(schemaDir, l);
+    buildLumpSums(l);
 }
 
 }  // namespace

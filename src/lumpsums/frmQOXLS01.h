@@ -1,10 +1,30 @@
 #pragma once
-// The lump-sum items with in-place entry. A child window of the main window,
-// opened anew at every click of Invoicing, Lump Sum Items.
+// The lump-sum items of one job site, company and job, edited in place: Add
+// and Edit lay the nine entry boxes over a row of the list, each box is
+// checked as it is left (faults listed in the error box), and Update writes
+// the item. A child window of the main window, opened anew at every click of
+// Invoicing, Lump Sum Items.
+//
+// The rows are the shared browse list; the job site comes from the setting
+// the last lump-sum window left, the company/job pair from the user's
+// settings of that job site. The rules without a window are in LumpSumItems.
 
+#include "library/DatabaseHelpers.h"
+#include "library/browse/BrowseBar.h"
+#include "library/browse/BrowseLabels.h"
+#include "library/browse/BrowseList.h"
+#include "lumpsums/LumpSumItems.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
 #include <QString>
+
+#include <memory>
+
+namespace controls {
+class zqCoJobNumber;
+class zqErrorBox;
+}  // namespace controls
 
 class frmQOXLS01 : public forms::Form
 {
@@ -12,8 +32,157 @@ class frmQOXLS01 : public forms::Form
 
 public:
     explicit frmQOXLS01(QWidget* parent = nullptr);
+    ~frmQOXLS01() override;
 
     // Set by the opener before the window loads.
     QString strDATAPATH;  // the data folder (holds ZULQOX.MDB)
     QString strINVNO;     // an invoice to start at; the main window leaves it blank
+
+    controls::zqCoJobNumber* zqCoJobNumber1;
+    forms::Label* lblCPathName;
+    forms::Label* lblPATHNAME;
+    forms::Label* lblHTextDate;
+    forms::Label* lblTextDate;
+
+    forms::Label* lblRowTop;
+    forms::Label* lblHINVNO;
+    forms::Label* LabelH2;
+    forms::Label* lblHCCA;
+    forms::Label* lblHCCB;
+    forms::Label* lblHCCC;
+    forms::Label* Label2;
+    forms::Label* lblHUOM;
+    forms::Label* lblHDate;
+    forms::Label* lblHLCode;
+    browse::LabelArray lblRowStart;
+    browse::LabelArray lblINVNO;
+    browse::LabelArray lblDESC;
+    browse::LabelArray lblCOSTCODEA;
+    browse::LabelArray lblCOSTCODEB;
+    browse::LabelArray lblCOSTCODEC;
+    browse::LabelArray lblAMOUNT;
+    browse::LabelArray lblUOM;
+    browse::LabelArray lblFDATE;
+    browse::LabelArray lblLCODE;
+
+    forms::CommandButton* cmdVQBHOME;
+    forms::CommandButton* cmdVQBPGUP;
+    forms::CommandButton* cmdVQBUPARROW;
+    forms::CommandButton* cmdVQBACTION;
+    forms::CommandButton* cmdVQBDNARROW;
+    forms::CommandButton* cmdVQBPGDN;
+    forms::CommandButton* cmdVQBEND;
+    forms::HScrollBar* hsbMAIN;
+
+    forms::TextBox* txtINVNO;
+    forms::TextBox* txtDESC;
+    forms::TextBox* txtCOSTCODEA;
+    forms::TextBox* txtCOSTCODEB;
+    forms::TextBox* txtCOSTCODEC;
+    forms::TextBox* txtAMOUNT;
+    forms::TextBox* txtUOM;
+    forms::TextBox* txtFDATE;
+    forms::TextBox* txtLCODE;
+
+    forms::CommandButton* cmdAdd;
+    forms::CommandButton* cmdEdit;
+    forms::CommandButton* cmdDelete;
+    forms::CommandButton* cmdDBSelect;
+    forms::CommandButton* cmdClone;
+    controls::zqErrorBox* zqErrorBox1;
+    forms::CommandButton* cmdUpdate;
+    forms::CommandButton* cmdExit;
+
+    // The window's state, for its tests.
+    const browse::BrowseList& list() const { return *m_list; }
+    QString mode() const { return m_mode; }
+    qint16 pathTag() const { return m_pathTag; }
+    qint16 companyNumber() const { return m_company; }
+    QString jobNumber() const { return m_job; }
+    qint16 weekEndCode() const { return m_weekEndCode; }
+    int focusField() const { return m_focusField; }
+
+    static constexpr int kLastRow = 11;
+    static constexpr int kRowTop = 1890;
+    static constexpr int kRowPitch = 270;
+    static constexpr int kParkedTop = 5130;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void Form_Unload(bool& cancel) override;
+
+private:
+    struct Group
+    {
+        QString name;
+        QString type;
+        qint16 size = 15;
+        QString lastChosen;  // the code last chosen in the group's search
+    };
+    struct SiteDatabases;
+
+    bool InRange();
+    void OpenJobSite();
+    void useJobSite(const lumpsums::JobSite& site, std::unique_ptr<SiteDatabases> databases);
+    std::unique_ptr<SiteDatabases> openSiteDatabases(const QString& folder);
+    void readWeekEndCode();
+    void LoadCoJob();
+    void RefreshList();
+    bool CheckAction(const QString& mode);
+    void SetEditMode();
+    void SetBrowseMode();
+    void rowClicked(int row, int fieldId);
+    bool ownKey(int& keyCode);
+    void showTextDate(int row, bool highlighted);
+    void showItem(int row);
+    void focusList();
+    void release();
+    void releaseSite();
+
+    void pairGotFocus();
+    void pairLostFocus();
+    void checkField(forms::TextBox* box);
+    void checkCostCode(forms::TextBox* box, int group);
+    bool checkAmount();
+    void costCodeChanged(forms::TextBox* box, int group);
+    forms::TextBox* fieldById(int id) const;
+
+    void cmdAdd_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdDBSelect_Click();
+    void cmdClone_Click();
+    void cmdUpdate_Click();
+    void cmdExit_Click();
+
+    std::unique_ptr<DatabaseSession> m_qox;    // wksQOX: ZULQOX.MDB
+    std::unique_ptr<DatabaseSession> m_paths;  // wksDBPATHS: DBPATHS.MDB
+    std::unique_ptr<SiteDatabases> m_site;     // wksMAIN and wksUSER of the job site
+    dao::Recordset m_settings;
+    dao::Recordset m_rs;
+    dao::Recordset m_dbPaths;
+
+    browse::BrowseBar m_bar;
+    std::unique_ptr<browse::BrowseLabels> m_cells;
+    std::unique_ptr<browse::BrowseList> m_list;
+
+    qint16 m_pathTag = 0;
+    qint32 m_dbTag = 0;
+    QString m_folder;
+    qint16 m_company = 0;
+    QString m_job;
+    qint16 m_savedCompany = 0;
+    QString m_savedJob;
+    Group m_groups[3];
+    qint16 m_weekEndCode = 2;
+    QString m_mode = QStringLiteral(" ");
+    int m_focusField = 1;
+    int m_addRow = 0;  // the row a new item is entered on
+    int m_entryTop = kParkedTop;
+    bool m_entryActive = false;
+    QString m_defaultUnit = QStringLiteral("EA");
+    bool bolQOXOpen = false;
+    bool bolSiteOpen = false;
 };

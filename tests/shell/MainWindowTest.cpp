@@ -236,6 +236,11 @@ TEST(MainWindow, MenuEntriesOpenTheirWindowsWithTheirMembers)
     EXPECT_EQ(m.children<frmQOXJP01>()[0]->strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
     EXPECT_EQ(m.children<frmQOXJP01>()[0]->lngMAINWidth, clientWidth);
 
+    // The settings row is not there yet: each lump-sum window says so and opens on no job site.
+    for (int i = 0; i < 2; ++i)
+        p.expectMessage("vq NullCheck Error",
+                        "Error Encountered In Function: vqNullCheck() Field: PATHTAG\r\nError Number: 3021\r\n"
+                        "Error: No current record.");
     m.w.miQOXLS01->trigger();
     m.w.miQOXLS01->trigger();
     ASSERT_EQ(m.children<frmQOXLS01>().size(), 2);
@@ -318,6 +323,10 @@ TEST(MainWindow, ANewDataFolderReachesOnlyListsOpenedAfterwards)
     f.makeFolder(QStringLiteral("OTHER"));
     f.createDatabase(QStringLiteral("ZULQOX.MDB"), QStringLiteral("C:\\OTHER\\ZULQOX.MDB"));
     m.w.miQOXINV01->trigger();
+    // The lump-sum window loads from the new data folder, whose settings row is not there yet.
+    p.expectMessage("vq NullCheck Error",
+                    "Error Encountered In Function: vqNullCheck() Field: PATHTAG\r\nError Number: 3021\r\n"
+                    "Error: No current record.");
     m.w.miQOXLS01->trigger();
     EXPECT_EQ(before->strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
     for (frmQOXINV01* w : m.children<frmQOXINV01>()) {
