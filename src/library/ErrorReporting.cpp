@@ -1,5 +1,6 @@
 #include "library/ErrorReporting.h"
 
+#include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/controls/zqErrorBox.h"
 #include "platform/files/FileSystem.h"
@@ -32,7 +33,11 @@ bool soundFileThere(const QString& path)
 void vqFormLoadError(forms::Form& window, QWidget* exitControl, const QString& windowName,
                      const QString& errorNumber, const QString& description)
 {
-    vb::MsgBox(QStringLiteral("Error Loading Form: ") + windowName + kCrLf + kCrLf
+    // A data folder not set has been reported as a missing database already.
+    const bool reported = errorNumber == QString::number(errDataFolderNotSet)
+                          && description == vqDataFolderNotSetText();
+    if (!reported)
+        vb::MsgBox(QStringLiteral("Error Loading Form: ") + windowName + kCrLf + kCrLf
                    + QStringLiteral("Error Number: ") + errorNumber + kCrLf + kCrLf
                    + QStringLiteral("Error Description: ") + description,
                vb::vbCritical + vb::vbOKOnly, QStringLiteral("Error Displaying Form"));
