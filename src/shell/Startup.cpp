@@ -14,10 +14,12 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// Whether a location database is in the current folder.
-bool inCurrentFolder(const QString& fileName)
+// Whether the file is there, by the directory look-up: a look-up that fails
+// (a drive that is not there, a folder that cannot be read, a refused name)
+// is an error of the load, not a missing file.
+bool fileIsThere(const QString& path)
 {
-    return files::fileExists(fileName);
+    return !files::Dir(path).isEmpty();
 }
 
 void showLoadError(int number, const QString& description)
@@ -74,7 +76,7 @@ StartupOutcome QoxStartup::runChecks()
     const QString currentFolder = files::CurDir();
     for (const QString& name : {QStringLiteral("QOXPATH.MDB"), QStringLiteral("QOXDOCPATH.MDB"),
                                 QStringLiteral("DBPATHS.MDB")}) {
-        if (!inCurrentFolder(name))
+        if (!fileIsThere(name))
             strStartupMsg += QStringLiteral("The database file ") + currentFolder
                              + QStringLiteral("\\") + name + QStringLiteral(" is missing.") + crlf;
     }
@@ -90,7 +92,7 @@ StartupOutcome QoxStartup::runChecks()
     strMAINDATAPATH = data.firstPath();
 
     if (!vqIsBlank(strMAINDATAPATH)
-        && !files::fileExists(strMAINDATAPATH + QStringLiteral("\\") + QStringLiteral("ZULQOX.MDB"))) {
+        && !fileIsThere(strMAINDATAPATH + QStringLiteral("\\") + QStringLiteral("ZULQOX.MDB"))) {
         UnloadSplash();
         zulCannotFindDatabase(strMAINDATAPATH, QStringLiteral("ZULQOX.MDB"), QStringLiteral(" "));
     }
@@ -101,7 +103,7 @@ StartupOutcome QoxStartup::runChecks()
     documents.ensureRecord();
     strMAINDOCPATH = documents.firstPath();
 
-    if (!files::fileExists(userDatabasePath())) {
+    if (!fileIsThere(userDatabasePath())) {
         UnloadSplash();
         vb::MsgBox(QStringLiteral("This application requires the database file: ZULUSER.MDB.") + crlf
                        + QStringLiteral("The database must be on the local C Drive under the folder: C:\\ZULUSER"),

@@ -142,6 +142,24 @@ TEST(Startup, ProgramDatabaseMissingFromTheDataFolderWarnsAndGoesOn)
     EXPECT_EQ(run.startup.strMAINDOCPATH, QStringLiteral("C:\\ORVANTA\\DOCS"));
 }
 
+// A data folder whose look-up fails (its drive is not there) is reported with
+// the look-up's number, not taken for a missing database.
+TEST(Startup, AFailedLookUpIsAnErrorOfTheLoadNotAMissingFile)
+{
+    ShellFolder f;
+    f.createComplete();
+    f.removeFile(f.work() + "/QOXPATH.MDB");
+    f.createLocation("QOXPATH.MDB", "QOXPATH", QStringLiteral("Q:\\DATA"));
+    ScriptedPrompter p;
+    p.answer(vb::vbOK);
+    StartupRun run;
+    EXPECT_EQ(run.startup.run(), StartupOutcome::ShowMainWindow);
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_EQ(p.messages()[0].title, QStringLiteral("Error Loading QOX"));
+    EXPECT_TRUE(p.messages()[0].prompt.contains(QStringLiteral("Error Number:  68\r\n")))
+        << p.messages()[0].prompt.toStdString();
+}
+
 TEST(Startup, UserDatabaseMissingEndsTheProgramAfterTheDataFolderTest)
 {
     ShellFolder f;
