@@ -111,8 +111,7 @@ StartupOutcome QoxStartup::runChecks()
         return StartupOutcome::EndProgram;
     }
 
-    // The workspaces, databases and recordsets are let go, not closed, as the
-    // stores go out of scope.
+    // The location databases are let go as the stores go out of scope.
     data.release();
     documents.release();
     return bolSplashGone ? StartupOutcome::ShowMainWindow : StartupOutcome::WaitForSplashTimer;
