@@ -7,6 +7,7 @@
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Paths.h"
 #include "platform/forms/Colors.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Services.h"
 #include "platform/vb/Interaction.h"
@@ -49,8 +50,12 @@ void vqFormLoadError(forms::Form& window, QWidget* exitControl, const QString& w
         if (auto* w = qobject_cast<QWidget*>(c))
             w->setVisible(false);
     }
-    if (exitControl)
+    if (exitControl) {
         exitControl->setVisible(true);
+        // The keys stay in this window, on its one control: no key of the
+        // failed window reaches the main window's menus.
+        forms::SetFocus(exitControl);
+    }
 }
 
 void vqErrorMessage(const QString& procedure, const QString& errorNumber,

@@ -15,6 +15,7 @@
 #include "support/forms/RecordingServices.h"
 #include "support/prompter/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,8 +97,11 @@ TEST_F(ErrorReportingTest, AFailedLoadLeavesOnlyTheExitControl)
                                    "Error Description: Could not find file 'C:\\DATA\\ZULQOX.MDB'."),
                     vb::vbCritical + vb::vbOKOnly);
     w.Show();
+    SetFocus(w.txtINVNO);
     vqFormLoadError(w, w.cmdExit, QStringLiteral("frmQOXLS01"), QStringLiteral("3024"),
                     QStringLiteral("Could not find file 'C:\\DATA\\ZULQOX.MDB'."));
+    // The keys stay with the failed window, on its exit.
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdExit);
     QStringList shown;
     for (QObject* c : w.Controls()) {
         if (auto* widget = qobject_cast<QWidget*>(c); widget && !widget->isHidden())
