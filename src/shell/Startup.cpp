@@ -74,11 +74,15 @@ StartupOutcome QoxStartup::runChecks()
 {
     // All three are tested before anything is reported.
     const QString currentFolder = files::CurDir();
+    // A folder on no drive is shown as the disk path: its names join with "/".
+    const QString separator = currentFolder.contains(u'\\') || !currentFolder.contains(u'/')
+                                  ? QStringLiteral("\\")
+                                  : QStringLiteral("/");
     for (const QString& name : {QStringLiteral("QOXPATH.MDB"), QStringLiteral("QOXDOCPATH.MDB"),
                                 QStringLiteral("DBPATHS.MDB")}) {
         if (!fileIsThere(name))
-            strStartupMsg += QStringLiteral("The database file ") + currentFolder
-                             + QStringLiteral("\\") + name + QStringLiteral(" is missing.") + crlf;
+            strStartupMsg += QStringLiteral("The database file ") + currentFolder + separator + name
+                             + QStringLiteral(" is missing.") + crlf;
     }
     if (!vqIsBlank(strStartupMsg)) {
         UnloadSplash();
