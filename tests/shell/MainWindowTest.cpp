@@ -236,11 +236,8 @@ TEST(MainWindow, MenuEntriesOpenTheirWindowsWithTheirMembers)
     EXPECT_EQ(m.children<frmQOXJP01>()[0]->strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
     EXPECT_EQ(m.children<frmQOXJP01>()[0]->lngMAINWidth, clientWidth);
 
-    // The settings row is not there yet: each lump-sum window says so and opens on no job site.
-    for (int i = 0; i < 2; ++i)
-        p.expectMessage("vq NullCheck Error",
-                        "Error Encountered In Function: vqNullCheck() Field: PATHTAG\r\nError Number: 3021\r\n"
-                        "Error: No current record.");
+    // The job profile list has added the settings row (job site 0): the lump-sum
+    // windows open on no job site without a message.
     m.w.miQOXLS01->trigger();
     m.w.miQOXLS01->trigger();
     ASSERT_EQ(m.children<frmQOXLS01>().size(), 2);

@@ -285,3 +285,17 @@ TEST_F(SeekTest, InterleavedWalksKeepTheirPlacesAndSeeksSeeOtherWorkspacesCommit
 }
 
 }  // namespace
+
+namespace {
+// A table opened with no record stands on none: reading a field is "No current
+// record.", whatever index is set afterwards.
+TEST_F(CursorTest, AFreshlyOpenedEmptyTableHasNoCurrentRecord)
+{
+    Recordset rs = db.OpenRecordset(QStringLiteral("KEYS"), dao::dbOpenTable);
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_DAO_ERROR(dao::errNoCurrentRecord, rs.Fields(QStringLiteral("N")).Value());
+    dao::Field held = rs.Fields(QStringLiteral("N"));
+    rs.setIndex(QStringLiteral("CODE"));
+    EXPECT_DAO_ERROR(dao::errNoCurrentRecord, held.Value());
+}
+}  // namespace
