@@ -174,14 +174,22 @@ void MaterialLines::BuildMaterialLines(RunState& run)
     payments.setIndex(QStringLiteral("PAYINVNO"));
 
     const KeyList invoice = {{vb::Variant(run.header.INVNO), payments.Fields(QStringLiteral("INVNO"))}};
-    if (vqIsBlank(vqSeek(payments, QStringLiteral("PAYINVNO"), invoice)))
+    payments.Seek(QStringLiteral(">="), {vb::Variant(run.header.INVNO)});
+    if (payments.NoMatch())
         return;
 
-    while (vqInbounds(payments, invoice)) {
-        const qint32 potag = tag(payments, QStringLiteral("POTAG"));
-        run.setCurrentItem(QStringLiteral("Payment of Purchase Order Tag: ") +
-                           QString::number(potag));
-        billPayment(run, codes, payments, orders, vendors, invoiceCodes, requisitions);
+    // The index matches numbers without regard to letter case, so payments of the
+    // same number in another case may sit among the invoice's: they are passed over,
+    // and the walk goes on to the invoice's later payments.
+    const QString invno = run.header.INVNO;
+    while (!payments.EOF_() &&
+           text(payments, QStringLiteral("INVNO")).compare(invno, Qt::CaseInsensitive) == 0) {
+        if (vqInbounds(payments, invoice)) {
+            const qint32 potag = tag(payments, QStringLiteral("POTAG"));
+            run.setCurrentItem(QStringLiteral("Payment of Purchase Order Tag: ") +
+                               QString::number(potag));
+            billPayment(run, codes, payments, orders, vendors, invoiceCodes, requisitions);
+        }
         payments.MoveNext();
         if (!run.yield())
             break;
