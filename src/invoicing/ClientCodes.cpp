@@ -76,8 +76,8 @@ bool ClientCodes::anyNonReimbursable(const QString& codeA, const QString& codeB,
     return vqNotBlank(codeC) && IsNonReimbursable(codeC, rsCCCLIST);
 }
 
-void ClientCodes::FindClientCodes(const QString& codeA, const QString& codeB,
-                                  const QString& codeC, const QString& moduleLetter)
+void ClientCodes::FindClientCodes(const QString& codeA, const QString& codeB, const QString& codeC,
+                                  const QString& moduleLetter)
 {
     if (m_run.profile.USELOOKUPTABLE)
         lookUpTable(codeA, codeB, codeC, moduleLetter);
@@ -95,7 +95,8 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
     if (const QString* code = picked(m_options.option1, codeA, codeB, codeC))
         itemA = *code;
     else
-        askQuit(run, QStringLiteral("Look Up Table Cost Code Designation #1 is Empty. Quit Processing?"),
+        askQuit(run,
+                QStringLiteral("Look Up Table Cost Code Designation #1 is Empty. Quit Processing?"),
                 QStringLiteral("Invalid Look Up Table Option"));
     if (!run.bolContinue)
         return;
@@ -130,8 +131,8 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
                            QStringLiteral("Search Item B: ") + itemB + kCrLf +
                            QStringLiteral("Search Item C: ") + itemC + kCrLf + kCrLf +
                            QStringLiteral("Add New Line to Look Up Table?.");
-    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbQuestion, QStringLiteral("Cannot Find Client Codes")) !=
-        vb::vbYes) {
+    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbQuestion,
+                   QStringLiteral("Cannot Find Client Codes")) != vb::vbYes) {
         run.stop();
         return;
     }
@@ -172,9 +173,8 @@ void ClientCodes::readGroup(dao::Recordset& list, const QString& code, const QSt
     apCode = text(list, QStringLiteral("APCODE"));
 }
 
-QString ClientCodes::located(const QString& group, const QString& field,
-                             const QString (&codes)[3], const QString (&invoiceCodes)[3],
-                             const QString (&apCodes)[3])
+QString ClientCodes::located(const QString& group, const QString& field, const QString (&codes)[3],
+                             const QString (&invoiceCodes)[3], const QString (&apCodes)[3])
 {
     int g = -1;
     if (group == QLatin1String("A"))

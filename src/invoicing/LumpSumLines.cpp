@@ -21,7 +21,8 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
     dao::Recordset rs = run.dbQOX.OpenRecordset(QStringLiteral("LUMPSUM"));
     ClientCodes codes(run);
     {
-        DatabaseSession sys(QStringLiteral("wksSYS"), run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
+        DatabaseSession sys(QStringLiteral("wksSYS"),
+                            run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
         const dao::Recordset settings = sys.openTable(QStringLiteral("SYSSETTINGS"));
         codes.setOptions(readLookupOptions(settings, QStringLiteral("PYX")));
     }
@@ -29,15 +30,16 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
 
     const HeaderValues& h = run.header;
     const JobValues& j = run.job;
-    rs.Seek(QStringLiteral("="), {vb::Variant::fromInteger(h.PATHTAG),
-                                  vb::Variant::fromInteger(h.CONO), vb::Variant(h.JOBNO),
-                                  vb::Variant(h.INVNO)});
+    rs.Seek(QStringLiteral("="),
+            {vb::Variant::fromInteger(h.PATHTAG), vb::Variant::fromInteger(h.CONO),
+             vb::Variant(h.JOBNO), vb::Variant(h.INVNO)});
     if (rs.NoMatch())
         return;
-    const KeyList invoice = {{vb::Variant::fromInteger(h.PATHTAG), rs.Fields(QStringLiteral("PATHTAG"))},
-                             {vb::Variant::fromInteger(h.CONO), rs.Fields(QStringLiteral("CONO"))},
-                             {vb::Variant(h.JOBNO), rs.Fields(QStringLiteral("JOBNO"))},
-                             {vb::Variant(h.INVNO), rs.Fields(QStringLiteral("INVNO"))}};
+    const KeyList invoice = {
+        {vb::Variant::fromInteger(h.PATHTAG), rs.Fields(QStringLiteral("PATHTAG"))},
+        {vb::Variant::fromInteger(h.CONO), rs.Fields(QStringLiteral("CONO"))},
+        {vb::Variant(h.JOBNO), rs.Fields(QStringLiteral("JOBNO"))},
+        {vb::Variant(h.INVNO), rs.Fields(QStringLiteral("INVNO"))}};
     const bool codeInField10 = !run.profile.ESNCOL.isEmpty();
     for (; vqInbounds(rs, invoice); rs.MoveNext()) {
         LineGroup g;
@@ -51,8 +53,8 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
         run.profile.APCODE.clear();
         codes.resetLine();
 
-        const vb::Variant amount = vb::Variant::fromSingle(
-            vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT")))));
+        const vb::Variant amount =
+            vb::Variant::fromSingle(vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT")))));
         g.rate = vb::Format(amount, QStringLiteral("############.00")).trimmed();
         g.quantity = QStringLiteral("1.000");
         g.timeCode = QStringLiteral("TH");

@@ -61,7 +61,8 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
         return;
     g.reference = text(orders, QStringLiteral("PONO")).trimmed();
 
-    vendors.Seek(QStringLiteral("="), {vb::Variant::fromLong(tag(orders, QStringLiteral("VENTAG")))});
+    vendors.Seek(QStringLiteral("="),
+                 {vb::Variant::fromLong(tag(orders, QStringLiteral("VENTAG")))});
     if (vendors.NoMatch()) {
         g.name = vqRepeat(QStringLiteral("?"), 20);
         g.firstName = vqRepeat(QStringLiteral("?"), 7);
@@ -89,7 +90,8 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
     g.quantity = vb::Format(vb::Variant::fromDouble(qty), QStringLiteral("#########.00")).trimmed();
     const double rounded = vb::Round(price, 2);
     const double amount = vb::Round(qty * rounded, 2);
-    g.rate = vb::Format(vb::Variant::fromDouble(rounded), QStringLiteral("############.00")).trimmed();
+    g.rate =
+        vb::Format(vb::Variant::fromDouble(rounded), QStringLiteral("############.00")).trimmed();
 
     const KeyList code = {
         {vb::Variant::fromInteger(h.CONO), invoiceCodes.Fields(QStringLiteral("CONO"))},
@@ -113,9 +115,12 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
     if (requisitions.NoMatch())
         return;
     const QString desc = text(requisitions, QStringLiteral("Desc"));
-    const QString a = vqFormatCode(text(requisitions, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA);
-    const QString b = vqFormatCode(text(requisitions, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB);
-    const QString c = vqFormatCode(text(requisitions, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC);
+    const QString a =
+        vqFormatCode(text(requisitions, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA);
+    const QString b =
+        vqFormatCode(text(requisitions, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB);
+    const QString c =
+        vqFormatCode(text(requisitions, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC);
     if (codes.anyNonReimbursable(a, b, c))
         return;
     codes.FindClientCodes(a, b, c, QStringLiteral("M"));
@@ -145,8 +150,8 @@ std::optional<double> unitPrice(double price, const QString& unitFactor)
     return std::nullopt;
 }
 
-QString materialDescription(const QString& venInv, const QString& checkNo,
-                            const QString& checkDate, const QString& desc)
+QString materialDescription(const QString& venInv, const QString& checkNo, const QString& checkDate,
+                            const QString& desc)
 {
     const QString joined = venInv + QLatin1Char(' ') + checkNo + QLatin1Char(' ') + checkDate +
                            QLatin1Char(' ') + desc + QString(70, QLatin1Char(' '));
@@ -163,7 +168,8 @@ void MaterialLines::BuildMaterialLines(RunState& run)
     dao::Recordset invoiceCodes = pyx.openTable(QStringLiteral("INVCODES"));
     ClientCodes codes(run);
     {
-        DatabaseSession sys(QStringLiteral("wksSYS"), run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
+        DatabaseSession sys(QStringLiteral("wksSYS"),
+                            run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
         const dao::Recordset settings = sys.openTable(QStringLiteral("SYSSETTINGS"));
         codes.setOptions(readLookupOptions(settings, QStringLiteral("PYX")));
     }
@@ -173,7 +179,8 @@ void MaterialLines::BuildMaterialLines(RunState& run)
     vendors.setIndex(QStringLiteral("VENTAG"));
     payments.setIndex(QStringLiteral("PAYINVNO"));
 
-    const KeyList invoice = {{vb::Variant(run.header.INVNO), payments.Fields(QStringLiteral("INVNO"))}};
+    const KeyList invoice = {
+        {vb::Variant(run.header.INVNO), payments.Fields(QStringLiteral("INVNO"))}};
     payments.Seek(QStringLiteral(">="), {vb::Variant(run.header.INVNO)});
     if (payments.NoMatch())
         return;

@@ -32,7 +32,7 @@ std::optional<double> unitPrice(double unitPrice, const QString& unitFactor);
 
 // The D4 text: VENINV, CHECKNO, CHECKDATE and Desc as stored, joined by blanks, cut to
 // 70 characters, trimmed.
-QString materialDescription(const QString& venInv, const QString& checkNo,
-                            const QString& checkDate, const QString& desc);
+QString materialDescription(const QString& venInv, const QString& checkNo, const QString& checkDate,
+                            const QString& desc);
 
 } // namespace invoicing

@@ -5,9 +5,8 @@
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -75,7 +74,9 @@ TEST(ClientCodeDialog, UpdateCancelAndCloseBoxAnswer)
              EXPECT_TRUE(d.isVisible());
              d.close();
          },
-         false, {}, {}},
+         false,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,8 @@
 // Lump-sum invoices run end to end over the fixture job site: the whole file for a
 // small invoice, and a run that the client-code look-up ends.
 
-#include "invoicing/InvoiceRun.h"
 #include "InvoicingFixture.h"
+#include "invoicing/InvoiceRun.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,10 @@ using testdb::Sng;
 
 namespace {
 
-vb::Variant S(const char* s) { return vb::Variant(QString::fromUtf8(s)); }
+vb::Variant S(const char* s)
+{
+    return vb::Variant(QString::fromUtf8(s));
+}
 
 const QString kHead = QStringLiteral("H1|V100|INV-1|2024-01-31|IN|C-77|S|CO1||||\r\n"
                                      "H2|BT|GULF REFINING||HOUSTON|||||||\r\n"
@@ -54,7 +57,8 @@ TEST(LumpSumLines, WholeInvoiceFromTheItemsOfItsSiteCompanyJobAndNumber)
         jp.setField("LOC2FIELD", S("1"));
         jp.Update();
     }
-    testdb::addRows(w.main, "CCALIST", {"CONO", "JOBNO", "COSTCODEA", "CUSTCODEA1", "APCODE", "NONREIM"},
+    testdb::addRows(w.main, "CCALIST",
+                    {"CONO", "JOBNO", "COSTCODEA", "CUSTCODEA1", "APCODE", "NONREIM"},
                     {{Int(1), vb::Variant(invtest::kJob), S("  10"), S("WBS-10"), S("APA"), Null()},
                      {Int(1), vb::Variant(invtest::kJob), S("  20"), S("WBS-20"), S(""), Null()},
                      {Int(1), vb::Variant(invtest::kJob), S("  11"), S("WBS-11"), S(""),
@@ -68,40 +72,38 @@ TEST(LumpSumLines, WholeInvoiceFromTheItemsOfItsSiteCompanyJobAndNumber)
                   S("20240111"), S("LS3")},
                  {Int(3), Int(1), job, S("INV-1"), S("Nothing"), S(""), Sng(0), S("LS"),
                   S("20240112"), S("LS4")},
-                 {Int(3), Int(1), job, S("INV-1"), S("Not billable"), S("11"), Sng(99),
-                  S("LS"), S("20240113"), S("LS5")},
+                 {Int(3), Int(1), job, S("INV-1"), S("Not billable"), S("11"), Sng(99), S("LS"),
+                  S("20240113"), S("LS5")},
                  {Int(2), Int(1), job, S("INV-1"), S("Other site"), S(""), Sng(5), S("LS"),
                   S("20240105"), S("X")},
-                 {Int(3), Int(1), S("    1002"), S("INV-1"), S("Other job"), S(""), Sng(5),
-                  S("LS"), S("20240105"), S("X")},
+                 {Int(3), Int(1), S("    1002"), S("INV-1"), S("Other job"), S(""), Sng(5), S("LS"),
+                  S("20240105"), S("X")},
                  {Int(3), Int(1), job, S("INV-2"), S("Other invoice"), S(""), Sng(5), S("LS"),
                   S("20240105"), S("X")}});
     const QString bm = w.addHeader({{"INVNO", S("INV-1 ")}});
 
     testsupport::ScriptedPrompter prompts; // asks nothing
-    const QString expected =
-              kHead +
-                  "D1|1|10|PL9|APA|NORTH||LS1||||||\r\n"
-                  "D2|2024-01-05|2024-01-05|TH|1.000|  |1234.50||\r\n"
-                  "D3|Mobilization|X||11|\r\n"
-                  "D4||\r\n"
-                  "SD|100.00|WBS-10|10|4100|\r\n"
-                  "D1|2|10|PL9||NORTH||LS2||||||\r\n"
-                  "D2|2024-01-10|2024-01-10|TH|1.000|EA|.25||\r\n"
-                  "D3|Small part|X||11|\r\n"
-                  "D4||\r\n"
-                  "SD|100.00|WBS-20|20|4100|\r\n"
-                  "D1|3|10|PL9||NORTH||LS3||||||\r\n"
-                  "D2|2024-01-11|2024-01-11|TH|1.000|LS|-40.00||\r\n"
-                  "D3|Credit|X||11|\r\n"
-                  "D4||\r\n"
-                  "SD|100.00|||4100|\r\n"
-                  "D1|4|10|PL9||NORTH||LS4||||||\r\n"
-                  "D2|2024-01-12|2024-01-12|TH|1.000|LS|.00||\r\n"
-                  "D3|Nothing|X||11|\r\n"
-                  "D4||\r\n"
-                  "SD|100.00|||4100|\r\n"
-                  "T1|1194.75|4|USD|\r\n";
+    const QString expected = kHead + "D1|1|10|PL9|APA|NORTH||LS1||||||\r\n"
+                                     "D2|2024-01-05|2024-01-05|TH|1.000|  |1234.50||\r\n"
+                                     "D3|Mobilization|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|WBS-10|10|4100|\r\n"
+                                     "D1|2|10|PL9||NORTH||LS2||||||\r\n"
+                                     "D2|2024-01-10|2024-01-10|TH|1.000|EA|.25||\r\n"
+                                     "D3|Small part|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|WBS-20|20|4100|\r\n"
+                                     "D1|3|10|PL9||NORTH||LS3||||||\r\n"
+                                     "D2|2024-01-11|2024-01-11|TH|1.000|LS|-40.00||\r\n"
+                                     "D3|Credit|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|||4100|\r\n"
+                                     "D1|4|10|PL9||NORTH||LS4||||||\r\n"
+                                     "D2|2024-01-12|2024-01-12|TH|1.000|LS|.00||\r\n"
+                                     "D3|Nothing|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|||4100|\r\n"
+                                     "T1|1194.75|4|USD|\r\n";
     EXPECT_EQ(run(w, bm).toStdString(), expected.toStdString());
     EXPECT_EQ(w.totals(1).first, 1194.75);
 }
@@ -161,18 +163,17 @@ TEST(LumpSumLines, LookUpTableAnswersDecideWhichItemsAreWritten)
         ++dialogs;
         return ClientCodeAnswer{}; // cancelled
     };
-    const QString expected = kHead +
-                             "D1|1|10|PL9||NORTH||||LS1||||\r\n"
-                             "D2|2024-01-05|2024-01-05|TH|1.000|LS|100.00||\r\n"
-                             "D3|First|X||11|\r\n"
-                             "D4||\r\n"
-                             "SD|100.00|CO-10|N10|4100|\r\n"
-                             "D1|2|10|PL9||NORTH||||LS2||||\r\n"
-                             "D2|2024-01-06|2024-01-06|TH|1.000|LS|50.00||\r\n"
-                             "D3|Second|X||11|\r\n"
-                             "D4||\r\n"
-                             "SD|100.00|||4100|\r\n"
-                             "ERROR. INVOICE INCOMPLETE\r\n";
+    const QString expected = kHead + "D1|1|10|PL9||NORTH||||LS1||||\r\n"
+                                     "D2|2024-01-05|2024-01-05|TH|1.000|LS|100.00||\r\n"
+                                     "D3|First|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|CO-10|N10|4100|\r\n"
+                                     "D1|2|10|PL9||NORTH||||LS2||||\r\n"
+                                     "D2|2024-01-06|2024-01-06|TH|1.000|LS|50.00||\r\n"
+                                     "D3|Second|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|||4100|\r\n"
+                                     "ERROR. INVOICE INCOMPLETE\r\n";
     EXPECT_EQ(run(w, bm, hooks).toStdString(), expected.toStdString());
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(w.totals(1), std::make_pair(0.0, 0.0));

@@ -1,9 +1,10 @@
 // Materials and accounts-payable invoices run end to end over the fixture job site
 // with a small ZULPYX.MDB: the whole file, the questions and their answers.
 
-#include "invoicing/InvoiceRun.h"
 #include "invoicing/MaterialLines.h"
+
 #include "InvoicingFixture.h"
+#include "invoicing/InvoiceRun.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,20 @@ using testdb::Null;
 
 namespace {
 
-vb::Variant S(const char* s) { return vb::Variant(QString::fromUtf8(s)); }
+vb::Variant S(const char* s)
+{
+    return vb::Variant(QString::fromUtf8(s));
+}
 
 TEST(MaterialLines, UnitFactorsAndDescription)
 {
-    struct Case {
+    struct Case
+    {
         const char* factor;
         std::optional<double> price;
-    } cases[] = {{"", 120}, {"  ", 120}, {"e", 120}, {"d", 10}, {"g", 120.0 / 144},
-                 {"c", 1.2}, {"m", 0.12}, {"D", std::nullopt}, {"x", std::nullopt},
-                 {" d", std::nullopt}};
+    } cases[] = {{"", 120},           {"  ", 120},         {"e", 120},  {"d", 10},
+                 {"g", 120.0 / 144},  {"c", 1.2},          {"m", 0.12}, {"D", std::nullopt},
+                 {"x", std::nullopt}, {" d", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factor);
         EXPECT_EQ(unitPrice(120, QString::fromLatin1(c.factor)), c.price);
@@ -110,54 +115,53 @@ TEST_F(MaterialInvoice, TypesMAndAWriteTheSameFile)
         // half to even: 1.5 x .25 = .38, .5 x .25 = .12; a long D4 cut at 70
         {Lng(4), I, Lng(1), Lng(2), Dbl(1.5), Dbl(0.25), S("e"), S("VENDOR-INV-00004"),
          S("03/05/85"), S("CHECK-0004"), S("01/20/2024"), S("MAT"), N},
-        {Lng(5), I, Lng(1), Lng(2), Dbl(0.5), Dbl(25), S("c"), S(""), S(""), S(""), S(""),
-         S("MAT"), N},
+        {Lng(5), I, Lng(1), Lng(2), Dbl(0.5), Dbl(25), S("c"), S(""), S(""), S(""), S(""), S("MAT"),
+         N},
         // an upper-case factor: told, billed undivided; negative quantity
-        {Lng(6), I, Lng(1), Lng(1), Dbl(-2), Dbl(10), S("D"), S(""), S(""), S(""), S(""),
-         S("MAT"), N},
+        {Lng(6), I, Lng(1), Lng(1), Dbl(-2), Dbl(10), S("D"), S(""), S(""), S(""), S(""), S("MAT"),
+         N},
         {Lng(7), I, Lng(1), Lng(99), Dbl(1), Dbl(1), S(""), S(""), S(""), N, N, S("MAT"), N},
         {Lng(8), I, Lng(1), Lng(3), Dbl(1), Dbl(1), S(""), S(""), S(""), N, N, S("MAT"), N},
         {Lng(9), I, Lng(77), Lng(1), Dbl(1), Dbl(1), S(""), S(""), S(""), N, N, S("MAT"), N},
         {Lng(10), I, Lng(1), Lng(1), Dbl(1), Dbl(1), S("x"), S(""), S(""), N, N, S("ZZZ"), N},
-        {Lng(11), S("inv-1"), Lng(1), Lng(1), Dbl(5), Dbl(5), S(""), S(""), S(""), N, N,
-         S("MAT"), N},
+        {Lng(11), S("inv-1"), Lng(1), Lng(1), Dbl(5), Dbl(5), S(""), S(""), S(""), N, N, S("MAT"),
+         N},
         {Lng(12), I, Lng(1), Lng(1), Dbl(0), Dbl(1), S(""), S(""), S(""), N, N, S("MAT"), N},
-        {Lng(13), S("INV-2"), Lng(1), Lng(1), Dbl(1), Dbl(1), S(""), S(""), S(""), N, N,
-         S("MAT"), N},
+        {Lng(13), S("INV-2"), Lng(1), Lng(1), Dbl(1), Dbl(1), S(""), S(""), S(""), N, N, S("MAT"),
+         N},
     });
     const QString expected =
-        kHead +
-        "D1|1|10|PL9|APA|NORTH|PO-100|MAT||||||\r\n"
-        "D2|2024-03-05|2024-03-05|TH|3.00|FT|4.17||\r\n"
-        "D3|Pipe Supply|V-1||11|\r\n"
-        "D4|A1            03/05/2024 PIPE|\r\n"
-        "SD|100.00|WBS-10||4100|\r\n"
-        "D1|2|10|PL9|APA|NORTH|PO-300|NOUOM||||||\r\n"
-        "D2|    -  -  |    -  -  |TH|1.13||8.00||\r\n"
-        "D3|????????????????????|???????||11|\r\n"
-        "D4|V-3 C-3 01/15/2024 VALVE ASSEMBLY WITH FLANGES AND GASKETS 2 IN BORE|\r\n"
-        "SD|100.00|WBS-20||4100|\r\n"
-        "D1|3|10|PL9|APA|NORTH|PO-100|MAT||||||\r\n"
-        "D2|1985-03-05|1985-03-05|TH|1.50|FT|.25||\r\n"
-        "D3|Pipe Supply|V-1||11|\r\n"
-        "D4|VENDOR-INV-00004 CHECK-0004 01/20/2024 VALVE ASSEMBLY WITH FLANGES AND|\r\n"
-        "SD|100.00|WBS-20||4100|\r\n"
-        "D1|4|10|PL9|APA|NORTH|PO-100|MAT||||||\r\n"
-        "D2|    -  -  |    -  -  |TH|.50|FT|.25||\r\n"
-        "D3|Pipe Supply|V-1||11|\r\n"
-        "D4|VALVE ASSEMBLY WITH FLANGES AND GASKETS 2 IN BORE|\r\n"
-        "SD|100.00|WBS-20||4100|\r\n"
-        "D1|5|10|PL9|APA|NORTH|PO-100|MAT||||||\r\n"
-        "D2|    -  -  |    -  -  |TH|-2.00|FT|10.00||\r\n"
-        "D3|Pipe Supply|V-1||11|\r\n"
-        "D4|PIPE|\r\n"
-        "SD|100.00|WBS-10||4100|\r\n"
-        "D1|6|10|PL9|APA|NORTH|PO-100|MAT||||||\r\n"
-        "D2|    -  -  |    -  -  |TH|.00|FT|1.00||\r\n"
-        "D3|Pipe Supply|V-1||11|\r\n"
-        "D4|PIPE|\r\n"
-        "SD|100.00|WBS-10||4100|\r\n"
-        "T1|2.02|6|USD|\r\n";
+        kHead + "D1|1|10|PL9|APA|NORTH|PO-100|MAT||||||\r\n"
+                "D2|2024-03-05|2024-03-05|TH|3.00|FT|4.17||\r\n"
+                "D3|Pipe Supply|V-1||11|\r\n"
+                "D4|A1            03/05/2024 PIPE|\r\n"
+                "SD|100.00|WBS-10||4100|\r\n"
+                "D1|2|10|PL9|APA|NORTH|PO-300|NOUOM||||||\r\n"
+                "D2|    -  -  |    -  -  |TH|1.13||8.00||\r\n"
+                "D3|????????????????????|???????||11|\r\n"
+                "D4|V-3 C-3 01/15/2024 VALVE ASSEMBLY WITH FLANGES AND GASKETS 2 IN BORE|\r\n"
+                "SD|100.00|WBS-20||4100|\r\n"
+                "D1|3|10|PL9|APA|NORTH|PO-100|MAT||||||\r\n"
+                "D2|1985-03-05|1985-03-05|TH|1.50|FT|.25||\r\n"
+                "D3|Pipe Supply|V-1||11|\r\n"
+                "D4|VENDOR-INV-00004 CHECK-0004 01/20/2024 VALVE ASSEMBLY WITH FLANGES AND|\r\n"
+                "SD|100.00|WBS-20||4100|\r\n"
+                "D1|4|10|PL9|APA|NORTH|PO-100|MAT||||||\r\n"
+                "D2|    -  -  |    -  -  |TH|.50|FT|.25||\r\n"
+                "D3|Pipe Supply|V-1||11|\r\n"
+                "D4|VALVE ASSEMBLY WITH FLANGES AND GASKETS 2 IN BORE|\r\n"
+                "SD|100.00|WBS-20||4100|\r\n"
+                "D1|5|10|PL9|APA|NORTH|PO-100|MAT||||||\r\n"
+                "D2|    -  -  |    -  -  |TH|-2.00|FT|10.00||\r\n"
+                "D3|Pipe Supply|V-1||11|\r\n"
+                "D4|PIPE|\r\n"
+                "SD|100.00|WBS-10||4100|\r\n"
+                "D1|6|10|PL9|APA|NORTH|PO-100|MAT||||||\r\n"
+                "D2|    -  -  |    -  -  |TH|.00|FT|1.00||\r\n"
+                "D3|Pipe Supply|V-1||11|\r\n"
+                "D4|PIPE|\r\n"
+                "SD|100.00|WBS-10||4100|\r\n"
+                "T1|2.02|6|USD|\r\n";
     QString bm;
     auto setType = [this](const char* type) {
         testdb::OpenDb db(w.qox);
@@ -174,8 +178,9 @@ TEST_F(MaterialInvoice, TypesMAndAWriteTheSameFile)
         const int yesNo = vb::vbYesNo + vb::vbCritical;
         prompts.expectMessage("Invalid Unit Factor",
                               "Invalid Unit Factor. Must be nothing or e, d, g, c, or m.", ok);
-        prompts.expectMessage("Cannot Find PO", "Cannot Find Purchase Order Tag: 77\r\nQuit Processing?",
-                              yesNo, vb::vbNo);
+        prompts.expectMessage("Cannot Find PO",
+                              "Cannot Find Purchase Order Tag: 77\r\nQuit Processing?", yesNo,
+                              vb::vbNo);
         prompts.expectMessage("Invalid Unit Factor",
                               "Invalid Unit Factor. Must be nothing or e, d, g, c, or m.", ok);
         prompts.expectMessage("Cannot Find Code",
@@ -196,12 +201,13 @@ TEST_F(MaterialInvoice, YesToAQuestionEndsTheRunAfterThatPayment)
 {
     const vb::Variant I = S("INV-1");
     const vb::Variant N = Null();
-    addPayments({{Lng(1), I, Lng(1), Lng(1), Dbl(1), Dbl(2), S(""), S(""), S(""), N, N, S("MAT"), N},
-                 {Lng(2), I, Lng(77), Lng(1), Dbl(1), Dbl(2), S(""), S(""), S(""), N, N, S("MAT"), N},
-                 {Lng(3), I, Lng(1), Lng(1), Dbl(1), Dbl(2), S(""), S(""), S(""), N, N, S("MAT"), N}});
+    addPayments(
+        {{Lng(1), I, Lng(1), Lng(1), Dbl(1), Dbl(2), S(""), S(""), S(""), N, N, S("MAT"), N},
+         {Lng(2), I, Lng(77), Lng(1), Dbl(1), Dbl(2), S(""), S(""), S(""), N, N, S("MAT"), N},
+         {Lng(3), I, Lng(1), Lng(1), Dbl(1), Dbl(2), S(""), S(""), S(""), N, N, S("MAT"), N}});
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("Cannot Find PO", "Cannot Find Purchase Order Tag: 77\r\nQuit Processing?",
-                          -1, vb::vbYes);
+    prompts.expectMessage("Cannot Find PO",
+                          "Cannot Find Purchase Order Tag: 77\r\nQuit Processing?", -1, vb::vbYes);
     const QString bm = w.addHeader({{"INVNO", S("INV-1")}, {"INVTYPE", S("M")}});
     const QStringList lines = run(bm).split("\r\n");
     ASSERT_EQ(lines.size(), 3 + 5 + 1 + 1);
