@@ -141,6 +141,14 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
         answer = run.hooks.clientCodeDialog(ClientCodeRequest{cono, jobno, itemA, itemB, itemC});
     if (!answer.bolGoForIt)
         return; // the line goes out with empty codes; the next one asks again
+    // A code the file cannot carry stops the run before it is kept for later runs.
+    for (const auto& [field, value] :
+         {std::pair{QStringLiteral("cost object"), answer.strCOSTOBJECT},
+          std::pair{QStringLiteral("network activity"), answer.strNACODE}}) {
+        if (value.contains(QLatin1Char('|')) || value.contains(QLatin1Char('\r')) ||
+            value.contains(QLatin1Char('\n')))
+            throw UnsafeValueError(QStringLiteral("SD"), field, value);
+    }
     strCOSTOBJECT = answer.strCOSTOBJECT;
     strNACODE = answer.strNACODE;
     rs.AddNew();

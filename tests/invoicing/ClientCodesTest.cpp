@@ -273,6 +273,19 @@ TEST_F(ClientCodesTest, AConfirmedDialogAddsTheRowThatLaterLinesFind)
         EXPECT_EQ(vb::CStr(rows[3][i]), vb::CStr(expected[i])) << i;
 }
 
+TEST_F(ClientCodesTest, ASeparatorTypedInTheDialogIsNeverKept)
+{
+    run.profile.USELOOKUPTABLE = true;
+    lookup().setOptions({"A", "", ""});
+    run.hooks.clientCodeDialog = [](const ClientCodeRequest&) {
+        return ClientCodeAnswer{true, QStringLiteral("CO|1"), QStringLiteral("N1")};
+    };
+    testsupport::ScriptedPrompter prompts;
+    prompts.answer(vb::vbYes);
+    EXPECT_THROW(lookup().FindClientCodes("  12", "", "", "M"), UnsafeValueError);
+    EXPECT_EQ(xref().size(), 3u);
+}
+
 TEST_F(ClientCodesTest, QuestionsShowTheirTextAndNeverReviveAStoppedRun)
 {
     testsupport::ScriptedPrompter prompts;
