@@ -1,4 +1,6 @@
 #include "invoicing/InvoiceRun.h"
+#include "invoicing/LumpSumLines.h"
+#include "invoicing/MaterialLines.h"
 
 namespace invoicing {
 
@@ -7,6 +9,9 @@ namespace invoicing {
 void addStandardBuilders(LineBuilderRegistry& registry)
 {
     (void)registry;
+    registry.add(QLatin1Char('S'), [] { return std::make_unique<LumpSumLines>(); });
+    registry.add(QLatin1Char('M'), [] { return std::make_unique<MaterialLines>(); });
+    registry.add(QLatin1Char('A'), [] { return std::make_unique<MaterialLines>(); });
 }
 
 } // namespace invoicing
