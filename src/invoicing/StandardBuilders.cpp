@@ -1,4 +1,5 @@
 #include "invoicing/InvoiceRun.h"
+#include "invoicing/LaborLines.h"
 
 namespace invoicing {
 
@@ -7,6 +8,7 @@ namespace invoicing {
 void addStandardBuilders(LineBuilderRegistry& registry)
 {
     (void)registry;
+    registry.add(QLatin1Char('L'), [] { return std::make_unique<LaborLines>(); });
 }
 
 } // namespace invoicing
