@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace invoicing;
 using testdb::Int;
 using testdb::Lng;
@@ -423,4 +425,40 @@ TEST(LaborLines, EachRunRefillsTheBuffer)
                                {QStringLiteral("TAGNO"), QStringLiteral("LDATE")})
                   .size(),
               1u);
+}
+
+TEST(LaborLines, TheSampleLabourInvoiceBillsItsMonth)
+{
+    testdb::SampleFolder sample;
+    const sample::Layout& l = sample.layout();
+    testdb::OpenDb qox(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
+    dao::Recordset headers = qox.table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG"));
+    for (headers.MoveFirst(); !headers.EOF_(); headers.MoveNext())
+        if (vb::CStr(headers.field(QStringLiteral("INVTYPE"))) == QLatin1String("L"))
+            break;
+    ASSERT_FALSE(headers.EOF_());
+    ScriptedPrompter prompts;
+    InvoiceRun run;
+    QStringList lines;
+    run.state.hooks.lineWritten = [&lines](const QString& line) { lines << line; };
+    run.load(l.dataPath, headers.Bookmark());
+    run.CreateInvoice();
+    const double total = run.state.dblINVTOTAL;
+    EXPECT_TRUE(run.state.bolContinue);
+    run.unload();
+    EXPECT_TRUE(prompts.messages().empty());
+    // Every line's amount is its quantity times its rate text; the total is their sum.
+    double sum = 0;
+    int groups = 0;
+    for (const QString& line : lines) {
+        if (!line.startsWith(QLatin1String("D2|")))
+            continue;
+        const QStringList f = line.split(QLatin1Char('|'));
+        EXPECT_TRUE(QStringList({"ST", "OT", "HT", "DAY"}).contains(f[3])) << line.toStdString();
+        sum += std::round(f[4].toDouble() * f[6].toDouble() * 100) / 100;
+        ++groups;
+    }
+    EXPECT_GT(groups, 100);
+    EXPECT_NEAR(total, sum, 0.001);
+    EXPECT_EQ(lines.last(), QStringLiteral("T1|%1|%2|USD|").arg(total, 0, 'f', 2).arg(groups));
 }
