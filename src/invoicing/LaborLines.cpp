@@ -47,8 +47,11 @@ LaborLines::~LaborLines()
 void LaborLines::BuildLaborLines(RunState& run)
 {
     open(run);
-    // The scratch table of the last labour run goes first.
-    m_rsLINVBUFF = run.dbQOX.OpenRecordset(QStringLiteral("LINVBUFF"));
+    // The scratch table of the last labour run goes first. It is filled in a
+    // workspace of its own, so that the gathering writes it in one transaction.
+    m_wksBUFF = std::make_unique<DatabaseSession>(
+        QStringLiteral("wksBUFF"), vqDatabasePath(run.strDATAPATH, QStringLiteral("ZULQOX.MDB")));
+    m_rsLINVBUFF = m_wksBUFF->openTable(QStringLiteral("LINVBUFF"));
     if (!vqZap(run.strDATAPATH, QStringLiteral("ZULQOX.MDB"), m_rsLINVBUFF)) {
         // vqZap has told why; an invoice without its lines must not look complete.
         run.stop();
@@ -56,12 +59,13 @@ void LaborLines::BuildLaborLines(RunState& run)
         run.bolRunning = false;
         return;
     }
-    m_rsLINVBUFF = run.dbQOX.OpenRecordset(QStringLiteral("LINVBUFF"));
-    m_rsLINVBUFF.setIndex(QStringLiteral("LINVBUFFTAGNO"));
+    m_rsLINVBUFF = m_wksBUFF->openTable(QStringLiteral("LINVBUFF"), QStringLiteral("LINVBUFFTAGNO"));
     m_rsTCLIST.setIndex(QStringLiteral("TCINV"));
     m_rsEMPLOYEE.setIndex(QStringLiteral("EMPTAGNO"));
 
+    m_wksBUFF->workspace().BeginTrans();
     gather(run);
+    m_wksBUFF->workspace().CommitTrans();
     if (run.bolContinue)
         writeAll(run);
 
@@ -71,7 +75,13 @@ void LaborLines::BuildLaborLines(RunState& run)
 
 void LaborLines::open(RunState& run)
 {
-    dao::Database& main = run.dbMAIN;
+    // The cards, employees and rates are only read: they are read in one read
+    // transaction of a workspace of their own, so that thousands of seeks do not each
+    // take and release the database's locks.
+    m_wksREAD = std::make_unique<DatabaseSession>(
+        QStringLiteral("wksREAD"), vqDatabasePath(run.strDBPATH, QStringLiteral("MAIN.MDB")));
+    m_wksREAD->workspace().BeginTrans();
+    dao::Database main = m_wksREAD->database();
     m_rsTCLIST = main.OpenRecordset(QStringLiteral("TCLIST"));
     m_codes = std::make_unique<ClientCodes>(run);
     m_rsEMPLOYEE = main.OpenRecordset(QStringLiteral("EMPLOYEE"));
@@ -157,8 +167,7 @@ void LaborLines::writeAll(RunState& run)
     m_rsPCLIST.setIndex(QStringLiteral("PCTAG"));
     m_rsCCLIST.setIndex(QStringLiteral("CCTAG"));
     m_rsLINVBUFF.Close();
-    m_rsLINVBUFF = run.dbQOX.OpenRecordset(QStringLiteral("LINVBUFF"));
-    m_rsLINVBUFF.setIndex(QStringLiteral("LINVBUFFRNAME"));
+    m_rsLINVBUFF = m_wksBUFF->openTable(QStringLiteral("LINVBUFF"), QStringLiteral("LINVBUFFRNAME"));
     const dao::Field bufRNAME = m_rsLINVBUFF.Fields(QStringLiteral("RNAME"));
     const dao::Field bufTAGNO = m_rsLINVBUFF.Fields(QStringLiteral("TAGNO"));
     const dao::Field bufLDATE = m_rsLINVBUFF.Fields(QStringLiteral("LDATE"));
@@ -304,6 +313,10 @@ void LaborLines::close()
                                &m_rsLINVBUFF, &m_rsSYSSETTINGS})
         *rs = dao::Recordset();
     m_codes.reset();
+    m_wksBUFF.reset();
+    if (m_wksREAD)
+        m_wksREAD->workspace().Rollback(); // nothing was written in it
+    m_wksREAD.reset();
     m_wksARS.reset();
     m_wksSYS.reset();
 }

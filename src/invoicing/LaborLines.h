@@ -44,7 +44,7 @@ private:
     QString m_fromDate;                      // the day with hyphens (from and to date)
 
     bool m_alternateRates = false;
-    std::unique_ptr<DatabaseSession> m_wksARS, m_wksSYS;
+    std::unique_ptr<DatabaseSession> m_wksREAD, m_wksBUFF, m_wksARS, m_wksSYS;
     std::unique_ptr<ClientCodes> m_codes;
     dao::Recordset m_rsTCLIST, m_rsEMPLOYEE, m_rsPCLIST, m_rsCCLIST, m_rsCCRATES, m_rsLINVBUFF,
         m_rsSYSSETTINGS;
