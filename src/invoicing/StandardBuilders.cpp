@@ -1,6 +1,7 @@
 #include "invoicing/InvoiceRun.h"
 #include "invoicing/LumpSumLines.h"
 #include "invoicing/MaterialLines.h"
+#include "invoicing/LaborLines.h"
 
 namespace invoicing {
 
@@ -12,6 +13,7 @@ void addStandardBuilders(LineBuilderRegistry& registry)
     registry.add(QLatin1Char('S'), [] { return std::make_unique<LumpSumLines>(); });
     registry.add(QLatin1Char('M'), [] { return std::make_unique<MaterialLines>(); });
     registry.add(QLatin1Char('A'), [] { return std::make_unique<MaterialLines>(); });
+    registry.add(QLatin1Char('L'), [] { return std::make_unique<LaborLines>(); });
 }
 
 } // namespace invoicing
