@@ -1,0 +1,81 @@
+// The tabbed control: a tab's controls show only while it is shown, Click
+// follows every change of the tab shown, and a user's click on a tab gets
+// there too.
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/SSTab.h"
+#include "support/forms/UserActions.h"
+
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+
+class frmTabs : public Form
+{
+public:
+    frmTabs()
+    {
+        setObjectName(QStringLiteral("frmTabs"));
+        setClientSize(6000, 4000);
+        SSTab1 = new SSTab(this, QStringLiteral("SSTab1"),
+                           {QStringLiteral("Client "), QStringLiteral("Codes       ")});
+        Move(SSTab1, 100, 100, 5000, 3000);
+        txtFIRST = new TextBox(SSTab1->page(0), QStringLiteral("txtFIRST"));
+        txtSECOND = new TextBox(SSTab1->page(1), QStringLiteral("txtSECOND"));
+        onClick(SSTab1, [this] {
+            clicks << SSTab1->Tab();
+            SetFocus(SSTab1->Tab() == 0 ? static_cast<QWidget*>(txtFIRST) : txtSECOND);
+        });
+    }
+    SSTab* SSTab1;
+    TextBox* txtFIRST;
+    TextBox* txtSECOND;
+    QList<int> clicks;
+};
+
+TEST(SSTab, KeepsCaptionsAndShowsOnlyTheCurrentTabsControls)
+{
+    frmTabs w;
+    w.Show();
+    testsupport::settle();
+    EXPECT_EQ(w.SSTab1->Tabs(), 2);
+    EXPECT_EQ(w.SSTab1->TabCaption(1), QStringLiteral("Codes       "));
+    EXPECT_EQ(w.SSTab1->Tab(), 0);
+    EXPECT_TRUE(w.txtFIRST->isVisible());
+    EXPECT_FALSE(w.txtSECOND->isVisible());
+    // The tab's controls are the window's controls.
+    EXPECT_EQ(w.control(QStringLiteral("txtSECOND")), w.txtSECOND);
+
+    w.SSTab1->setTab(1);
+    testsupport::settle();
+    EXPECT_FALSE(w.txtFIRST->isVisible());
+    EXPECT_TRUE(w.txtSECOND->isVisible());
+    EXPECT_EQ(w.clicks, QList<int>{1});
+    EXPECT_EQ(testsupport::focused(), w.txtSECOND);
+    w.Unload();
+}
+
+TEST(SSTab, AUsersClickOnATabRaisesClickAfterTheTabIsShown)
+{
+    frmTabs w;
+    w.Show();
+    testsupport::settle();
+    QTabBar* bar = w.SSTab1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    testsupport::settle();
+    EXPECT_EQ(w.SSTab1->Tab(), 1);
+    EXPECT_EQ(w.clicks, QList<int>{1});
+    EXPECT_EQ(testsupport::focused(), w.txtSECOND);
+    // Clicking the tab already shown changes nothing.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    testsupport::settle();
+    EXPECT_EQ(w.clicks, QList<int>{1});
+    w.Unload();
+}
+
+}  // namespace
