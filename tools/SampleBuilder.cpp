@@ -6,6 +6,7 @@
 #include "platform/dao/Schema.h"
 #include "platform/vb/Variant.h"
 #include "SampleJobSite.h"
+#include "SampleSiteSettings.h"
 
 #include <QDate>
 #include <QDir>
@@ -445,6 +446,7 @@ void buildInto(const Layout& l, const Options& options)
     }
     buildSampleRegister(l);
     buildDefinitions(schemaDir, l);
+    buildSampleSiteSettings(l);
 }
 
 }  // namespace

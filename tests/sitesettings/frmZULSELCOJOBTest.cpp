@@ -147,3 +147,44 @@ TEST(frmZULSELCOJOB, MissingUserDatabaseLeavesOnlyCancel)
 }
 
 }  // namespace
+
+#include "sitesettings/SharedWindows.h"
+
+namespace {
+
+TEST(SharedWindows, CommandLineNamesTheWindowAndItsFolders)
+{
+    using sitesettings::sharedWindowRequest;
+    QString error;
+    EXPECT_FALSE(sharedWindowRequest({QStringLiteral("-x")}, &error).has_value());
+
+    auto settings = sharedWindowRequest({QStringLiteral("--shared-window"), QStringLiteral("settings"),
+                                         QStringLiteral("C:\\ORVANTA\\SITE1")},
+                                        &error);
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(settings->window, QStringLiteral("settings"));
+    EXPECT_EQ(settings->dataPath, QStringLiteral("C:\\ORVANTA\\SITE1"));
+
+    auto pair = sharedWindowRequest({QStringLiteral("--shared-window"), QStringLiteral("pair"), QStringLiteral("/s")},
+                                    &error);
+    ASSERT_TRUE(pair.has_value());
+    EXPECT_EQ(pair->userPath, QStringLiteral("C:\\ZULUSER"));
+    pair = sharedWindowRequest(
+        {QStringLiteral("--shared-window"), QStringLiteral("pair"), QStringLiteral("/s"), QStringLiteral("/u")}, &error);
+    EXPECT_EQ(pair->userPath, QStringLiteral("/u"));
+    EXPECT_TRUE(error.isEmpty());
+
+    for (const QStringList& wrong :
+         {QStringList{QStringLiteral("--shared-window")},
+          QStringList{QStringLiteral("--shared-window"), QStringLiteral("settings")},
+          QStringList{QStringLiteral("--shared-window"), QStringLiteral("other"), QStringLiteral("/s")},
+          QStringList{QStringLiteral("--shared-window"), QStringLiteral("settings"), QStringLiteral("/s"),
+                      QStringLiteral("/u")}}) {
+        error.clear();
+        EXPECT_TRUE(sharedWindowRequest(wrong, &error).has_value());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("usage:"))) << wrong.join(' ').toStdString();
+    }
+}
+
+}  // namespace
