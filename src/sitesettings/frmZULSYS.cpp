@@ -128,7 +128,7 @@ void frmZULSYS::buildTab0()
     Move(txtJOBNOTYPE, 2100, 330, 375, 315);
     lblJOBNOTYPENOTE = new forms::Label(fraJobNumber, QStringLiteral("lblJOBNOTYPENOTE"),
                                         QStringLiteral("(C - Characters  or N - Numbers Only)"));
-    Move(lblJOBNOTYPENOTE, 2580, 360, 3300, 285);
+    Move(lblJOBNOTYPENOTE, 2580, 360, 3900, 285);
     lblHJOBNOSIZE = new forms::Label(fraJobNumber, QStringLiteral("lblHJOBNOSIZE"), QStringLiteral("Job Number Size:"));
     Move(lblHJOBNOSIZE, 240, 840, 1800, 285);
     txtJOBNOSIZE = new forms::TextBox(fraJobNumber, QStringLiteral("txtJOBNOSIZE"));
@@ -136,7 +136,7 @@ void frmZULSYS::buildTab0()
     Move(txtJOBNOSIZE, 2100, 810, 375, 315);
     lblJOBNOSIZENOTE = new forms::Label(fraJobNumber, QStringLiteral("lblJOBNOSIZENOTE"),
                                         QStringLiteral("(Length can be 1 to 8 characters/digits)"));
-    Move(lblJOBNOSIZENOTE, 2580, 840, 3300, 285);
+    Move(lblJOBNOSIZENOTE, 2580, 840, 3900, 285);
     cmdJNRefresh = new forms::CommandButton(fraJobNumber, QStringLiteral("cmdJNRefresh"),
                                             QStringLiteral("&Refresh Job Numbers"));
     cmdJNRefresh->setToolTip(QStringLiteral("Reformats Job Numbers to Settings"));
@@ -183,7 +183,7 @@ void frmZULSYS::buildTab1()
     QWidget* page = SSTab1->page(1);
     auto box = [](QWidget* parent, const char* name, const QString& caption, int x, int y) {
         auto* b = new forms::CheckBox(parent, QLatin1String(name), caption);
-        forms::Move(b, x, y, 4300, 285);
+        forms::Move(b, x, y, 4550, 285);
         return b;
     };
     auto* menu = new forms::Frame(page, QStringLiteral("fraMenu"), QStringLiteral("Main Menu Options "));
@@ -236,12 +236,12 @@ void frmZULSYS::buildTab2()
     QWidget* page = SSTab1->page(2);
     auto box = [page](const char* name, const QString& caption, int y) {
         auto* b = new forms::CheckBox(page, QLatin1String(name), caption);
-        forms::Move(b, 240, y, 6400, 270);
+        forms::Move(b, 240, y, y == 3240 ? 9400 : 6200, 270);
         return b;
     };
     ckbPYXUSECOL2 = box("ckbPYXUSECOL2", QStringLiteral("Activate Column 2 in Requisition/PO Detail."), 240);
     lblHPYXCOL2TXT = new forms::Label(page, QStringLiteral("lblHPYXCOL2TXT"), QStringLiteral("Column 2 Heading:"));
-    Move(lblHPYXCOL2TXT, 6700, 240, 1500, 270);
+    Move(lblHPYXCOL2TXT, 6500, 240, 1650, 270);
     txtPYXCOL2TXT = new forms::TextBox(page, QStringLiteral("txtPYXCOL2TXT"));
     txtPYXCOL2TXT->setMaxLength(12);
     Move(txtPYXCOL2TXT, 8250, 210, 1500, 315);
@@ -269,31 +269,31 @@ void frmZULSYS::buildTab2()
                               QStringLiteral("Print  Job Number and PO # as One Number on PO Forms."), 4140);
     lblPOLIMIT = new forms::Label(page, QStringLiteral("lblPOLIMIT"),
                                   QStringLiteral("PO Limit for Printing of Above Notice"));
-    Move(lblPOLIMIT, 600, 3540, 3000, 270);
+    Move(lblPOLIMIT, 600, 3540, 3300, 270);
     txtPOLIMIT = new forms::TextBox(page, QStringLiteral("txtPOLIMIT"));
     txtPOLIMIT->setMaxLength(10);
     txtPOLIMIT->setAlignment(1);
-    Move(txtPOLIMIT, 3700, 3510, 1500, 315);
+    Move(txtPOLIMIT, 3960, 3510, 1500, 315);
 
     lblHPYXCOL10TXT = new forms::Label(page, QStringLiteral("lblHPYXCOL10TXT"),
                                        QStringLiteral("Payment Detail Column 10 Heading:"));
-    Move(lblHPYXCOL10TXT, 240, 4560, 2800, 270);
+    Move(lblHPYXCOL10TXT, 240, 4560, 3100, 270);
     txtPYXCOL10TXT = new forms::TextBox(page, QStringLiteral("txtPYXCOL10TXT"));
     txtPYXCOL10TXT->setMaxLength(10);
-    Move(txtPYXCOL10TXT, 3100, 4530, 1500, 315);
+    Move(txtPYXCOL10TXT, 3400, 4530, 1500, 315);
     lblHPYXCOL11TXT = new forms::Label(page, QStringLiteral("lblHPYXCOL11TXT"),
                                        QStringLiteral("Payment Detail Column 11 Heading:"));
-    Move(lblHPYXCOL11TXT, 240, 4920, 2800, 270);
+    Move(lblHPYXCOL11TXT, 240, 4920, 3100, 270);
     txtPYXCOL11TXT = new forms::TextBox(page, QStringLiteral("txtPYXCOL11TXT"));
     txtPYXCOL11TXT->setMaxLength(10);
-    Move(txtPYXCOL11TXT, 3100, 4890, 1500, 315);
+    Move(txtPYXCOL11TXT, 3400, 4890, 1500, 315);
     cmdUSEDEFAULTS = new forms::CommandButton(page, QStringLiteral("cmdUSEDEFAULTS"), QStringLiteral("Use &Defaults"));
-    Move(cmdUSEDEFAULTS, 4800, 4680, 1455, 400);
+    Move(cmdUSEDEFAULTS, 5100, 4680, 1455, 400);
     lblHMCODEDEFAULT = new forms::Label(page, QStringLiteral("lblHMCODEDEFAULT"), QStringLiteral("Material Code Default:"));
     Move(lblHMCODEDEFAULT, 240, 5400, 2800, 270);
     txtMCODEDEFAULT = new forms::TextBox(page, QStringLiteral("txtMCODEDEFAULT"));
     txtMCODEDEFAULT->setMaxLength(1);
-    Move(txtMCODEDEFAULT, 3100, 5370, 375, 315);
+    Move(txtMCODEDEFAULT, 3400, 5370, 375, 315);
 }
 
 void frmZULSYS::buildTab3()
