@@ -2,6 +2,7 @@
 
 #include "sitesettings/frmZULSELCOJOB.h"
 #include "sitesettings/frmZULSYS.h"
+#include "sitesettings/VorPrompts.h"
 
 #include <QTextStream>
 
@@ -19,7 +20,9 @@ std::optional<SharedWindowRequest> sharedWindowRequest(const QStringList& argume
         return std::nullopt;
     const QStringList rest = arguments.mid(at + 1);
     const QString usage = QStringLiteral("usage: %1 settings <job-site folder>\n"
-                                         "       %1 pair <job-site folder> [<user folder>]")
+                                         "       %1 pair <job-site folder> [<user folder>]\n"
+                                         "       %1 addcodes\n"
+                                         "       %1 history")
                               .arg(sharedWindowOption());
     SharedWindowRequest request;
     if (rest.size() >= 2 && rest.at(0) == QLatin1String("settings") && rest.size() == 2) {
@@ -31,6 +34,10 @@ std::optional<SharedWindowRequest> sharedWindowRequest(const QStringList& argume
         request.window = rest.at(0);
         request.dataPath = rest.at(1);
         request.userPath = rest.size() == 3 ? rest.at(2) : QStringLiteral("C:\\ZULUSER");
+        return request;
+    }
+    if (rest.size() == 1 && (rest.at(0) == QLatin1String("addcodes") || rest.at(0) == QLatin1String("history"))) {
+        request.window = rest.at(0);
         return request;
     }
     if (error)
@@ -55,6 +62,16 @@ int runSharedWindow(const SharedWindowRequest& request)
         if (window.intSelCONOPair == 0)
             return 1;
         QTextStream(stdout) << window.intSelCONOPair << '|' << window.strSelJOBNOPair << '\n';
+        return 0;
+    }
+    if (request.window == QLatin1String("addcodes")) {
+        frmVORXREFAddCodes window;
+        window.Show(forms::vbModal);
+        return window.bolGoForIt ? 0 : 1;
+    }
+    if (request.window == QLatin1String("history")) {
+        frmZULUpdateHistory window;
+        window.Show(forms::vbModal);
         return 0;
     }
     return 2;

@@ -174,13 +174,17 @@ TEST(SharedWindows, CommandLineNamesTheWindowAndItsFolders)
         {QStringLiteral("--shared-window"), QStringLiteral("pair"), QStringLiteral("/s"), QStringLiteral("/u")}, &error);
     EXPECT_EQ(pair->userPath, QStringLiteral("/u"));
     EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(sharedWindowRequest({QStringLiteral("--shared-window"), QStringLiteral("history")}, &error)->window,
+              QStringLiteral("history"));
+    EXPECT_TRUE(error.isEmpty());
 
     for (const QStringList& wrong :
          {QStringList{QStringLiteral("--shared-window")},
           QStringList{QStringLiteral("--shared-window"), QStringLiteral("settings")},
           QStringList{QStringLiteral("--shared-window"), QStringLiteral("other"), QStringLiteral("/s")},
           QStringList{QStringLiteral("--shared-window"), QStringLiteral("settings"), QStringLiteral("/s"),
-                      QStringLiteral("/u")}}) {
+                      QStringLiteral("/u")},
+          QStringList{QStringLiteral("--shared-window"), QStringLiteral("addcodes"), QStringLiteral("/s")}}) {
         error.clear();
         EXPECT_TRUE(sharedWindowRequest(wrong, &error).has_value());
         EXPECT_TRUE(error.startsWith(QStringLiteral("usage:"))) << wrong.join(' ').toStdString();
