@@ -7,6 +7,7 @@
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
 
+#include "library/SuiteLookups.h"
 #include "platform/vb/Interaction.h"
 
 #include <QDir>
@@ -94,6 +95,9 @@ TEST(frmZULSYS, EmptyTableShowsTheDefaultsAndSavesEveryFieldInItsEncoding)
 
     EXPECT_EQ(site.stored(QStringLiteral("JOBNOTYPE")).stringValue(), QStringLiteral("C"));
     EXPECT_EQ(site.stored(QStringLiteral("JOBNOSIZE")).integerValue(), 6);
+    // The family's job-number look-ups read what the form saved.
+    EXPECT_EQ(zulGetJOBNOSIZE(site.dir.path()), 6);
+    EXPECT_EQ(zulGetJOBNOTYPE(site.dir.path()), QStringLiteral("C"));
     EXPECT_TRUE(site.stored(QStringLiteral("MENUOPTGPDL")).booleanValue());
     EXPECT_FALSE(site.stored(QStringLiteral("MENUOPTPTDL")).booleanValue());
     EXPECT_EQ(site.stored(QStringLiteral("PYXPRINTPONOTICE")).integerValue(), 1);
