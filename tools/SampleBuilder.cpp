@@ -8,6 +8,7 @@
 #include "platform/vb/Variant.h"
 #include "SampleJobSite.h"
 #include "SampleJobProfiles.h"
+#include "SampleSiteSettings.h"
 
 #include <QDate>
 #include <QDir>
@@ -449,6 +450,7 @@ void buildInto(const Layout& l, const Options& options)
     buildSampleRegister(l);
     buildDefinitions(schemaDir, l);
     buildLumpSums(l);
+    buildSampleSiteSettings(l);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "shell/ProductInfo.h"
 #include "shell/frmQOXMAIN.h"
 #include "shell/frmQOXSplash.h"
+#include "sitesettings/SharedWindows.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,6 +22,16 @@ int main(int argc, char* argv[])
     // The program ends when the main window closes or File, Exit is chosen, not
     // when a message box shown before the main window goes away.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One of the family's shared windows, standing alone for a job-site folder.
+    QString usage;
+    if (const auto shared = sitesettings::sharedWindowRequest(QApplication::arguments().mid(1), &usage)) {
+        if (!usage.isEmpty()) {
+            qWarning("%s", qPrintable(usage));
+            return 2;
+        }
+        return sitesettings::runSharedWindow(*shared);
+    }
 
     // The main window is the start-up object: its load runs the start-up
     // checks and either ends the program or leaves the splash timer to show it.
