@@ -581,3 +581,45 @@ TEST_F(FormTest, ColoursAreTheRunTimesBgrNumbers)
     EXPECT_EQ(t.palette().color(QPalette::Base), QColor(0xFF, 0x80, 0x80));
     EXPECT_EQ(BackColor(&t), 0x8080FF);
 }
+
+// A dialog of its own opens centred over the main window wherever that
+// window stands, and is kept on the screen; without the setting it stays
+// where the program put it.
+TEST_F(FormTest, ADialogOpensOverTheMainWindowInsideTheScreen)
+{
+    MDIForm main;
+    main.Move(4500, 3000, 9000, 6000);
+    main.Show();
+    const QRect screen = main.screen()->availableGeometry();
+
+    struct Case {
+        const char* what;
+        QPoint mainAt;
+        int position;
+    };
+    const Case cases[] = {
+        {"over the main window", QPoint(300, 200), vbStartUpOwner},
+        {"main window near the screen's corner", QPoint(screen.right() - 100, screen.bottom() - 100),
+         vbStartUpOwner},
+        {"placed by the program", QPoint(300, 200), vbStartUpManual},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.move(c.mainAt);
+        frmProbe dialog(&log);
+        dialog.setStartUpPosition(c.position);
+        dialog.Move(0, 0);
+        dialog.Show();
+        const QRect at = dialog.frameGeometry();
+        if (c.position == vbStartUpManual) {
+            EXPECT_EQ(at.topLeft(), QPoint(0, 0));
+            continue;
+        }
+        EXPECT_TRUE(screen.contains(at)) << "kept on the screen: " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " in " << screen.width() << "x" << screen.height();
+        if (main.frameGeometry().contains(at.center()) && screen.contains(main.frameGeometry())) {
+            EXPECT_LE((at.center() - main.frameGeometry().center()).manhattanLength(), 2);
+        } else {
+            EXPECT_NE(at.topLeft(), QPoint(0, 0)) << "not in the screen's corner";
+        }
+    }
+}
