@@ -136,6 +136,7 @@ void installQtPrompter()
 void installQtRuntime()
 {
     installFontSubstitutions();
+    QApplication::setFont(windowFont());
     installQtPrompter();
     setModalHandler(nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/forms/Colors.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MdiForm.h"
 #include "support/forms/ScriptedModals.h"
@@ -621,5 +622,18 @@ TEST_F(FormTest, ADialogOpensOverTheMainWindowInsideTheScreen)
         } else {
             EXPECT_NE(at.topLeft(), QPoint(0, 0)) << "not in the screen's corner";
         }
+    }
+}
+
+// The windows' font fits a full-width value in the cell the layout gives it:
+// a job-site name of 16 capitals in its 1605-twip list cell and entry box
+// (the box's frame and margins take 4 pixels a side).
+TEST(WindowFont, AFullWidthJobSiteNameFitsItsCell)
+{
+    const QFontMetricsF metrics(windowFont());
+    const double cell = toPixels(1605) - 8;
+    for (const char* name : {"ABCDEFGHIJKLMNOP", "NORTHFIELD PLANT", "RIVERBEND UNIT 2", "MOUNTAIN GROVE W"}) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(name)), cell);
     }
 }
