@@ -113,8 +113,6 @@ void vqPrintLayout(forms::Form& window, printer::PrintPreview& control, qint16 w
 
     const int H = window.Height();
     const int W = window.Width();
-    const int T = window.Top();
-    const int L = window.Left();
     QWidget* cmdExit = required(window, QStringLiteral("cmdExit"));
     QWidget* cmdBegin = required(window, QStringLiteral("cmdBegin"));
     QWidget* lblProcess = required(window, QStringLiteral("lblProcess"));
@@ -130,20 +128,26 @@ void vqPrintLayout(forms::Form& window, printer::PrintPreview& control, qint16 w
     if (windowState != forms::vbNormal) {
         if (!(H > 400 && W >= 100))
             return; // minimised: left as it is
+        // Controls sit in the client area, so max view measures from its
+        // bottom right corner: the outer size and the window's place in its
+        // container would push the buttons past the lower edge by the frame
+        // and caption (a maximised child window's caption lies outside it).
+        const int innerH = window.ScaleHeight();
+        const int innerW = window.ScaleWidth();
         const int d = spacing ? 900 : 540;
         const int previewLess = spacing ? 1400 : 1000;
         showAll(false);
         int e = forms::Width(cmdExit) + 250;
-        forms::Move(cmdExit, L + W - e, T + H - d);
+        forms::Move(cmdExit, innerW - e, innerH - d);
         e = e + forms::Width(cmdBegin) + 150;
-        forms::Move(cmdBegin, L + W - e, T + H - d);
+        forms::Move(cmdBegin, innerW - e, innerH - d);
         setCaption(cmdBegin, QStringLiteral("&Restore"));
         cmdExit->setVisible(true);
         cmdBegin->setVisible(true);
         forms::setTop(lblProcess, forms::Top(cmdBegin));
         lblProcess->setVisible(true);
         if (W > 3000) {
-            forms::Move(&control, L + 50, T + 300, W - 100, H - previewLess);
+            forms::Move(&control, 50, 300, innerW - 100, innerH - previewLess);
             control.setVisible(true);
             control.setZoomMode(zoomWholePage);
         }

@@ -36,6 +36,7 @@ frmvqSearch::frmvqSearch(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("frmvqSearch"));
     setWindowTitle(QStringLiteral("Search for an item"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(vbFixedDialog);
     setClientSize(4710, 5970);
 

@@ -12,6 +12,7 @@ frmvqSelectFile::frmvqSelectFile(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("frmvqSelectFile"));
     setWindowTitle(QStringLiteral("File Selection Form"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(vbFixedDialog);
     setClientSize(7080, 5115);
 

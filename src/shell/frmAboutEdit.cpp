@@ -11,6 +11,7 @@ frmAboutEdit::frmAboutEdit(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAboutEdit"));
     setWindowTitle(QStringLiteral("Site Information Update Screen"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(6840, 4290);
 

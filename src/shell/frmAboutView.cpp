@@ -46,6 +46,7 @@ frmAboutView::frmAboutView(QWidget* parent)
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(6330, 5040);
     setWindowTitle(QStringLiteral("About "));
+    setStartUpPosition(forms::vbStartUpOwner);
 
     picLogo = new forms::PictureBox(this, QStringLiteral("picLogo"));
     picLogo->setPixmap(logo());

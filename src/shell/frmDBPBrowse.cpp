@@ -419,7 +419,6 @@ void frmDBPBrowse::cmdSelectPath_Click()
 {
     frmDBPSearch& picker = frmDBPSearch::instance();
     picker.strSelectedPath = txtPATHTEXT->text();
-    picker.Move((lngMAINWidth - picker.Width()) / 2, (lngMAINHeight - picker.Height()) / 2);
     picker.Show(forms::vbModal);
     if (vqNotBlank(picker.strSelectedPath)) {
         // Shown whole: a folder longer than the field is refused at Update, not cut here.

@@ -15,6 +15,7 @@ frmDBPSearch::frmDBPSearch(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmDBPSearch"));
     setWindowTitle(QStringLiteral("Select a Location"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(6720, 5265);
     setAutoFillBackground(true);

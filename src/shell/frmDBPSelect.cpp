@@ -12,6 +12,7 @@ frmDBPSelect::frmDBPSelect(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmDBPSelect"));
     setWindowTitle(QStringLiteral("Job Sites"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(2400, 4545);
     setAutoFillBackground(true);

@@ -266,6 +266,12 @@ bool frmQOXMAIN::isMaximised() const
 
 void frmQOXMAIN::centre(forms::Form& window)
 {
+    // A window of its own opens over the main window, not at the position a
+    // child would take in the client area (which is near the screen's corner).
+    if (!window.isMdiChild()) {
+        window.setStartUpPosition(forms::vbStartUpOwner);
+        return;
+    }
     if (isMaximised())
         return;
     const int top = (clientHeight() - window.Height()) / 2;

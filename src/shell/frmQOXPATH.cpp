@@ -18,6 +18,7 @@ LocationDialog::LocationDialog(const Design& design, QWidget* parent)
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(design.clientWidth, 1425);
     setWindowTitle(design.caption);
+    setStartUpPosition(forms::vbStartUpOwner);
     setAutoFillBackground(true);
     forms::setBackColor(this, design.backColor);
 
@@ -95,7 +96,6 @@ void LocationDialog::cmdSelectPath_Click()
 {
     frmDBPSearch& picker = frmDBPSearch::instance();
     picker.strSelectedPath = m_pathBox->text();
-    picker.Move((lngMAINWidth - picker.Width()) / 2, (lngMAINHeight - picker.Height()) / 2);
     picker.Show(forms::vbModal);
     if (vqNotBlank(picker.strSelectedPath)) {
         m_pathBox->setMaxLength(qMax(60, static_cast<int>(picker.strSelectedPath.size())));

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MdiForm.h"
 #include "platform/printer/FakePrintSystem.h"
 #include "platform/printer/Fonts.h"
 #include "platform/printer/PrintPreview.h"
@@ -402,7 +403,8 @@ TEST(PrintFrameLayout, MaxViewStretchesThePreviewAndNormalViewPutsItBack)
     FakePrintSystem system;
     PreviewWindow w;
     w.resize(forms::toPixels(12000), forms::toPixels(9000));
-    const int H = w.Height(), W = w.Width(), T = w.Top(), L = w.Left();
+    const int H = w.Height(), W = w.Width();
+    const int innerH = w.ScaleHeight(), innerW = w.ScaleWidth();
     QString orientation = QStringLiteral("l");
 
     vqPrintLayout(w, *w.VSPrinter, forms::vbMaximized, 120, 255, 4830, 8760, orientation, false);
@@ -414,15 +416,15 @@ TEST(PrintFrameLayout, MaxViewStretchesThePreviewAndNormalViewPutsItBack)
     EXPECT_FALSE(w.VSPrinter->isHidden());
     EXPECT_EQ(w.cmdBegin->Caption(), QStringLiteral("&Restore"));
     const int e = 690 + 250;
-    EXPECT_EQ(forms::Top(w.cmdExit), tw(T + H - 540));
-    EXPECT_EQ(forms::Left(w.cmdExit), tw(L + W - e));
-    EXPECT_EQ(forms::Left(w.cmdBegin), tw(L + W - (e + 870 + 150)));
+    EXPECT_EQ(forms::Top(w.cmdExit), tw(innerH - 540));
+    EXPECT_EQ(forms::Left(w.cmdExit), tw(innerW - e));
+    EXPECT_EQ(forms::Left(w.cmdBegin), tw(innerW - (e + 870 + 150)));
     EXPECT_EQ(forms::Top(w.lblProcess), forms::Top(w.cmdBegin));
     EXPECT_EQ(forms::Left(w.lblProcess), 285);
-    EXPECT_EQ(forms::Left(w.VSPrinter), tw(L + 50));
-    EXPECT_EQ(forms::Top(w.VSPrinter), tw(T + 300));
-    EXPECT_EQ(forms::Width(w.VSPrinter), tw(W - 100));
-    EXPECT_EQ(forms::Height(w.VSPrinter), tw(H - 1000));
+    EXPECT_EQ(forms::Left(w.VSPrinter), tw(50));
+    EXPECT_EQ(forms::Top(w.VSPrinter), tw(300));
+    EXPECT_EQ(forms::Width(w.VSPrinter), tw(innerW - 100));
+    EXPECT_EQ(forms::Height(w.VSPrinter), tw(innerH - 1000));
     EXPECT_EQ(w.VSPrinter->ZoomMode(), printer::Printer::zmWholePage);
 
     vqPrintLayout(w, *w.VSPrinter, forms::vbNormal, 120, 255, 4830, 8760, QStringLiteral("P"), false);
@@ -439,10 +441,44 @@ TEST(PrintFrameLayout, MaxViewStretchesThePreviewAndNormalViewPutsItBack)
 
     // The top-level window's distances.
     vqPrintLayout(w, *w.VSPrinter, forms::vbMaximized, 120, 255, 4830, 8760, QStringLiteral("P"), true);
-    EXPECT_EQ(forms::Top(w.cmdExit), tw(T + H - 900));
-    EXPECT_EQ(forms::Height(w.VSPrinter), tw(H - 1400));
+    EXPECT_EQ(forms::Top(w.cmdExit), tw(innerH - 900));
+    EXPECT_EQ(forms::Height(w.VSPrinter), tw(innerH - 1400));
     vqPrintLayout(w, *w.VSPrinter, forms::vbNormal, 120, 255, 4830, 8760, QStringLiteral("P"), true);
     EXPECT_EQ(forms::Top(w.cmdExit), tw(H - 1100));
+}
+
+// Max view keeps the buttons, the status line and the preview inside the
+// window however far the window lies from its container's corner and however
+// much frame and caption it has: a maximised child of the main window, and a
+// top-level window away from the screen's corner.
+TEST(PrintFrameLayout, MaxViewKeepsEverythingInsideTheWindow)
+{
+    FakePrintSystem system;
+    forms::MDIForm main;
+    main.resize(forms::toPixels(15000), forms::toPixels(11000));
+    main.Show();
+    PreviewWindow child;
+    child.setMdiChild(true);
+    child.Show();
+    ASSERT_TRUE(child.subWindow());
+    child.SetWindowState(forms::vbMaximized);
+    PreviewWindow top;
+    top.resize(forms::toPixels(12000), forms::toPixels(9000));
+    top.Move(2400, 1800);
+
+    for (auto [w, spacing] : {std::pair{&child, false}, std::pair{&top, true}}) {
+        SCOPED_TRACE(spacing ? "top-level window" : "child window");
+        vqPrintLayout(*w, *w->VSPrinter, forms::vbMaximized, 120, 255, 4830, 8760, QStringLiteral("P"),
+                      spacing);
+        const QRect inside = w->rect();
+        for (QWidget* c : {static_cast<QWidget*>(w->cmdExit), static_cast<QWidget*>(w->cmdBegin),
+                           static_cast<QWidget*>(w->lblProcess), static_cast<QWidget*>(w->VSPrinter)}) {
+            EXPECT_TRUE(inside.contains(c->geometry()))
+                << c->objectName().toStdString() << " lies outside the window";
+        }
+        EXPECT_LT(w->VSPrinter->geometry().bottom(), w->cmdExit->geometry().top())
+            << "the preview ends above the buttons";
+    }
 }
 
 TEST(PrintFrameLayout, ASmallWindowKeepsThePreviewOrIsLeftAlone)

@@ -208,8 +208,8 @@ TEST(LocationDialog, PickingAFolder)
         auto& picker = static_cast<frmDBPSearch&>(w);
         // It opens at the current folder, whatever the dialog handed it.
         EXPECT_EQ(picker.lblPATHNAME->text(), f.shownFolder());
-        EXPECT_NEAR(picker.Top(), (9000 - picker.Height()) / 2, 2 * forms::TwipsPerPixel);
-        EXPECT_NEAR(picker.Left(), (15000 - picker.Width()) / 2, 2 * forms::TwipsPerPixel);
+        // Over the main window, not at client-area numbers taken as a screen position.
+        EXPECT_EQ(picker.StartUpPosition(), forms::vbStartUpOwner);
         testsupport::click(picker.cmdCancel);
     });
     modals.answerWindow("frmDBPSearch", [&](forms::Form& w) {

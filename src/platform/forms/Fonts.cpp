@@ -103,6 +103,14 @@ QFont makeFont(const QString& family, double points, bool bold)
     return f;
 }
 
+QFont windowFont()
+{
+    // The windows' own font is a narrow bitmap font and the layouts' cells
+    // were measured with it: the narrow cut of its stand-in keeps a
+    // full-width value inside its cell, where the regular cut runs over.
+    return makeFont(QStringLiteral("Arial Narrow"), 8.25);
+}
+
 void setFont(QWidget* w, const QString& family, double points, bool bold)
 {
     w->setFont(makeFont(family, points, bold));

@@ -20,6 +20,9 @@ void installFontSubstitutions();
 
 // A window font: family (Windows name), size in points, bold.
 QFont makeFont(const QString& family, double points, bool bold = false);
+// The font every window and control starts with (MS Sans Serif, 8.25 points),
+// made the application's font at start-up.
+QFont windowFont();
 void setFont(QWidget* w, const QString& family, double points, bool bold = false);
 
 // Whether a family is one of the symbol fonts (Wingdings, Wingdings 2 and 3,

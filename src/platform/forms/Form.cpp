@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -34,6 +35,32 @@ void raiseWindow(QWidget* w)
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         w->raise();
 }
+// Centres a window of its own over the main window (the window that holds
+// the multiple-document area, or failing that the active window), inside the
+// screen's free area. Nothing when there is no such window on show.
+void placeOverMainWindow(Form* f)
+{
+    QWidget* owner = nullptr;
+    if (QMdiArea* area = Runtime::instance().mdiArea())
+        owner = area->window();
+    if (!owner || !owner->isVisible())
+        owner = Runtime::instance().activeForm();
+    if (owner)
+        owner = owner->window();
+    if (!owner || owner == f || !owner->isVisible())
+        return;
+    const QRect over = owner->frameGeometry();
+    const QSize outer = f->frameGeometry().size();
+    QPoint at(over.x() + (over.width() - outer.width()) / 2,
+              over.y() + (over.height() - outer.height()) / 2);
+    if (QScreen* screen = owner->screen()) {
+        const QRect free = screen->availableGeometry();
+        at.setX(qBound(free.left(), at.x(), qMax(free.left(), free.right() + 1 - outer.width())));
+        at.setY(qBound(free.top(), at.y(), qMax(free.top(), free.bottom() + 1 - outer.height())));
+    }
+    f->move(at);
+}
+
 }  // namespace
 
 void registerControl(QObject* control, const QString& name)
@@ -399,7 +426,14 @@ void Form::showWindow()
     } else {
         if (!m_modal && !isVisible() && windowModality() != Qt::NonModal)
             setWindowModality(Qt::NonModal);
+        const bool place = !isVisible() && m_startUpPosition == vbStartUpOwner;
+        const QSize assumed = frameGeometry().size();
+        if (place)
+            placeOverMainWindow(this);
         show();
+        // The frame is known once the window is on show.
+        if (place && frameGeometry().size() != assumed)
+            placeOverMainWindow(this);
         raiseWindow(this);
     }
     noteResize();

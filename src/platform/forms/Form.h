@@ -50,6 +50,9 @@ namespace forms {
 
 enum : int { vbModeless = 0, vbModal = 1 };
 enum : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+// Where a window of its own opens: where the program puts it, or centred
+// over the program's main window.
+enum : int { vbStartUpManual = 0, vbStartUpOwner = 1 };
 enum : int {
     vbFormControlMenu = 0,  // the close box
     vbFormCode = 1,         // Unload from code
@@ -167,6 +170,10 @@ public:
     // A child of the program's main window (its multiple-document area).
     void setMdiChild(bool on) { m_mdiChild = on; }
     bool isMdiChild() const { return m_mdiChild; }
+    // A window of its own (a dialog) with vbStartUpOwner opens centred over
+    // the main window each time it is shown, kept on the screen.
+    void setStartUpPosition(int position) { m_startUpPosition = position; }
+    int StartUpPosition() const { return m_startUpPosition; }
     void setBorderStyle(int style);
     int BorderStyle() const { return m_borderStyle; }
     void setMaxButton(bool on);
@@ -321,6 +328,7 @@ private:
     int m_activations = 0;
     bool m_keyPreview = false;
     bool m_mdiChild = false;
+    int m_startUpPosition = vbStartUpManual;
     int m_borderStyle = vbSizable;
     bool m_sizeHeld = false;
     bool m_maxButton = true;

@@ -71,13 +71,31 @@ QString promptText(const QString& prompt)
     return t;
 }
 
+QString keepPathsWhole(const QString& text)
+{
+    const QChar joiner(0x2060); // word joiner: no break, no width
+    auto inWord = [&](qsizetype i) { return i >= 0 && i < text.size() && !text.at(i).isSpace(); };
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool separator = c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':');
+        if (separator && inWord(i - 1) && !out.endsWith(joiner))
+            out += joiner;
+        out += c;
+        if (separator && inWord(i + 1))
+            out += joiner;
+    }
+    return out;
+}
+
 int QtPrompter::msgBox(const QString& prompt, int buttons, const QString& title)
 {
     const MessageBoxLook look = messageBoxLook(buttons);
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(promptText(prompt));
+    box.setText(keepPathsWhole(promptText(prompt)));
     box.setIcon(look.icon);
     for (QMessageBox::StandardButton b : look.buttons)
         box.addButton(b);
@@ -118,6 +136,7 @@ void installQtPrompter()
 void installQtRuntime()
 {
     installFontSubstitutions();
+    QApplication::setFont(windowFont());
     installQtPrompter();
     setModalHandler(nullptr);
 }

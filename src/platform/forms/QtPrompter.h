@@ -23,6 +23,10 @@ MessageBoxLook messageBoxLook(int style);
 int answerOf(QMessageBox::StandardButton button);
 // The prompt as a message box shows it: CR LF and lone CR become line breaks.
 QString promptText(const QString& prompt);
+// The prompt as the box lays it out: a path ("C:\ZULUSER", "C:/DATA") is
+// held together by zero-width joiners, so a long line wraps at its blanks and
+// never between a drive and its folders.
+QString keepPathsWhole(const QString& text);
 
 class QtPrompter : public vb::Prompter
 {

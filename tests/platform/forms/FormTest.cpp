@@ -4,6 +4,7 @@
 
 #include "platform/forms/Colors.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MdiForm.h"
 #include "support/forms/ScriptedModals.h"
@@ -580,4 +581,59 @@ TEST_F(FormTest, ColoursAreTheRunTimesBgrNumbers)
     EXPECT_EQ(l.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
     EXPECT_EQ(t.palette().color(QPalette::Base), QColor(0xFF, 0x80, 0x80));
     EXPECT_EQ(BackColor(&t), 0x8080FF);
+}
+
+// A dialog of its own opens centred over the main window wherever that
+// window stands, and is kept on the screen; without the setting it stays
+// where the program put it.
+TEST_F(FormTest, ADialogOpensOverTheMainWindowInsideTheScreen)
+{
+    MDIForm main;
+    main.Move(4500, 3000, 9000, 6000);
+    main.Show();
+    const QRect screen = main.screen()->availableGeometry();
+
+    struct Case {
+        const char* what;
+        QPoint mainAt;
+        int position;
+    };
+    const Case cases[] = {
+        {"over the main window", QPoint(300, 200), vbStartUpOwner},
+        {"main window near the screen's corner", QPoint(screen.right() - 100, screen.bottom() - 100),
+         vbStartUpOwner},
+        {"placed by the program", QPoint(300, 200), vbStartUpManual},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.move(c.mainAt);
+        frmProbe dialog(&log);
+        dialog.setStartUpPosition(c.position);
+        dialog.Move(0, 0);
+        dialog.Show();
+        const QRect at = dialog.frameGeometry();
+        if (c.position == vbStartUpManual) {
+            EXPECT_EQ(at.topLeft(), QPoint(0, 0));
+            continue;
+        }
+        EXPECT_TRUE(screen.contains(at)) << "kept on the screen: " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " in " << screen.width() << "x" << screen.height();
+        if (main.frameGeometry().contains(at.center()) && screen.contains(main.frameGeometry())) {
+            EXPECT_LE((at.center() - main.frameGeometry().center()).manhattanLength(), 2);
+        } else {
+            EXPECT_NE(at.topLeft(), QPoint(0, 0)) << "not in the screen's corner";
+        }
+    }
+}
+
+// The windows' font fits a full-width value in the cell the layout gives it:
+// a job-site name of 16 capitals in its 1605-twip list cell and entry box
+// (the box's frame and margins take 4 pixels a side).
+TEST(WindowFont, AFullWidthJobSiteNameFitsItsCell)
+{
+    const QFontMetricsF metrics(windowFont());
+    const double cell = toPixels(1605) - 8;
+    for (const char* name : {"ABCDEFGHIJKLMNOP", "NORTHFIELD PLANT", "RIVERBEND UNIT 2", "MOUNTAIN GROVE W"}) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(name)), cell);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,28 @@ TEST(QtPrompter, PromptLinesBreakAtCarriageReturns)
 {
     EXPECT_EQ(promptText(QStringLiteral("Error: 3021\r\n\r\nNo current record.")),
               QStringLiteral("Error: 3021\n\nNo current record."));
+}
+
+// A message naming a path wraps at its blanks only: the path stays whole.
+TEST(QtPrompter, PathsInAPromptAreNotBrokenAcrossLines)
+{
+    const QString prompt = QStringLiteral(
+        "The database must be on the local C Drive under the folder: C:\\ZULUSER and C:/ORVANTA/SITE1");
+    const QString shown = keepPathsWhole(prompt);
+    QString plain = shown;
+    plain.remove(QChar(0x2060));
+    EXPECT_EQ(plain, prompt) << "only invisible joiners are added";
+
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, shown);
+    QStringList pieces;
+    qsizetype from = 0;
+    for (qsizetype at = lines.toNextBoundary(); at > 0; at = lines.toNextBoundary()) {
+        pieces << shown.mid(from, at - from).remove(QChar(0x2060)).trimmed();
+        from = at;
+    }
+    EXPECT_TRUE(pieces.contains(QStringLiteral("C:\\ZULUSER"))) << pieces.join('|').toStdString();
+    EXPECT_TRUE(pieces.contains(QStringLiteral("C:/ORVANTA/SITE1"))) << pieces.join('|').toStdString();
+    EXPECT_TRUE(pieces.contains(QStringLiteral("folder:")));
 }
 
 TEST(QtPrompter, ALiveBoxShowsTitleTextAndAnswersTheButtonPressed)
