@@ -1,4 +1,6 @@
+#include "invoicing/CampCostLines.h"
 #include "invoicing/InvoiceRun.h"
+#include "invoicing/PerDiemLines.h"
 
 namespace invoicing {
 
@@ -6,7 +8,8 @@ namespace invoicing {
 // here bills nothing.
 void addStandardBuilders(LineBuilderRegistry& registry)
 {
-    (void)registry;
+    registry.add(QLatin1Char('P'), [] { return std::make_unique<PerDiemLines>(); });
+    registry.add(QLatin1Char('C'), [] { return std::make_unique<CampCostLines>(); });
 }
 
 } // namespace invoicing
