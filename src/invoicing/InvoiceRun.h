@@ -128,6 +128,18 @@ struct ProfileValues
     QString PDSERVICENO, PDCOCODE, PDNACODE, CCCOCODE, CCNACODE, BPCOCODE, BPNACODE;
 };
 
+// What the client-code dialog is shown, and what it answers (ClientCodes.h).
+struct ClientCodeRequest
+{
+    qint16 CONO = 0;
+    QString JOBNO, SEARCHITEMA, SEARCHITEMB, SEARCHITEMC;
+};
+struct ClientCodeAnswer
+{
+    bool bolGoForIt = false; // false: cancelled or closed
+    QString strCOSTOBJECT, strNACODE;
+};
+
 // What only a window can do for the run. Empty hooks do nothing (tests fill them).
 struct RunHooks
 {
@@ -137,6 +149,8 @@ struct RunHooks
     std::function<void(const QString&)> lineWritten;
     // The total labels once the run has stored them.
     std::function<void(double total, double discount)> totalsShown;
+    // The client-code dialog, shown modally; empty answers as a cancelled dialog.
+    std::function<ClientCodeAnswer(const ClientCodeRequest&)> clientCodeDialog;
 };
 
 // Thrown by the record writers for a value the file cannot carry.

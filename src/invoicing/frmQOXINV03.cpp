@@ -1,4 +1,5 @@
 #include "invoicing/frmQOXINV03.h"
+#include "invoicing/frmQOXINV05.h"
 
 #include "library/DatabaseHelpers.h"
 #include "library/ErrorReporting.h"
@@ -129,6 +130,7 @@ frmQOXINV03::frmQOXINV03(QWidget* parent) : forms::Form(parent)
     hooks.doEvents = [] { forms::DoEvents(); };
     hooks.lineWritten = [this](const QString&) { showRows(); };
     hooks.totalsShown = [this](double total, double discount) { showTotals(total, discount); };
+    hooks.clientCodeDialog = &frmQOXINV05::ask;
 }
 
 frmQOXINV03::~frmQOXINV03() = default;
