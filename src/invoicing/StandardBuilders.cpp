@@ -1,3 +1,4 @@
+#include "invoicing/BonusLines.h"
 #include "invoicing/CampCostLines.h"
 #include "invoicing/InvoiceRun.h"
 #include "invoicing/PerDiemLines.h"
@@ -10,6 +11,7 @@ void addStandardBuilders(LineBuilderRegistry& registry)
 {
     registry.add(QLatin1Char('P'), [] { return std::make_unique<PerDiemLines>(); });
     registry.add(QLatin1Char('C'), [] { return std::make_unique<CampCostLines>(); });
+    registry.add(QLatin1Char('B'), [] { return std::make_unique<BonusLines>(); });
 }
 
 } // namespace invoicing

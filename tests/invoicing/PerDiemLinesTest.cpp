@@ -155,15 +155,14 @@ TEST(PerDiemLines, BillsEachRecordOfThePeriods)
     const invtest::RunResult r = invtest::runInvoice(w, perDiemHeader(w));
     const QString smith = QStringLiteral("SMITH|JOHN|Q|E-1");
     const QString blank = QStringLiteral("    -  -  ");
-    EXPECT_EQ(r.body,
-              perDiemGroup(1, "2024-01-01", "2024-01-07", "7.000", "10.13", smith,
+    EXPECT_EQ(invtest::text(r.body), invtest::text(perDiemGroup(1, "2024-01-01", "2024-01-07", "7.000", "10.13", smith,
                            "FOREMAN - WELDER") +
                   perDiemGroup(2, "2024-01-01", "2024-01-07", ".000", "85.00",
                                "JONES|ANN||E-2", " - WELDER") +
                   perDiemGroup(3, blank, blank, "2.000", "85.00", smith, "FOREMAN - WELDER") +
                   perDiemGroup(4, "2024-01-29", "2024-02-04", "7.000", "85.00", smith,
-                               "FOREMAN - WELDER"));
-    EXPECT_EQ(r.last, QStringLiteral("T1|835.87|4|USD|"));
+                               "FOREMAN - WELDER")));
+    EXPECT_EQ(r.last.toStdString(), std::string("T1|835.87|4|USD|"));
     EXPECT_DOUBLE_EQ(r.total, double(50.62f + 20.25f) + 170.0 + 595.0);
     EXPECT_TRUE(r.complete);
 }
@@ -176,9 +175,9 @@ TEST(PerDiemLines, CreditInvoiceBillsOnlyNegativeAmounts)
     ScriptedPrompter prompts;
     const invtest::RunResult r =
         invtest::runInvoice(w, perDiemHeader(w, {{QStringLiteral("CREDIT"), vb::Variant(true)}}));
-    EXPECT_EQ(r.body, perDiemGroup(1, "2024-01-08", "2024-01-14", "-2.000", "85.00",
-                                   "JONES|ANN||E-2", " - WELDER"));
-    EXPECT_EQ(r.last, QStringLiteral("T1|-170.00|1|USD|"));
+    EXPECT_EQ(invtest::text(r.body), invtest::text(perDiemGroup(1, "2024-01-08", "2024-01-14", "-2.000", "85.00",
+                                   "JONES|ANN||E-2", " - WELDER")));
+    EXPECT_EQ(r.last.toStdString(), std::string("T1|-170.00|1|USD|"));
 }
 
 TEST(PerDiemLines, MissingCodesAndEmployees)
@@ -196,13 +195,12 @@ TEST(PerDiemLines, MissingCodesAndEmployees)
                        kYesNo, vb::vbNo)
         .expectMessage("Invalid Tag Number", "Cannot Find Employee Tag Number:     6", kOk);
     const invtest::RunResult r = invtest::runInvoice(w, perDiemHeader(w));
-    EXPECT_EQ(r.body,
-              perDiemGroup(1, "2024-01-01", "2024-01-07", "1.000", "85.00", "LEE|SAM|B|E-3",
+    EXPECT_EQ(invtest::text(r.body), invtest::text(perDiemGroup(1, "2024-01-01", "2024-01-07", "1.000", "85.00", "LEE|SAM|B|E-3",
                            " - WELDER") +
                   perDiemGroup(2, "2024-01-01", "2024-01-07", "1.000", "85.00", "KIM|MIN||E-4",
                                "FOREMAN") +
-                  perDiemGroup(3, "2024-01-08", "2024-01-14", "1.000", "85.00", "|||", ""));
-    EXPECT_EQ(r.last, QStringLiteral("T1|255.00|3|USD|"));
+                  perDiemGroup(3, "2024-01-08", "2024-01-14", "1.000", "85.00", "|||", "")));
+    EXPECT_EQ(r.last.toStdString(), std::string("T1|255.00|3|USD|"));
 }
 
 TEST(PerDiemLines, QuitAndCancelEndTheInvoiceIncomplete)
@@ -237,7 +235,7 @@ TEST(PerDiemLines, QuitAndCancelEndTheInvoiceIncomplete)
                     s.bolContinue = false;
             });
         EXPECT_EQ(r.body.size(), 5 * c.groups);
-        EXPECT_EQ(r.last, QStringLiteral("ERROR. INVOICE INCOMPLETE"));
+        EXPECT_EQ(r.last.toStdString(), std::string("ERROR. INVOICE INCOMPLETE"));
         EXPECT_EQ(r.total, 0.0);
         EXPECT_FALSE(r.complete);
     }
@@ -264,7 +262,7 @@ TEST(PerDiemLines, AMissingPeriodEndingStopsTheInvoice)
             invtest::runInvoice(w, perDiemHeader(w, {{QStringLiteral("BEGDATE"), S(c.beg)},
                                                      {QStringLiteral("ENDDATE"), S(c.end)}}));
         EXPECT_TRUE(r.body.isEmpty());
-        EXPECT_EQ(r.last, QStringLiteral("ERROR. INVOICE INCOMPLETE"));
+        EXPECT_EQ(r.last.toStdString(), std::string("ERROR. INVOICE INCOMPLETE"));
         EXPECT_EQ(r.total, 0.0);
     }
 }

@@ -11,6 +11,7 @@
 #include "invoicing/InvoiceRun.h"
 
 #include <functional>
+#include <string>
 
 namespace invtest {
 
@@ -52,6 +53,12 @@ public:
                         {{testdb::Int(2), S("WELDER "), testdb::Sng(20.0)}});
     }
 };
+
+// Lines as one text, for comparisons that print readably.
+inline std::string text(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
 
 // The outcome of one run.
 struct RunResult
