@@ -1,5 +1,6 @@
 #include "invoicing/BonusLines.h"
 #include "invoicing/CampCostLines.h"
+#include "invoicing/EquipmentLines.h"
 #include "invoicing/InvoiceRun.h"
 #include "invoicing/PerDiemLines.h"
 
@@ -12,6 +13,7 @@ void addStandardBuilders(LineBuilderRegistry& registry)
     registry.add(QLatin1Char('P'), [] { return std::make_unique<PerDiemLines>(); });
     registry.add(QLatin1Char('C'), [] { return std::make_unique<CampCostLines>(); });
     registry.add(QLatin1Char('B'), [] { return std::make_unique<BonusLines>(); });
+    registry.add(QLatin1Char('E'), [] { return std::make_unique<EquipmentLines>(); });
 }
 
 } // namespace invoicing
