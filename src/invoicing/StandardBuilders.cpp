@@ -3,6 +3,7 @@
 #include "invoicing/EquipmentLines.h"
 #include "invoicing/InvoiceRun.h"
 #include "invoicing/PerDiemLines.h"
+#include "invoicing/LaborLines.h"
 
 namespace invoicing {
 
@@ -14,6 +15,7 @@ void addStandardBuilders(LineBuilderRegistry& registry)
     registry.add(QLatin1Char('C'), [] { return std::make_unique<CampCostLines>(); });
     registry.add(QLatin1Char('B'), [] { return std::make_unique<BonusLines>(); });
     registry.add(QLatin1Char('E'), [] { return std::make_unique<EquipmentLines>(); });
+    registry.add(QLatin1Char('L'), [] { return std::make_unique<LaborLines>(); });
 }
 
 } // namespace invoicing

@@ -1,0 +1,324 @@
+#include "invoicing/LaborLines.h"
+
+#include "invoicing/LaborPricing.h"
+#include "library/TextHelpers.h"
+#include "platform/vb/Interaction.h"
+
+#include <QDate>
+
+namespace invoicing {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString text(const dao::Field& f)
+{
+    return vb::CStr(vqNullCheck(f));
+}
+
+// A "Quit Processing?" question about one card: Yes stops the run; No lets it go on
+// as it stood (a Cancel given meanwhile is never undone).
+void askQuit(RunState& run, const QString& prompt, const QString& title)
+{
+    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbCritical, title) == vb::vbYes)
+        run.stop();
+}
+
+QString tagText(qint16 tag)
+{
+    return vqRJustify(tag, 5).trimmed();
+}
+
+// A header date (month/day/year) as a date; an invalid one (the run refuses those
+// before the builder is called) as a null date, which walks no day.
+QDate headerDate(const QString& stored)
+{
+    return QDate::fromString(vqFormatDate(stored), QStringLiteral("MM/dd/yyyy"));
+}
+
+} // namespace
+
+LaborLines::~LaborLines()
+{
+    close();
+}
+
+void LaborLines::BuildLaborLines(RunState& run)
+{
+    open(run);
+    // The scratch table of the last labour run goes first. It is filled in a
+    // workspace of its own, so that the gathering writes it in one transaction.
+    m_wksBUFF = std::make_unique<DatabaseSession>(
+        QStringLiteral("wksBUFF"), vqDatabasePath(run.strDATAPATH, QStringLiteral("ZULQOX.MDB")));
+    m_rsLINVBUFF = m_wksBUFF->openTable(QStringLiteral("LINVBUFF"));
+    if (!vqZap(run.strDATAPATH, QStringLiteral("ZULQOX.MDB"), m_rsLINVBUFF)) {
+        // vqZap has told why; an invoice without its lines must not look complete.
+        run.stop();
+        close();
+        run.bolRunning = false;
+        return;
+    }
+    m_rsLINVBUFF = m_wksBUFF->openTable(QStringLiteral("LINVBUFF"), QStringLiteral("LINVBUFFTAGNO"));
+    m_rsTCLIST.setIndex(QStringLiteral("TCINV"));
+    m_rsEMPLOYEE.setIndex(QStringLiteral("EMPTAGNO"));
+
+    m_wksBUFF->workspace().BeginTrans();
+    gather(run);
+    m_wksBUFF->workspace().CommitTrans();
+    if (run.bolContinue)
+        writeAll(run);
+
+    close();
+    run.bolRunning = false;
+}
+
+void LaborLines::open(RunState& run)
+{
+    // The cards, employees and rates are only read: they are read in one read
+    // transaction of a workspace of their own, so that thousands of seeks do not each
+    // take and release the database's locks.
+    m_wksREAD = std::make_unique<DatabaseSession>(
+        QStringLiteral("wksREAD"), vqDatabasePath(run.strDBPATH, QStringLiteral("MAIN.MDB")));
+    m_wksREAD->workspace().BeginTrans();
+    dao::Database main = m_wksREAD->database();
+    m_rsTCLIST = main.OpenRecordset(QStringLiteral("TCLIST"));
+    m_codes = std::make_unique<ClientCodes>(run);
+    m_rsEMPLOYEE = main.OpenRecordset(QStringLiteral("EMPLOYEE"));
+
+    const QString ars = run.strDBPATH + QStringLiteral("\\ZULARS.MDB");
+    m_alternateRates = vqNotBlank(vqDir(ars));
+    dao::Database rates = main;
+    if (m_alternateRates) {
+        m_wksARS = std::make_unique<DatabaseSession>(QStringLiteral("wksARS"), ars);
+        rates = m_wksARS->database();
+    }
+    m_rsPCLIST = rates.OpenRecordset(QStringLiteral("PCLIST"));
+    m_rsCCLIST = rates.OpenRecordset(QStringLiteral("CCLIST"));
+    m_rsCCRATES = rates.OpenRecordset(QStringLiteral("CCRATES"));
+
+    m_wksSYS = std::make_unique<DatabaseSession>(QStringLiteral("wksSYS"),
+                                                 run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
+    m_rsSYSSETTINGS = m_wksSYS->openTable(QStringLiteral("SYSSETTINGS"));
+    m_codes->setOptions(readLookupOptions(m_rsSYSSETTINGS, QStringLiteral("BOQ")));
+}
+
+void LaborLines::gather(RunState& run)
+{
+    const HeaderValues& h = run.header;
+    const vb::Variant cono = vb::Variant::fromInteger(h.CONO);
+    const vb::Variant jobno(h.JOBNO);
+    const dao::Field tcCONO = m_rsTCLIST.Fields(QStringLiteral("CONO"));
+    const dao::Field tcJOBNO = m_rsTCLIST.Fields(QStringLiteral("JOBNO"));
+    const dao::Field tcLDATE = m_rsTCLIST.Fields(QStringLiteral("LDATE"));
+    const dao::Field tcTAGNO = m_rsTCLIST.Fields(QStringLiteral("TAGNO"));
+    const dao::Field empRNAME = m_rsEMPLOYEE.Fields(QStringLiteral("RNAME"));
+    const QString unknown = vqRepeat(QStringLiteral("?"), 30);
+
+    const QDate last = headerDate(h.ENDDATE);
+    for (QDate day = headerDate(h.BEGDATE); day.isValid() && day <= last; day = day.addDays(1)) {
+        const QString dayKey = vqDateToYMD(day.toString(QStringLiteral("MM/dd/yyyy")), 0);
+        const vb::Variant ldate(dayKey);
+        const KeyList keys = {{cono, tcCONO}, {jobno, tcJOBNO}, {ldate, tcLDATE}};
+        if (vqNotBlank(vqSeek(m_rsTCLIST, QStringLiteral("TCINV"), keys))) {
+            while (vqInbounds(m_rsTCLIST, keys)) {
+                const qint16 tag = vb::CInt(vqNullCheck(tcTAGNO));
+                const vb::Variant tagKey = vb::Variant::fromInteger(tag);
+                m_rsEMPLOYEE.Seek(QStringLiteral("="), {tagKey});
+                const QString sortName = m_rsEMPLOYEE.NoMatch() ? unknown : text(empRNAME);
+                m_rsLINVBUFF.Seek(QStringLiteral("="), {tagKey, ldate});
+                if (m_rsLINVBUFF.NoMatch()) {
+                    m_rsLINVBUFF.AddNew();
+                    m_rsLINVBUFF.setField(QStringLiteral("TAGNO"), tagKey);
+                    m_rsLINVBUFF.setField(QStringLiteral("LDATE"), ldate);
+                    m_rsLINVBUFF.setField(QStringLiteral("RNAME"), vb::Variant(sortName));
+                    m_rsLINVBUFF.Update();
+                }
+                m_rsTCLIST.MoveNext();
+            }
+        }
+        if (!run.yield())
+            return;
+    }
+}
+
+void LaborLines::findEmployee(qint16 tag)
+{
+    // Cleared first: an employee missing from the list must never carry the names
+    // of the one before.
+    m_LNAME.clear();
+    m_FNAME.clear();
+    m_MI.clear();
+    m_EMPNO.clear();
+    m_rsEMPLOYEE.Seek(QStringLiteral("="), {vb::Variant::fromInteger(tag)});
+    if (m_rsEMPLOYEE.NoMatch()) {
+        vb::MsgBox(QStringLiteral("Cannot Find Employee Tag Number: ") + vqRJustify(tag, 5),
+                   vb::vbCritical + vb::vbOKOnly, QStringLiteral("Invalid Tag Number"));
+        return;
+    }
+    m_LNAME = text(m_rsEMPLOYEE.Fields(QStringLiteral("LNAME"))).trimmed();
+    m_FNAME = text(m_rsEMPLOYEE.Fields(QStringLiteral("FNAME"))).trimmed();
+    m_MI = text(m_rsEMPLOYEE.Fields(QStringLiteral("MI"))).trimmed();
+    m_EMPNO = text(m_rsEMPLOYEE.Fields(QStringLiteral("EMPNO"))).trimmed();
+}
+
+void LaborLines::writeAll(RunState& run)
+{
+    m_rsPCLIST.setIndex(QStringLiteral("PCTAG"));
+    m_rsCCLIST.setIndex(QStringLiteral("CCTAG"));
+    m_rsLINVBUFF.Close();
+    m_rsLINVBUFF = m_wksBUFF->openTable(QStringLiteral("LINVBUFF"), QStringLiteral("LINVBUFFRNAME"));
+    const dao::Field bufRNAME = m_rsLINVBUFF.Fields(QStringLiteral("RNAME"));
+    const dao::Field bufTAGNO = m_rsLINVBUFF.Fields(QStringLiteral("TAGNO"));
+    const dao::Field bufLDATE = m_rsLINVBUFF.Fields(QStringLiteral("LDATE"));
+
+    while (vqInbounds(m_rsLINVBUFF)) {
+        m_sortName = text(bufRNAME);
+        m_tag = vb::CInt(vqNullCheck(bufTAGNO));
+        findEmployee(m_tag);
+        const KeyList same = {{vb::Variant(m_sortName), bufRNAME},
+                              {vb::Variant::fromInteger(m_tag), bufTAGNO}};
+        while (vqInbounds(m_rsLINVBUFF, same)) {
+            m_dayKey = text(bufLDATE);
+            m_fromDate = hyphenDate(m_dayKey);
+            WriteLaborLines(run);
+            m_rsLINVBUFF.MoveNext();
+            if (!run.yield())
+                return;
+        }
+        if (!run.yield())
+            return;
+    }
+}
+
+void LaborLines::WriteLaborLines(RunState& run)
+{
+    const HeaderValues& h = run.header;
+    const KeyList keys = {
+        {vb::Variant::fromInteger(h.CONO), m_rsTCLIST.Fields(QStringLiteral("CONO"))},
+        {vb::Variant(h.JOBNO), m_rsTCLIST.Fields(QStringLiteral("JOBNO"))},
+        {vb::Variant(m_dayKey), m_rsTCLIST.Fields(QStringLiteral("LDATE"))},
+        {vb::Variant::fromInteger(m_tag), m_rsTCLIST.Fields(QStringLiteral("TAGNO"))}};
+    if (!vqNotBlank(vqSeek(m_rsTCLIST, QStringLiteral("TCINV"), keys)))
+        return;
+    while (vqInbounds(m_rsTCLIST, keys)) {
+        writeCard(run);
+        m_rsTCLIST.MoveNext();
+        if (!run.yield())
+            return;
+    }
+}
+
+void LaborLines::writeCard(RunState& run)
+{
+    const dao::Recordset& tc = m_rsTCLIST;
+    LaborHours hours;
+    hours.ST = vb::CSng(vqNullCheck(tc.Fields(QStringLiteral("ST"))));
+    hours.OT = vb::CSng(vqNullCheck(tc.Fields(QStringLiteral("OT"))));
+    hours.DT = vb::CSng(vqNullCheck(tc.Fields(QStringLiteral("DT"))));
+    const qint32 item = vb::CLng(vqNullCheck(tc.Fields(QStringLiteral("TCTAG"))));
+    const QString itemText = vqRJustifyLong(item, 8).trimmed();
+    run.setCurrentItem(QStringLiteral("Time Card Item Number: ") + itemText);
+
+    if (!isCardBilled(hours, run.header.CREDIT))
+        return;
+    const JobValues& j = run.job;
+    const QString codeA =
+        vqFormatCode(text(tc.Fields(QStringLiteral("COSTCODEA"))), j.CCTYPEA, j.CCSIZEA);
+    const QString codeB =
+        vqFormatCode(text(tc.Fields(QStringLiteral("COSTCODEB"))), j.CCTYPEB, j.CCSIZEB);
+    const QString codeC =
+        vqFormatCode(text(tc.Fields(QStringLiteral("COSTCODEC"))), j.CCTYPEC, j.CCSIZEC);
+    if (m_codes->anyNonReimbursable(codeA, codeB, codeC))
+        return;
+    if (run.bolContractFromGroupC)
+        run.profile.CONTRACTLINENO = codeC.right(1);
+    m_codes->resetLine();
+    m_codes->FindClientCodes(codeA, codeB, codeC, QStringLiteral("L"));
+    if (!run.bolContinue)
+        return;
+
+    const qint16 pctag = vb::CInt(vqNullCheck(tc.Fields(QStringLiteral("PCTAG"))));
+    m_rsPCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pctag)});
+    if (m_rsPCLIST.NoMatch()) {
+        askQuit(run,
+                QStringLiteral("Cannot Find Position Code Tag Number: ") + tagText(pctag) + kCrLf +
+                    kCrLf + QStringLiteral("Time Card Item Number: ") + itemText + kCrLf + kCrLf +
+                    QStringLiteral("Quit Processing?"),
+                QStringLiteral("Invalid Position Code Tag"));
+        return;
+    }
+    const QString description = text(m_rsPCLIST.Fields(QStringLiteral("PCNAME"))).trimmed();
+
+    const qint16 cctag = vb::CInt(vqNullCheck(tc.Fields(QStringLiteral("CCTAG"))));
+    const vb::Variant ccKey = vb::Variant::fromInteger(cctag);
+    m_rsCCLIST.Seek(QStringLiteral("="), {ccKey});
+    if (m_rsCCLIST.NoMatch()) {
+        askQuit(run,
+                QStringLiteral("Cannot Find Class Code Tag: ") + tagText(cctag) + kCrLf + kCrLf +
+                    QStringLiteral("Time Card Item Number: ") + itemText + kCrLf + kCrLf +
+                    QStringLiteral("Quit Processing?"),
+                QStringLiteral("Invalid Class Code Tag"));
+        return;
+    }
+    auto rates = [](const dao::Recordset& rs) {
+        return LaborRates{vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("PAYRATE")))),
+                          vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("STBRATE")))),
+                          vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("OTBRATE")))),
+                          vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("DTBRATE"))))};
+    };
+    LaborClass cls;
+    cls.LTYPEST = text(m_rsCCLIST.Fields(QStringLiteral("LTYPEST"))).trimmed();
+    cls.LTYPEOT = text(m_rsCCLIST.Fields(QStringLiteral("LTYPEOT"))).trimmed();
+    cls.DAYRATE = vb::CBool(vqNullCheck(m_rsCCLIST.Fields(QStringLiteral("DAYRATE"))));
+    cls.rates = rates(m_rsCCLIST);
+
+    const KeyList rateKeys = {{ccKey, m_rsCCRATES.Fields(QStringLiteral("CCTAG"))}};
+    if (vqNotBlank(vqSeek(m_rsCCRATES, QStringLiteral("CCRATES"), rateKeys))) {
+        const dao::Field rowDate = m_rsCCRATES.Fields(QStringLiteral("LDATE"));
+        while (vqInbounds(m_rsCCRATES, rateKeys)) {
+            applyDatedRates(cls.rates, text(rowDate), rates(m_rsCCRATES), m_dayKey);
+            m_rsCCRATES.MoveNext();
+        }
+    }
+
+    const bool inField10 = !run.profile.ESNCOL.isEmpty();
+    for (const LaborLine& line : priceCard(hours, cls)) {
+        if (!run.bolContinue)
+            break;
+        LineGroup g;
+        g.itemCode = line.itemCode;
+        g.codeInField10 = inField10;
+        g.firstDay = g.lastDay = m_fromDate;
+        g.timeCode = line.timeCode;
+        g.quantity = line.quantity;
+        g.unit = line.unit;
+        g.rate = line.rate;
+        g.secondAmount = line.payRate;
+        g.name = m_LNAME;
+        g.firstName = m_FNAME;
+        g.middleInitial = m_MI;
+        g.number = m_EMPNO;
+        g.description = description;
+        g.costObject = m_codes->strCOSTOBJECT;
+        g.networkActivity = m_codes->strNACODE;
+        run.writeLineGroup(g);
+        run.addToTotal(line.amount);
+    }
+}
+
+void LaborLines::close()
+{
+    for (dao::Recordset* rs : {&m_rsTCLIST, &m_rsEMPLOYEE, &m_rsPCLIST, &m_rsCCLIST, &m_rsCCRATES,
+                               &m_rsLINVBUFF, &m_rsSYSSETTINGS})
+        *rs = dao::Recordset();
+    m_codes.reset();
+    m_wksBUFF.reset();
+    if (m_wksREAD)
+        m_wksREAD->workspace().Rollback(); // nothing was written in it
+    m_wksREAD.reset();
+    m_wksARS.reset();
+    m_wksSYS.reset();
+}
+
+} // namespace invoicing
