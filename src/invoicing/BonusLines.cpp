@@ -73,7 +73,13 @@ QString bonusAmountText(double amount)
 
 void BonusLines::build(RunState& run)
 {
-    dao::Database& main = run.dbMAIN;
+    // The bonuses, cards and codes are only read: they are read in one read
+    // transaction of a workspace of their own, so that the many seeks of the wage
+    // step do not each take and release the database's locks.
+    DatabaseSession wksREAD(QStringLiteral("wksREAD"),
+                            vqDatabasePath(run.strDBPATH, QStringLiteral("MAIN.MDB")));
+    wksREAD.workspace().BeginTrans();
+    dao::Database main = wksREAD.database();
     dao::Recordset rsBONUSES = main.OpenRecordset(QStringLiteral("BONUSES"));
     dao::Recordset rsBONUSPLANS = main.OpenRecordset(QStringLiteral("BONUSPLANS"));
     dao::Recordset rsEMPLOYEE = main.OpenRecordset(QStringLiteral("EMPLOYEE"));
@@ -221,6 +227,7 @@ void BonusLines::build(RunState& run)
             run.addToTotal(amount);
         });
     }
+    wksREAD.workspace().Rollback(); // nothing was written in it
     run.bolRunning = false;
 }
 

@@ -61,6 +61,8 @@ void EquipmentLines::build(RunState& run)
 {
     ClientCodes codes(run);
     DatabaseSession wksJEV(QStringLiteral("wksJEV"), run.strDBPATH + QStringLiteral("\\ZULJEV.MDB"));
+    // Only read: one read transaction for the whole walk.
+    wksJEV.workspace().BeginTrans();
     dao::Recordset rsEQUIPMENT = wksJEV.openTable(QStringLiteral("EQUIPMENT"));
     dao::Recordset rsCATCODES = wksJEV.openTable(QStringLiteral("CATCODES"));
     dao::Recordset rsETLIST = wksJEV.openTable(QStringLiteral("ETLIST"));
@@ -210,6 +212,7 @@ void EquipmentLines::build(RunState& run)
                 break;
         }
     }
+    wksJEV.workspace().Rollback(); // nothing was written in it
     run.bolRunning = false;
 }
 
