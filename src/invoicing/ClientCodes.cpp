@@ -76,8 +76,8 @@ bool ClientCodes::anyNonReimbursable(const QString& codeA, const QString& codeB,
     return vqNotBlank(codeC) && IsNonReimbursable(codeC, rsCCCLIST);
 }
 
-void ClientCodes::FindClientCodes(const QString& codeA, const QString& codeB,
-                                  const QString& codeC, const QString& moduleLetter)
+void ClientCodes::FindClientCodes(const QString& codeA, const QString& codeB, const QString& codeC,
+                                  const QString& moduleLetter)
 {
     if (m_run.profile.USELOOKUPTABLE)
         lookUpTable(codeA, codeB, codeC, moduleLetter);
@@ -95,7 +95,8 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
     if (const QString* code = picked(m_options.option1, codeA, codeB, codeC))
         itemA = *code;
     else
-        askQuit(run, QStringLiteral("Look Up Table Cost Code Designation #1 is Empty. Quit Processing?"),
+        askQuit(run,
+                QStringLiteral("Look Up Table Cost Code Designation #1 is Empty. Quit Processing?"),
                 QStringLiteral("Invalid Look Up Table Option"));
     if (!run.bolContinue)
         return;
@@ -130,8 +131,8 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
                            QStringLiteral("Search Item B: ") + itemB + kCrLf +
                            QStringLiteral("Search Item C: ") + itemC + kCrLf + kCrLf +
                            QStringLiteral("Add New Line to Look Up Table?.");
-    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbQuestion, QStringLiteral("Cannot Find Client Codes")) !=
-        vb::vbYes) {
+    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbQuestion,
+                   QStringLiteral("Cannot Find Client Codes")) != vb::vbYes) {
         run.stop();
         return;
     }
@@ -140,6 +141,14 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
         answer = run.hooks.clientCodeDialog(ClientCodeRequest{cono, jobno, itemA, itemB, itemC});
     if (!answer.bolGoForIt)
         return; // the line goes out with empty codes; the next one asks again
+    // A code the file cannot carry stops the run before it is kept for later runs.
+    for (const auto& [field, value] :
+         {std::pair{QStringLiteral("cost object"), answer.strCOSTOBJECT},
+          std::pair{QStringLiteral("network activity"), answer.strNACODE}}) {
+        if (value.contains(QLatin1Char('|')) || value.contains(QLatin1Char('\r')) ||
+            value.contains(QLatin1Char('\n')))
+            throw UnsafeValueError(QStringLiteral("SD"), field, value);
+    }
     strCOSTOBJECT = answer.strCOSTOBJECT;
     strNACODE = answer.strNACODE;
     rs.AddNew();
@@ -172,9 +181,8 @@ void ClientCodes::readGroup(dao::Recordset& list, const QString& code, const QSt
     apCode = text(list, QStringLiteral("APCODE"));
 }
 
-QString ClientCodes::located(const QString& group, const QString& field,
-                             const QString (&codes)[3], const QString (&invoiceCodes)[3],
-                             const QString (&apCodes)[3])
+QString ClientCodes::located(const QString& group, const QString& field, const QString (&codes)[3],
+                             const QString (&invoiceCodes)[3], const QString (&apCodes)[3])
 {
     int g = -1;
     if (group == QLatin1String("A"))

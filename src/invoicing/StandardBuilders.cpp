@@ -4,6 +4,8 @@
 #include "invoicing/InvoiceRun.h"
 #include "invoicing/PerDiemLines.h"
 #include "invoicing/LaborLines.h"
+#include "invoicing/LumpSumLines.h"
+#include "invoicing/MaterialLines.h"
 
 namespace invoicing {
 
@@ -16,6 +18,9 @@ void addStandardBuilders(LineBuilderRegistry& registry)
     registry.add(QLatin1Char('B'), [] { return std::make_unique<BonusLines>(); });
     registry.add(QLatin1Char('E'), [] { return std::make_unique<EquipmentLines>(); });
     registry.add(QLatin1Char('L'), [] { return std::make_unique<LaborLines>(); });
+    registry.add(QLatin1Char('S'), [] { return std::make_unique<LumpSumLines>(); });
+    registry.add(QLatin1Char('M'), [] { return std::make_unique<MaterialLines>(); });
+    registry.add(QLatin1Char('A'), [] { return std::make_unique<MaterialLines>(); });
 }
 
 } // namespace invoicing

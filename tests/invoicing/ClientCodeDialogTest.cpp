@@ -1,13 +1,13 @@
 // The client-code dialog as the look-up shows it: what it shows, and what Update,
 // Cancel and the close box hand back.
 
+#include "invoicing/frmQOXINV03.h"
 #include "invoicing/frmQOXINV05.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -75,7 +75,9 @@ TEST(ClientCodeDialog, UpdateCancelAndCloseBoxAnswer)
              EXPECT_TRUE(d.isVisible());
              d.close();
          },
-         false, {}, {}},
+         false,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +87,25 @@ TEST(ClientCodeDialog, UpdateCancelAndCloseBoxAnswer)
         EXPECT_EQ(a.strNACODE, c.naCode);
         EXPECT_EQ(frmQOXINV05::instance().bolGoForIt, c.goForIt); // readable after closing
     }
+}
+
+// The Create an Invoice window hands the look-up's request to this dialog.
+TEST(ClientCodeDialog, IsTheOneTheInvoiceRunShows)
+{
+    frmQOXINV03 window;
+    const auto& dialog = window.run().state.hooks.clientCodeDialog;
+    ASSERT_TRUE(dialog);
+    testsupport::ScriptedModals modals;
+    modals.answerWindow(QStringLiteral("frmQOXINV05"), [](forms::Form& f) {
+        auto& d = static_cast<frmQOXINV05&>(f);
+        EXPECT_EQ(d.lblSearchItemC->text(), QStringLiteral("  30"));
+        d.txtNACODE->setText(QStringLiteral("N1"));
+        testsupport::click(d.cmdUpdate);
+    });
+    const invoicing::ClientCodeAnswer a = dialog(
+        {1, QStringLiteral("    1001"), QStringLiteral("  10"), QString(), QStringLiteral("  30")});
+    EXPECT_TRUE(a.bolGoForIt);
+    EXPECT_EQ(a.strNACODE, QStringLiteral("N1"));
 }
 
 } // namespace

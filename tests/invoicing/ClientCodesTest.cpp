@@ -2,11 +2,11 @@
 // non-reimbursable test, over a small MAIN.mdb with scripted answers.
 
 #include "invoicing/ClientCodes.h"
+
 #include "support/db/TestDatabases.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 // The case tables leave trailing members at their defaults.
@@ -20,8 +20,14 @@ namespace {
 
 const QString kJob = QStringLiteral("    1001");
 const vb::Variant J(kJob);
-vb::Variant S(const char* s) { return vb::Variant(QString::fromUtf8(s)); }
-vb::Variant B(bool b) { return vb::Variant::fromBoolean(b); }
+vb::Variant S(const char* s)
+{
+    return vb::Variant(QString::fromUtf8(s));
+}
+vb::Variant B(bool b)
+{
+    return vb::Variant::fromBoolean(b);
+}
 
 class ClientCodesTest : public ::testing::Test
 {
@@ -46,12 +52,13 @@ protected:
         testdb::addRows(main, "CCCLIST", c,
                         {{Int(1), J, S("  30"), S("INV-C30"), S("APC"), B(false)},
                          {Int(1), J, S("  39"), S(""), S(""), B(true)}});
-        const QStringList x = {"MODULEID", "CONO", "JOBNO", "ITEMA",
+        const QStringList x = {"MODULEID", "CONO",  "JOBNO",      "ITEMA",
                                "ITEMB",    "ITEMC", "COSTOBJECT", "NACODE"};
-        testdb::addRows(main, "QOXXREF", x,
-                        {{S("M"), Int(1), J, S("  10"), S("  20"), S("  30"), S(" CO-1 "), S("NA1 ")},
-                         {S("M"), Int(1), J, S("  10"), S("  21"), S("  31"), S("CO-2"), S("NA2")},
-                         {S("L"), Int(1), J, S("  11"), S(""), S(""), S("CO-L"), S("NAL")}});
+        testdb::addRows(
+            main, "QOXXREF", x,
+            {{S("M"), Int(1), J, S("  10"), S("  20"), S("  30"), S(" CO-1 "), S("NA1 ")},
+             {S("M"), Int(1), J, S("  10"), S("  21"), S("  31"), S("CO-2"), S("NA2")},
+             {S("L"), Int(1), J, S("  11"), S(""), S(""), S("CO-L"), S("NAL")}});
         db.emplace(main);
         run.dbMAIN = db->db();
         run.header.CONO = 1;
@@ -65,9 +72,9 @@ protected:
         run.dbMAIN = dao::Database();
         codes.reset();
         db.reset();
-        return testdb::readRows(main, "QOXXREF",
-                                {"MODULEID", "CONO", "JOBNO", "ITEMA", "ITEMB", "ITEMC",
-                                 "COSTOBJECT", "NACODE"});
+        return testdb::readRows(
+            main, "QOXXREF",
+            {"MODULEID", "CONO", "JOBNO", "ITEMA", "ITEMB", "ITEMC", "COSTOBJECT", "NACODE"});
     }
     ClientCodes& lookup()
     {
@@ -85,17 +92,18 @@ protected:
 
 TEST_F(ClientCodesTest, NonReimbursableCodesAreThoseFlaggedInTheirOwnGroupList)
 {
-    struct Case {
+    struct Case
+    {
         const char *a, *b, *c;
         bool expected;
     } cases[] = {
-        {"  10", "", "", false},       // flagged False
-        {"  11", "", "", true},        // flagged True
-        {"  12", "", "", false},       // NONREIM Null
-        {"  99", "", "", false},       // not in the list
-        {"  13", "", "", false},       // flagged, but for another company
-        {"", "  29", "", true},        // B against CCBLIST
-        {"  29", "", "", false},       // a B code is not looked for in CCALIST
+        {"  10", "", "", false},        // flagged False
+        {"  11", "", "", true},         // flagged True
+        {"  12", "", "", false},        // NONREIM Null
+        {"  99", "", "", false},        // not in the list
+        {"  13", "", "", false},        // flagged, but for another company
+        {"", "  29", "", true},         // B against CCBLIST
+        {"  29", "", "", false},        // a B code is not looked for in CCALIST
         {"  10", "  20", "  39", true}, // C against CCCLIST
         {"    ", "   ", "  39", true},  // blank codes are skipped
     };
@@ -117,7 +125,7 @@ struct Case
 {
     const char* name;
     bool useTable;
-    LookupOptions options;          // look-up way
+    LookupOptions options;              // look-up way
     QString loc1g, loc1f, loc2g, loc2f; // group way
     QString a, b, c, module = QStringLiteral("M");
     std::vector<Asked> asked;
@@ -134,8 +142,9 @@ const QString kAdded = QStringLiteral("Item Added");
 
 TEST_F(ClientCodesTest, OneLineFindsItsCodesAsTheProfileSays)
 {
-    const LookupOptions abc{"A", "B", "C"}, a__{"A", "", ""}, ab_{"A", "B", ""},
-        a_c{"A", "", "C"}, bad{"a", "B", "C"};
+    const LookupOptions abc{"A", "B", "C"}, a__{"A", "", ""}, ab_{"A", "B", ""}, a_c{"A", "", "C"},
+        bad{"a", "B", "C"};
+    // clang-format off
     const Case cases[] = {
         {"table, six keys, found and trimmed", true, abc, {}, {}, {}, {}, "  10", "  20", "  30",
          "M", {}, {}, "CO-1", "NA1"},
@@ -174,6 +183,7 @@ TEST_F(ClientCodesTest, OneLineFindsItsCodesAsTheProfileSays)
         {"groups, C missing after A and B", false, {}, "C", "1", "", "", "  10", "  20", "  96",
          "M", {{kBadCode, vb::vbNo}}, {}, "96", "", "AP5"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         run.bolContinue = true;
@@ -257,10 +267,23 @@ TEST_F(ClientCodesTest, AConfirmedDialogAddsTheRowThatLaterLinesFind)
     EXPECT_EQ(dialogs, 1);
     const auto rows = xref();
     ASSERT_EQ(rows.size(), 4u);
-    const testdb::Row expected = {S("M"), Int(1), J, S("  12"), S(""), S("  30"), S(" co 9 "),
-                                  S("N9  ")};
+    const testdb::Row expected = {S("M"), Int(1),    J,           S("  12"),
+                                  S(""),  S("  30"), S(" co 9 "), S("N9  ")};
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(vb::CStr(rows[3][i]), vb::CStr(expected[i])) << i;
+}
+
+TEST_F(ClientCodesTest, ASeparatorTypedInTheDialogIsNeverKept)
+{
+    run.profile.USELOOKUPTABLE = true;
+    lookup().setOptions({"A", "", ""});
+    run.hooks.clientCodeDialog = [](const ClientCodeRequest&) {
+        return ClientCodeAnswer{true, QStringLiteral("CO|1"), QStringLiteral("N1")};
+    };
+    testsupport::ScriptedPrompter prompts;
+    prompts.answer(vb::vbYes);
+    EXPECT_THROW(lookup().FindClientCodes("  12", "", "", "M"), UnsafeValueError);
+    EXPECT_EQ(xref().size(), 3u);
 }
 
 TEST_F(ClientCodesTest, QuestionsShowTheirTextAndNeverReviveAStoppedRun)

@@ -1,0 +1,79 @@
+#include "invoicing/LumpSumLines.h"
+
+#include "invoicing/ClientCodes.h"
+#include "library/DatabaseHelpers.h"
+#include "library/TextHelpers.h"
+#include "platform/vb/Format.h"
+
+namespace invoicing {
+
+namespace {
+
+QString text(const dao::Recordset& rs, const QString& field)
+{
+    return vb::CStr(vqNullCheck(rs.Fields(field)));
+}
+
+} // namespace
+
+void LumpSumLines::BuildLumpSumLines(RunState& run)
+{
+    dao::Recordset rs = run.dbQOX.OpenRecordset(QStringLiteral("LUMPSUM"));
+    ClientCodes codes(run);
+    {
+        DatabaseSession sys(QStringLiteral("wksSYS"),
+                            run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
+        const dao::Recordset settings = sys.openTable(QStringLiteral("SYSSETTINGS"));
+        codes.setOptions(readLookupOptions(settings, QStringLiteral("PYX")));
+    }
+    rs.setIndex(QStringLiteral("LUMPSUM"));
+
+    const HeaderValues& h = run.header;
+    const JobValues& j = run.job;
+    rs.Seek(QStringLiteral("="),
+            {vb::Variant::fromInteger(h.PATHTAG), vb::Variant::fromInteger(h.CONO),
+             vb::Variant(h.JOBNO), vb::Variant(h.INVNO)});
+    if (rs.NoMatch())
+        return;
+    const KeyList invoice = {
+        {vb::Variant::fromInteger(h.PATHTAG), rs.Fields(QStringLiteral("PATHTAG"))},
+        {vb::Variant::fromInteger(h.CONO), rs.Fields(QStringLiteral("CONO"))},
+        {vb::Variant(h.JOBNO), rs.Fields(QStringLiteral("JOBNO"))},
+        {vb::Variant(h.INVNO), rs.Fields(QStringLiteral("INVNO"))}};
+    const bool codeInField10 = !run.profile.ESNCOL.isEmpty();
+    for (; vqInbounds(rs, invoice); rs.MoveNext()) {
+        LineGroup g;
+        g.name = text(rs, QStringLiteral("Desc")).trimmed();
+        g.itemCode = text(rs, QStringLiteral("LCODE")).trimmed();
+        g.codeInField10 = codeInField10;
+        run.setCurrentItem(QStringLiteral("Lump-Sum Item: ") + g.name);
+        g.firstDay = g.lastDay = hyphenDate(text(rs, QStringLiteral("LDATE")));
+        g.unit = text(rs, QStringLiteral("UOM"));
+        // Only a cost-code group's AP code reaches a lump-sum line, never the profile's.
+        run.profile.APCODE.clear();
+        codes.resetLine();
+
+        const vb::Variant amount =
+            vb::Variant::fromSingle(vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT")))));
+        g.rate = vb::Format(amount, QStringLiteral("############.00")).trimmed();
+        g.quantity = QStringLiteral("1.000");
+        g.timeCode = QStringLiteral("TH");
+        g.firstName = QStringLiteral("X");
+        g.number = QStringLiteral("11");
+
+        const QString a = vqFormatCode(text(rs, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA);
+        const QString b = vqFormatCode(text(rs, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB);
+        const QString c = vqFormatCode(text(rs, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC);
+        if (codes.anyNonReimbursable(a, b, c))
+            continue;
+        codes.FindClientCodes(a, b, c, QStringLiteral("M"));
+        if (!run.bolContinue)
+            break;
+        g.costObject = codes.strCOSTOBJECT;
+        g.networkActivity = codes.strNACODE;
+        run.writeLineGroup(g);
+        run.addToTotal(vb::Val(vb::Format(amount, QStringLiteral("###########.00"))));
+    }
+}
+
+} // namespace invoicing

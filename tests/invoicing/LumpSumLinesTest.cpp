@@ -1,0 +1,183 @@
+// Lump-sum invoices run end to end over the fixture job site: the whole file for a
+// small invoice, and a run that the client-code look-up ends.
+
+#include "InvoicingFixture.h"
+#include "invoicing/InvoiceRun.h"
+#include "support/prompter/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+using namespace invoicing;
+using testdb::Int;
+using testdb::Null;
+using testdb::Sng;
+
+namespace {
+
+vb::Variant S(const char* s)
+{
+    return vb::Variant(QString::fromUtf8(s));
+}
+
+const QString kHead = QStringLiteral("H1|V100|INV-1|2024-01-31|IN|C-77|S|CO1||||\r\n"
+                                     "H2|BT|GULF REFINING||HOUSTON|||||||\r\n"
+                                     "H2|RE|ACME|||||||||\r\n");
+
+// Items of invoice INV-1 of site 3, company 1, the job; codes of group A.
+void addItems(invtest::World& w, const std::vector<testdb::Row>& rows)
+{
+    testdb::addRows(w.qox, "LUMPSUM",
+                    {"PATHTAG", "CONO", "JOBNO", "INVNO", "Desc", "COSTCODEA", "AMOUNT", "UOM",
+                     "LDATE", "LCODE"},
+                    rows);
+}
+
+QString run(invtest::World& w, const QString& bookmark, RunHooks hooks = {})
+{
+    InvoiceRun r;
+    r.state.hooks = hooks;
+    r.load(QStringLiteral("C:\\DATA"), bookmark);
+    r.CreateInvoice();
+    return QString::fromLatin1(w.fileBytes());
+}
+
+TEST(LumpSumLines, WholeInvoiceFromTheItemsOfItsSiteCompanyJobAndNumber)
+{
+    invtest::World w;
+    {
+        // The group way: the cost object is group A's invoice code; group A's AP code
+        // reaches D1 for its own item only.
+        testdb::OpenDb db(w.qox);
+        dao::Recordset jp = db.table("JPLIST", "JPLIST");
+        jp.Seek("=", {Int(3), Int(1), vb::Variant(invtest::kJob)});
+        jp.Edit();
+        jp.setField("LOC1GROUP", S("A"));
+        jp.setField("LOC1FIELD", S("2"));
+        jp.setField("LOC2GROUP", S("A"));
+        jp.setField("LOC2FIELD", S("1"));
+        jp.Update();
+    }
+    testdb::addRows(w.main, "CCALIST",
+                    {"CONO", "JOBNO", "COSTCODEA", "CUSTCODEA1", "APCODE", "NONREIM"},
+                    {{Int(1), vb::Variant(invtest::kJob), S("  10"), S("WBS-10"), S("APA"), Null()},
+                     {Int(1), vb::Variant(invtest::kJob), S("  20"), S("WBS-20"), S(""), Null()},
+                     {Int(1), vb::Variant(invtest::kJob), S("  11"), S("WBS-11"), S(""),
+                      vb::Variant::fromBoolean(true)}});
+    const vb::Variant job(invtest::kJob);
+    addItems(w, {{Int(3), Int(1), job, S("INV-1"), S("  Mobilization "), S("10"), Sng(1234.5),
+                  Null(), S("20240105"), S(" LS1 ")},
+                 {Int(3), Int(1), job, S("INV-1"), S("Small part"), S("20"), Sng(0.25), S("EA"),
+                  S("20240110"), S("LS2")},
+                 {Int(3), Int(1), job, S("INV-1"), S("Credit"), S(""), Sng(-40), S("LS"),
+                  S("20240111"), S("LS3")},
+                 {Int(3), Int(1), job, S("INV-1"), S("Nothing"), S(""), Sng(0), S("LS"),
+                  S("20240112"), S("LS4")},
+                 {Int(3), Int(1), job, S("INV-1"), S("Not billable"), S("11"), Sng(99), S("LS"),
+                  S("20240113"), S("LS5")},
+                 {Int(2), Int(1), job, S("INV-1"), S("Other site"), S(""), Sng(5), S("LS"),
+                  S("20240105"), S("X")},
+                 {Int(3), Int(1), S("    1002"), S("INV-1"), S("Other job"), S(""), Sng(5), S("LS"),
+                  S("20240105"), S("X")},
+                 {Int(3), Int(1), job, S("INV-2"), S("Other invoice"), S(""), Sng(5), S("LS"),
+                  S("20240105"), S("X")}});
+    const QString bm = w.addHeader({{"INVNO", S("INV-1 ")}});
+
+    testsupport::ScriptedPrompter prompts; // asks nothing
+    const QString expected = kHead + "D1|1|10|PL9|APA|NORTH||LS1||||||\r\n"
+                                     "D2|2024-01-05|2024-01-05|TH|1.000|  |1234.50||\r\n"
+                                     "D3|Mobilization|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|WBS-10|10|4100|\r\n"
+                                     "D1|2|10|PL9||NORTH||LS2||||||\r\n"
+                                     "D2|2024-01-10|2024-01-10|TH|1.000|EA|.25||\r\n"
+                                     "D3|Small part|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|WBS-20|20|4100|\r\n"
+                                     "D1|3|10|PL9||NORTH||LS3||||||\r\n"
+                                     "D2|2024-01-11|2024-01-11|TH|1.000|LS|-40.00||\r\n"
+                                     "D3|Credit|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|||4100|\r\n"
+                                     "D1|4|10|PL9||NORTH||LS4||||||\r\n"
+                                     "D2|2024-01-12|2024-01-12|TH|1.000|LS|.00||\r\n"
+                                     "D3|Nothing|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|||4100|\r\n"
+                                     "T1|1194.75|4|USD|\r\n";
+    EXPECT_EQ(run(w, bm).toStdString(), expected.toStdString());
+    EXPECT_EQ(w.totals(1).first, 1194.75);
+}
+
+// Sets fields of the fixture's job profile and of the job site's settings row.
+void setProfile(invtest::World& w, std::map<QString, vb::Variant> values)
+{
+    testdb::OpenDb db(w.qox);
+    dao::Recordset jp = db.table("JPLIST", "JPLIST");
+    jp.Seek("=", {Int(3), Int(1), vb::Variant(invtest::kJob)});
+    jp.Edit();
+    for (const auto& [k, v] : values)
+        jp.setField(k, v);
+    jp.Update();
+}
+void setOptions(invtest::World& w, const char* o1, const char* o2, const char* o3)
+{
+    testdb::OpenDb db(w.dir.filePath(QStringLiteral("c/SITE1/ZULSYS.mdb")));
+    dao::Recordset rs = db.table("SYSSETTINGS");
+    rs.Edit();
+    rs.setField("QOXL1OPTIONPYX", S(o1));
+    rs.setField("QOXL2OPTIONPYX", S(o2));
+    rs.setField("QOXL3OPTIONPYX", S(o3));
+    rs.Update();
+}
+
+TEST(LumpSumLines, LookUpTableAnswersDecideWhichItemsAreWritten)
+{
+    invtest::World w;
+    setProfile(w, {{"USELOOKUPTABLE", Int(1)}, {"ESNCOL", S("E")}});
+    setOptions(w, "A", "", "");
+    const vb::Variant job(invtest::kJob);
+    testdb::addRows(w.main, "QOXXREF",
+                    {"MODULEID", "CONO", "JOBNO", "ITEMA", "COSTOBJECT", "NACODE"},
+                    {{S("M"), Int(1), job, S("  10"), S("CO-10"), S("N10")},
+                     {S("L"), Int(1), job, S("  20"), S("CO-L"), S("NL")}});
+    addItems(w, {{Int(3), Int(1), job, S("INV-1"), S("First"), S("10"), Sng(100), S("LS"),
+                  S("20240105"), S("LS1")},
+                 {Int(3), Int(1), job, S("INV-1"), S("Second"), S("20"), Sng(50), S("LS"),
+                  S("20240106"), S("LS2")},
+                 {Int(3), Int(1), job, S("INV-1"), S("Third"), S("30"), Sng(20), S("LS"),
+                  S("20240107"), S("LS3")},
+                 {Int(3), Int(1), job, S("INV-1"), S("Fourth"), S("10"), Sng(10), S("LS"),
+                  S("20240108"), S("LS4")}});
+    const QString bm = w.addHeader({{"INVNO", S("INV-1")}});
+
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("Cannot Find Client Codes",
+                          "Cannot Find Client Codes In QOX Lookup Table for \r\nSearch Items:"
+                          "\r\n\r\nSearch Item A:   20\r\nSearch Item B: \r\n"
+                          "Search Item C: \r\n\r\nAdd New Line to Look Up Table?.",
+                          vb::vbYesNo + vb::vbQuestion, vb::vbYes);
+    prompts.answer(vb::vbNo); // third item: no row added, the run ends
+    RunHooks hooks;
+    int dialogs = 0;
+    hooks.clientCodeDialog = [&](const ClientCodeRequest&) {
+        ++dialogs;
+        return ClientCodeAnswer{}; // cancelled
+    };
+    const QString expected = kHead + "D1|1|10|PL9||NORTH||||LS1||||\r\n"
+                                     "D2|2024-01-05|2024-01-05|TH|1.000|LS|100.00||\r\n"
+                                     "D3|First|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|CO-10|N10|4100|\r\n"
+                                     "D1|2|10|PL9||NORTH||||LS2||||\r\n"
+                                     "D2|2024-01-06|2024-01-06|TH|1.000|LS|50.00||\r\n"
+                                     "D3|Second|X||11|\r\n"
+                                     "D4||\r\n"
+                                     "SD|100.00|||4100|\r\n"
+                                     "ERROR. INVOICE INCOMPLETE\r\n";
+    EXPECT_EQ(run(w, bm, hooks).toStdString(), expected.toStdString());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(w.totals(1), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(testdb::countRows(w.main, "QOXXREF"), 2);
+}
+
+} // namespace

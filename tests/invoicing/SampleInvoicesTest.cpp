@@ -1,0 +1,43 @@
+// The sample folder's lump-sum, materials and payables invoices, created end to end
+// as a user would from the register: complete files with a line group per item.
+
+#include "invoicing/InvoiceRun.h"
+#include "support/db/TestDatabases.h"
+#include "support/prompter/ScriptedPrompter.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SampleInvoices, LumpSumMaterialsAndPayablesCarryEveryItem)
+{
+    testdb::SampleFolder sample;
+    const sample::Layout& l = sample.layout();
+    testdb::OpenDb qox(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
+    dao::Recordset headers = qox.table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG"));
+    const std::map<QString, int> groups = {{"S", 4}, {"M", 5}, {"A", 2}};
+    int seen = 0;
+    for (headers.MoveFirst(); !headers.EOF_(); headers.MoveNext()) {
+        const QString type = vb::CStr(headers.field(QStringLiteral("INVTYPE")));
+        if (!groups.count(type))
+            continue;
+        ++seen;
+        SCOPED_TRACE(type.toStdString());
+        testsupport::ScriptedPrompter prompts; // the sample asks nothing
+        invoicing::InvoiceRun run;
+        run.load(l.dataPath, headers.Bookmark());
+        run.CreateInvoice();
+        QFile f(l.dataDiskPath + QStringLiteral("/NF2401") + type + QStringLiteral(".txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(
+            lines.filter(QRegularExpression(QStringLiteral("^SD\\|100\\.00\\|[^|]+\\|"))).size(),
+            groups.at(type)); // every line found its cost object
+        EXPECT_GT(run.state.dblINVTOTAL, 0.0);
+    }
+    EXPECT_EQ(seen, 3);
+}
+
+} // namespace
