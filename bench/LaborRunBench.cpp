@@ -17,13 +17,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
-
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 #include <tuple>
 
 namespace {
@@ -81,8 +79,9 @@ struct Site
                 const int scrambled = (t * 7919) % 100003;
                 rs.AddNew();
                 rs.setField(QStringLiteral("TAGNO"), Int(t));
-                rs.setField(QStringLiteral("RNAME"),
-                            txt(QStringLiteral("WORKER %1, A").arg(scrambled, 6, 10, QLatin1Char('0'))));
+                rs.setField(
+                    QStringLiteral("RNAME"),
+                    txt(QStringLiteral("WORKER %1, A").arg(scrambled, 6, 10, QLatin1Char('0'))));
                 rs.setField(QStringLiteral("LNAME"), txt(QStringLiteral("WORKER%1").arg(t)));
                 rs.setField(QStringLiteral("FNAME"), txt(QStringLiteral("A")));
                 rs.setField(QStringLiteral("EMPNO"), txt(QString::number(100000 + t)));
@@ -140,7 +139,8 @@ struct Site
             dao::Recordset rs = db.OpenRecordset(QStringLiteral("TCLIST"));
             qint32 tctag = 0;
             for (int d = 0; d < kDays; ++d) {
-                const QString day = QDate(2024, 1, 1).addDays(d).toString(QStringLiteral("yyyyMMdd"));
+                const QString day =
+                    QDate(2024, 1, 1).addDays(d).toString(QStringLiteral("yyyyMMdd"));
                 for (int t = 1; t <= workers; ++t) {
                     rs.AddNew();
                     rs.setField(QStringLiteral("TCTAG"), Lng(++tctag));
@@ -167,9 +167,10 @@ struct Site
             rs.setField(QStringLiteral("LOC1FIELD"), txt(QStringLiteral("2")));
             rs.Update();
         }
-        bookmark = world.addHeader({{QStringLiteral("INVTYPE"), txt(QStringLiteral("L"))},
-                                    {QStringLiteral("BEGDATE"), txt(QStringLiteral("01/01/2024"))},
-                                    {QStringLiteral("ENDDATE"), txt(QStringLiteral("01/30/2024"))}});
+        bookmark =
+            world.addHeader({{QStringLiteral("INVTYPE"), txt(QStringLiteral("L"))},
+                             {QStringLiteral("BEGDATE"), txt(QStringLiteral("01/01/2024"))},
+                             {QStringLiteral("ENDDATE"), txt(QStringLiteral("01/30/2024"))}});
     }
 
     invtest::World world;
@@ -225,8 +226,9 @@ struct Bare
     }
     QByteArray table(const char* name)
     {
-        return "\"T" + bench::physical(db, QByteArray("SELECT Id FROM MSysTables WHERE Name = '") +
-                                              name + "'") +
+        return "\"T" +
+               bench::physical(db, QByteArray("SELECT Id FROM MSysTables WHERE Name = '") + name +
+                                       "'") +
                "\"";
     }
     QByteArray field(const char* tableName, const char* name)
@@ -262,10 +264,10 @@ void SqlReads(benchmark::State& state)
                   f("TCLIST", "LDATE") + "=?3 ORDER BY " + f("TCLIST", "TAGNO"));
     sqlite3_stmt* sortName = b.prepare("SELECT " + f("EMPLOYEE", "RNAME") + " FROM " + emp +
                                        " WHERE " + f("EMPLOYEE", "TAGNO") + "=?1");
-    sqlite3_stmt* names = b.prepare("SELECT " + f("EMPLOYEE", "LNAME") + "," +
-                                    f("EMPLOYEE", "FNAME") + "," + f("EMPLOYEE", "MI") + "," +
-                                    f("EMPLOYEE", "EMPNO") + " FROM " + emp + " WHERE " +
-                                    f("EMPLOYEE", "TAGNO") + "=?1");
+    sqlite3_stmt* names =
+        b.prepare("SELECT " + f("EMPLOYEE", "LNAME") + "," + f("EMPLOYEE", "FNAME") + "," +
+                  f("EMPLOYEE", "MI") + "," + f("EMPLOYEE", "EMPNO") + " FROM " + emp + " WHERE " +
+                  f("EMPLOYEE", "TAGNO") + "=?1");
     sqlite3_stmt* cards = b.prepare(
         "SELECT " + f("TCLIST", "ST") + "," + f("TCLIST", "OT") + "," + f("TCLIST", "DT") + "," +
         f("TCLIST", "TCTAG") + "," + f("TCLIST", "COSTCODEA") + "," + f("TCLIST", "COSTCODEB") +
@@ -278,16 +280,16 @@ void SqlReads(benchmark::State& state)
         f("CCALIST", "JOBNO") + "=?2 AND " + f("CCALIST", "COSTCODEA") + "=?3");
     sqlite3_stmt* position = b.prepare("SELECT " + f("PCLIST", "PCNAME") + " FROM " + pc +
                                        " WHERE " + f("PCLIST", "PCTAG") + "=?1");
-    sqlite3_stmt* classCode =
-        b.prepare("SELECT " + f("CCLIST", "LTYPEST") + "," + f("CCLIST", "LTYPEOT") + "," +
-                  f("CCLIST", "DAYRATE") + "," + f("CCLIST", "PAYRATE") + "," +
-                  f("CCLIST", "STBRATE") + "," + f("CCLIST", "OTBRATE") + "," +
-                  f("CCLIST", "DTBRATE") + " FROM " + cc + " WHERE " + f("CCLIST", "CCTAG") + "=?1");
-    sqlite3_stmt* dated = b.prepare("SELECT " + f("CCRATES", "LDATE") + "," +
-                                    f("CCRATES", "PAYRATE") + "," + f("CCRATES", "STBRATE") + "," +
-                                    f("CCRATES", "OTBRATE") + "," + f("CCRATES", "DTBRATE") +
-                                    " FROM " + rates + " WHERE " + f("CCRATES", "CCTAG") +
-                                    "=?1 ORDER BY " + f("CCRATES", "LDATE"));
+    sqlite3_stmt* classCode = b.prepare(
+        "SELECT " + f("CCLIST", "LTYPEST") + "," + f("CCLIST", "LTYPEOT") + "," +
+        f("CCLIST", "DAYRATE") + "," + f("CCLIST", "PAYRATE") + "," + f("CCLIST", "STBRATE") + "," +
+        f("CCLIST", "OTBRATE") + "," + f("CCLIST", "DTBRATE") + " FROM " + cc + " WHERE " +
+        f("CCLIST", "CCTAG") + "=?1");
+    sqlite3_stmt* dated =
+        b.prepare("SELECT " + f("CCRATES", "LDATE") + "," + f("CCRATES", "PAYRATE") + "," +
+                  f("CCRATES", "STBRATE") + "," + f("CCRATES", "OTBRATE") + "," +
+                  f("CCRATES", "DTBRATE") + " FROM " + rates + " WHERE " + f("CCRATES", "CCTAG") +
+                  "=?1 ORDER BY " + f("CCRATES", "LDATE"));
     const QByteArray job = invtest::kJob.toLatin1();
     auto text = [](sqlite3_stmt* st, int col) {
         return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
@@ -299,7 +301,8 @@ void SqlReads(benchmark::State& state)
         // Gathering: the day's cards, each card's sort name.
         std::vector<std::tuple<QByteArray, int, QByteArray>> pairs;
         for (int d = 0; d < kDays; ++d) {
-            const QByteArray day = QDate(2024, 1, 1).addDays(d).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            const QByteArray day =
+                QDate(2024, 1, 1).addDays(d).toString(QStringLiteral("yyyyMMdd")).toLatin1();
             sqlite3_bind_int(dayCards, 1, 1);
             sqlite3_bind_text(dayCards, 2, job.constData(), job.size(), SQLITE_STATIC);
             sqlite3_bind_text(dayCards, 3, day.constData(), day.size(), SQLITE_TRANSIENT);

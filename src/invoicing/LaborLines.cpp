@@ -59,7 +59,8 @@ void LaborLines::BuildLaborLines(RunState& run)
         run.bolRunning = false;
         return;
     }
-    m_rsLINVBUFF = m_wksBUFF->openTable(QStringLiteral("LINVBUFF"), QStringLiteral("LINVBUFFTAGNO"));
+    m_rsLINVBUFF =
+        m_wksBUFF->openTable(QStringLiteral("LINVBUFF"), QStringLiteral("LINVBUFFTAGNO"));
     m_rsTCLIST.setIndex(QStringLiteral("TCINV"));
     m_rsEMPLOYEE.setIndex(QStringLiteral("EMPTAGNO"));
 
@@ -167,7 +168,8 @@ void LaborLines::writeAll(RunState& run)
     m_rsPCLIST.setIndex(QStringLiteral("PCTAG"));
     m_rsCCLIST.setIndex(QStringLiteral("CCTAG"));
     m_rsLINVBUFF.Close();
-    m_rsLINVBUFF = m_wksBUFF->openTable(QStringLiteral("LINVBUFF"), QStringLiteral("LINVBUFFRNAME"));
+    m_rsLINVBUFF =
+        m_wksBUFF->openTable(QStringLiteral("LINVBUFF"), QStringLiteral("LINVBUFFRNAME"));
     const dao::Field bufRNAME = m_rsLINVBUFF.Fields(QStringLiteral("RNAME"));
     const dao::Field bufTAGNO = m_rsLINVBUFF.Fields(QStringLiteral("TAGNO"));
     const dao::Field bufLDATE = m_rsLINVBUFF.Fields(QStringLiteral("LDATE"));

@@ -14,7 +14,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <vector>
 
 namespace invoicing {
@@ -42,12 +41,12 @@ struct LaborClass
 // One line group's priced values.
 struct LaborLine
 {
-    QString itemCode; // D1: the straight-time line type, or the overtime one for OT and DT
-    QString timeCode; // D2 field 4: "DAY", or "ST", "OT", "HT"
-    QString quantity; // D2 field 5: the hours with three decimals
-    QString unit;     // D2 field 6: "DAY" or "HR"
-    QString rate;     // D2 field 7: the bill rate with two decimals
-    QString payRate;  // D2 field 8: the pay rate with two decimals
+    QString itemCode;  // D1: the straight-time line type, or the overtime one for OT and DT
+    QString timeCode;  // D2 field 4: "DAY", or "ST", "OT", "HT"
+    QString quantity;  // D2 field 5: the hours with three decimals
+    QString unit;      // D2 field 6: "DAY" or "HR"
+    QString rate;      // D2 field 7: the bill rate with two decimals
+    QString payRate;   // D2 field 8: the pay rate with two decimals
     double amount = 0; // hours times the two-decimal rate, taken at two decimals
 };
 

@@ -1,11 +1,9 @@
-#include "invoicing/InvoiceRun.h"
-
 #include "InvoicingFixture.h"
+#include "invoicing/InvoiceRun.h"
 #include "support/prompter/ScriptedPrompter.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace invoicing;
 using testdb::Int;
@@ -43,25 +41,27 @@ struct LaborSite
 
     LaborSite()
     {
-        testdb::addRows(world.main, QStringLiteral("EMPLOYEE"),
-                        {QStringLiteral("TAGNO"), QStringLiteral("RNAME"), QStringLiteral("LNAME"),
-                         QStringLiteral("FNAME"), QStringLiteral("MI"), QStringLiteral("EMPNO")},
-                        {{Int(7), txt("SMITH, JOHN"), txt("SMITH "), txt("JOHN"), txt("Q"),
-                          txt("E7")},
-                         {Int(9), txt("ADAMS, ANN"), txt("ADAMS"), txt("ANN"), txt(""), txt("E9")}});
+        testdb::addRows(
+            world.main, QStringLiteral("EMPLOYEE"),
+            {QStringLiteral("TAGNO"), QStringLiteral("RNAME"), QStringLiteral("LNAME"),
+             QStringLiteral("FNAME"), QStringLiteral("MI"), QStringLiteral("EMPNO")},
+            {{Int(7), txt("SMITH, JOHN"), txt("SMITH "), txt("JOHN"), txt("Q"), txt("E7")},
+             {Int(9), txt("ADAMS, ANN"), txt("ADAMS"), txt("ANN"), txt(""), txt("E9")}});
         testdb::addRows(world.main, QStringLiteral("PCLIST"),
                         {QStringLiteral("PCTAG"), QStringLiteral("PCNAME")},
                         {{Int(1), txt("WELDER ")}, {Int(2), txt("FITTER")}});
         addClasses(world.main);
         testdb::addRows(world.main, QStringLiteral("CCALIST"),
-                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("COSTCODEA"),
-                         QStringLiteral("CUSTCODEA1"), QStringLiteral("NONREIM")},
+                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"),
+                         QStringLiteral("COSTCODEA"), QStringLiteral("CUSTCODEA1"),
+                         QStringLiteral("NONREIM")},
                         {{Int(1), vb::Variant(invtest::kJob), txt("1001"), txt("CO-11"),
                           vb::Variant::fromBoolean(false)},
                          {Int(1), vb::Variant(invtest::kJob), txt("1002"), txt("CO-12"),
                           vb::Variant::fromBoolean(false)},
                          {Int(1), vb::Variant(invtest::kJob), txt("1003"), txt("CO-13"), yes}});
-        profile = {{QStringLiteral("LOC1GROUP"), txt("A")}, {QStringLiteral("LOC1FIELD"), txt("2")}};
+        profile = {{QStringLiteral("LOC1GROUP"), txt("A")},
+                   {QStringLiteral("LOC1FIELD"), txt("2")}};
         header = {{QStringLiteral("INVTYPE"), txt("L")},
                   {QStringLiteral("BEGDATE"), txt("01/01/2024")},
                   {QStringLiteral("ENDDATE"), txt("01/31/2024")}};
@@ -70,19 +70,18 @@ struct LaborSite
     // Class 1: hourly, dated rows of the 1st and the 20th; class 2: by the day.
     static void addClasses(const QString& db, float bump = 0)
     {
-        testdb::addRows(db, QStringLiteral("CCLIST"),
-                        {QStringLiteral("CCTAG"), QStringLiteral("LTYPEST"),
-                         QStringLiteral("LTYPEOT"), QStringLiteral("DAYRATE"),
+        testdb::addRows(
+            db, QStringLiteral("CCLIST"),
+            {QStringLiteral("CCTAG"), QStringLiteral("LTYPEST"), QStringLiteral("LTYPEOT"),
+             QStringLiteral("DAYRATE"), QStringLiteral("PAYRATE"), QStringLiteral("STBRATE"),
+             QStringLiteral("OTBRATE"), QStringLiteral("DTBRATE")},
+            {{Int(1), txt("S100"), txt("S200"), vb::Variant::fromBoolean(false), Sng(30 + bump),
+              Sng(45.5), Sng(68.25), Sng(91)},
+             {Int(2), txt("D100"), txt("D200"), yes, Sng(250), Sng(400), Sng(520), Sng(0)}});
+        testdb::addRows(db, QStringLiteral("CCRATES"),
+                        {QStringLiteral("CCTAG"), QStringLiteral("LDATE"),
                          QStringLiteral("PAYRATE"), QStringLiteral("STBRATE"),
                          QStringLiteral("OTBRATE"), QStringLiteral("DTBRATE")},
-                        {{Int(1), txt("S100"), txt("S200"), vb::Variant::fromBoolean(false),
-                          Sng(30 + bump), Sng(45.5), Sng(68.25), Sng(91)},
-                         {Int(2), txt("D100"), txt("D200"), yes, Sng(250), Sng(400), Sng(520),
-                          Sng(0)}});
-        testdb::addRows(db, QStringLiteral("CCRATES"),
-                        {QStringLiteral("CCTAG"), QStringLiteral("LDATE"), QStringLiteral("PAYRATE"),
-                         QStringLiteral("STBRATE"), QStringLiteral("OTBRATE"),
-                         QStringLiteral("DTBRATE")},
                         {{Int(1), txt("20240101"), Sng(31), Sng(46), Sng(69), Sng(92)},
                          {Int(1), txt("20240120"), Sng(32), Sng(47), Sng(70), Sng(93)}});
     }
@@ -112,11 +111,11 @@ struct LaborSite
         rs.setField(QStringLiteral("CCTYPEC"), txt("N"));
         rs.setField(QStringLiteral("CCSIZEC"), Int(4));
         rs.Update();
-        testdb::addRows(db.db(), QStringLiteral("CCCLIST"),
-                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("COSTCODEC"),
-                         QStringLiteral("NONREIM")},
-                        {{Int(1), vb::Variant(invtest::kJob), txt("1234"),
-                          vb::Variant::fromBoolean(false)}});
+        testdb::addRows(
+            db.db(), QStringLiteral("CCCLIST"),
+            {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("COSTCODEC"),
+             QStringLiteral("NONREIM")},
+            {{Int(1), vb::Variant(invtest::kJob), txt("1234"), vb::Variant::fromBoolean(false)}});
     }
 
     // Runs the labour header; answers the file's lines after the header records (the
@@ -166,7 +165,8 @@ QStringList group(int n, const QString& itemCode, const QString& d2, const QStri
     const QString d1 = field10 ? QStringLiteral("D1|%1|%2|PL9|AP5|NORTH||||%3||||")
                                : QStringLiteral("D1|%1|%2|PL9|AP5|NORTH||%3||||||");
     return {d1.arg(n).arg(contractLine, itemCode), QStringLiteral("D2|") + d2 + QLatin1Char('|'),
-            QStringLiteral("D3|") + d3 + QLatin1Char('|'), QStringLiteral("D4|") + d4 + QLatin1Char('|'),
+            QStringLiteral("D3|") + d3 + QLatin1Char('|'),
+            QStringLiteral("D4|") + d4 + QLatin1Char('|'),
             QStringLiteral("SD|100.00|%1||4100|").arg(costObject)};
 }
 
@@ -223,14 +223,14 @@ TEST(LaborLines, WorkedCardsGiveTheirLineGroupsAndTotal)
          false,
          group(1, "D100", "2024-01-02|2024-01-02|DAY|1.000|DAY|400.00|250.00", kAdams, "FITTER",
                "CO-12") +
-             group(2, "D200", "2024-01-02|2024-01-02|DAY|2.000|DAY|520.00|250.00", kAdams,
-                   "FITTER", "CO-12") +
+             group(2, "D200", "2024-01-02|2024-01-02|DAY|2.000|DAY|520.00|250.00", kAdams, "FITTER",
+                   "CO-12") +
              group(3, "S200", "2024-01-02|2024-01-02|HT|4.000|HR|92.00|31.00", kAdams, "WELDER",
                    "CO-11") +
              group(4, "S100", "2024-01-01|2024-01-01|ST|1.000|HR|46.00|31.00", kSmith, "WELDER",
                    "CO-11") +
-             group(5, "D100", "2024-01-03|2024-01-03|DAY|1.000|DAY|400.00|250.00", kSmith,
-                   "FITTER", "CO-11") +
+             group(5, "D100", "2024-01-03|2024-01-03|DAY|1.000|DAY|400.00|250.00", kSmith, "FITTER",
+                   "CO-11") +
              QStringList{t1.arg("2254.00").arg(5)},
          2254},
         {"credit: only cards whose hours sum below zero",
@@ -329,17 +329,25 @@ TEST(LaborLines, MissingPositionOrClassAsksToQuit)
         int answer;
     };
     const Case cases[] = {
-        {"class, No", {501, "20240102", 7, 8, 0, 0, 1, 77}, "Invalid Class Code Tag",
+        {"class, No",
+         {501, "20240102", 7, 8, 0, 0, 1, 77},
+         "Invalid Class Code Tag",
          "Cannot Find Class Code Tag: 77\r\n\r\nTime Card Item Number: 501\r\n\r\nQuit Processing?",
          vb::vbNo},
-        {"class, Yes", {501, "20240102", 7, 8, 0, 0, 1, 77}, "Invalid Class Code Tag",
+        {"class, Yes",
+         {501, "20240102", 7, 8, 0, 0, 1, 77},
+         "Invalid Class Code Tag",
          "Cannot Find Class Code Tag: 77\r\n\r\nTime Card Item Number: 501\r\n\r\nQuit Processing?",
          vb::vbYes},
-        {"position, No", {501, "20240102", 7, 8, 0, 0, 55, 1}, "Invalid Position Code Tag",
+        {"position, No",
+         {501, "20240102", 7, 8, 0, 0, 55, 1},
+         "Invalid Position Code Tag",
          "Cannot Find Position Code Tag Number: 55\r\n\r\nTime Card Item Number: 501\r\n\r\n"
          "Quit Processing?",
          vb::vbNo},
-        {"position, Yes", {501, "20240102", 7, 8, 0, 0, 55, 1}, "Invalid Position Code Tag",
+        {"position, Yes",
+         {501, "20240102", 7, 8, 0, 0, 55, 1},
+         "Invalid Position Code Tag",
          "Cannot Find Position Code Tag Number: 55\r\n\r\nTime Card Item Number: 501\r\n\r\n"
          "Quit Processing?",
          vb::vbYes},
@@ -397,9 +405,10 @@ TEST(LaborLines, AlternateRatesComeFromTheirOwnDatabase)
 {
     ScriptedPrompter prompter;
     LaborSite site;
-    const QString ars = site.world.dir.create(QStringLiteral("ZULARS.MDB"), {}, QStringLiteral("c/SITE1"));
-    testdb::addRows(ars, QStringLiteral("PCLIST"), {QStringLiteral("PCTAG"), QStringLiteral("PCNAME")},
-                    {{Int(1), txt("RIGGER")}});
+    const QString ars =
+        site.world.dir.create(QStringLiteral("ZULARS.MDB"), {}, QStringLiteral("c/SITE1"));
+    testdb::addRows(ars, QStringLiteral("PCLIST"),
+                    {QStringLiteral("PCTAG"), QStringLiteral("PCNAME")}, {{Int(1), txt("RIGGER")}});
     LaborSite::addClasses(ars, 5);
     site.addCards({{501, "20231231", 7, 1, 0, 0}});
     site.header[QStringLiteral("BEGDATE")] = txt("12/31/2023");
@@ -413,8 +422,10 @@ TEST(LaborLines, EachRunRefillsTheBuffer)
 {
     ScriptedPrompter prompter;
     LaborSite site;
-    site.addCards({{501, "20240102", 7, 1, 0, 0}, {502, "20240102", 7, 2, 0, 0},
-                   {503, "20240103", 9, 1, 0, 0}, {504, "20240201", 9, 1, 0, 0}});
+    site.addCards({{501, "20240102", 7, 1, 0, 0},
+                   {502, "20240102", 7, 2, 0, 0},
+                   {503, "20240103", 9, 1, 0, 0},
+                   {504, "20240201", 9, 1, 0, 0}});
     site.run();
     EXPECT_EQ(testdb::countRows(site.world.qox, QStringLiteral("LINVBUFF")), 2);
     site.header[QStringLiteral("BEGDATE")] = txt("02/01/2024");

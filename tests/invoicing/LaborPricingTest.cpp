@@ -97,8 +97,8 @@ TEST(LaborPricing, CreditInvoicesBillOnlyCardsWhoseHoursSumBelowZero)
         LaborHours hours;
         bool credit, billed;
     };
-    const Case cases[] = {{{-8, 2, 0}, true, true},  {{-2, 2, 0}, true, false},
-                          {{1, 0, 0}, true, false},  {{-4, 0, 0}, false, true},
+    const Case cases[] = {{{-8, 2, 0}, true, true}, {{-2, 2, 0}, true, false},
+                          {{1, 0, 0}, true, false}, {{-4, 0, 0}, false, true},
                           {{0, 0, 0}, false, true}, {{0, 0, -0.5f}, true, true}};
     for (const Case& c : cases)
         EXPECT_EQ(isCardBilled(c.hours, c.credit), c.billed)
@@ -113,8 +113,8 @@ TEST(LaborPricing, TheLastDatedRowOnOrBeforeTheDayWins)
         const char* day;
         float expectedPay;
     };
-    for (const Case& c : {Case{"20240110", 31}, Case{"20240120", 32}, Case{"20240131", 32},
-                          Case{"20231215", 30}}) {
+    for (const Case& c :
+         {Case{"20240110", 31}, Case{"20240120", 32}, Case{"20240131", 32}, Case{"20231215", 30}}) {
         LaborRates r = own;
         applyDatedRates(r, QStringLiteral("20240101"), first, QLatin1String(c.day));
         applyDatedRates(r, QStringLiteral("20240120"), twentieth, QLatin1String(c.day));
