@@ -13,9 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
-
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <memory>
 
@@ -81,13 +79,14 @@ struct Site
             main.workspace().BeginTrans();
             dao::Recordset emp = db.OpenRecordset(QStringLiteral("EMPLOYEE"));
             for (int t = 1; t <= workers; ++t)
-                add(emp, {{"TAGNO", Int(t)},
-                          {"RNAME", txt(QStringLiteral("WORKER %1, A").arg(t, 6, 10, QLatin1Char('0')))},
-                          {"LNAME", txt(QStringLiteral("WORKER%1").arg(t))},
-                          {"FNAME", txt(QStringLiteral("A"))},
-                          {"EMPNO", txt(QString::number(100000 + t))},
-                          {"PCTAG", Int(1)},
-                          {"CCTAG", Int(1 + t % kClasses)}});
+                add(emp,
+                    {{"TAGNO", Int(t)},
+                     {"RNAME", txt(QStringLiteral("WORKER %1, A").arg(t, 6, 10, QLatin1Char('0')))},
+                     {"LNAME", txt(QStringLiteral("WORKER%1").arg(t))},
+                     {"FNAME", txt(QStringLiteral("A"))},
+                     {"EMPNO", txt(QString::number(100000 + t))},
+                     {"PCTAG", Int(1)},
+                     {"CCTAG", Int(1 + t % kClasses)}});
             dao::Recordset pc = db.OpenRecordset(QStringLiteral("PCLIST"));
             add(pc, {{"PCTAG", Int(1)}, {"PCNAME", txt(QStringLiteral("CRAFT"))}});
             dao::Recordset cc = db.OpenRecordset(QStringLiteral("CCLIST"));
@@ -96,7 +95,8 @@ struct Site
                 add(cc, {{"CCTAG", Int(c)},
                          {"CCNAME", txt(QStringLiteral("CLASS %1").arg(c))},
                          {"PAYRATE", Sng(25 + c)}});
-                add(rates, {{"CCTAG", Int(c)}, {"LDATE", txt(QStringLiteral("20240115"))},
+                add(rates, {{"CCTAG", Int(c)},
+                            {"LDATE", txt(QStringLiteral("20240115"))},
                             {"PAYRATE", Sng(26 + c)}});
             }
             dao::Recordset cca = db.OpenRecordset(QStringLiteral("CCALIST"));
@@ -130,12 +130,17 @@ struct Site
                              {"OT", Sng((t + d) % 3 == 0 ? 2.5 : 0)},
                              {"DT", Sng(0)}});
             dao::Recordset camprates = db.OpenRecordset(QStringLiteral("CAMPRATES"));
-            add(camprates, {{"CRTAG", Lng(1)}, {"INVCODE", txt(QStringLiteral("CMP-1"))},
+            add(camprates, {{"CRTAG", Lng(1)},
+                            {"INVCODE", txt(QStringLiteral("CMP-1"))},
                             {"UOM", txt(QStringLiteral("DAY"))}});
             dao::Recordset plans = db.OpenRecordset(QStringLiteral("BONUSPLANS"));
-            add(plans, {{"BPTAG", Lng(1)}, {"WKCONO", Int(1)}, {"WKJOBNO", txt(invtest::kJob)},
-                        {"INVCODE", txt(QStringLiteral("BON-1"))}, {"BPPERCENT", Sng(5)},
-                        {"BPBILLRATE", Sng(10)}, {"MINPAYMENT", testdb::Dbl(25)}});
+            add(plans, {{"BPTAG", Lng(1)},
+                        {"WKCONO", Int(1)},
+                        {"WKJOBNO", txt(invtest::kJob)},
+                        {"INVCODE", txt(QStringLiteral("BON-1"))},
+                        {"BPPERCENT", Sng(5)},
+                        {"BPBILLRATE", Sng(10)},
+                        {"MINPAYMENT", testdb::Dbl(25)}});
             dao::Recordset pd = db.OpenRecordset(QStringLiteral("PERDIEM"));
             dao::Recordset camp = db.OpenRecordset(QStringLiteral("CAMPCOST"));
             dao::Recordset bonuses = db.OpenRecordset(QStringLiteral("BONUSES"));
@@ -144,21 +149,44 @@ struct Site
                 const QDate monday = first.addDays(7 * (p - 1));
                 for (int t = 1; t <= workers; ++t) {
                     ++tag;
-                    const Variant name = txt(QStringLiteral("WORKER %1, A").arg(t, 6, 10, QLatin1Char('0')));
+                    const Variant name =
+                        txt(QStringLiteral("WORKER %1, A").arg(t, 6, 10, QLatin1Char('0')));
                     const Variant x = txt(QStringLiteral("X"));
-                    add(pd, {{"PDTAG", Lng(tag)}, {"CONO", Int(1)}, {"JOBNO", txt(invtest::kJob)},
-                             {"PETAG", Int(p)}, {"TAGNO", Int(t)}, {"RNAME", name},
-                             {"DAY1", x}, {"DAY2", x}, {"DAY3", x}, {"DAY4", x}, {"DAY5", x},
-                             {"PDBILLRATE", Sng(85)}, {"ADJ", Int(t % 7 == 0 ? 1 : 0)}});
-                    add(camp, {{"CMPTAG", Lng(tag)}, {"CONO", Int(1)}, {"JOBNO", txt(invtest::kJob)},
-                               {"PETAG", Int(p)}, {"TAGNO", Int(t)}, {"RNAME", name},
-                               {"CRTAG", Lng(1)}, {"DAY1", x}, {"DAY2", x}, {"DAY3", x},
-                               {"DAY4", x}, {"DAY5", x}, {"CMPBILLRATE", Sng(92.5)}});
-                    add(bonuses,
-                        {{"BNTAG", Lng(tag)}, {"CONO", Int(1)}, {"JOBNO", txt(invtest::kJob)},
-                         {"PETAG", Int(p)}, {"TAGNO", Int(t)}, {"BPTAG", Lng(1)},
-                         {"BDATE", Variant::fromDate(QDate(1899, 12, 30).daysTo(monday))},
-                         {"EDATE", Variant::fromDate(QDate(1899, 12, 30).daysTo(monday.addDays(6)))}});
+                    add(pd, {{"PDTAG", Lng(tag)},
+                             {"CONO", Int(1)},
+                             {"JOBNO", txt(invtest::kJob)},
+                             {"PETAG", Int(p)},
+                             {"TAGNO", Int(t)},
+                             {"RNAME", name},
+                             {"DAY1", x},
+                             {"DAY2", x},
+                             {"DAY3", x},
+                             {"DAY4", x},
+                             {"DAY5", x},
+                             {"PDBILLRATE", Sng(85)},
+                             {"ADJ", Int(t % 7 == 0 ? 1 : 0)}});
+                    add(camp, {{"CMPTAG", Lng(tag)},
+                               {"CONO", Int(1)},
+                               {"JOBNO", txt(invtest::kJob)},
+                               {"PETAG", Int(p)},
+                               {"TAGNO", Int(t)},
+                               {"RNAME", name},
+                               {"CRTAG", Lng(1)},
+                               {"DAY1", x},
+                               {"DAY2", x},
+                               {"DAY3", x},
+                               {"DAY4", x},
+                               {"DAY5", x},
+                               {"CMPBILLRATE", Sng(92.5)}});
+                    add(bonuses, {{"BNTAG", Lng(tag)},
+                                  {"CONO", Int(1)},
+                                  {"JOBNO", txt(invtest::kJob)},
+                                  {"PETAG", Int(p)},
+                                  {"TAGNO", Int(t)},
+                                  {"BPTAG", Lng(1)},
+                                  {"BDATE", Variant::fromDate(QDate(1899, 12, 30).daysTo(monday))},
+                                  {"EDATE", Variant::fromDate(
+                                                QDate(1899, 12, 30).daysTo(monday.addDays(6)))}});
                 }
             }
             main.workspace().CommitTrans();
@@ -175,17 +203,23 @@ struct Site
             dao::Recordset cat = db.db().OpenRecordset(QStringLiteral("CATCODES"));
             add(cat, {{"CATTAG", Int(1)}, {"CATNAME", txt(QStringLiteral("EARTHMOVING"))}});
             dao::Recordset sub = db.db().OpenRecordset(QStringLiteral("SUBCATS"));
-            add(sub, {{"SCTAG", Int(1)}, {"SUBCAT", txt(QStringLiteral("EX-320"))},
+            add(sub, {{"SCTAG", Int(1)},
+                      {"SUBCAT", txt(QStringLiteral("EX-320"))},
                       {"SCNAME", txt(QStringLiteral("EXCAVATOR"))}});
             dao::Recordset rc = db.db().OpenRecordset(QStringLiteral("RATECODES"));
-            add(rc, {{"CONO", Int(1)}, {"RATECODE", txt(QStringLiteral("STD"))},
+            add(rc, {{"CONO", Int(1)},
+                     {"RATECODE", txt(QStringLiteral("STD"))},
                      {"RCNAME", txt(QStringLiteral("STANDARD"))}});
             dao::Recordset sr = db.db().OpenRecordset(QStringLiteral("SCRATES"));
-            add(sr, {{"SCTAG", Int(1)}, {"RATECODE", txt(QStringLiteral("STD"))}, {"SCDTAG", Int(1)},
-                     {"HOURLY", Sng(128.5)}, {"ETYPE", txt(QStringLiteral("EQ-100"))},
+            add(sr, {{"SCTAG", Int(1)},
+                     {"RATECODE", txt(QStringLiteral("STD"))},
+                     {"SCDTAG", Int(1)},
+                     {"HOURLY", Sng(128.5)},
+                     {"ETYPE", txt(QStringLiteral("EQ-100"))},
                      {"UOM", txt(QStringLiteral("HR"))}});
             dao::Recordset sd = db.db().OpenRecordset(QStringLiteral("SCRDETAIL"));
-            add(sd, {{"SCDTAG", Int(1)}, {"LDATE", txt(QStringLiteral("20240115"))},
+            add(sd, {{"SCDTAG", Int(1)},
+                     {"LDATE", txt(QStringLiteral("20240115"))},
                      {"HOURLY", Sng(132.5)}});
             dao::Recordset et = db.db().OpenRecordset(QStringLiteral("ETLIST"));
             qint32 ettag = 0;
@@ -212,10 +246,10 @@ struct Site
             rs.Update();
         }
         for (const char* type : {"P", "C", "B", "E"})
-            bookmarks[QLatin1Char(type[0])] = world.addHeader(
-                {{QStringLiteral("INVTYPE"), txt(QString::fromLatin1(type))},
-                 {QStringLiteral("BEGDATE"), txt(QStringLiteral("01/01/2024"))},
-                 {QStringLiteral("ENDDATE"), txt(QStringLiteral("01/30/2024"))}});
+            bookmarks[QLatin1Char(type[0])] =
+                world.addHeader({{QStringLiteral("INVTYPE"), txt(QString::fromLatin1(type))},
+                                 {QStringLiteral("BEGDATE"), txt(QStringLiteral("01/01/2024"))},
+                                 {QStringLiteral("ENDDATE"), txt(QStringLiteral("01/30/2024"))}});
     }
 
     invtest::World world;

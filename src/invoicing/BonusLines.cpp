@@ -110,122 +110,125 @@ void BonusLines::build(RunState& run)
 
     const std::optional<PeriodRange> range = findPeriodRange(run, rsPELIST);
     if (range) {
-        walkPeriodRecords(run, rsPELIST, rsBONUSES, QStringLiteral("BONUSES"), *range,
-                          [&](const PeriodDays& period) {
-            run.setCurrentItem(QStringLiteral("Bonus Item Number: ") +
-                               text(rsBONUSES, QStringLiteral("BNTAG")).trimmed());
-            LineGroup g;
-            const qint16 tag = integer(rsBONUSES, QStringLiteral("TAGNO"));
-            const qint32 planTag = vb::CLng(vqNullCheck(rsBONUSES.Fields(QStringLiteral("BPTAG"))));
-            const QDate firstDay = dateOf(rsBONUSES, QStringLiteral("BDATE"));
-            const QDate lastDay = dateOf(rsBONUSES, QStringLiteral("EDATE"));
+        walkPeriodRecords(
+            run, rsPELIST, rsBONUSES, QStringLiteral("BONUSES"), *range,
+            [&](const PeriodDays& period) {
+                run.setCurrentItem(QStringLiteral("Bonus Item Number: ") +
+                                   text(rsBONUSES, QStringLiteral("BNTAG")).trimmed());
+                LineGroup g;
+                const qint16 tag = integer(rsBONUSES, QStringLiteral("TAGNO"));
+                const qint32 planTag =
+                    vb::CLng(vqNullCheck(rsBONUSES.Fields(QStringLiteral("BPTAG"))));
+                const QDate firstDay = dateOf(rsBONUSES, QStringLiteral("BDATE"));
+                const QDate lastDay = dateOf(rsBONUSES, QStringLiteral("EDATE"));
 
-            rsEMPLOYEE.Seek(QStringLiteral("="), {vb::Variant::fromInteger(tag)});
-            if (rsEMPLOYEE.NoMatch()) {
-                askToQuit(run,
-                          QStringLiteral("Cannot Find Employee Tag Number: ") + vqRJustify(tag, 5) +
-                              kCrLf + kQuit,
-                          QStringLiteral("Invalid Tag Number"));
-                return;
-            }
-            g.name = text(rsEMPLOYEE, QStringLiteral("LNAME")).trimmed();
-            g.firstName = text(rsEMPLOYEE, QStringLiteral("FNAME")).trimmed();
-            g.middleInitial = text(rsEMPLOYEE, QStringLiteral("MI")).trimmed();
-            g.number = text(rsEMPLOYEE, QStringLiteral("EMPNO")).trimmed();
-            qint16 pcTag = integer(rsEMPLOYEE, QStringLiteral("PCTAG"));
-            qint16 ccTag = integer(rsEMPLOYEE, QStringLiteral("CCTAG"));
-
-            rsBONUSPLANS.Seek(QStringLiteral("="), {vb::Variant::fromLong(planTag)});
-            if (rsBONUSPLANS.NoMatch()) {
-                askToQuit(run,
-                          QStringLiteral("Cannot Find Bonus Plan Tag: ") + QString::number(planTag) +
-                              kCrLf + QStringLiteral("For Company Number: ") +
-                              QString::number(run.header.CONO) + kCrLf +
-                              QStringLiteral("and Job Number: ") + run.header.JOBNO.trimmed() +
-                              kCrLf + kQuit,
-                          QStringLiteral("Cannot Find Tag"));
-                return;
-            }
-            const qint16 workCono = integer(rsBONUSPLANS, QStringLiteral("WKCONO"));
-            const QString workJobno = text(rsBONUSPLANS, QStringLiteral("WKJOBNO"));
-            g.itemCode = text(rsBONUSPLANS, QStringLiteral("INVCODE")).trimmed();
-            BonusPlan plan;
-            plan.percent = single(rsBONUSPLANS, QStringLiteral("BPPERCENT"));
-            plan.billRate = single(rsBONUSPLANS, QStringLiteral("BPBILLRATE"));
-            plan.minPayment = single(rsBONUSPLANS, QStringLiteral("MINPAYMENT"));
-
-            // The wages of the plan period: the employee's cards of the plan's company
-            // and job, compared as stored.
-            BonusWages wages;
-            rsTCLIST.setIndex(QStringLiteral("TCEMPDATE"));
-            const vb::Variant tagKey = vb::Variant::fromInteger(tag);
-            bool going = true;
-            for (QDate day = firstDay; going && day.isValid() && day <= lastDay;
-                 day = day.addDays(1)) {
-                const vb::Variant dayKey(day.toString(QStringLiteral("yyyyMMdd")));
-                const KeyList keys = {{tagKey, tcTAGNO}, {dayKey, tcLDATE}};
-                if (vqNotBlank(vqSeek(rsTCLIST, QStringLiteral("TCEMPDATE"), keys))) {
-                    while (vqInbounds(rsTCLIST, keys)) {
-                        if (integer(rsTCLIST, QStringLiteral("CONO")) == workCono &&
-                            text(rsTCLIST, QStringLiteral("JOBNO")) == workJobno) {
-                            pcTag = integer(rsTCLIST, QStringLiteral("PCTAG"));
-                            ccTag = integer(rsTCLIST, QStringLiteral("CCTAG"));
-                            const float payRate = static_cast<float>(
-                                zulFindPayRate(rsCCLIST, rsCCRATES, ccTag,
-                                               text(rsTCLIST, QStringLiteral("LDATE")), 0, false));
-                            wages.addCard(single(rsTCLIST, QStringLiteral("ST")),
-                                          single(rsTCLIST, QStringLiteral("OT")),
-                                          single(rsTCLIST, QStringLiteral("DT")),
-                                          single(rsTCLIST, QStringLiteral("ADJAMT")), payRate);
-                        }
-                        rsTCLIST.MoveNext();
-                        if (!run.yield()) {
-                            going = false;
-                            break;
-                        }
-                    }
-                }
-                if (going && !run.yield())
-                    going = false;
-            }
-
-            const double amount = bonusBilledAmount(plan, wages.wages());
-            if (amount == 0)
-                return;
-            g.firstDay = period.first;
-            g.lastDay = period.last;
-
-            if (pcTag != 0) {
-                rsPCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pcTag)});
-                if (rsPCLIST.NoMatch()) {
+                rsEMPLOYEE.Seek(QStringLiteral("="), {vb::Variant::fromInteger(tag)});
+                if (rsEMPLOYEE.NoMatch()) {
                     askToQuit(run,
-                              QStringLiteral("Cannot Find Position Code Tag : ") +
-                                  QString::number(pcTag) + kCrLf + kQuit,
-                              QStringLiteral("Invalid Tag"));
+                              QStringLiteral("Cannot Find Employee Tag Number: ") +
+                                  vqRJustify(tag, 5) + kCrLf + kQuit,
+                              QStringLiteral("Invalid Tag Number"));
                     return;
                 }
-                g.description = text(rsPCLIST, QStringLiteral("PCNAME")).trimmed();
-            }
-            rsCCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(ccTag)});
-            if (rsCCLIST.NoMatch()) {
-                askToQuit(run,
-                          QStringLiteral("Cannot Find Class Code Tag : ") + QString::number(ccTag) +
-                              QStringLiteral(" ") + kQuit,
-                          QStringLiteral("Invalid Class Code Tag"));
-                return;
-            }
-            g.description = g.description.trimmed() + QStringLiteral(" - ") +
-                            text(rsCCLIST, QStringLiteral("CCNAME")).trimmed();
+                g.name = text(rsEMPLOYEE, QStringLiteral("LNAME")).trimmed();
+                g.firstName = text(rsEMPLOYEE, QStringLiteral("FNAME")).trimmed();
+                g.middleInitial = text(rsEMPLOYEE, QStringLiteral("MI")).trimmed();
+                g.number = text(rsEMPLOYEE, QStringLiteral("EMPNO")).trimmed();
+                qint16 pcTag = integer(rsEMPLOYEE, QStringLiteral("PCTAG"));
+                qint16 ccTag = integer(rsEMPLOYEE, QStringLiteral("CCTAG"));
 
-            g.timeCode = QStringLiteral("TH");
-            g.quantity = QStringLiteral("1.000");
-            g.unit = QStringLiteral("PU");
-            g.rate = bonusAmountText(amount);
-            g.costObject = costObject;
-            g.networkActivity = activity;
-            run.writeLineGroup(g);
-            run.addToTotal(amount);
-        });
+                rsBONUSPLANS.Seek(QStringLiteral("="), {vb::Variant::fromLong(planTag)});
+                if (rsBONUSPLANS.NoMatch()) {
+                    askToQuit(run,
+                              QStringLiteral("Cannot Find Bonus Plan Tag: ") +
+                                  QString::number(planTag) + kCrLf +
+                                  QStringLiteral("For Company Number: ") +
+                                  QString::number(run.header.CONO) + kCrLf +
+                                  QStringLiteral("and Job Number: ") + run.header.JOBNO.trimmed() +
+                                  kCrLf + kQuit,
+                              QStringLiteral("Cannot Find Tag"));
+                    return;
+                }
+                const qint16 workCono = integer(rsBONUSPLANS, QStringLiteral("WKCONO"));
+                const QString workJobno = text(rsBONUSPLANS, QStringLiteral("WKJOBNO"));
+                g.itemCode = text(rsBONUSPLANS, QStringLiteral("INVCODE")).trimmed();
+                BonusPlan plan;
+                plan.percent = single(rsBONUSPLANS, QStringLiteral("BPPERCENT"));
+                plan.billRate = single(rsBONUSPLANS, QStringLiteral("BPBILLRATE"));
+                plan.minPayment = single(rsBONUSPLANS, QStringLiteral("MINPAYMENT"));
+
+                // The wages of the plan period: the employee's cards of the plan's company
+                // and job, compared as stored.
+                BonusWages wages;
+                rsTCLIST.setIndex(QStringLiteral("TCEMPDATE"));
+                const vb::Variant tagKey = vb::Variant::fromInteger(tag);
+                bool going = true;
+                for (QDate day = firstDay; going && day.isValid() && day <= lastDay;
+                     day = day.addDays(1)) {
+                    const vb::Variant dayKey(day.toString(QStringLiteral("yyyyMMdd")));
+                    const KeyList keys = {{tagKey, tcTAGNO}, {dayKey, tcLDATE}};
+                    if (vqNotBlank(vqSeek(rsTCLIST, QStringLiteral("TCEMPDATE"), keys))) {
+                        while (vqInbounds(rsTCLIST, keys)) {
+                            if (integer(rsTCLIST, QStringLiteral("CONO")) == workCono &&
+                                text(rsTCLIST, QStringLiteral("JOBNO")) == workJobno) {
+                                pcTag = integer(rsTCLIST, QStringLiteral("PCTAG"));
+                                ccTag = integer(rsTCLIST, QStringLiteral("CCTAG"));
+                                const float payRate = static_cast<float>(zulFindPayRate(
+                                    rsCCLIST, rsCCRATES, ccTag,
+                                    text(rsTCLIST, QStringLiteral("LDATE")), 0, false));
+                                wages.addCard(single(rsTCLIST, QStringLiteral("ST")),
+                                              single(rsTCLIST, QStringLiteral("OT")),
+                                              single(rsTCLIST, QStringLiteral("DT")),
+                                              single(rsTCLIST, QStringLiteral("ADJAMT")), payRate);
+                            }
+                            rsTCLIST.MoveNext();
+                            if (!run.yield()) {
+                                going = false;
+                                break;
+                            }
+                        }
+                    }
+                    if (going && !run.yield())
+                        going = false;
+                }
+
+                const double amount = bonusBilledAmount(plan, wages.wages());
+                if (amount == 0)
+                    return;
+                g.firstDay = period.first;
+                g.lastDay = period.last;
+
+                if (pcTag != 0) {
+                    rsPCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pcTag)});
+                    if (rsPCLIST.NoMatch()) {
+                        askToQuit(run,
+                                  QStringLiteral("Cannot Find Position Code Tag : ") +
+                                      QString::number(pcTag) + kCrLf + kQuit,
+                                  QStringLiteral("Invalid Tag"));
+                        return;
+                    }
+                    g.description = text(rsPCLIST, QStringLiteral("PCNAME")).trimmed();
+                }
+                rsCCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(ccTag)});
+                if (rsCCLIST.NoMatch()) {
+                    askToQuit(run,
+                              QStringLiteral("Cannot Find Class Code Tag : ") +
+                                  QString::number(ccTag) + QStringLiteral(" ") + kQuit,
+                              QStringLiteral("Invalid Class Code Tag"));
+                    return;
+                }
+                g.description = g.description.trimmed() + QStringLiteral(" - ") +
+                                text(rsCCLIST, QStringLiteral("CCNAME")).trimmed();
+
+                g.timeCode = QStringLiteral("TH");
+                g.quantity = QStringLiteral("1.000");
+                g.unit = QStringLiteral("PU");
+                g.rate = bonusAmountText(amount);
+                g.costObject = costObject;
+                g.networkActivity = activity;
+                run.writeLineGroup(g);
+                run.addToTotal(amount);
+            });
     }
     wksREAD.workspace().Rollback(); // nothing was written in it
     run.bolRunning = false;

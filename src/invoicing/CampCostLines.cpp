@@ -60,86 +60,88 @@ void CampCostLines::build(RunState& run)
 
     const std::optional<PeriodRange> range = findPeriodRange(run, rsPELIST);
     if (range) {
-        walkPeriodRecords(run, rsPELIST, rsCAMPCOST, QStringLiteral("CCRNAME"), *range,
-                          [&](const PeriodDays& period) {
-            run.setCurrentItem(QStringLiteral("Camp Cost Item Number: ") +
-                               text(rsCAMPCOST, QStringLiteral("CMPTAG")).trimmed());
-            LineGroup g;
-            const qint16 tag = integer(rsCAMPCOST, QStringLiteral("TAGNO"));
-            const qint32 rateTag = vb::CLng(vqNullCheck(rsCAMPCOST.Fields(QStringLiteral("CRTAG"))));
+        walkPeriodRecords(
+            run, rsPELIST, rsCAMPCOST, QStringLiteral("CCRNAME"), *range,
+            [&](const PeriodDays& period) {
+                run.setCurrentItem(QStringLiteral("Camp Cost Item Number: ") +
+                                   text(rsCAMPCOST, QStringLiteral("CMPTAG")).trimmed());
+                LineGroup g;
+                const qint16 tag = integer(rsCAMPCOST, QStringLiteral("TAGNO"));
+                const qint32 rateTag =
+                    vb::CLng(vqNullCheck(rsCAMPCOST.Fields(QStringLiteral("CRTAG"))));
 
-            rsEMPLOYEE.Seek(QStringLiteral("="), {vb::Variant::fromInteger(tag)});
-            if (rsEMPLOYEE.NoMatch()) {
-                askToQuit(run,
-                          QStringLiteral("Cannot Find Employee Tag Number: ") + vqRJustify(tag, 5) +
-                              kCrLf + kQuit,
-                          QStringLiteral("Invalid Tag Number"));
-                return;
-            }
-            g.name = text(rsEMPLOYEE, QStringLiteral("LNAME")).trimmed();
-            g.firstName = text(rsEMPLOYEE, QStringLiteral("FNAME")).trimmed();
-            g.middleInitial = text(rsEMPLOYEE, QStringLiteral("MI")).trimmed();
-            g.number = text(rsEMPLOYEE, QStringLiteral("EMPNO")).trimmed();
-            const qint16 pcTag = integer(rsEMPLOYEE, QStringLiteral("PCTAG"));
-            const qint16 ccTag = integer(rsEMPLOYEE, QStringLiteral("CCTAG"));
-
-            rsCAMPRATES.Seek(QStringLiteral("="), {vb::Variant::fromLong(rateTag)});
-            if (rsCAMPRATES.NoMatch()) {
-                askToQuit(run,
-                          QStringLiteral("Cannot Find Camp Cost Rate Code Tag: ") +
-                              QString::number(rateTag) + kCrLf +
-                              QStringLiteral("For Company Number: ") +
-                              QString::number(run.header.CONO) + kCrLf +
-                              QStringLiteral("and Job Number: ") + run.header.JOBNO.trimmed() +
-                              kCrLf + kQuit,
-                          QStringLiteral("Cannot Find Tag"));
-                return;
-            }
-            g.itemCode = text(rsCAMPRATES, QStringLiteral("INVCODE")).trimmed();
-            g.unit = text(rsCAMPRATES, QStringLiteral("UOM")).trimmed();
-            g.firstDay = period.first;
-            g.lastDay = period.last;
-
-            qint16 days = 0;
-            for (int d = 1; d <= 7; ++d)
-                if (vqNotBlank(text(rsCAMPCOST, QStringLiteral("DAY") + QString::number(d))))
-                    ++days;
-            const float rate =
-                vb::CSng(vqNullCheck(rsCAMPCOST.Fields(QStringLiteral("CMPBILLRATE"))));
-            const CampCostPrice price = priceCampCost(days, rate);
-            if (price.amount == 0)
-                return;
-
-            if (pcTag != 0) {
-                rsPCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pcTag)});
-                if (rsPCLIST.NoMatch()) {
+                rsEMPLOYEE.Seek(QStringLiteral("="), {vb::Variant::fromInteger(tag)});
+                if (rsEMPLOYEE.NoMatch()) {
                     askToQuit(run,
-                              QStringLiteral("Cannot Find Position Code Tag : ") +
-                                  QString::number(pcTag) + kCrLf + kQuit,
-                              QStringLiteral("Invalid Tag"));
+                              QStringLiteral("Cannot Find Employee Tag Number: ") +
+                                  vqRJustify(tag, 5) + kCrLf + kQuit,
+                              QStringLiteral("Invalid Tag Number"));
                     return;
                 }
-                g.description = text(rsPCLIST, QStringLiteral("PCNAME")).trimmed();
-            }
-            rsCCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(ccTag)});
-            if (rsCCLIST.NoMatch()) {
-                askToQuit(run,
-                          QStringLiteral("Cannot Find Class Code Tag : ") + QString::number(ccTag) +
-                              QStringLiteral(" ") + kQuit,
-                          QStringLiteral("Invalid Class Code Tag"));
-                return;
-            }
-            g.description = g.description.trimmed() + QStringLiteral(" - ") +
-                            text(rsCCLIST, QStringLiteral("CCNAME")).trimmed();
+                g.name = text(rsEMPLOYEE, QStringLiteral("LNAME")).trimmed();
+                g.firstName = text(rsEMPLOYEE, QStringLiteral("FNAME")).trimmed();
+                g.middleInitial = text(rsEMPLOYEE, QStringLiteral("MI")).trimmed();
+                g.number = text(rsEMPLOYEE, QStringLiteral("EMPNO")).trimmed();
+                const qint16 pcTag = integer(rsEMPLOYEE, QStringLiteral("PCTAG"));
+                const qint16 ccTag = integer(rsEMPLOYEE, QStringLiteral("CCTAG"));
 
-            g.timeCode = QStringLiteral("TH");
-            g.quantity = price.quantity;
-            g.rate = price.rate;
-            g.costObject = costObject;
-            g.networkActivity = activity;
-            run.writeLineGroup(g);
-            run.addToTotal(static_cast<double>(price.amount));
-        });
+                rsCAMPRATES.Seek(QStringLiteral("="), {vb::Variant::fromLong(rateTag)});
+                if (rsCAMPRATES.NoMatch()) {
+                    askToQuit(run,
+                              QStringLiteral("Cannot Find Camp Cost Rate Code Tag: ") +
+                                  QString::number(rateTag) + kCrLf +
+                                  QStringLiteral("For Company Number: ") +
+                                  QString::number(run.header.CONO) + kCrLf +
+                                  QStringLiteral("and Job Number: ") + run.header.JOBNO.trimmed() +
+                                  kCrLf + kQuit,
+                              QStringLiteral("Cannot Find Tag"));
+                    return;
+                }
+                g.itemCode = text(rsCAMPRATES, QStringLiteral("INVCODE")).trimmed();
+                g.unit = text(rsCAMPRATES, QStringLiteral("UOM")).trimmed();
+                g.firstDay = period.first;
+                g.lastDay = period.last;
+
+                qint16 days = 0;
+                for (int d = 1; d <= 7; ++d)
+                    if (vqNotBlank(text(rsCAMPCOST, QStringLiteral("DAY") + QString::number(d))))
+                        ++days;
+                const float rate =
+                    vb::CSng(vqNullCheck(rsCAMPCOST.Fields(QStringLiteral("CMPBILLRATE"))));
+                const CampCostPrice price = priceCampCost(days, rate);
+                if (price.amount == 0)
+                    return;
+
+                if (pcTag != 0) {
+                    rsPCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pcTag)});
+                    if (rsPCLIST.NoMatch()) {
+                        askToQuit(run,
+                                  QStringLiteral("Cannot Find Position Code Tag : ") +
+                                      QString::number(pcTag) + kCrLf + kQuit,
+                                  QStringLiteral("Invalid Tag"));
+                        return;
+                    }
+                    g.description = text(rsPCLIST, QStringLiteral("PCNAME")).trimmed();
+                }
+                rsCCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(ccTag)});
+                if (rsCCLIST.NoMatch()) {
+                    askToQuit(run,
+                              QStringLiteral("Cannot Find Class Code Tag : ") +
+                                  QString::number(ccTag) + QStringLiteral(" ") + kQuit,
+                              QStringLiteral("Invalid Class Code Tag"));
+                    return;
+                }
+                g.description = g.description.trimmed() + QStringLiteral(" - ") +
+                                text(rsCCLIST, QStringLiteral("CCNAME")).trimmed();
+
+                g.timeCode = QStringLiteral("TH");
+                g.quantity = price.quantity;
+                g.rate = price.rate;
+                g.costObject = costObject;
+                g.networkActivity = activity;
+                run.writeLineGroup(g);
+                run.addToTotal(static_cast<double>(price.amount));
+            });
     }
     run.bolRunning = false;
 }

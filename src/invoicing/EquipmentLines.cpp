@@ -51,16 +51,17 @@ EquipmentPrice priceEquipment(float hours, float rate)
     p.rate = vb::Format(vb::Variant::fromSingle(rate), QStringLiteral("############.00")).trimmed();
     const double rateValue = vb::CDbl(vb::Variant(p.rate));
     p.hours = vb::Format(vb::Variant::fromSingle(hours), QStringLiteral("#########.0")).trimmed();
-    p.amount = vb::CDbl(vb::Variant(
-        vb::Format(vb::Variant::fromDouble(static_cast<double>(hours) * rateValue),
-                   QStringLiteral("###########.00"))));
+    p.amount = vb::CDbl(
+        vb::Variant(vb::Format(vb::Variant::fromDouble(static_cast<double>(hours) * rateValue),
+                               QStringLiteral("###########.00"))));
     return p;
 }
 
 void EquipmentLines::build(RunState& run)
 {
     ClientCodes codes(run);
-    DatabaseSession wksJEV(QStringLiteral("wksJEV"), run.strDBPATH + QStringLiteral("\\ZULJEV.MDB"));
+    DatabaseSession wksJEV(QStringLiteral("wksJEV"),
+                           run.strDBPATH + QStringLiteral("\\ZULJEV.MDB"));
     // Only read: one read transaction for the whole walk.
     wksJEV.workspace().BeginTrans();
     dao::Recordset rsEQUIPMENT = wksJEV.openTable(QStringLiteral("EQUIPMENT"));
@@ -73,8 +74,8 @@ void EquipmentLines::build(RunState& run)
     {
         DatabaseSession wksSYS(QStringLiteral("wksSYS"),
                                run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
-        codes.setOptions(
-            readLookupOptions(wksSYS.openTable(QStringLiteral("SYSSETTINGS")), QStringLiteral("JEV")));
+        codes.setOptions(readLookupOptions(wksSYS.openTable(QStringLiteral("SYSSETTINGS")),
+                                           QStringLiteral("JEV")));
     }
     rsEQUIPMENT.setIndex(QStringLiteral("EQTAG"));
     rsETLIST.setIndex(QStringLiteral("ETINV"));
@@ -128,8 +129,8 @@ void EquipmentLines::build(RunState& run)
                             QStringLiteral("Cannot Find Equipment Tag : ") +
                                 QString::number(eqTag) + kQuit,
                             QStringLiteral("Invalid Equipment Tag"));
-        g.number = vqRemoveChar(text(rsEQUIPMENT, QStringLiteral("EQNO")).trimmed(),
-                                QStringLiteral("-"));
+        g.number =
+            vqRemoveChar(text(rsEQUIPMENT, QStringLiteral("EQNO")).trimmed(), QStringLiteral("-"));
 
         rsCATCODES.Seek(QStringLiteral("="), {vb::Variant::fromInteger(catTag)});
         if (rsCATCODES.NoMatch())
@@ -146,18 +147,20 @@ void EquipmentLines::build(RunState& run)
                                 QString::number(scTag) + kQuit,
                             QStringLiteral("Invalid Subcategory Code Tag"));
         const QString subcat = text(rsSUBCATS, QStringLiteral("SUBCAT"));
-        g.description += QStringLiteral(" - ") + text(rsSUBCATS, QStringLiteral("SCNAME")).trimmed();
+        g.description +=
+            QStringLiteral(" - ") + text(rsSUBCATS, QStringLiteral("SCNAME")).trimmed();
 
         rsRATECODES.Seek(QStringLiteral("="), {cono, vb::Variant(rateCode)});
         if (rsRATECODES.NoMatch())
             return notFound(run,
                             QStringLiteral("Cannot Find Rate Code: ") + rateCode +
-                                QStringLiteral(" for Company: ") + QString::number(h.CONO) +
-                                kQuit,
+                                QStringLiteral(" for Company: ") + QString::number(h.CONO) + kQuit,
                             QStringLiteral("Invalid Rate Code"));
-        g.description += QStringLiteral(" - ") + text(rsRATECODES, QStringLiteral("RCNAME")).trimmed();
+        g.description +=
+            QStringLiteral(" - ") + text(rsRATECODES, QStringLiteral("RCNAME")).trimmed();
 
-        rsSCRATES.Seek(QStringLiteral("="), {vb::Variant::fromInteger(scTag), vb::Variant(rateCode)});
+        rsSCRATES.Seek(QStringLiteral("="),
+                       {vb::Variant::fromInteger(scTag), vb::Variant(rateCode)});
         if (rsSCRATES.NoMatch())
             return notFound(run,
                             QStringLiteral("Cannot Find Rates for Subcategory/Rate") +
@@ -169,7 +172,8 @@ void EquipmentLines::build(RunState& run)
         g.unit = text(rsSCRATES, QStringLiteral("UOM")).trimmed();
         // The dated changes in index order: the last one on or before the day wins; a
         // change after the day is passed over, not a stop.
-        const vb::Variant scdTag = vb::Variant::fromInteger(integer(rsSCRATES, QStringLiteral("SCDTAG")));
+        const vb::Variant scdTag =
+            vb::Variant::fromInteger(integer(rsSCRATES, QStringLiteral("SCDTAG")));
         const KeyList detailKeys = {{scdTag, detailTag}};
         if (vqNotBlank(vqSeek(rsSCRDETAIL, QStringLiteral("SCRDETAIL"), detailKeys))) {
             for (; vqInbounds(rsSCRDETAIL, detailKeys); rsSCRDETAIL.MoveNext())

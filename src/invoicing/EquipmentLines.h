@@ -14,9 +14,9 @@ namespace invoicing {
 
 struct EquipmentPrice
 {
-    QString rate;   // D2 field 7: the rate with two decimals
-    QString hours;  // D2 field 5: the hours with one decimal
-    double amount;  // the stored hours times the two-decimal rate, taken to cents
+    QString rate;  // D2 field 7: the rate with two decimals
+    QString hours; // D2 field 5: the hours with one decimal
+    double amount; // the stored hours times the two-decimal rate, taken to cents
 };
 
 EquipmentPrice priceEquipment(float hours, float rate);

@@ -13,9 +13,9 @@ namespace invoicing {
 struct PerDiemPrice
 {
     bool billed = false;
-    float amount = 0;  // single precision, as the running total adds it
-    QString quantity;  // D2 field 5
-    QString rate;      // D2 field 7
+    float amount = 0; // single precision, as the running total adds it
+    QString quantity; // D2 field 5
+    QString rate;     // D2 field 7
 };
 
 // `days` marked days at `rate` a day with an adjustment of `adj` days. The days are

@@ -16,7 +16,8 @@ const int kYesNo = vb::vbCritical + vb::vbYesNo;
 
 vb::Variant day(int month, int d)
 {
-    return vb::Variant::fromDate(static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(2024, month, d))));
+    return vb::Variant::fromDate(
+        static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(2024, month, d))));
 }
 
 // Plans: 1 10 % marked up 15 %, no minimum, on the job; 2 the same with a minimum
@@ -58,10 +59,9 @@ void addBonuses(invtest::World& w, std::vector<std::tuple<int, int, int, int, in
 }
 
 // Time cards: tag, employee, day of January, job, position, class, ST, OT, DT, ADJAMT.
-void addCards(invtest::World& w,
-              std::vector<std::tuple<int, int, int, QString, int, int, double, double, double,
-                                     double>>
-                  rows)
+void addCards(
+    invtest::World& w,
+    std::vector<std::tuple<int, int, int, QString, int, int, double, double, double, double>> rows)
 {
     std::vector<testdb::Row> table;
     for (const auto& [tag, emp, d, job, pc, cc, st, ot, dt, adj] : rows)
@@ -77,9 +77,8 @@ void addCards(invtest::World& w,
                     table);
 }
 
-QStringList bonusGroup(int number, const QString& code, const QString& first,
-                       const QString& last, const QString& amount, const QString& names,
-                       const QString& description)
+QStringList bonusGroup(int number, const QString& code, const QString& first, const QString& last,
+                       const QString& amount, const QString& names, const QString& description)
 {
     return invtest::periodGroup(number, QStringLiteral("NORTH"), code, first, last,
                                 QStringLiteral("1.000"), QStringLiteral("PU"), amount, names,
@@ -156,14 +155,15 @@ TEST(BonusLines, SumsThePlanPeriodsCardsAndBillsThePlan)
     ScriptedPrompter prompts;
     const invtest::RunResult r = invtest::runInvoice(w, bonusHeader(w));
     const QString blank = QStringLiteral("    -  -  ");
-    EXPECT_EQ(invtest::text(r.body), invtest::text(bonusGroup(1, "BON-1", "2024-01-01", "2024-01-07", "25.30", "SMITH|JOHN|Q|E-1",
-                         " - WELDER") +
-                  bonusGroup(2, "BON-2", "2024-01-08", "2024-01-14", "57.50", "JONES|ANN||E-2",
-                             " - WELDER") +
-                  bonusGroup(3, "BON-1", "2024-01-08", "2024-01-14", "46.00", "JONES|ANN||E-2",
-                             " - WELDER") +
-                  bonusGroup(4, "BON-3", blank, blank, "34.50", "KIM|MIN||E-4",
-                             "FOREMAN - WELDER")));
+    EXPECT_EQ(invtest::text(r.body),
+              invtest::text(bonusGroup(1, "BON-1", "2024-01-01", "2024-01-07", "25.30",
+                                       "SMITH|JOHN|Q|E-1", " - WELDER") +
+                            bonusGroup(2, "BON-2", "2024-01-08", "2024-01-14", "57.50",
+                                       "JONES|ANN||E-2", " - WELDER") +
+                            bonusGroup(3, "BON-1", "2024-01-08", "2024-01-14", "46.00",
+                                       "JONES|ANN||E-2", " - WELDER") +
+                            bonusGroup(4, "BON-3", blank, blank, "34.50", "KIM|MIN||E-4",
+                                       "FOREMAN - WELDER")));
     EXPECT_EQ(r.last.toStdString(), std::string("T1|163.30|4|USD|"));
     EXPECT_TRUE(r.complete);
 }
@@ -180,8 +180,9 @@ TEST(BonusLines, TheAlternateRateStructureGivesThePayRates)
     addBonuses(w, {{1, 1, 2, 1, 1, 7}});
     ScriptedPrompter prompts;
     const invtest::RunResult r = invtest::runInvoice(w, bonusHeader(w));
-    EXPECT_EQ(invtest::text(r.body), invtest::text(bonusGroup(1, "BON-1", "2024-01-01", "2024-01-07", "46.00",
-                                 "JONES|ANN||E-2", " - ALT WELDER")));
+    EXPECT_EQ(invtest::text(r.body),
+              invtest::text(bonusGroup(1, "BON-1", "2024-01-01", "2024-01-07", "46.00",
+                                       "JONES|ANN||E-2", " - ALT WELDER")));
 }
 
 TEST(BonusLines, QuestionsSkipTheRecordAndYesOrCancelStop)
@@ -211,8 +212,9 @@ TEST(BonusLines, QuestionsSkipTheRecordAndYesOrCancelStop)
                            "Cannot Find Employee Tag Number:     6\r\nQuit Processing?", kYesNo,
                            vb::vbNo);
         const invtest::RunResult r = invtest::runInvoice(w, bonusHeader(w));
-        EXPECT_EQ(invtest::text(r.body), invtest::text(bonusGroup(1, "BON-2", "2024-01-01", "2024-01-07", "57.50",
-                                     "SMITH|JOHN|Q|E-1", "FOREMAN - WELDER")));
+        EXPECT_EQ(invtest::text(r.body),
+                  invtest::text(bonusGroup(1, "BON-2", "2024-01-01", "2024-01-07", "57.50",
+                                           "SMITH|JOHN|Q|E-1", "FOREMAN - WELDER")));
         EXPECT_EQ(r.last.toStdString(), std::string("T1|57.50|1|USD|"));
     }
     {
@@ -241,8 +243,9 @@ TEST(BonusLines, CancelInTheWageStepFinishesTheRecordInHand)
         if (n == 2)
             s.bolContinue = false;
     });
-    EXPECT_EQ(invtest::text(r.body), invtest::text(bonusGroup(1, "BON-1", "2024-01-01", "2024-01-07", "25.30",
-                                 "SMITH|JOHN|Q|E-1", "FOREMAN - WELDER")));
+    EXPECT_EQ(invtest::text(r.body),
+              invtest::text(bonusGroup(1, "BON-1", "2024-01-01", "2024-01-07", "25.30",
+                                       "SMITH|JOHN|Q|E-1", "FOREMAN - WELDER")));
     EXPECT_EQ(r.last.toStdString(), std::string("ERROR. INVOICE INCOMPLETE"));
     EXPECT_EQ(r.total, 0.0);
 }

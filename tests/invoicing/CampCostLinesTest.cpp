@@ -18,10 +18,10 @@ const int kYesNo = vb::vbCritical + vb::vbYesNo;
 void addCampCosts(invtest::World& w,
                   std::vector<std::tuple<int, int, int, int, const char*, double>> rows)
 {
-    testdb::addRows(w.main, QStringLiteral("CAMPRATES"),
-                    {QStringLiteral("CRTAG"), QStringLiteral("INVCODE"), QStringLiteral("UOM")},
-                    {{testdb::Lng(1), S(" CMP-100 "), S("DAY ")},
-                     {testdb::Lng(2), S("CMP-110"), S("")}});
+    testdb::addRows(
+        w.main, QStringLiteral("CAMPRATES"),
+        {QStringLiteral("CRTAG"), QStringLiteral("INVCODE"), QStringLiteral("UOM")},
+        {{testdb::Lng(1), S(" CMP-100 "), S("DAY ")}, {testdb::Lng(2), S("CMP-110"), S("")}});
     std::vector<testdb::Row> table;
     for (const auto& [tag, pe, emp, rateCode, days, rate] : rows) {
         testdb::Row row = {testdb::Lng(tag),
@@ -120,10 +120,11 @@ TEST(CampCostLines, BillsRecordsWithAnAmountAndSkipsFailedLookups)
     const invtest::RunResult r =
         invtest::runInvoice(w, campHeader(w, {{QStringLiteral("CREDIT"), vb::Variant(true)}}));
     const QString blank = QStringLiteral("    -  -  ");
-    EXPECT_EQ(invtest::text(r.body), invtest::text(campGroup(1, "CMP-100", "2024-01-01", "2024-01-07", "5.000", "DAY",
-                                "42.50", "SMITH|JOHN|Q|E-1", "FOREMAN - WELDER") +
-                          campGroup(2, "CMP-110", blank, blank, "2.000", "", "-10.00",
-                                    "JONES|ANN||E-2", " - WELDER")));
+    EXPECT_EQ(invtest::text(r.body),
+              invtest::text(campGroup(1, "CMP-100", "2024-01-01", "2024-01-07", "5.000", "DAY",
+                                      "42.50", "SMITH|JOHN|Q|E-1", "FOREMAN - WELDER") +
+                            campGroup(2, "CMP-110", blank, blank, "2.000", "", "-10.00",
+                                      "JONES|ANN||E-2", " - WELDER")));
     EXPECT_EQ(r.last.toStdString(), std::string("T1|192.50|2|USD|"));
     EXPECT_DOUBLE_EQ(r.total, 192.5);
 }
@@ -159,11 +160,10 @@ TEST(CampCostLines, YesOrCancelEndTheInvoiceIncomplete)
             prompts.expectMessage("Invalid Tag Number",
                                   "Cannot Find Employee Tag Number:     6\r\nQuit Processing?",
                                   kYesNo, vb::vbYes);
-        const invtest::RunResult r =
-            invtest::runInvoice(w, campHeader(w), [&](int n, RunState& s) {
-                if (n == c.cancelAtYield)
-                    s.bolContinue = false;
-            });
+        const invtest::RunResult r = invtest::runInvoice(w, campHeader(w), [&](int n, RunState& s) {
+            if (n == c.cancelAtYield)
+                s.bolContinue = false;
+        });
         EXPECT_EQ(r.body.size(), 5 * c.groups);
         EXPECT_EQ(r.last.toStdString(), std::string("ERROR. INVOICE INCOMPLETE"));
         EXPECT_EQ(r.total, 0.0);

@@ -33,33 +33,34 @@ public:
         testdb::addRows(jev, QStringLiteral("CATCODES"),
                         {QStringLiteral("CATTAG"), QStringLiteral("CATNAME")},
                         {{testdb::Int(1), S("EARTHMOVING ")}, {testdb::Int(2), S("CRANES")}});
-        testdb::addRows(jev, QStringLiteral("SUBCATS"),
-                        {QStringLiteral("SCTAG"), QStringLiteral("SUBCAT"), QStringLiteral("SCNAME")},
-                        {{testdb::Int(1), S("EX-320"), S("EXCAVATOR")},
-                         {testdb::Int(2), S("CR-50 "), S("CRANE 50 T")}});
-        testdb::addRows(jev, QStringLiteral("RATECODES"),
-                        {QStringLiteral("CONO"), QStringLiteral("RATECODE"), QStringLiteral("RCNAME")},
-                        {{testdb::Int(1), S("STD"), S("STANDARD")},
-                         {testdb::Int(1), S("STBY"), S("STANDBY")}});
-        testdb::addRows(jev, QStringLiteral("SCRATES"),
-                        {QStringLiteral("SCTAG"), QStringLiteral("RATECODE"), QStringLiteral("SCDTAG"),
-                         QStringLiteral("HOURLY"), QStringLiteral("ETYPE"), QStringLiteral("UOM")},
-                        {{testdb::Int(1), S("STD"), testdb::Int(1), testdb::Sng(100), S("EQ-100 "),
-                          S("HR")},
-                         {testdb::Int(1), S("STBY"), testdb::Int(2), testdb::Sng(0), S("EQ-100S"),
-                          S(" HR")},
-                         {testdb::Int(2), S("STD"), testdb::Int(3), testdb::Sng(12.345),
-                          S("EQ-200"), S("HR")}});
-        testdb::addRows(jev, QStringLiteral("SCRDETAIL"),
-                        {QStringLiteral("SCDTAG"), QStringLiteral("LDATE"), QStringLiteral("HOURLY")},
-                        {{testdb::Int(1), S("20240110"), testdb::Sng(110)},
-                         {testdb::Int(1), S("20240301"), testdb::Sng(999)},
-                         {testdb::Int(2), S(""), testdb::Sng(50)},
-                         {testdb::Int(3), S("20240115"), testdb::Sng(0)}});
+        testdb::addRows(
+            jev, QStringLiteral("SUBCATS"),
+            {QStringLiteral("SCTAG"), QStringLiteral("SUBCAT"), QStringLiteral("SCNAME")},
+            {{testdb::Int(1), S("EX-320"), S("EXCAVATOR")},
+             {testdb::Int(2), S("CR-50 "), S("CRANE 50 T")}});
+        testdb::addRows(
+            jev, QStringLiteral("RATECODES"),
+            {QStringLiteral("CONO"), QStringLiteral("RATECODE"), QStringLiteral("RCNAME")},
+            {{testdb::Int(1), S("STD"), S("STANDARD")}, {testdb::Int(1), S("STBY"), S("STANDBY")}});
+        testdb::addRows(
+            jev, QStringLiteral("SCRATES"),
+            {QStringLiteral("SCTAG"), QStringLiteral("RATECODE"), QStringLiteral("SCDTAG"),
+             QStringLiteral("HOURLY"), QStringLiteral("ETYPE"), QStringLiteral("UOM")},
+            {{testdb::Int(1), S("STD"), testdb::Int(1), testdb::Sng(100), S("EQ-100 "), S("HR")},
+             {testdb::Int(1), S("STBY"), testdb::Int(2), testdb::Sng(0), S("EQ-100S"), S(" HR")},
+             {testdb::Int(2), S("STD"), testdb::Int(3), testdb::Sng(12.345), S("EQ-200"),
+              S("HR")}});
+        testdb::addRows(
+            jev, QStringLiteral("SCRDETAIL"),
+            {QStringLiteral("SCDTAG"), QStringLiteral("LDATE"), QStringLiteral("HOURLY")},
+            {{testdb::Int(1), S("20240110"), testdb::Sng(110)},
+             {testdb::Int(1), S("20240301"), testdb::Sng(999)},
+             {testdb::Int(2), S(""), testdb::Sng(50)},
+             {testdb::Int(3), S("20240115"), testdb::Sng(0)}});
         testdb::addRows(main, QStringLiteral("CCALIST"),
-                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("COSTCODEA"),
-                         QStringLiteral("CUSTCODEA1"), QStringLiteral("APCODE"),
-                         QStringLiteral("NONREIM")},
+                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"),
+                         QStringLiteral("COSTCODEA"), QStringLiteral("CUSTCODEA1"),
+                         QStringLiteral("APCODE"), QStringLiteral("NONREIM")},
                         {{testdb::Int(1), vb::Variant(invtest::kJob), S("  10"), S("CO-10"), S(""),
                           vb::Variant(false)},
                          {testdb::Int(1), vb::Variant(invtest::kJob), S("  11"), S("CO-11"), S(""),
@@ -79,9 +80,10 @@ public:
 
     // Time rows: tag, day (YYYYMMDD), job, equipment, category, subcategory, rate code,
     // hours, cost code A.
-    void addRows(std::vector<std::tuple<int, const char*, QString, int, int, int, const char*,
-                                        double, const char*>>
-                     rows)
+    void
+    addRows(std::vector<
+            std::tuple<int, const char*, QString, int, int, int, const char*, double, const char*>>
+                rows)
     {
         std::vector<testdb::Row> table;
         for (const auto& [tag, day, job, eq, cat, sub, rate, hours, code] : rows)
@@ -124,10 +126,10 @@ TEST(EquipmentPricing, HoursRateAndAmount)
         double amount;
     } cases[] = {
         {8, 100, "8.0", "100.00", 800},
-        {0.04f, 10, ".0", "10.00", 0.40},      // billed although the quantity shows .0
-        {2.26f, 10, "2.3", "10.00", 22.60},    // the amount uses the hours as stored
-        {0.5f, 0.75f, ".5", ".75", 0.38},      // a half cent goes away from zero
-        {3, 12.345f, "3.0", "12.35", 37.05},   // the amount uses the written rate
+        {0.04f, 10, ".0", "10.00", 0.40},    // billed although the quantity shows .0
+        {2.26f, 10, "2.3", "10.00", 22.60},  // the amount uses the hours as stored
+        {0.5f, 0.75f, ".5", ".75", 0.38},    // a half cent goes away from zero
+        {3, 12.345f, "3.0", "12.35", 37.05}, // the amount uses the written rate
         {-4, 50, "-4.0", "50.00", -200},
     };
     for (const auto& c : cases) {
@@ -164,8 +166,9 @@ TEST(EquipmentLines, BillsEachDaysRowsAtTheRateOfTheDay)
                        "Cannot Find Category Code Tag : 9 Quit Processing?", kYesNo, vb::vbNo)
         .expectMessage("Invalid Subcategory Code Tag",
                        "Cannot Find Subcategory Code Tag : 9 Quit Processing?", kYesNo, vb::vbNo)
-        .expectMessage("Invalid Rate Code", "Cannot Find Rate Code: XX for Company: 1 Quit Processing?",
-                       kYesNo, vb::vbNo)
+        .expectMessage("Invalid Rate Code",
+                       "Cannot Find Rate Code: XX for Company: 1 Quit Processing?", kYesNo,
+                       vb::vbNo)
         .expectMessage("Cannot Find Rates",
                        "Cannot Find Rates for Subcategory/Rate Code Pair : \r\nCR-50/STBY Quit "
                        "Processing?",
@@ -173,15 +176,14 @@ TEST(EquipmentLines, BillsEachDaysRowsAtTheRateOfTheDay)
     const invtest::RunResult r = invtest::runInvoice(w, w.header());
     const QString excavator = QStringLiteral("EARTHMOVING - EXCAVATOR - ");
     EXPECT_EQ(invtest::text(r.body),
-              invtest::text(
-                  equipmentGroup(1, "AP5", 1, "EQ-100", "2024-01-02", "8.0", "100.00", "EX1002",
-                                 excavator + "STANDARD", "CO-10", "10") +
-                  equipmentGroup(2, "AP5", 3, "EQ-100", "2024-01-10", "2.3", "110.00", "EX1002",
-                                 excavator + "STANDARD", "CO-10", "10") +
-                  equipmentGroup(3, "AP-12", 4, "EQ-200", "2024-01-10", "1.0", "12.35", "CR7",
-                                 "CRANES - CRANE 50 T - STANDARD", "CO-12", "12") +
-                  equipmentGroup(4, "AP-12", 6, "EQ-100S", "2024-01-12", "-4.0", "50.00",
-                                 "EX1002", excavator + "STANDBY", "CO-10", "10")));
+              invtest::text(equipmentGroup(1, "AP5", 1, "EQ-100", "2024-01-02", "8.0", "100.00",
+                                           "EX1002", excavator + "STANDARD", "CO-10", "10") +
+                            equipmentGroup(2, "AP5", 3, "EQ-100", "2024-01-10", "2.3", "110.00",
+                                           "EX1002", excavator + "STANDARD", "CO-10", "10") +
+                            equipmentGroup(3, "AP-12", 4, "EQ-200", "2024-01-10", "1.0", "12.35",
+                                           "CR7", "CRANES - CRANE 50 T - STANDARD", "CO-12", "12") +
+                            equipmentGroup(4, "AP-12", 6, "EQ-100S", "2024-01-12", "-4.0", "50.00",
+                                           "EX1002", excavator + "STANDBY", "CO-10", "10")));
     EXPECT_EQ(r.last.toStdString(), std::string("T1|860.95|4|USD|"));
     EXPECT_TRUE(r.complete);
 }
@@ -239,11 +241,10 @@ TEST(EquipmentLines, QuestionsAndCancelEndTheInvoiceIncomplete)
                    {3, "20240103", job, 1, 1, 1, "STD", 8, "10"}});
         ScriptedPrompter prompts;
         // One yield per day: 01/01, then 01/02.
-        const invtest::RunResult r =
-            invtest::runInvoice(w, w.header(), [](int n, RunState& s) {
-                if (n == 2)
-                    s.bolContinue = false;
-            });
+        const invtest::RunResult r = invtest::runInvoice(w, w.header(), [](int n, RunState& s) {
+            if (n == 2)
+                s.bolContinue = false;
+        });
         EXPECT_EQ(r.body.size(), 10);
         EXPECT_EQ(r.last.toStdString(), std::string("ERROR. INVOICE INCOMPLETE"));
         EXPECT_EQ(r.total, 0.0);

@@ -1,7 +1,7 @@
 #include "invoicing/PerDiemLines.h"
-#include "invoicing/PeriodEnding.h"
 
 #include "PeriodLinesFixture.h"
+#include "invoicing/PeriodEnding.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,11 @@ void addPerDiem(invtest::World& w,
 {
     std::vector<testdb::Row> table;
     for (const auto& [tag, pe, emp, days, rate, adj] : rows) {
-        testdb::Row row = {testdb::Lng(tag), testdb::Int(1), vb::Variant(invtest::kJob),
-                           testdb::Int(pe), testdb::Int(emp),
+        testdb::Row row = {testdb::Lng(tag),
+                           testdb::Int(1),
+                           vb::Variant(invtest::kJob),
+                           testdb::Int(pe),
+                           testdb::Int(emp),
                            vb::Variant(QStringLiteral("R%1").arg(tag, 3, 10, QLatin1Char('0')))};
         const QString d = QString::fromLatin1(days);
         for (int k = 0; k < 7; ++k)
@@ -121,14 +124,14 @@ TEST(PeriodEnding, SearchesTheDateAndThe13DaysAfterIt)
         const char* date;
         int tag;
     } cases[] = {
-        {"01/07/2024", 1},  // the day itself
-        {"1/1/24", 1},      // normalised first
-        {"12/25/2023", 1},  // 13 days before
-        {"12/24/2023", 0},  // 14 days before: not found
-        {"01/15/2024", 4},  // tag 3 is not in the list: the next period ending
-        {"02/05/2024", 0},  // past the last period
-        {"03/01/2024", 0},  // a period with tag 0 counts as none
-        {"13/01/2024", 0},  // no date
+        {"01/07/2024", 1}, // the day itself
+        {"1/1/24", 1},     // normalised first
+        {"12/25/2023", 1}, // 13 days before
+        {"12/24/2023", 0}, // 14 days before: not found
+        {"01/15/2024", 4}, // tag 3 is not in the list: the next period ending
+        {"02/05/2024", 0}, // past the last period
+        {"03/01/2024", 0}, // a period with tag 0 counts as none
+        {"13/01/2024", 0}, // no date
     };
     for (const auto& c : cases)
         EXPECT_EQ(periodEndingTag(pelist, QString::fromLatin1(c.date)), c.tag) << c.date;
@@ -149,19 +152,21 @@ TEST(PerDiemLines, BillsEachRecordOfThePeriods)
                     {QStringLiteral("PDTAG"), QStringLiteral("CONO"), QStringLiteral("JOBNO"),
                      QStringLiteral("PETAG"), QStringLiteral("TAGNO"), QStringLiteral("DAY1"),
                      QStringLiteral("PDBILLRATE")},
-                    {{testdb::Lng(9), testdb::Int(1), S("    1002"), testdb::Int(1),
-                      testdb::Int(1), S("X"), testdb::Sng(50)}});
+                    {{testdb::Lng(9), testdb::Int(1), S("    1002"), testdb::Int(1), testdb::Int(1),
+                      S("X"), testdb::Sng(50)}});
     ScriptedPrompter prompts;
     const invtest::RunResult r = invtest::runInvoice(w, perDiemHeader(w));
     const QString smith = QStringLiteral("SMITH|JOHN|Q|E-1");
     const QString blank = QStringLiteral("    -  -  ");
-    EXPECT_EQ(invtest::text(r.body), invtest::text(perDiemGroup(1, "2024-01-01", "2024-01-07", "7.000", "10.13", smith,
-                           "FOREMAN - WELDER") +
-                  perDiemGroup(2, "2024-01-01", "2024-01-07", ".000", "85.00",
-                               "JONES|ANN||E-2", " - WELDER") +
-                  perDiemGroup(3, blank, blank, "2.000", "85.00", smith, "FOREMAN - WELDER") +
-                  perDiemGroup(4, "2024-01-29", "2024-02-04", "7.000", "85.00", smith,
-                               "FOREMAN - WELDER")));
+    EXPECT_EQ(
+        invtest::text(r.body),
+        invtest::text(perDiemGroup(1, "2024-01-01", "2024-01-07", "7.000", "10.13", smith,
+                                   "FOREMAN - WELDER") +
+                      perDiemGroup(2, "2024-01-01", "2024-01-07", ".000", "85.00", "JONES|ANN||E-2",
+                                   " - WELDER") +
+                      perDiemGroup(3, blank, blank, "2.000", "85.00", smith, "FOREMAN - WELDER") +
+                      perDiemGroup(4, "2024-01-29", "2024-02-04", "7.000", "85.00", smith,
+                                   "FOREMAN - WELDER")));
     EXPECT_EQ(r.last.toStdString(), std::string("T1|835.87|4|USD|"));
     EXPECT_DOUBLE_EQ(r.total, double(50.62f + 20.25f) + 170.0 + 595.0);
     EXPECT_TRUE(r.complete);
@@ -175,8 +180,9 @@ TEST(PerDiemLines, CreditInvoiceBillsOnlyNegativeAmounts)
     ScriptedPrompter prompts;
     const invtest::RunResult r =
         invtest::runInvoice(w, perDiemHeader(w, {{QStringLiteral("CREDIT"), vb::Variant(true)}}));
-    EXPECT_EQ(invtest::text(r.body), invtest::text(perDiemGroup(1, "2024-01-08", "2024-01-14", "-2.000", "85.00",
-                                   "JONES|ANN||E-2", " - WELDER")));
+    EXPECT_EQ(invtest::text(r.body),
+              invtest::text(perDiemGroup(1, "2024-01-08", "2024-01-14", "-2.000", "85.00",
+                                         "JONES|ANN||E-2", " - WELDER")));
     EXPECT_EQ(r.last.toStdString(), std::string("T1|-170.00|1|USD|"));
 }
 
@@ -195,11 +201,13 @@ TEST(PerDiemLines, MissingCodesAndEmployees)
                        kYesNo, vb::vbNo)
         .expectMessage("Invalid Tag Number", "Cannot Find Employee Tag Number:     6", kOk);
     const invtest::RunResult r = invtest::runInvoice(w, perDiemHeader(w));
-    EXPECT_EQ(invtest::text(r.body), invtest::text(perDiemGroup(1, "2024-01-01", "2024-01-07", "1.000", "85.00", "LEE|SAM|B|E-3",
-                           " - WELDER") +
-                  perDiemGroup(2, "2024-01-01", "2024-01-07", "1.000", "85.00", "KIM|MIN||E-4",
-                               "FOREMAN") +
-                  perDiemGroup(3, "2024-01-08", "2024-01-14", "1.000", "85.00", "|||", "")));
+    EXPECT_EQ(
+        invtest::text(r.body),
+        invtest::text(perDiemGroup(1, "2024-01-01", "2024-01-07", "1.000", "85.00", "LEE|SAM|B|E-3",
+                                   " - WELDER") +
+                      perDiemGroup(2, "2024-01-01", "2024-01-07", "1.000", "85.00", "KIM|MIN||E-4",
+                                   "FOREMAN") +
+                      perDiemGroup(3, "2024-01-08", "2024-01-14", "1.000", "85.00", "|||", "")));
     EXPECT_EQ(r.last.toStdString(), std::string("T1|255.00|3|USD|"));
 }
 
@@ -208,7 +216,7 @@ TEST(PerDiemLines, QuitAndCancelEndTheInvoiceIncomplete)
     struct Case
     {
         const char* name;
-        int cancelAtYield; // 0: none
+        int cancelAtYield;  // 0: none
         int positionAnswer; // 0: not asked
         int groups;
     };
@@ -229,8 +237,8 @@ TEST(PerDiemLines, QuitAndCancelEndTheInvoiceIncomplete)
             prompts.expectMessage("Invalid Position Code Tag",
                                   "Cannot Find Position Code Tag : 7\r\nQuit Processing?", kYesNo,
                                   c.positionAnswer);
-        const invtest::RunResult r = invtest::runInvoice(
-            w, perDiemHeader(w), [&](int n, RunState& s) {
+        const invtest::RunResult r =
+            invtest::runInvoice(w, perDiemHeader(w), [&](int n, RunState& s) {
                 if (n == c.cancelAtYield)
                     s.bolContinue = false;
             });

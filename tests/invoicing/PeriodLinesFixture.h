@@ -32,25 +32,25 @@ public:
                          {testdb::Int(2), S("20240114"), S("01/08/2024"), S("01/14/2024")},
                          {testdb::Int(4), S("20240128"), S("01/22/2024"), S("01/28/2024")},
                          {testdb::Int(5), S("20240204"), S("01/29/2024"), S("02/04/2024")}});
-        testdb::addRows(main, QStringLiteral("EMPLOYEE"),
-                        {QStringLiteral("TAGNO"), QStringLiteral("LNAME"), QStringLiteral("FNAME"),
-                         QStringLiteral("MI"), QStringLiteral("EMPNO"), QStringLiteral("PCTAG"),
-                         QStringLiteral("CCTAG")},
-                        {{testdb::Int(1), S("SMITH"), S("JOHN"), S("Q"), S("E-1"), testdb::Int(1),
-                          testdb::Int(2)},
-                         {testdb::Int(2), S("JONES"), S("ANN"), S(""), S("E-2"), testdb::Int(0),
-                          testdb::Int(2)},
-                         {testdb::Int(3), S("LEE"), S("SAM"), S("B"), S("E-3"), testdb::Int(7),
-                          testdb::Int(2)},
-                         {testdb::Int(4), S("KIM"), S("MIN"), S(""), S("E-4"), testdb::Int(1),
-                          testdb::Int(9)}});
+        testdb::addRows(
+            main, QStringLiteral("EMPLOYEE"),
+            {QStringLiteral("TAGNO"), QStringLiteral("LNAME"), QStringLiteral("FNAME"),
+             QStringLiteral("MI"), QStringLiteral("EMPNO"), QStringLiteral("PCTAG"),
+             QStringLiteral("CCTAG")},
+            {{testdb::Int(1), S("SMITH"), S("JOHN"), S("Q"), S("E-1"), testdb::Int(1),
+              testdb::Int(2)},
+             {testdb::Int(2), S("JONES"), S("ANN"), S(""), S("E-2"), testdb::Int(0),
+              testdb::Int(2)},
+             {testdb::Int(3), S("LEE"), S("SAM"), S("B"), S("E-3"), testdb::Int(7), testdb::Int(2)},
+             {testdb::Int(4), S("KIM"), S("MIN"), S(""), S("E-4"), testdb::Int(1),
+              testdb::Int(9)}});
         testdb::addRows(main, QStringLiteral("PCLIST"),
                         {QStringLiteral("PCTAG"), QStringLiteral("PCNAME")},
                         {{testdb::Int(1), S(" FOREMAN ")}});
-        testdb::addRows(main, QStringLiteral("CCLIST"),
-                        {QStringLiteral("CCTAG"), QStringLiteral("CCNAME"),
-                         QStringLiteral("PAYRATE")},
-                        {{testdb::Int(2), S("WELDER "), testdb::Sng(20.0)}});
+        testdb::addRows(
+            main, QStringLiteral("CCLIST"),
+            {QStringLiteral("CCTAG"), QStringLiteral("CCNAME"), QStringLiteral("PAYRATE")},
+            {{testdb::Int(2), S("WELDER "), testdb::Sng(20.0)}});
     }
 };
 
@@ -71,9 +71,8 @@ struct RunResult
 
 // Runs the header with the program's builders; `onYield` sees each yield with its
 // count and the run's state.
-inline RunResult runInvoice(
-    World& world, const QString& bookmark,
-    const std::function<void(int, invoicing::RunState&)>& onYield = nullptr)
+inline RunResult runInvoice(World& world, const QString& bookmark,
+                            const std::function<void(int, invoicing::RunState&)>& onYield = nullptr)
 {
     invoicing::InvoiceRun run;
     int yields = 0;
@@ -100,9 +99,8 @@ inline RunResult runInvoice(
 
 // The five records of one group as the period builders write them.
 inline QStringList periodGroup(int number, const QString& workLoc, const QString& code,
-                               const QString& first, const QString& last,
-                               const QString& quantity, const QString& unit,
-                               const QString& rate, const QString& names,
+                               const QString& first, const QString& last, const QString& quantity,
+                               const QString& unit, const QString& rate, const QString& names,
                                const QString& description, const QString& costObject,
                                const QString& activity)
 {

@@ -1,6 +1,5 @@
-#include "invoicing/InvoiceRun.h"
-
 #include "PeriodLinesFixture.h"
+#include "invoicing/InvoiceRun.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QFile>
@@ -14,7 +13,8 @@ using testsupport::ScriptedPrompter;
 // 1,386.75 x 5 % x 1.1 = 76.27.
 TEST(SampleInvoiceTypes, PerDiemCampCostBonusAndEquipment)
 {
-    const QString d1 = QStringLiteral("D1|1|10|NF01|AP-MORALES|NORTHFIELD REFINERY||%1||||||R.OKAFOR");
+    const QString d1 =
+        QStringLiteral("D1|1|10|NF01|AP-MORALES|NORTHFIELD REFINERY||%1||||||R.OKAFOR");
     const QString alvarez = QStringLiteral("D3|ALVAREZ|MARIA|T|100231|");
     const QString foreman = QStringLiteral("D4|CREW FOREMAN - FOREMAN|");
     const std::map<QString, QStringList> expected = {
