@@ -1,0 +1,223 @@
+#include "invoicing/EquipmentLines.h"
+
+#include "invoicing/ClientCodes.h"
+#include "library/DatabaseHelpers.h"
+#include "library/TextHelpers.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Interaction.h"
+
+#include <QDate>
+
+namespace invoicing {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kQuit = QStringLiteral(" Quit Processing?");
+
+QString text(const dao::Recordset& rs, const QString& field)
+{
+    return vb::CStr(vqNullCheck(rs.Fields(field)));
+}
+
+qint16 integer(const dao::Recordset& rs, const QString& field)
+{
+    return vb::CInt(vqNullCheck(rs.Fields(field)));
+}
+
+float single(const dao::Recordset& rs, const QString& field)
+{
+    return vb::CSng(vqNullCheck(rs.Fields(field)));
+}
+
+// A failed look-up: the row is not billed; Yes also ends the run after it.
+bool notFound(RunState& run, const QString& prompt, const QString& title)
+{
+    if (vb::MsgBox(prompt, vb::vbCritical + vb::vbYesNo, title) == vb::vbYes)
+        run.stop();
+    return false;
+}
+
+QDate headerDate(const QString& stored)
+{
+    return QDate::fromString(vqFormatDate(stored, 0, 0).trimmed(), QStringLiteral("MM/dd/yyyy"));
+}
+
+} // namespace
+
+EquipmentPrice priceEquipment(float hours, float rate)
+{
+    EquipmentPrice p;
+    p.rate = vb::Format(vb::Variant::fromSingle(rate), QStringLiteral("############.00")).trimmed();
+    const double rateValue = vb::CDbl(vb::Variant(p.rate));
+    p.hours = vb::Format(vb::Variant::fromSingle(hours), QStringLiteral("#########.0")).trimmed();
+    p.amount = vb::CDbl(
+        vb::Variant(vb::Format(vb::Variant::fromDouble(static_cast<double>(hours) * rateValue),
+                               QStringLiteral("###########.00"))));
+    return p;
+}
+
+void EquipmentLines::build(RunState& run)
+{
+    ClientCodes codes(run);
+    DatabaseSession wksJEV(QStringLiteral("wksJEV"),
+                           run.strDBPATH + QStringLiteral("\\ZULJEV.MDB"));
+    // Only read: one read transaction for the whole walk.
+    wksJEV.workspace().BeginTrans();
+    dao::Recordset rsEQUIPMENT = wksJEV.openTable(QStringLiteral("EQUIPMENT"));
+    dao::Recordset rsCATCODES = wksJEV.openTable(QStringLiteral("CATCODES"));
+    dao::Recordset rsETLIST = wksJEV.openTable(QStringLiteral("ETLIST"));
+    dao::Recordset rsRATECODES = wksJEV.openTable(QStringLiteral("RATECODES"));
+    dao::Recordset rsSCRATES = wksJEV.openTable(QStringLiteral("SCRATES"));
+    dao::Recordset rsSCRDETAIL = wksJEV.openTable(QStringLiteral("SCRDETAIL"));
+    dao::Recordset rsSUBCATS = wksJEV.openTable(QStringLiteral("SUBCATS"));
+    {
+        DatabaseSession wksSYS(QStringLiteral("wksSYS"),
+                               run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
+        codes.setOptions(readLookupOptions(wksSYS.openTable(QStringLiteral("SYSSETTINGS")),
+                                           QStringLiteral("JEV")));
+    }
+    rsEQUIPMENT.setIndex(QStringLiteral("EQTAG"));
+    rsETLIST.setIndex(QStringLiteral("ETINV"));
+    rsCATCODES.setIndex(QStringLiteral("CATTAG"));
+    rsRATECODES.setIndex(QStringLiteral("RATECODES"));
+    rsSUBCATS.setIndex(QStringLiteral("SCTAG"));
+    rsSCRATES.setIndex(QStringLiteral("SCRATES"));
+    rsSCRDETAIL.setIndex(QStringLiteral("SCRDETAIL"));
+
+    // No equipment line carries a work location.
+    run.profile.WORKLOC.clear();
+
+    const HeaderValues& h = run.header;
+    const JobValues& job = run.job;
+    const vb::Variant cono = vb::Variant::fromInteger(h.CONO);
+    const vb::Variant jobno(h.JOBNO);
+    const dao::Field etCONO = rsETLIST.Fields(QStringLiteral("CONO"));
+    const dao::Field etJOBNO = rsETLIST.Fields(QStringLiteral("JOBNO"));
+    const dao::Field etLDATE = rsETLIST.Fields(QStringLiteral("LDATE"));
+    const dao::Field detailTag = rsSCRDETAIL.Fields(QStringLiteral("SCDTAG"));
+
+    // One time row; false when it is not billed.
+    const auto billRow = [&]() -> bool {
+        const QString dayKey = text(rsETLIST, QStringLiteral("LDATE"));
+        const float hours = single(rsETLIST, QStringLiteral("ET"));
+        const QString rateCode = text(rsETLIST, QStringLiteral("RATECODE"));
+        const QString reference =
+            QString::number(vb::CLng(vqNullCheck(rsETLIST.Fields(QStringLiteral("ETTAG")))));
+        run.setCurrentItem(QStringLiteral("Equipment Time Item Number: ") + reference);
+        const QString codeA =
+            vqFormatCode(text(rsETLIST, QStringLiteral("COSTCODEA")), job.CCTYPEA, job.CCSIZEA);
+        const QString codeB =
+            vqFormatCode(text(rsETLIST, QStringLiteral("COSTCODEB")), job.CCTYPEB, job.CCSIZEB);
+        const QString codeC =
+            vqFormatCode(text(rsETLIST, QStringLiteral("COSTCODEC")), job.CCTYPEC, job.CCSIZEC);
+        const qint16 eqTag = integer(rsETLIST, QStringLiteral("EQTAG"));
+        const qint16 catTag = integer(rsETLIST, QStringLiteral("CATTAG"));
+        const qint16 scTag = integer(rsETLIST, QStringLiteral("SCTAG"));
+
+        codes.resetLine();
+        if (codes.anyNonReimbursable(codeA, codeB, codeC))
+            return false;
+        codes.FindClientCodes(codeA, codeB, codeC, QStringLiteral("E"));
+        if (!run.bolContinue)
+            return false;
+
+        LineGroup g;
+        rsEQUIPMENT.Seek(QStringLiteral("="), {vb::Variant::fromInteger(eqTag)});
+        if (rsEQUIPMENT.NoMatch())
+            return notFound(run,
+                            QStringLiteral("Cannot Find Equipment Tag : ") +
+                                QString::number(eqTag) + kQuit,
+                            QStringLiteral("Invalid Equipment Tag"));
+        g.number =
+            vqRemoveChar(text(rsEQUIPMENT, QStringLiteral("EQNO")).trimmed(), QStringLiteral("-"));
+
+        rsCATCODES.Seek(QStringLiteral("="), {vb::Variant::fromInteger(catTag)});
+        if (rsCATCODES.NoMatch())
+            return notFound(run,
+                            QStringLiteral("Cannot Find Category Code Tag : ") +
+                                QString::number(catTag) + kQuit,
+                            QStringLiteral("Invalid Category Code Tag"));
+        g.description = text(rsCATCODES, QStringLiteral("CATNAME")).trimmed();
+
+        rsSUBCATS.Seek(QStringLiteral("="), {vb::Variant::fromInteger(scTag)});
+        if (rsSUBCATS.NoMatch())
+            return notFound(run,
+                            QStringLiteral("Cannot Find Subcategory Code Tag : ") +
+                                QString::number(scTag) + kQuit,
+                            QStringLiteral("Invalid Subcategory Code Tag"));
+        const QString subcat = text(rsSUBCATS, QStringLiteral("SUBCAT"));
+        g.description +=
+            QStringLiteral(" - ") + text(rsSUBCATS, QStringLiteral("SCNAME")).trimmed();
+
+        rsRATECODES.Seek(QStringLiteral("="), {cono, vb::Variant(rateCode)});
+        if (rsRATECODES.NoMatch())
+            return notFound(run,
+                            QStringLiteral("Cannot Find Rate Code: ") + rateCode +
+                                QStringLiteral(" for Company: ") + QString::number(h.CONO) + kQuit,
+                            QStringLiteral("Invalid Rate Code"));
+        g.description +=
+            QStringLiteral(" - ") + text(rsRATECODES, QStringLiteral("RCNAME")).trimmed();
+
+        rsSCRATES.Seek(QStringLiteral("="),
+                       {vb::Variant::fromInteger(scTag), vb::Variant(rateCode)});
+        if (rsSCRATES.NoMatch())
+            return notFound(run,
+                            QStringLiteral("Cannot Find Rates for Subcategory/Rate") +
+                                QStringLiteral(" Code Pair : ") + kCrLf + subcat.trimmed() +
+                                QStringLiteral("/") + rateCode.trimmed() + kQuit,
+                            QStringLiteral("Cannot Find Rates"));
+        float rate = single(rsSCRATES, QStringLiteral("HOURLY"));
+        g.itemCode = text(rsSCRATES, QStringLiteral("ETYPE")).trimmed();
+        g.unit = text(rsSCRATES, QStringLiteral("UOM")).trimmed();
+        // The dated changes in index order: the last one on or before the day wins; a
+        // change after the day is passed over, not a stop.
+        const vb::Variant scdTag =
+            vb::Variant::fromInteger(integer(rsSCRATES, QStringLiteral("SCDTAG")));
+        const KeyList detailKeys = {{scdTag, detailTag}};
+        if (vqNotBlank(vqSeek(rsSCRDETAIL, QStringLiteral("SCRDETAIL"), detailKeys))) {
+            for (; vqInbounds(rsSCRDETAIL, detailKeys); rsSCRDETAIL.MoveNext())
+                if (text(rsSCRDETAIL, QStringLiteral("LDATE")) <= dayKey)
+                    rate = single(rsSCRDETAIL, QStringLiteral("HOURLY"));
+        }
+        if (rate == 0 || hours == 0 || !run.bolContinue)
+            return false;
+
+        const EquipmentPrice price = priceEquipment(hours, rate);
+        g.reference = reference;
+        g.firstDay = g.lastDay = hyphenDate(dayKey);
+        g.timeCode = QStringLiteral("TH");
+        g.quantity = price.hours;
+        g.rate = price.rate;
+        g.name = g.firstName = QStringLiteral("X");
+        g.costObject = codes.strCOSTOBJECT;
+        g.networkActivity = codes.strNACODE;
+        run.writeLineGroup(g);
+        run.addToTotal(price.amount);
+        return true;
+    };
+
+    if (run.bolContinue) {
+        const QDate last = headerDate(h.ENDDATE);
+        for (QDate day = headerDate(h.BEGDATE); day.isValid() && day <= last;
+             day = day.addDays(1)) {
+            const QString dayKey =
+                vqDateToYMD(day.toString(QStringLiteral("MM/dd/yyyy")), 0, QString());
+            const KeyList keys = {{cono, etCONO}, {jobno, etJOBNO}, {vb::Variant(dayKey), etLDATE}};
+            if (vqNotBlank(vqSeek(rsETLIST, QStringLiteral("ETINV"), keys))) {
+                while (vqInbounds(rsETLIST, keys)) {
+                    billRow();
+                    rsETLIST.MoveNext();
+                    if (!run.bolContinue)
+                        break;
+                }
+            }
+            if (!run.yield())
+                break;
+        }
+    }
+    wksJEV.workspace().Rollback(); // nothing was written in it
+    run.bolRunning = false;
+}
+
+} // namespace invoicing
