@@ -4,6 +4,7 @@
 
 #include "definitions/frmDBUDDU.h"
 #include "definitions/frmDBUPrint.h"
+#include "definitions/frmDBURefresh.h"
 
 #include "DefinitionsFixture.h"
 #include "platform/forms/Colors.h"
@@ -446,6 +447,52 @@ TEST(SampleDefinitions, ARunOverTheSampleReachesEveryDatabase)
     EXPECT_TRUE(log.filter(QStringLiteral("RIVERBEND|ZULQOX|")).isEmpty());
     for (const QString& line : log)
         EXPECT_TRUE(line.endsWith(QStringLiteral("|Database Ok. No Changes Made."))) << line.toStdString();
+    w.Unload();
+}
+
+}  // namespace
+
+namespace {
+
+// On the developer's machine Refresh rebuilds the sample's wanted definitions
+// from its masters; the sample has no network database, which the look-up tells.
+TEST(SampleDefinitions, RefreshRebuildsTheWantedDefinitionFromTheMasters)
+{
+    testdb::SampleFolder sample;
+    const QString zuldef = sample.folder() + QStringLiteral("/ZULDEF.mdb");
+    const auto before = testdb::readRows(zuldef, QStringLiteral("NEWDEF"),
+                                         {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")},
+                                         QStringLiteral("NEWDEF"));
+    testdb::addRows(zuldef, QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME")}, {{vb::Variant(QStringLiteral("STALE"))}});
+    QDir(sample.layout().driveC).mkpath(QStringLiteral("DEV"));
+    QFile project(sample.layout().driveC + QStringLiteral("/DEV/PROJECT.VBP"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.close();
+    qputenv("ORVANTA_DEVELOPER_PROJECT", "C:\\DEV\\PROJECT.VBP");
+
+    ScriptedPrompter prompter(ScriptedPrompter::AnswerDefaults);
+    testsupport::ScriptedModals modals;
+    QString end;
+    modals.answerWindow(QStringLiteral("frmDBURefresh"), [&end](forms::Form& f) {
+        auto& r = static_cast<frmDBURefresh&>(f);
+        EXPECT_EQ(r.windowTitle(), QStringLiteral("Refresh Database Definitions"));
+        testsupport::click(r.cmdCancel);
+        end = r.lblDBNAME->text() + QStringLiteral("|") + r.lblDBDESC->text();
+        EXPECT_FALSE(r.cmdCancel->isVisible());
+        testsupport::click(r.cmdExit);
+    });
+    frmDBUDDU w;
+    w.Show();
+    testsupport::settle();
+    testsupport::click(w.cmdRefresh);
+    qunsetenv("ORVANTA_DEVELOPER_PROJECT");
+    EXPECT_EQ(end, QStringLiteral("Finished|Database Definitions Have Been Refreshed."));
+    EXPECT_EQ(testdb::readRows(zuldef, QStringLiteral("NEWDEF"),
+                               {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")},
+                               QStringLiteral("NEWDEF")),
+              before);
+    ASSERT_FALSE(prompter.messages().empty());
+    EXPECT_EQ(prompter.messages().back().title, QStringLiteral("Cannot Access"));
     w.Unload();
 }
 
