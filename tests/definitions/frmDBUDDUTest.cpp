@@ -231,6 +231,44 @@ TEST_F(UpdateWindow, BeginRunsOverTheTaggedSitesAndEndsWithTheLogFromItsStart)
     EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("frmDBUPrint")});
 }
 
+TEST_F(UpdateWindow, DuringTheRunTheLogListShowsTheLastEightRows)
+{
+    jobSites(1);
+    std::vector<DbRow> rows;
+    for (int d = 1; d <= 20; ++d)
+        rows.push_back({QStringLiteral("D%1").arg(d, 2, 10, QLatin1Char('0')), QStringLiteral("DBPATHS")});
+    folder.addDatabases(rows);
+    for (int d = 1; d <= 20; ++d)
+        folder.target(QStringLiteral("drive_c/SITES/1/D%1.mdb").arg(d, 2, 10, QLatin1Char('0')));
+    frmDBUDDU& u = open();
+    press(Qt::Key_T);
+    // What the list shows at each yield, one per database.
+    std::vector<QStringList> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (u.run().running())
+            seen.push_back(logRows());
+    });
+    watch.start(0);
+    testsupport::click(u.cmdCancel);
+    watch.stop();
+    ASSERT_FALSE(seen.empty());
+    QStringList last;
+    for (int d = 13; d <= 20; ++d)
+        last << QStringLiteral("S01|D%1|").arg(d) + kOk;
+    EXPECT_EQ(seen.back(), last);
+    // At the end the list shows the log from its first row.
+    EXPECT_EQ(logRows().first(), QStringLiteral(" S01| D01| ") + kOk);
+}
+
+TEST_F(UpdateWindow, EscClosesTheWindowWhileExitIsShown)
+{
+    jobSites(2);
+    frmDBUDDU& u = open();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(u.isLoaded());
+}
+
 TEST_F(UpdateWindow, NothingTaggedUpdatesTheCurrentSiteAndPaintsItTagged)
 {
     jobSites(3);
