@@ -146,6 +146,21 @@ TEST_F(UpdateWindow, TagPaintsTheRowsAndTogglesTheJobSite)
     EXPECT_EQ(colours(0), std::make_pair(kGreen, kBlack));
 }
 
+TEST_F(UpdateWindow, ARowClickMakesItsJobSiteCurrentAndTheEndRowOnlyTakesTheFocus)
+{
+    jobSites(3);
+    frmDBUDDU& u = open();
+    testsupport::click(u.lblPATHTEXT(2));
+    EXPECT_EQ(u.jobSiteList().intCurRow, 2);
+    EXPECT_EQ(colours(2), std::make_pair(kYellow, kBlack));
+    EXPECT_EQ(colours(0), std::make_pair(kWhite, kBlack));
+    press(Qt::Key_T);
+    EXPECT_TRUE(u.tagList().holds(3));
+    testsupport::click(u.lblPATHNAME(5));  // a blank row
+    EXPECT_EQ(u.jobSiteList().intCurRow, 3);
+    EXPECT_EQ(testsupport::focused(), u.hsbMAIN);
+}
+
 TEST_F(UpdateWindow, TagAllTakes51AndTheNextTagIsRefused)
 {
     jobSites(52);
