@@ -1,6 +1,7 @@
 #include "definitions/frmDBUDDU.h"
 
 #include "definitions/frmDBUPrint.h"
+#include "definitions/frmDBURefresh.h"
 #include "library/ErrorReporting.h"
 #include "library/TextHelpers.h"
 #include "platform/forms/Colors.h"
@@ -282,6 +283,7 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     onClick(cmdClearTags, [this] { cmdClearTags_Click(); });
     onClick(cmdCancel, [this] { cmdCancel_Click(); });
     onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdRefresh, [this] { cmdRefresh_Click(); });
     onClick(cmdExit, [this] { cmdExit_Click(); });
 
     m_run = std::make_unique<definitions::DefinitionUpdate>(static_cast<definitions::RunHost&>(*this));
@@ -482,6 +484,15 @@ void frmDBUDDU::cmdPrint_Click()
         return;
     frmDBUPrint report;
     report.Show(forms::vbModal);
+}
+
+void frmDBUDDU::cmdRefresh_Click()
+{
+    if (!bolLoaded || !bolDeveloper || m_run->running())
+        return;
+    frmDBURefresh refresh;
+    refresh.strDATAPATH = strDATAPATH;
+    refresh.Show(forms::vbModal);
 }
 
 void frmDBUDDU::cmdExit_Click() { Unload(); }

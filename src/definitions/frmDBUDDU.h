@@ -122,6 +122,7 @@ private:
     void cmdClearTags_Click();
     void cmdCancel_Click();
     void cmdPrint_Click();
+    void cmdRefresh_Click();
     void cmdExit_Click();
     void alButton(int keyCode);
     void paintJobSiteRow(int row, bool highlighted);

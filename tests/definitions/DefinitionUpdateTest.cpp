@@ -334,6 +334,19 @@ TEST_F(RunTest, NothingTaggedUpdatesTheCurrentJobSiteAndStampsEveryRow)
     }
 }
 
+TEST_F(RunTest, TheLogOfTheLastRunIsReplaced)
+{
+    testdb::addRows(folder.zuldef(), QStringLiteral("ACTIVITYLOG"), {QStringLiteral("PATHNAME"), QStringLiteral("Action")},
+                    {{vb::Variant(QStringLiteral("OLD")), vb::Variant(QStringLiteral("Old row."))}});
+    folder.addDatabases({{"SITEDB", "DBPATHS"}});
+    folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
+    folder.target(QStringLiteral("drive_c/SITES/S1/SITEDB.mdb"));
+    runOver(1);
+    EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row(S1, "SITEDB", kOk)}));
+    EXPECT_TRUE(host.ended);
+}
+
 TEST_F(RunTest, TorvInTheDataFolderIsSeenForTheRestOfTheSite)
 {
     folder.addDatabases({{"SITEDB", "DBPATHS"}, {"QOX", "QOXPATH"}, {"LATER", "DBPATHS"}});
