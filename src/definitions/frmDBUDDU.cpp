@@ -132,6 +132,8 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     lblNP4 = new forms::Label(fraNOWPROCESSING, QStringLiteral("lblNP4"));
     lblNP5 = new forms::Label(fraNOWPROCESSING, QStringLiteral("lblNP5"));
     lblNP6 = new forms::Label(fraNOWPROCESSING, QStringLiteral("lblNP6"));
+    lblNP3->setCaption(QStringLiteral("Record:"));
+    lblNP5->setCaption(QStringLiteral("of"));
     int left = 5760;
     for (forms::Label* l : {lblNP3, lblNP4, lblNP5, lblNP6}) {
         forms::Move(l, left, 600, 2000, 255);
@@ -561,6 +563,30 @@ void frmDBUDDU::showDatabase(const QString& name)
 {
     lblNPDBNAME->setText(name);
     lblNPDBNAME->repaint();
+}
+
+void frmDBUDDU::showTable(const QString& name)
+{
+    lblNP2->setText(name);
+    lblNP2->repaint();
+}
+
+void frmDBUDDU::showRecordLabels(bool visible)
+{
+    for (forms::Label* l : {lblNP3, lblNP4, lblNP5, lblNP6})
+        l->setVisible(visible);
+}
+
+void frmDBUDDU::showRecordCount(qint32 count)
+{
+    lblNP6->setText(QString::number(count));
+    lblNP6->repaint();
+}
+
+void frmDBUDDU::showRecordNumber(const QString& number)
+{
+    lblNP4->setText(number);
+    lblNP4->repaint();
 }
 
 void frmDBUDDU::showEndTexts(const QString& line1, const QString& line2)

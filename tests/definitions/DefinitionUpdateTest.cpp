@@ -15,6 +15,7 @@
 #include <QDateTime>
 
 #include <deque>
+#include <map>
 #include <functional>
 
 using namespace definitions;
@@ -120,9 +121,13 @@ struct Host : RunHost
     qint16 taggedCurrent = 0;
     bool uai = false;
     std::function<void()> onYield;
+    std::function<void(const LogRow&)> onLog;
     int yields = 0;
     QString line1, line2;
     bool ended = false;
+    QStringList tables;
+    bool recordLabels = false;
+    QString lastRecord;
 
     void runStarting() override {}
     std::optional<JobSite> currentJobSite() override { return current; }
@@ -131,12 +136,21 @@ struct Host : RunHost
     void showJobSite(const QString&, const QString&) override {}
     void showFolder(const QString&) override {}
     void showDatabase(const QString&) override {}
+    void showTable(const QString& name) override { tables << name; }
+    void showRecordLabels(bool visible) override { recordLabels = visible; }
+    void showRecordCount(qint32) override {}
+    void showRecordNumber(const QString& n) override { lastRecord = n; }
     void showEndTexts(const QString& a, const QString& b) override
     {
         line1 = a;
         line2 = b;
     }
-    void showLogRow(const LogRow& r) override { shown.push_back(r); }
+    void showLogRow(const LogRow& r) override
+    {
+        shown.push_back(r);
+        if (onLog)
+            onLog(r);
+    }
     void yield() override
     {
         ++yields;
@@ -248,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"RequiredMissingIsLoggedAndCreated",
                 {{"newdb ", " dbpaths", "M"}},
                 {},
-                {row(S1, "NEWDB", kMissing), row(S1, "NEWDB", kOk)},
+                {row(S1, "NEWDB", kMissing), {S1, "NEWDB", "T", " ", " ", "Added New Table."},
+                 {S1, "NEWDB", "T", " ", "A", "Added Field."}},
                 {"drive_c/SITES/S1/NEWDB.mdb"}},
         RowCase{"OptionalMissingIsSkippedSilently",
                 {{"OPTDB", "DBPATHS", "M", true}}, {}, {}, {}, {"drive_c/SITES/S1/OPTDB.mdb"}},
@@ -257,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"AllModulesIsRequiredEvenWhenOptional",
                 {{"ADB", "DBPATHS", "A", true}},
                 {},
-                {row(S1, "ADB", kMissing), row(S1, "ADB", kOk)},
+                {row(S1, "ADB", kMissing), {S1, "ADB", "T", " ", " ", "Added New Table."},
+                 {S1, "ADB", "T", " ", "A", "Added Field."}},
                 {"drive_c/SITES/S1/ADB.mdb"}},
         RowCase{"LowerCaseLetterIsAnotherModule",
                 {{"MDB", "DBPATHS", "m", false}}, {}, {}, {}, {"drive_c/SITES/S1/MDB.mdb"}},
@@ -355,10 +371,10 @@ TEST_F(RunTest, TorvInTheDataFolderIsSeenForTheRestOfTheSite)
     folder.target(QStringLiteral("drive_c/DATA/TORV.mdb"));
     folder.target(QStringLiteral("drive_c/SITES/S1/SITEDB.mdb"));
     folder.target(QStringLiteral("drive_c/SITES/S1/LATER.mdb"));
-    std::vector<bool> torv;
-    host.onYield = [&] { torv.push_back(host.run->bolTORV); };
+    std::map<QString, bool> torv;
+    host.onYield = [&] { torv[host.run->strDBNAME] = host.run->bolTORV; };
     runOver(1);
-    EXPECT_EQ(torv, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(torv, (std::map<QString, bool>{{"SITEDB", false}, {"QOX", true}, {"LATER", true}}));
 }
 
 // ---- the snapshot ---------------------------------------------------------------------
@@ -379,7 +395,9 @@ TEST_F(RunTest, SnapshotRecordsFieldsAndIndexKeysAndLeavesOutSystemTables)
                       + QStringLiteral("  index Wide : ") + keys + QStringLiteral("\n")
                       + QStringLiteral("table msysLocal\n  field X Long\n"));
     runOver(1);
-    ASSERT_EQ(folder.log(), (std::vector<LogRow>{row(S1, "SNAP", kOk)}));
+    // The snapshot is the definition before the engine changed it (it wants
+    // only table T here).
+    ASSERT_TRUE(host.questions.isEmpty()) << host.questions.join(QLatin1Char(',')).toStdString();
 
     const auto def = testdb::readRows(folder.zuldef(), QStringLiteral("OLDDEF"),
                                       {QStringLiteral("TNAME"), QStringLiteral("FNAME"), QStringLiteral("FSIZE"),
@@ -435,8 +453,8 @@ TEST_F(RunTest, CancelStopsBetweenDatabasesAndStillCopiesTheUserAccessItems)
         for (int d = 1; d <= 4; ++d)
             folder.target(QStringLiteral("drive_c/SITES/S%1/D%2.mdb").arg(s).arg(d));
     host.uai = true;
-    host.onYield = [&] {
-        if (host.yields == 3)
+    host.onLog = [&](const LogRow& r) {
+        if (r.dbName == QLatin1String("D3"))
             host.run->cancel();
     };
     runOver(2, true);
