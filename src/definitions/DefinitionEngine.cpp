@@ -548,8 +548,17 @@ void DefinitionUpdate::UpdateIndexDefs()
             if (wanted || !hasTable(m_target, o.table))
                 continue;
             dao::TableDef td = m_target.TableDefs(o.table);
-            if (!hasIndex(td, o.name))
+            if (!hasIndex(td, o.name)) {
+                // Dropped by this run to change a field: it is not coming back.
+                const bool droppedHere = std::any_of(m_dropped.begin(), m_dropped.end(), [&](const DroppedIndex& d) {
+                    return same(d.table, o.table) && same(d.name, o.name);
+                });
+                if (droppedHere) {
+                    logItem(o.table, o.name, kBlank, QStringLiteral("Index Removed."));
+                    bolChanges = true;
+                }
                 continue;
+            }
             td.Indexes().Delete(td.Indexes(o.name).Name());
             logItem(o.table, o.name, kBlank, QStringLiteral("Index Removed."));
             bolChanges = true;
@@ -570,7 +579,18 @@ void DefinitionUpdate::UpdateOPOS()
                 table = w.table;
                 m_host.showTable(table);
             }
-            m_target.TableDefs(table).Fields(w.field).setOrdinalPosition(w.opos);
+            // A table or field an earlier step could not make has been asked
+            // about there and marked the database incomplete.
+            if (!hasTable(m_target, table)) {
+                bolDBComplete = false;
+                continue;
+            }
+            dao::TableDef td = m_target.TableDefs(table);
+            if (!hasField(td, w.field)) {
+                bolDBComplete = false;
+                continue;
+            }
+            td.Fields(w.field).setOrdinalPosition(w.opos);
             m_host.yield();
             if (!bolRunFlag)
                 return;
