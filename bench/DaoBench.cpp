@@ -193,31 +193,39 @@ void daoMove(benchmark::State& state, bool forward)
     }
 }
 
+// Like for like: the layer's walk steps one open indexed query, so the bare
+// move steps one open statement from the current key too, and starts it anew
+// only at the end of the table.
 void sqlMove(benchmark::State& state, bool forward)
 {
     BenchDb& b = benchDb(static_cast<int>(state.range(0)));
     const QByteArray order = forward ? "" : " DESC";
     Bare q(b, "WHERE (" + b.cono + ", " + b.jobno + ", rid) " + (forward ? ">" : "<") +
                   " (?1, ?2, ?3) ORDER BY " + b.cono + order + ", " + b.jobno + order + ", rid" +
-                  order + " LIMIT 1");
+                  order);
     Bare wrap(b, "ORDER BY " + b.cono + order + ", " + b.jobno + order + ", rid" + order +
                      " LIMIT 1");
     Row r;
     QString name;
     readRow(wrap.st, r, name);
     sqlite3_reset(wrap.st);
+    sqlite3_bind_int(q.st, 1, r.cono);
+    sqlite3_bind_text(q.st, 2, r.jobno.constData(), static_cast<int>(r.jobno.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_int64(q.st, 3, r.rid);
     for (auto _ : state) {
-        sqlite3_bind_int(q.st, 1, r.cono);
-        sqlite3_bind_text(q.st, 2, r.jobno.constData(), static_cast<int>(r.jobno.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_int64(q.st, 3, r.rid);
         if (!readRow(q.st, r, name)) {
+            sqlite3_reset(q.st);
             readRow(wrap.st, r, name);
             sqlite3_reset(wrap.st);
+            sqlite3_bind_int(q.st, 1, r.cono);
+            sqlite3_bind_text(q.st, 2, r.jobno.constData(), static_cast<int>(r.jobno.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int64(q.st, 3, r.rid);
         }
-        sqlite3_reset(q.st);
         benchmark::DoNotOptimize(name);
     }
+    sqlite3_reset(q.st);
 }
 
 void DaoMoveNext(benchmark::State& s) { daoMove(s, true); }

@@ -33,13 +33,15 @@ qint32 vqGetNewTag(const QString& folder, const QString& tagField, const QString
             rs.Update();
         }
         rs.MoveFirst();
+        // The lock first: the counter is read as its holder sees it, never
+        // a value another process has drawn meanwhile.
+        rs.Edit();
         qint32 n = vb::CLng(vqNullCheck(rs.Fields(tagField)));
         if (n == 0)
             n = 1;
         qint32 following = 0;
         if (__builtin_add_overflow(n, qint32{1}, &following))
             vb::raise(vb::errOverflow);
-        rs.Edit();
         rs.Fields(tagField) = vb::Variant::fromLong(following);
         rs.Update();
         const qint32 tag = composeTag(prefix, n);

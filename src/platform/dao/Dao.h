@@ -42,7 +42,14 @@
 //   which leaves the edit open. A move drops an edit that was not updated.
 // - Edit reads the record afresh; Update fails with 3197 when another
 //   workspace changed it since. With dbPessimistic, AddNew/Edit take the
-//   database's write lock at once or fail at once with 3260.
+//   database's write lock (the whole file's: SQLite has no record locks).
+// - Waiting for the write lock: a write, and the lock of AddNew/Edit, waits
+//   while another process holds the lock, kLockWaitMs (two seconds) at most,
+//   then fails with 3260 (3218 for a write without dbPessimistic). A lock
+//   held in this process is never waited for (it cannot be let go while
+//   this thread waits): that fails at once. A transaction that has only read
+//   does not fail because another process wrote meanwhile; it goes on from
+//   the current data.
 
 #include "platform/vb/Variant.h"
 
@@ -56,6 +63,9 @@
 namespace dao {
 
 // ---- constants --------------------------------------------------------------------
+
+// The longest a write waits for another process's write lock, in milliseconds.
+inline constexpr int kLockWaitMs = 2000;
 
 // Recordset types (only table-type recordsets exist in this layer).
 inline constexpr int dbOpenTable = 1;

@@ -29,8 +29,9 @@ const FieldInfo* FieldImpl::live(std::shared_ptr<const TableInfo>* keep) const
         if (!recordset)
             invalid();
         recordset->check();
+        const int i = recordset->resolve(*this);
         *keep = recordset->table;
-        return &(*keep)->fields[static_cast<size_t>(column)];
+        return &(*keep)->fields[static_cast<size_t>(i)];
     }
     auto t = connectionOf(database).catalog()->findById(tableId);
     if (!t)
@@ -105,6 +106,8 @@ struct RecordsetFields : FieldCollection
         f->kind = FieldImpl::Kind::Recordset;
         f->recordset = rs;
         f->column = i;
+        f->layout = rs->layout;
+        f->fieldId = rs->table->fields[static_cast<size_t>(i)].id;
         return Access::make<Field>(f);
     }
     int count() const override
@@ -493,7 +496,8 @@ vb::Variant Field::Value() const
         invalidOperation();
     if (!f.recordset)
         invalid();
-    return f.recordset->value(f.column);
+    f.recordset->check();
+    return f.recordset->value(f.recordset->resolve(f));
 }
 
 void Field::setValue(const vb::Variant& value)
@@ -503,7 +507,8 @@ void Field::setValue(const vb::Variant& value)
         invalidOperation();
     if (!f.recordset)
         invalid();
-    f.recordset->setValue(f.column, value);
+    f.recordset->check();
+    f.recordset->setValue(f.recordset->resolve(f), value);
 }
 
 // ---- Fields -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -204,6 +205,15 @@ struct IndexDef
 struct WorkspaceImpl;
 struct RecordsetImpl;
 
+// The marker row that makes a SQLite file a database of this layer.
+inline constexpr const char* kFormatName = "Format";
+inline constexpr const char* kFormatValue = "Tavrilo database 1";
+
+// Physical names of a table, field and index by catalog id.
+QByteArray physicalTable(qint64 id);
+QByteArray physicalField(qint64 id);
+QByteArray physicalIndex(qint64 id);
+
 class Connection
 {
 public:
@@ -246,6 +256,8 @@ public:
     // for; a writer of this process, or noWait, fails at once.
     void setNoWait(bool noWait) { m_noWait = noWait; }
     bool noWait() const { return m_noWait; }
+    // Whether another connection of this process holds the file's write lock.
+    bool otherWriterInProcess() const;
 
     // Takes the database's write lock now (the pessimistic lock), at once or
     // not at all: 3260 when another connection holds it, 3197 when another
@@ -254,6 +266,11 @@ public:
     // endLock), false when the lock rides on the workspace's transaction.
     bool takeWriteLock();
     void endLock();  // commits: the lock's transaction holds only finished writes
+    // Makes the transaction a writer's, waiting for the lock: true when it
+    // began a transaction of its own (to be ended by endLock). `lockedError`
+    // when the lock stays held.
+    bool beginWriting(int lockedError);
+    std::chrono::steady_clock::time_point busySince;
 
     // Definition changes (each atomic).
     void createTable(const QString& name, const std::vector<FieldDef>& fields,
@@ -296,6 +313,10 @@ private:
     Connection() = default;
     void configure(bool creating);
     void checkFormat();
+    void createCatalog();
+    void installBusyHandler();
+    void registerConnection();
+    void unregisterConnection();
     void loadCatalog(qint64 version);
     qint64 readCatalogVersion();
     void bumpCatalogVersion();
@@ -305,6 +326,8 @@ private:
     qint64 writeField(qint64 tableId, const FieldInfo& field);
     void clearCache();
     void ensureNotOpen(qint64 tableId, const QString& tableName) const;
+    std::shared_ptr<const TableInfo> tableToChange(qint64 tableId);
+    void changeDefinitions(const std::function<void()>& change);
     QByteArray createIndexSql(const TableInfo& t, const IndexInfo& i) const;
     void writeIndex(qint64 tableId, const IndexDef& def, const TableInfo& table,
                     qint64* newId);
@@ -336,6 +359,7 @@ public:
 
 private:
     Connection& m_c;
+    bool m_own = false;
     bool m_done = false;
 };
 
@@ -380,6 +404,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     std::shared_ptr<DatabaseImpl> database;
     std::shared_ptr<Connection> conn;
     std::shared_ptr<const TableInfo> table;
+    qint64 catalogVersion = 0;  // of the catalog `table` was read from
+    int layout = 0;             // bumped when `table` is read afresh
     int index = -1;  // position in table->indexes, -1 for none
     int options = 0;
     int lockEdit = 0;
@@ -427,6 +453,13 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
 
     ~RecordsetImpl();
     void init();  // after open: registers and stands on the first record
+    // Reads the table's definition afresh when another connection changed
+    // the catalog: 3265 when the table, or a field being edited, is gone.
+    void syncCatalog();
+    void forgetStatements();
+    void buildSelect();
+    // The position of a field handle's field in `table` (3265 when gone).
+    int resolve(const FieldImpl& f) const;
     void check() const;
     void close();
     void dropEdit();
@@ -478,7 +511,8 @@ struct FieldImpl
     Kind kind = Kind::Definition;
     // Recordset field
     std::shared_ptr<RecordsetImpl> recordset;
-    int column = -1;
+    mutable int column = -1;  // position in the recordset's table at `layout`
+    mutable int layout = 0;
     // Definition field, before Append
     FieldDef def;
     bool descending = false;  // index field

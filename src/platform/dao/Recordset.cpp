@@ -52,21 +52,133 @@ RecordsetImpl::~RecordsetImpl()
     }
 }
 
-void RecordsetImpl::init()
+void RecordsetImpl::buildSelect()
 {
     // The record number by the name every table has, the catalog's own included.
     selectList = "_rowid_";
     for (const FieldInfo& f : table->fields)
         selectList += ", " + quoteId(f.column);
     defaults.clear();
+    hasAutoIncrement = false;
     for (const FieldInfo& f : table->fields) {
         defaults.push_back(evaluateDefault(f.defaultValue, f.type));
         if (f.attributes & dbAutoIncrField)
             hasAutoIncrement = true;
     }
+}
+
+void RecordsetImpl::init()
+{
+    catalogVersion = conn->catalog()->version;
+    buildSelect();
     conn->registerRecordset(table->id);
     registered = true;
     moveFirstOrLast(false, false);
+}
+
+void RecordsetImpl::forgetStatements()
+{
+    stopScan();
+    stmts.clear();
+    branchLists.clear();
+    for (auto& [key, st] : scanStmts)
+        sqlite3_finalize(st->get());
+    scanStmts.clear();
+}
+
+int RecordsetImpl::resolve(const FieldImpl& f) const
+{
+    if (f.layout != layout) {
+        const int i = table->fieldIndexById(f.fieldId);
+        if (i < 0)
+            throw DaoError::make(errItemNotFound);
+        f.column = i;
+        f.layout = layout;
+    }
+    return f.column;
+}
+
+// This process keeps a table open in a recordset from being changed, but
+// another process knows nothing of it: its change shows here at the next
+// action, and a field or table it took away is "not found" from then on.
+void RecordsetImpl::syncCatalog()
+{
+    const auto cat = conn->catalog();
+    if (cat->version == catalogVersion)
+        return;
+    catalogVersion = cat->version;
+    auto fresh = cat->findById(table->id);
+    if (!fresh) {
+        forgetStatements();
+        dropEdit();
+        onRow = false;
+        row.clear();
+        throw DaoError::make(errItemNotFound);
+    }
+    const auto old = table;
+    forgetStatements();
+    table = fresh;
+    ++layout;
+    buildSelect();
+    // The current record and an edit in progress follow their fields by id.
+    std::vector<int> from;  // old position of each new field, -1 for a new one
+    for (const FieldInfo& f : table->fields)
+        from.push_back(old->fieldIndexById(f.id));
+    bool lostEdited = false;
+    if (editMode != dbEditNone)
+        for (const FieldInfo& f : old->fields)
+            if (table->fieldIndexById(f.id) < 0)
+                lostEdited = true;
+    if (onRow) {
+        std::vector<SqlValue> fresher;
+        if (deleted || !readRow(rid, fresher)) {
+            // Gone meanwhile: a move goes on from its keys, as after Delete.
+            fresher.clear();
+            for (const int was : from)
+                fresher.push_back(was >= 0 && static_cast<size_t>(was) < row.size()
+                                      ? row[static_cast<size_t>(was)]
+                                      : SqlValue::null());
+            deleted = true;
+        }
+        row = std::move(fresher);
+    }
+    if (editMode != dbEditNone && !lostEdited) {
+        std::vector<vb::Variant> b;
+        std::vector<bool> o;
+        std::vector<SqlValue> snap;
+        std::vector<SqlValue> current;
+        if (editMode == dbEditInProgress && !readRow(editRid, current))
+            current.assign(table->fields.size(), SqlValue::null());
+        for (size_t i = 0; i < from.size(); ++i) {
+            const int was = from[i];
+            if (was >= 0) {
+                b.push_back(buffer[static_cast<size_t>(was)]);
+                o.push_back(overflow[static_cast<size_t>(was)]);
+                if (editMode == dbEditInProgress)
+                    snap.push_back(editSnapshot[static_cast<size_t>(was)]);
+            } else {
+                b.push_back(editMode == dbEditAdd ? defaults[i]
+                                                  : toVariant(current[i], table->fields[i].type));
+                o.push_back(false);
+                if (editMode == dbEditInProgress)
+                    snap.push_back(current[i]);
+            }
+        }
+        buffer = std::move(b);
+        overflow = std::move(o);
+        editSnapshot = std::move(snap);
+    }
+    bool lostIndex = false;
+    if (index >= 0) {
+        index = table->indexIndex(old->indexes[static_cast<size_t>(index)].name);
+        lostIndex = index < 0;
+    }
+    if (lostEdited) {
+        dropEdit();
+        throw DaoError::make(errItemNotFound);
+    }
+    if (lostIndex)
+        throw DaoError::make(errItemNotFound);
 }
 
 void RecordsetImpl::check() const
@@ -86,15 +198,10 @@ void RecordsetImpl::close()
         error = std::current_exception();
     }
     closed = true;
-    stopScan();
     if (registered && conn)
         conn->unregisterRecordset(table->id);
     registered = false;
-    stmts.clear();
-    branchLists.clear();
-    for (auto& [key, st] : scanStmts)
-        sqlite3_finalize(st->get());
-    scanStmts.clear();
+    forgetStatements();
     conn.reset();
     database.reset();
     if (error)
@@ -345,7 +452,7 @@ void RecordsetImpl::positionEnd(bool after)
 bool RecordsetImpl::moveFirstOrLast(bool last, bool raiseWhenEmpty)
 {
     dropEdit();
-    conn->unparkAll();
+    syncCatalog();
     noMatch = false;
     const quint64 shape = last ? ShapeLast : ShapeFirst;
     std::vector<Stmt*> branches{&scanStmt(scanKey(shape, 0, 0, 0, index, 0), branch({}, !last))};
@@ -378,6 +485,7 @@ void RecordsetImpl::moveRelative(bool forward)
             positionEnd(forward);
         return;
     }
+    syncCatalog();
     const IndexInfo* idx = currentIndex();
     const size_t n = idx ? idx->fields.size() : 0;
     quint64 mask = 0;
@@ -397,6 +505,7 @@ void RecordsetImpl::moveRelative(bool forward)
 
 void RecordsetImpl::seek(const QString& comparison, const std::vector<vb::Variant>& keys)
 {
+    syncCatalog();
     const IndexInfo* idx = currentIndex();
     if (!idx)
         throw DaoError::make(errNoCurrentIndex);
@@ -467,6 +576,12 @@ void RecordsetImpl::seek(const QString& comparison, const std::vector<vb::Varian
 void RecordsetImpl::setIndex(const QString& name)
 {
     dropEdit();
+    try {
+        syncCatalog();
+    } catch (const DaoError&) {
+        if (closed || !conn->catalog()->findById(table->id))
+            throw;  // the table is gone; a lost index is what is being replaced
+    }
     if (name.isEmpty()) {
         index = -1;
     } else {
@@ -503,7 +618,7 @@ void RecordsetImpl::gotoBookmark(const QString& bookmark)
     if (!ok || id <= 0)
         throw DaoError::make(errInvalidBookmark);
     dropEdit();
-    conn->unparkAll();
+    syncCatalog();
     std::vector<SqlValue> values;
     if (!readRow(id, values))
         throw DaoError::make(errRecordDeleted);
@@ -553,6 +668,7 @@ void RecordsetImpl::addNew()
     if (!updatable())
         throw DaoError::make(errReadOnly);
     dropEdit();
+    syncCatalog();
     if (lockEdit == dbPessimistic)
         ownsLock = conn->takeWriteLock();
     buffer = defaults;
@@ -567,7 +683,8 @@ void RecordsetImpl::edit()
         throw DaoError::make(errReadOnly);
     requireRow();
     dropEdit();
-    conn->unparkAll();
+    syncCatalog();
+    requireRow();
     if (lockEdit == dbPessimistic)
         ownsLock = conn->takeWriteLock();
     std::vector<SqlValue> fresh;
@@ -648,6 +765,7 @@ void RecordsetImpl::update()
     check();
     if (editMode == dbEditNone)
         throw DaoError::make(errUpdateWithoutEdit);
+    syncCatalog();
     std::vector<SqlValue> values;
     validate(values);
     const size_t n = table->fields.size();
@@ -729,6 +847,10 @@ void RecordsetImpl::deleteCurrent()
         throw DaoError::make(errReadOnly);
     requireRow();
     dropEdit();
+    syncCatalog();
+    requireRow();
+    if (conn->transactionDepth() > 0)
+        conn->beginWriting(errCouldNotUpdateLocked);
     conn->releaseSnapshots();
     Stmt& s = cursorStmt(shapeKey(ShapeRow, 3, 0, 0), [&] {
         return "DELETE FROM " + quoteId(table->physical) + " WHERE _rowid_ = ?1";

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +76,12 @@ struct Child
     }
     char fromChild() const { return hear(toParent[0]); }
     char fromParent() const { return hear(toChild[0]); }
+    // What the parent said, without waiting: 0 when it said nothing yet.
+    char fromParentNow() const
+    {
+        pollfd p{toChild[0], POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1 ? hear(toChild[0]) : 0;
+    }
     void toTheChild(char c) const { [[maybe_unused]] auto n = write(toChild[1], &c, 1); }
     int wait() const
     {

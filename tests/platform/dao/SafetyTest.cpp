@@ -263,7 +263,9 @@ TEST_F(SafetyTest, AMissingFileOrFolderIsAnError)
                      ws.CreateDatabase(path(QStringLiteral("NOFOLDER/X.MDB")), dao::dbLangGeneral));
 }
 
-TEST_F(SafetyTest, TwoProcessesDrawingTheLockOneSucceedsTheOtherFailsAtOnce)
+// The second drawer waits for the lock, two seconds at most, and fails when
+// the first keeps it.
+TEST_F(SafetyTest, TwoProcessesDrawingTheLockTheSecondWaitsThenFails)
 {
     Child child;
     child.start([&](Child& c) {
@@ -291,7 +293,8 @@ TEST_F(SafetyTest, TwoProcessesDrawingTheLockOneSucceedsTheOtherFailsAtOnce)
         QElapsedTimer timer;
         timer.start();
         EXPECT_DAO_ERROR(dao::errLockedByUser, rs.Edit());
-        EXPECT_LT(timer.elapsed(), 500);
+        EXPECT_GE(timer.elapsed(), dao::kLockWaitMs - 50);
+        EXPECT_LT(timer.elapsed(), dao::kLockWaitMs + 1000);
         ws.Close();
     }
     child.toTheChild('g');

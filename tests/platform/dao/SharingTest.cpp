@@ -4,7 +4,10 @@
 #include "DaoTestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+
+#include <set>
 
 using namespace daotest;
 using dao::Recordset;
@@ -20,6 +23,8 @@ table ITEMS
   index N primary : N
 table OTHER
   field N Long
+table SYSTAGS
+  field NEXTTAG Long
 )");
 
 Workspace workspace(const char* name)
@@ -43,6 +48,11 @@ protected:
             rs.Update();
         }
         rs.Close();
+        Recordset tags = db.OpenRecordset(QStringLiteral("SYSTAGS"));
+        tags.AddNew();
+        tags.setField(QStringLiteral("NEXTTAG"), Variant(1));
+        tags.Update();
+        tags.Close();
         db.Close();  // nothing of the file stays open across a fork
     }
 
@@ -87,6 +97,58 @@ TEST_F(SharingTest, ADefinitionRolledBackLeavesNoTraceInTheCatalog)
     Recordset again = da.OpenRecordset(QStringLiteral("ITEMS"));
     EXPECT_DAO_ERROR(dao::errItemNotFound, again.Fields(QStringLiteral("QTY")));
     EXPECT_TRUE(again.field(QStringLiteral("PRICE")).isNull());
+}
+
+// Another process may change the definition of a table this one has open:
+// the change shows at the next action, and a field or table it took away is
+// "not found", never a write to another column.
+TEST_F(SharingTest, ADefinitionChangedByAnotherProcessShowsAtTheNextAction)
+{
+    Child child;
+    child.start([&](Child& c) {
+        if (c.fromParent() != 'g')
+            _exit(2);
+        Workspace w = workspace("wksDEF");
+        dao::Database db = w.OpenDatabase(file);
+        db.TableDefs(QStringLiteral("ITEMS")).Fields().Delete(QStringLiteral("NAME"));
+        appendField(db, "ITEMS", "QTY", dao::dbLong);
+        db.TableDefs().Delete(QStringLiteral("OTHER"));
+        w.Close();
+        c.tell('d');
+    });
+    Workspace ws = workspace("wksLIST");
+    dao::Database db = ws.OpenDatabase(file);
+    Recordset items = db.OpenRecordset(QStringLiteral("ITEMS"));
+    Recordset other = db.OpenRecordset(QStringLiteral("OTHER"));
+    items.setIndex(QStringLiteral("N"));
+    items.MoveFirst();
+    dao::Field name = items.Fields(QStringLiteral("NAME"));
+    dao::Field number = items.Fields(QStringLiteral("N"));
+    items.Edit();
+    items.setField(QStringLiteral("NAME"), Variant(QStringLiteral("edited")));
+    child.toTheChild('g');
+    ASSERT_EQ(child.fromChild(), 'd');
+    ASSERT_EQ(child.wait(), 0);
+
+    // The edit wrote to a field that is gone.
+    EXPECT_DAO_ERROR(dao::errItemNotFound, items.Update());
+    EXPECT_EQ(items.EditMode(), dao::dbEditNone);
+    EXPECT_DAO_ERROR(dao::errItemNotFound, items.Fields(QStringLiteral("NAME")));
+    EXPECT_DAO_ERROR(dao::errItemNotFound, name.Value());
+    EXPECT_EQ(number.Value(), Variant(1));
+    items.Edit();
+    items.setField(QStringLiteral("QTY"), Variant(5));
+    items.Update();
+    items.MoveNext();
+    EXPECT_EQ(items.field(QStringLiteral("N")), Variant(2));
+    EXPECT_TRUE(items.field(QStringLiteral("QTY")).isNull());
+    EXPECT_DAO_ERROR(dao::errItemNotFound, other.MoveFirst());
+
+    Recordset check = db.OpenRecordset(QStringLiteral("ITEMS"));
+    check.setIndex(QStringLiteral("N"));
+    check.Seek(QStringLiteral("="), {Variant(1)});
+    EXPECT_EQ(check.field(QStringLiteral("QTY")), Variant(5));
+    EXPECT_EQ(check.Fields().Count(), 2);
 }
 
 // A list left standing on a record while another workspace commits must not
@@ -140,6 +202,124 @@ TEST_F(SharingTest, OpenRecordsetsDoNotHoldTheLogBetweenActions)
     list.MoveNext();
     EXPECT_LT(QFileInfo(log).size(), kBound);
     EXPECT_EQ(list.field(QStringLiteral("N")), Variant(3));
+}
+
+// A tag draw as the program makes it: the counter under the pessimistic
+// lock inside a transaction. Answers the tag, 0 when the draw failed.
+int drawTag(const QString& file)
+{
+    try {
+        Workspace ws = workspace("wksMAIN");
+        Recordset rs = ws.OpenDatabase(file).OpenRecordset(
+            QStringLiteral("SYSTAGS"), dao::dbOpenTable, dao::dbSeeChanges, dao::dbPessimistic);
+        ws.BeginTrans();
+        rs.MoveFirst();
+        rs.Edit();
+        const int n = vb::CLng(rs.field(QStringLiteral("NEXTTAG")));
+        rs.setField(QStringLiteral("NEXTTAG"), Variant(n + 1));
+        rs.Update();
+        ws.CommitTrans(dao::dbForceOSFlush);
+        return n;
+    } catch (const dao::DaoError&) {
+        return 0;
+    }
+}
+
+// Processes drawing tags, and others writing to another table meanwhile:
+// answers every tag drawn, 0 for a failed draw.
+std::vector<int> drawInProcesses(const QString& file, const QString& folder, int drawers,
+                                 int draws, int writers)
+{
+    std::vector<Child> children(static_cast<size_t>(drawers + writers));
+    for (int i = 0; i < drawers + writers; ++i) {
+        const QString out = folder + QStringLiteral("/draws%1.txt").arg(i);
+        children[static_cast<size_t>(i)].start([&, i, out](Child& c) {
+            if (c.fromParent() != 'g')
+                _exit(2);
+            if (i >= drawers) {
+                // Writes to another table until the drawers are done.
+                Workspace ws = workspace("wksRUN");
+                Recordset rs = ws.OpenDatabase(file).OpenRecordset(QStringLiteral("OTHER"));
+                for (int n = 0; c.fromParentNow() != 's'; ++n) {
+                    rs.AddNew();
+                    rs.setField(QStringLiteral("N"), Variant(n));
+                    rs.Update();
+                }
+                _exit(0);
+            }
+            QByteArray tags;
+            for (int n = 0; n < draws; ++n)
+                tags += QByteArray::number(drawTag(file)) + "\n";
+            QFile f(out);
+            if (!f.open(QIODevice::WriteOnly) || f.write(tags) != tags.size())
+                _exit(2);
+            f.close();
+            _exit(0);
+        });
+    }
+    for (Child& c : children)
+        c.toTheChild('g');
+    for (int i = 0; i < drawers; ++i)
+        EXPECT_EQ(children[static_cast<size_t>(i)].wait(), 0);
+    for (int i = drawers; i < drawers + writers; ++i) {
+        children[static_cast<size_t>(i)].toTheChild('s');
+        EXPECT_EQ(children[static_cast<size_t>(i)].wait(), 0);
+    }
+    std::vector<int> tags;
+    for (int i = 0; i < drawers; ++i) {
+        QFile f(folder + QStringLiteral("/draws%1.txt").arg(i));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (!line.isEmpty())
+                tags.push_back(line.toInt());
+    }
+    return tags;
+}
+
+int storedCounter(const QString& file)
+{
+    Workspace ws = workspace("wksCHECK");
+    Recordset rs = ws.OpenDatabase(file).OpenRecordset(QStringLiteral("SYSTAGS"));
+    return vb::CLng(rs.field(QStringLiteral("NEXTTAG")));
+}
+
+// A draw locks the whole file where the original engine locked one record:
+// it waits out a write to another table and a short overlap with another
+// drawer instead of failing, and never hands out a tag twice.
+TEST_F(SharingTest, TagDrawsWaitForTheLockAndNeverRepeatATag)
+{
+    struct Case
+    {
+        const char* name;
+        int drawers;
+        int writers;
+        double failuresAllowed;  // share of the draws
+    } cases[] = {
+        {"two drawers and a writer of another table", 2, 1, 0.0},
+        {"four drawers", 4, 0, 0.01},
+    };
+    constexpr int kDraws = 75;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = storedCounter(file);
+        const std::vector<int> tags =
+            drawInProcesses(file, m_dir.path(), c.drawers, kDraws, c.writers);
+        ASSERT_EQ(tags.size(), static_cast<size_t>(c.drawers * kDraws));
+        std::set<int> seen;
+        int failures = 0;
+        for (const int tag : tags) {
+            if (tag == 0) {
+                ++failures;
+                continue;
+            }
+            EXPECT_TRUE(seen.insert(tag).second) << "tag " << tag << " drawn twice";
+            EXPECT_GE(tag, before);
+        }
+        EXPECT_LE(failures, c.failuresAllowed * static_cast<double>(tags.size()));
+        // Every tag drawn was stored: the counter went on by exactly as many.
+        EXPECT_EQ(storedCounter(file), before + static_cast<int>(seen.size()));
+    }
 }
 
 }  // namespace
