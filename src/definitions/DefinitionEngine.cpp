@@ -317,7 +317,6 @@ void DefinitionUpdate::recoverTempField(dao::TableDef& table, const std::vector<
         }
         rs.Close();
     }
-    dropIndexes(table);
     table.Fields().Delete(kTempField);
     trans.commit();
     logItem(tableName, kBlank, owners == 1 ? owner : kTempField,
