@@ -1,5 +1,7 @@
 #include "SampleDefinitions.h"
 
+#include "definitions/DefinitionRefresh.h"
+
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
 #include "platform/vb/Variant.h"
@@ -52,49 +54,6 @@ void add(dao::Recordset& rs, std::initializer_list<std::pair<const char*, Varian
     rs.Update();
 }
 
-Variant integer(int v) { return Variant::fromInteger(static_cast<qint16>(v)); }
-
-// The wanted rows of one master, as the refresh reads a master: every table
-// but the engine's own, fields in upper case, indexes as the master spells them.
-void readMaster(dao::Database& master, const QString& dbName, dao::Recordset& newDef,
-                dao::Recordset& newIndexes)
-{
-    dao::TableDefs tables = master.TableDefs();
-    for (int t = 0; t < tables.Count(); ++t) {
-        dao::TableDef table = tables.Item(t);
-        const QString name = table.Name().trimmed();
-        if (name.left(4).toUpper() == QLatin1String("MSYS"))
-            continue;
-        dao::Fields fields = table.Fields();
-        for (int f = 0; f < fields.Count(); ++f) {
-            const dao::Field field = fields.Item(f);
-            add(newDef, {{"DBNAME", Variant(dbName)},
-                         {"TNAME", Variant(name.toUpper())},
-                         {"FNAME", Variant(field.Name().toUpper())},
-                         {"FSIZE", integer(field.Size())},
-                         {"FTYPE", integer(field.Type())},
-                         {"OPOS", integer(field.OrdinalPosition())}});
-        }
-        dao::Indexes indexes = table.Indexes();
-        for (int i = 0; i < indexes.Count(); ++i) {
-            const dao::Index index = indexes.Item(i);
-            const dao::Fields keys = index.Fields();
-            QString keyString;
-            newIndexes.AddNew();
-            for (int k = 0; k < 10; ++k) {
-                const QString key = k < keys.Count() ? keys.Item(k).Name() : QString(20, QLatin1Char(' '));
-                newIndexes.setField(QStringLiteral("IKEY%1").arg(k + 1, 2, 10, QLatin1Char('0')), Variant(key));
-            }
-            for (int k = 0; k < keys.Count(); ++k)
-                keyString += keys.Item(k).Name();
-            newIndexes.setField(QStringLiteral("DBNAME"), Variant(dbName));
-            newIndexes.setField(QStringLiteral("TNAME"), Variant(name));
-            newIndexes.setField(QStringLiteral("IName"), Variant(index.Name().trimmed()));
-            newIndexes.setField(QStringLiteral("KEYSTRING"), Variant(keyString));
-            newIndexes.Update();
-        }
-    }
-}
 
 }  // namespace
 
@@ -136,7 +95,9 @@ void buildDefinitions(const QString& schemaDir, const Layout& l)
 
         const dao::Schema schema = dao::loadSchema(schemaDir, file);
         dao::Database master = dao::createDatabase(schema, mastersDisk + QLatin1Char('/') + dbName + QStringLiteral(".mdb"));
-        readMaster(master, dbName, newDef, newIndexes);
+        // Read as the refresh reads a master.
+        definitions::FillTableDef(master, newDef, dbName, nullptr);
+        definitions::FillIndexDef(master, newIndexes, dbName, nullptr);
         master.Close();
     }
     databases.Close();

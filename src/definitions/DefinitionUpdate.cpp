@@ -360,13 +360,37 @@ bool DefinitionUpdate::emptySnapshotTable(dao::Recordset& rs, const QString& tab
 
 void DefinitionUpdate::UpdateDatabaseDefinition()
 {
+    // The target is let go however this ends (a No closes the window).
+    struct Release
+    {
+        DefinitionUpdate& run;
+        ~Release()
+        {
+            run.m_target = dao::Database();
+            run.m_wksTarget = dao::Workspace();
+        }
+    } release{*this};
+    m_wantedFields.clear();
+    m_wantedIndexes.clear();
+    m_oldFields.clear();
+    m_oldIndexes.clear();
+    m_dropped.clear();
+
     try {
         dao::Recordset newDef = m_zuldef.OpenRecordset(QStringLiteral("NEWDEF"), dao::dbOpenTable);
         dao::Recordset newIndexes = m_zuldef.OpenRecordset(QStringLiteral("NEWINDEXES"), dao::dbOpenTable);
         dao::Recordset oldDef = m_zuldef.OpenRecordset(QStringLiteral("OLDDEF"), dao::dbOpenTable);
         dao::Recordset oldIndexes = m_zuldef.OpenRecordset(QStringLiteral("OLDINDEXES"), dao::dbOpenTable);
 
-        if (!emptySnapshotTable(oldDef, QStringLiteral("OLDDEF"))) {
+        // Without a wanted definition every table would count as unwanted:
+        // the database is left alone.
+        if (!readWanted(newDef, newIndexes)) {
+            log(QStringLiteral("No Wanted Definition In NEWDEF. Database Skipped."));
+            bolDBOK = false;
+            bolDBComplete = false;
+        }
+
+        if (bolDBOK && !emptySnapshotTable(oldDef, QStringLiteral("OLDDEF"))) {
             log(QStringLiteral("Cannot Empty OLDDEF Table."));
             bolDBOK = false;
             bolDBComplete = false;
@@ -378,21 +402,28 @@ void DefinitionUpdate::UpdateDatabaseDefinition()
         }
 
         if (bolDBOK) {
-            dao::Workspace wksTARGET = dao::DBEngine::CreateWorkspace(
-                QStringLiteral("wksTARGET"), QStringLiteral("admin"), QString(), dao::dbUseJet);
-            dao::Database target;
-            if (vqIsBlank(vqDir(strTargetPath)))
-                target = dao::DBEngine::CreateDatabase(strTargetPath, dao::dbLangGeneral);
-            else
-                target = wksTARGET.OpenDatabase(strTargetPath);
+            m_wksTarget = dao::DBEngine::CreateWorkspace(QStringLiteral("wksTARGET"), QStringLiteral("admin"),
+                                                         QString(), dao::dbUseJet);
+            if (vqIsBlank(vqDir(strTargetPath))) {
+                // Created by the engine itself, then opened in the target's
+                // own workspace, whose transactions make each field rebuild
+                // whole or nothing.
+                dao::DBEngine::CreateDatabase(strTargetPath, dao::dbLangGeneral).Close();
+            }
+            m_target = m_wksTarget.OpenDatabase(strTargetPath);
 
             // The snapshot is taken once, before any change: every comparison
             // is made against the definition the database had when opened.
-            FillTableDef(target, oldDef);
-            FillIndexDef(target, oldIndexes);
+            FillTableDef(m_target, oldDef);
+            FillIndexDef(m_target, oldIndexes);
+            UpdateTableDefs();
+            if (bolRunFlag)
+                UpdateIndexDefs();
+            if (bolRunFlag)
+                UpdateOPOS();
 
-            target.Close();
-            wksTARGET.Close();
+            m_target.Close();
+            m_wksTarget.Close();
         }
 
         oldDef.Close();
@@ -424,6 +455,7 @@ void DefinitionUpdate::FillTableDef(dao::Database& target, dao::Recordset& oldDe
                 oldDef.setField(QStringLiteral("FTYPE"), vb::Variant::fromInteger(0));
                 oldDef.setField(QStringLiteral("OPOS"), vb::Variant::fromInteger(0));
                 oldDef.Update(dao::dbUpdateRegular);
+                m_oldFields.emplace_back(name, kBlank);
                 continue;
             }
             for (int f = 0; f < fields.Count(); ++f) {
@@ -436,6 +468,7 @@ void DefinitionUpdate::FillTableDef(dao::Database& target, dao::Recordset& oldDe
                 oldDef.setField(QStringLiteral("OPOS"),
                                 vb::Variant::fromInteger(static_cast<qint16>(field.OrdinalPosition())));
                 oldDef.Update(dao::dbUpdateRegular);
+                m_oldFields.emplace_back(name, field.Name());
             }
         }
     } catch (const Stop&) {
@@ -474,6 +507,7 @@ void DefinitionUpdate::FillIndexDef(dao::Database& target, dao::Recordset& oldIn
                     oldIndexes.setField(QStringLiteral("IKEY%1").arg(k + 1, 2, 10, QLatin1Char('0')),
                                         vb::Variant(keySlots[k]));
                 oldIndexes.Update(dao::dbUpdateRegular);
+                m_oldIndexes.push_back({name, index.Name().trimmed(), keyString});
             }
         }
     } catch (const Stop&) {

@@ -27,10 +27,12 @@
 #include "platform/dao/Dao.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace definitions {
 
@@ -64,6 +66,13 @@ public:
     virtual void showJobSite(const QString& name, const QString& folder) = 0;
     virtual void showFolder(const QString& folder) = 0;
     virtual void showDatabase(const QString& name) = 0;
+    // The table being worked on (" " when none).
+    virtual void showTable(const QString& name) = 0;
+    // The record labels of a field rebuild: shown, hidden, the record count and
+    // the record number (right-justified in ten characters).
+    virtual void showRecordLabels(bool visible) = 0;
+    virtual void showRecordCount(qint32 count) = 0;
+    virtual void showRecordNumber(const QString& number) = 0;
     virtual void showEndTexts(const QString& line1, const QString& line2) = 0;
     // A log row just saved: shown in the activity-log list.
     virtual void showLogRow(const LogRow& row) = 0;
@@ -157,6 +166,55 @@ private:
     struct Stop
     {
     };
+    // An error answered Yes inside a field rebuild: the rest of the table's
+    // wanted rows are skipped.
+    struct SkipTable
+    {
+    };
+
+    // The wanted and the snapshot definitions of the database being updated,
+    // read once; every name decision compares them trimmed and in upper case.
+    struct WantedField
+    {
+        QString table;  // TNAME as stored
+        QString field;  // FNAME trimmed
+        qint16 size = 0;
+        qint16 type = 0;
+        qint16 opos = 0;
+    };
+    struct WantedIndex
+    {
+        QString table;
+        QString name;
+        QString keyString;
+        QStringList keys;  // the non-blank slots, in slot order
+    };
+    struct SnapshotIndex
+    {
+        QString table;
+        QString name;
+        QString keyString;
+    };
+    // An index the engine dropped to change a field: its flags are kept when
+    // the wanted index of that name is created again.
+    struct DroppedIndex
+    {
+        QString table;
+        QString name;
+        bool primary = false;
+        bool unique = false;
+        bool ignoreNulls = false;
+    };
+    // What a field rebuild needs: the field as it is and as it is wanted.
+    struct Rebuild
+    {
+        QString table;
+        QString field;
+        int presentType = 0;
+        int presentSize = 0;
+        int wantedType = 0;
+        int wantedSize = 0;
+    };
 
     void runJobSite(int slot, dao::Recordset& databases);
     void processRow(dao::Recordset& databases);
@@ -164,6 +222,18 @@ private:
     void UpdateDatabaseDefinition();
     void FillTableDef(dao::Database& target, dao::Recordset& oldDef);
     void FillIndexDef(dao::Database& target, dao::Recordset& oldIndexes);
+    bool readWanted(dao::Recordset& newDef, dao::Recordset& newIndexes);
+    void UpdateTableDefs();
+    void AddNewTable(const std::vector<WantedField>& rows);
+    void ModifyTable(const std::vector<WantedField>& rows);
+    void ConvertFieldType(const Rebuild& r);
+    void ChangeFieldSize(const Rebuild& r);
+    void rebuildField(const Rebuild& r, bool convert);
+    void recoverTempField(dao::TableDef& table, const std::vector<WantedField>& rows);
+    void dropIndexes(dao::TableDef& table);
+    void UpdateIndexDefs();
+    void UpdateOPOS();
+    void logItem(const QString& table, const QString& index, const QString& field, const QString& action);
     bool emptySnapshotTable(dao::Recordset& rs, const QString& table);
     void copyUserAccessItems();
     void endRun(dao::Recordset& databases);
@@ -173,6 +243,14 @@ private:
     void log(const QString& action);
 
     RunHost& m_host;
+    // The target and its workspace while one database is updated.
+    dao::Workspace m_wksTarget;
+    dao::Database m_target;
+    std::vector<WantedField> m_wantedFields;
+    std::vector<WantedIndex> m_wantedIndexes;
+    std::vector<std::pair<QString, QString>> m_oldFields;  // table, field
+    std::vector<SnapshotIndex> m_oldIndexes;
+    std::vector<DroppedIndex> m_dropped;
     dao::Workspace m_wksDEF;
     dao::Database m_zuldef;
     dao::Recordset m_activityLog;

@@ -1,6 +1,7 @@
 #include "definitions/frmDBUDDU.h"
 
 #include "definitions/frmDBUPrint.h"
+#include "definitions/frmDBURefresh.h"
 #include "library/ErrorReporting.h"
 #include "library/TextHelpers.h"
 #include "platform/forms/Colors.h"
@@ -131,6 +132,8 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     lblNP4 = new forms::Label(fraNOWPROCESSING, QStringLiteral("lblNP4"));
     lblNP5 = new forms::Label(fraNOWPROCESSING, QStringLiteral("lblNP5"));
     lblNP6 = new forms::Label(fraNOWPROCESSING, QStringLiteral("lblNP6"));
+    lblNP3->setCaption(QStringLiteral("Record:"));
+    lblNP5->setCaption(QStringLiteral("of"));
     int left = 5760;
     for (forms::Label* l : {lblNP3, lblNP4, lblNP5, lblNP6}) {
         forms::Move(l, left, 600, 2000, 255);
@@ -282,6 +285,7 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     onClick(cmdClearTags, [this] { cmdClearTags_Click(); });
     onClick(cmdCancel, [this] { cmdCancel_Click(); });
     onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdRefresh, [this] { cmdRefresh_Click(); });
     onClick(cmdExit, [this] { cmdExit_Click(); });
 
     m_run = std::make_unique<definitions::DefinitionUpdate>(static_cast<definitions::RunHost&>(*this));
@@ -484,6 +488,15 @@ void frmDBUDDU::cmdPrint_Click()
     report.Show(forms::vbModal);
 }
 
+void frmDBUDDU::cmdRefresh_Click()
+{
+    if (!bolLoaded || !bolDeveloper || m_run->running())
+        return;
+    frmDBURefresh refresh;
+    refresh.strDATAPATH = strDATAPATH;
+    refresh.Show(forms::vbModal);
+}
+
 void frmDBUDDU::cmdExit_Click() { Unload(); }
 
 void frmDBUDDU::alButton(int keyCode)
@@ -550,6 +563,30 @@ void frmDBUDDU::showDatabase(const QString& name)
 {
     lblNPDBNAME->setText(name);
     lblNPDBNAME->repaint();
+}
+
+void frmDBUDDU::showTable(const QString& name)
+{
+    lblNP2->setText(name);
+    lblNP2->repaint();
+}
+
+void frmDBUDDU::showRecordLabels(bool visible)
+{
+    for (forms::Label* l : {lblNP3, lblNP4, lblNP5, lblNP6})
+        l->setVisible(visible);
+}
+
+void frmDBUDDU::showRecordCount(qint32 count)
+{
+    lblNP6->setText(QString::number(count));
+    lblNP6->repaint();
+}
+
+void frmDBUDDU::showRecordNumber(const QString& number)
+{
+    lblNP4->setText(number);
+    lblNP4->repaint();
 }
 
 void frmDBUDDU::showEndTexts(const QString& line1, const QString& line2)

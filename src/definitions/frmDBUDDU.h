@@ -122,6 +122,7 @@ private:
     void cmdClearTags_Click();
     void cmdCancel_Click();
     void cmdPrint_Click();
+    void cmdRefresh_Click();
     void cmdExit_Click();
     void alButton(int keyCode);
     void paintJobSiteRow(int row, bool highlighted);
@@ -137,6 +138,10 @@ private:
     void showJobSite(const QString& name, const QString& folder) override;
     void showFolder(const QString& folder) override;
     void showDatabase(const QString& name) override;
+    void showTable(const QString& name) override;
+    void showRecordLabels(bool visible) override;
+    void showRecordCount(qint32 count) override;
+    void showRecordNumber(const QString& number) override;
     void showEndTexts(const QString& line1, const QString& line2) override;
     void showLogRow(const definitions::LogRow& row) override;
     void yield() override;

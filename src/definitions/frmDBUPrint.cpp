@@ -36,6 +36,8 @@ frmDBUPrint::~frmDBUPrint() = default;
 void frmDBUPrint::Form_Load()
 {
     ReportWindow::Form_Load();
+    // The preview fits the page's width, as it does once a report has ended.
+    VSPrinter->setZoomMode(printer::Printer::zmPageWidth);
     bolOpen = false;
     try {
         m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksDBU"), QStringLiteral("ZULDEF.mdb"));

@@ -3,6 +3,7 @@
 // copy of the user access items.
 
 #include "DefinitionsFixture.h"
+#include "RunFixture.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -15,12 +16,16 @@
 #include <QDateTime>
 
 #include <deque>
+#include <map>
 #include <functional>
 
 using namespace definitions;
 using deftest::DbRow;
 using deftest::DefinitionsFolder;
 using deftest::row;
+using deftest::Host;
+using deftest::RunTest;
+using deftest::site;
 
 namespace {
 
@@ -28,7 +33,6 @@ const QString kOk = QStringLiteral("Database Ok. No Changes Made.");
 const QString kMissing = QStringLiteral("Cannot Find Database.");
 const QString kDevelopment = QStringLiteral("Cannot Process. Development Databases.");
 
-JobSite site(int tag, const QString& name, const QString& folder) { return {tag, name, folder}; }
 
 // ---- the tag list -------------------------------------------------------------------
 
@@ -107,88 +111,6 @@ TEST(TagList, TagAllTakesTheFirst51InIndexOrderAndRefusesLargeTags)
     EXPECT_FALSE(tags.holds(7) && tags.slot(0).name == QStringLiteral("OLD"));
 }
 
-// ---- a host that records what the window would show ---------------------------------
-
-struct Host : RunHost
-{
-    DefinitionUpdate* run = nullptr;
-    std::vector<LogRow> shown;
-    std::deque<bool> answers;   // to "Continue Processing?"
-    QStringList questions;      // procedure and number of each question
-    int closes = 0;
-    std::optional<JobSite> current;
-    qint16 taggedCurrent = 0;
-    bool uai = false;
-    std::function<void()> onYield;
-    int yields = 0;
-    QString line1, line2;
-    bool ended = false;
-
-    void runStarting() override {}
-    std::optional<JobSite> currentJobSite() override { return current; }
-    void currentJobSiteTagged(qint16 tag) override { taggedCurrent = tag; }
-    void closeJobSiteList() override {}
-    void showJobSite(const QString&, const QString&) override {}
-    void showFolder(const QString&) override {}
-    void showDatabase(const QString&) override {}
-    void showEndTexts(const QString& a, const QString& b) override
-    {
-        line1 = a;
-        line2 = b;
-    }
-    void showLogRow(const LogRow& r) override { shown.push_back(r); }
-    void yield() override
-    {
-        ++yields;
-        if (onYield)
-            onYield();
-    }
-    bool continueOnError(const QString& procedure, int number, const QString&) override
-    {
-        questions << procedure + QStringLiteral(" ") + QString::number(number);
-        const bool a = answers.empty() ? false : answers.front();
-        if (!answers.empty())
-            answers.pop_front();
-        return a;
-    }
-    void closeWindow() override { ++closes; }
-    bool updateUserAccessItems() override { return uai; }
-    void runEnded() override { ended = true; }
-};
-
-class RunTest : public ::testing::Test
-{
-protected:
-    RunTest() : clock(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))) { previous = vb::setClock(&clock); }
-    ~RunTest() override { vb::setClock(previous); }
-
-    // The run with the job sites tagged in order (SITE1 in C:\SITES\S1 ...).
-    void runOver(int sites, bool developer = false, const QString& userPath = QString())
-    {
-        DefinitionUpdate run(host);
-        host.run = &run;
-        run.strMODULEID = QStringLiteral("M");
-        run.strUSERPATH = userPath;
-        run.bolDeveloper = developer;
-        run.openDefinitions();
-        for (int s = 1; s <= sites; ++s) {
-            folder.mkdir(QStringLiteral("drive_c/SITES/S%1").arg(s));
-            run.tags.toggle(site(s, QStringLiteral("SITE%1").arg(s), QStringLiteral("C:\\SITES\\S%1").arg(s)));
-        }
-        run.ProcessTaggedItems();
-        runFlag = run.bolRunFlag;
-        onceOnly = run.strOnceOnly[0];
-        host.run = nullptr;
-    }
-
-    vb::FixedClock clock;
-    vb::Clock* previous = nullptr;
-    DefinitionsFolder folder;
-    Host host;
-    bool runFlag = false;
-    QString onceOnly;
-};
-
 // ---- the rows of DATABASES -----------------------------------------------------------
 
 struct RowCase
@@ -248,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"RequiredMissingIsLoggedAndCreated",
                 {{"newdb ", " dbpaths", "M"}},
                 {},
-                {row(S1, "NEWDB", kMissing), row(S1, "NEWDB", kOk)},
+                {row(S1, "NEWDB", kMissing), {S1, "NEWDB", "T", " ", " ", "Added New Table."},
+                 {S1, "NEWDB", "T", " ", "A", "Added Field."}},
                 {"drive_c/SITES/S1/NEWDB.mdb"}},
         RowCase{"OptionalMissingIsSkippedSilently",
                 {{"OPTDB", "DBPATHS", "M", true}}, {}, {}, {}, {"drive_c/SITES/S1/OPTDB.mdb"}},
@@ -257,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"AllModulesIsRequiredEvenWhenOptional",
                 {{"ADB", "DBPATHS", "A", true}},
                 {},
-                {row(S1, "ADB", kMissing), row(S1, "ADB", kOk)},
+                {row(S1, "ADB", kMissing), {S1, "ADB", "T", " ", " ", "Added New Table."},
+                 {S1, "ADB", "T", " ", "A", "Added Field."}},
                 {"drive_c/SITES/S1/ADB.mdb"}},
         RowCase{"LowerCaseLetterIsAnotherModule",
                 {{"MDB", "DBPATHS", "m", false}}, {}, {}, {}, {"drive_c/SITES/S1/MDB.mdb"}},
@@ -334,6 +258,19 @@ TEST_F(RunTest, NothingTaggedUpdatesTheCurrentJobSiteAndStampsEveryRow)
     }
 }
 
+TEST_F(RunTest, TheLogOfTheLastRunIsReplaced)
+{
+    testdb::addRows(folder.zuldef(), QStringLiteral("ACTIVITYLOG"), {QStringLiteral("PATHNAME"), QStringLiteral("Action")},
+                    {{vb::Variant(QStringLiteral("OLD")), vb::Variant(QStringLiteral("Old row."))}});
+    folder.addDatabases({{"SITEDB", "DBPATHS"}});
+    folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
+    folder.target(QStringLiteral("drive_c/SITES/S1/SITEDB.mdb"));
+    runOver(1);
+    EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row(S1, "SITEDB", kOk)}));
+    EXPECT_TRUE(host.ended);
+}
+
 TEST_F(RunTest, TorvInTheDataFolderIsSeenForTheRestOfTheSite)
 {
     folder.addDatabases({{"SITEDB", "DBPATHS"}, {"QOX", "QOXPATH"}, {"LATER", "DBPATHS"}});
@@ -342,10 +279,10 @@ TEST_F(RunTest, TorvInTheDataFolderIsSeenForTheRestOfTheSite)
     folder.target(QStringLiteral("drive_c/DATA/TORV.mdb"));
     folder.target(QStringLiteral("drive_c/SITES/S1/SITEDB.mdb"));
     folder.target(QStringLiteral("drive_c/SITES/S1/LATER.mdb"));
-    std::vector<bool> torv;
-    host.onYield = [&] { torv.push_back(host.run->bolTORV); };
+    std::map<QString, bool> torv;
+    host.onYield = [&] { torv[host.run->strDBNAME] = host.run->bolTORV; };
     runOver(1);
-    EXPECT_EQ(torv, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(torv, (std::map<QString, bool>{{"SITEDB", false}, {"QOX", true}, {"LATER", true}}));
 }
 
 // ---- the snapshot ---------------------------------------------------------------------
@@ -366,7 +303,9 @@ TEST_F(RunTest, SnapshotRecordsFieldsAndIndexKeysAndLeavesOutSystemTables)
                       + QStringLiteral("  index Wide : ") + keys + QStringLiteral("\n")
                       + QStringLiteral("table msysLocal\n  field X Long\n"));
     runOver(1);
-    ASSERT_EQ(folder.log(), (std::vector<LogRow>{row(S1, "SNAP", kOk)}));
+    // The snapshot is the definition before the engine changed it (it wants
+    // only table T here).
+    ASSERT_TRUE(host.questions.isEmpty()) << host.questions.join(QLatin1Char(',')).toStdString();
 
     const auto def = testdb::readRows(folder.zuldef(), QStringLiteral("OLDDEF"),
                                       {QStringLiteral("TNAME"), QStringLiteral("FNAME"), QStringLiteral("FSIZE"),
@@ -422,8 +361,8 @@ TEST_F(RunTest, CancelStopsBetweenDatabasesAndStillCopiesTheUserAccessItems)
         for (int d = 1; d <= 4; ++d)
             folder.target(QStringLiteral("drive_c/SITES/S%1/D%2.mdb").arg(s).arg(d));
     host.uai = true;
-    host.onYield = [&] {
-        if (host.yields == 3)
+    host.onLog = [&](const LogRow& r) {
+        if (r.dbName == QLatin1String("D3"))
             host.run->cancel();
     };
     runOver(2, true);

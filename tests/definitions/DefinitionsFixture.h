@@ -78,6 +78,48 @@ public:
                         {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules"),
                          QStringLiteral("Optional"), QStringLiteral("ONLYONCE")},
                         values);
+        // Each database wants what target() gives by default (table T with a
+        // Long A), so a present target needs no change.
+        QStringList names;
+        for (const DbRow& r : rows)
+            if (!names.contains(r.name.trimmed().toUpper()))
+                names << r.name.trimmed().toUpper();
+        for (const QString& n : names)
+            addWanted(n, {{QStringLiteral("T"), QStringLiteral("A"), 4, 4, 0}});
+    }
+
+    struct WantedField
+    {
+        QString table;
+        QString field;
+        int size;
+        int type;
+        int opos;
+    };
+    void addWanted(const QString& db, const std::vector<WantedField>& fields) const
+    {
+        std::vector<testdb::Row> values;
+        for (const WantedField& f : fields)
+            values.push_back({vb::Variant(db), vb::Variant(f.table), vb::Variant(f.field),
+                              vb::Variant::fromInteger(static_cast<qint16>(f.size)),
+                              vb::Variant::fromInteger(static_cast<qint16>(f.type)),
+                              vb::Variant::fromInteger(static_cast<qint16>(f.opos))});
+        testdb::addRows(m_zuldef, QStringLiteral("NEWDEF"),
+                        {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME"),
+                         QStringLiteral("FSIZE"), QStringLiteral("FTYPE"), QStringLiteral("OPOS")},
+                        values);
+    }
+    // One wanted index (its keys in slot order).
+    void addWantedIndex(const QString& db, const QString& table, const QString& name, const QStringList& keys) const
+    {
+        testdb::Row values{vb::Variant(db), vb::Variant(table), vb::Variant(name), vb::Variant(keys.join(QString()))};
+        QStringList fields{QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("IName"),
+                           QStringLiteral("KEYSTRING")};
+        for (int k = 1; k <= 10; ++k) {
+            fields << QStringLiteral("IKEY%1").arg(k, 2, 10, QLatin1Char('0'));
+            values.push_back(vb::Variant(k <= keys.size() ? keys[k - 1] : QString(20, QLatin1Char(' '))));
+        }
+        testdb::addRows(m_zuldef, QStringLiteral("NEWINDEXES"), fields, {values});
     }
 
     // A small database from schema text at `relative` under the temporary folder

@@ -4,6 +4,7 @@
 
 #include "definitions/frmDBUDDU.h"
 #include "definitions/frmDBUPrint.h"
+#include "definitions/frmDBURefresh.h"
 
 #include "DefinitionsFixture.h"
 #include "platform/forms/Colors.h"
@@ -145,6 +146,21 @@ TEST_F(UpdateWindow, TagPaintsTheRowsAndTogglesTheJobSite)
     EXPECT_EQ(colours(0), std::make_pair(kGreen, kBlack));
 }
 
+TEST_F(UpdateWindow, ARowClickMakesItsJobSiteCurrentAndTheEndRowOnlyTakesTheFocus)
+{
+    jobSites(3);
+    frmDBUDDU& u = open();
+    testsupport::click(u.lblPATHTEXT(2));
+    EXPECT_EQ(u.jobSiteList().intCurRow, 2);
+    EXPECT_EQ(colours(2), std::make_pair(kYellow, kBlack));
+    EXPECT_EQ(colours(0), std::make_pair(kWhite, kBlack));
+    press(Qt::Key_T);
+    EXPECT_TRUE(u.tagList().holds(3));
+    testsupport::click(u.lblPATHNAME(5));  // a blank row
+    EXPECT_EQ(u.jobSiteList().intCurRow, 3);
+    EXPECT_EQ(testsupport::focused(), u.hsbMAIN);
+}
+
 TEST_F(UpdateWindow, TagAllTakes51AndTheNextTagIsRefused)
 {
     jobSites(52);
@@ -228,6 +244,44 @@ TEST_F(UpdateWindow, BeginRunsOverTheTaggedSitesAndEndsWithTheLogFromItsStart)
     });
     testsupport::click(u.cmdPrint);
     EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("frmDBUPrint")});
+}
+
+TEST_F(UpdateWindow, DuringTheRunTheLogListShowsTheLastEightRows)
+{
+    jobSites(1);
+    std::vector<DbRow> rows;
+    for (int d = 1; d <= 20; ++d)
+        rows.push_back({QStringLiteral("D%1").arg(d, 2, 10, QLatin1Char('0')), QStringLiteral("DBPATHS")});
+    folder.addDatabases(rows);
+    for (int d = 1; d <= 20; ++d)
+        folder.target(QStringLiteral("drive_c/SITES/1/D%1.mdb").arg(d, 2, 10, QLatin1Char('0')));
+    frmDBUDDU& u = open();
+    press(Qt::Key_T);
+    // What the list shows at each yield, one per database.
+    std::vector<QStringList> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (u.run().running())
+            seen.push_back(logRows());
+    });
+    watch.start(0);
+    testsupport::click(u.cmdCancel);
+    watch.stop();
+    ASSERT_FALSE(seen.empty());
+    QStringList last;
+    for (int d = 13; d <= 20; ++d)
+        last << QStringLiteral("S01|D%1|").arg(d) + kOk;
+    EXPECT_EQ(seen.back(), last);
+    // At the end the list shows the log from its first row.
+    EXPECT_EQ(logRows().first(), QStringLiteral(" S01| D01| ") + kOk);
+}
+
+TEST_F(UpdateWindow, EscClosesTheWindowWhileExitIsShown)
+{
+    jobSites(2);
+    frmDBUDDU& u = open();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(u.isLoaded());
 }
 
 TEST_F(UpdateWindow, NothingTaggedUpdatesTheCurrentSiteAndPaintsItTagged)
@@ -446,6 +500,52 @@ TEST(SampleDefinitions, ARunOverTheSampleReachesEveryDatabase)
     EXPECT_TRUE(log.filter(QStringLiteral("RIVERBEND|ZULQOX|")).isEmpty());
     for (const QString& line : log)
         EXPECT_TRUE(line.endsWith(QStringLiteral("|Database Ok. No Changes Made."))) << line.toStdString();
+    w.Unload();
+}
+
+}  // namespace
+
+namespace {
+
+// On the developer's machine Refresh rebuilds the sample's wanted definitions
+// from its masters; the sample has no network database, which the look-up tells.
+TEST(SampleDefinitions, RefreshRebuildsTheWantedDefinitionFromTheMasters)
+{
+    testdb::SampleFolder sample;
+    const QString zuldef = sample.folder() + QStringLiteral("/ZULDEF.mdb");
+    const auto before = testdb::readRows(zuldef, QStringLiteral("NEWDEF"),
+                                         {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")},
+                                         QStringLiteral("NEWDEF"));
+    testdb::addRows(zuldef, QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME")}, {{vb::Variant(QStringLiteral("STALE"))}});
+    QDir(sample.layout().driveC).mkpath(QStringLiteral("DEV"));
+    QFile project(sample.layout().driveC + QStringLiteral("/DEV/PROJECT.VBP"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.close();
+    qputenv("ORVANTA_DEVELOPER_PROJECT", "C:\\DEV\\PROJECT.VBP");
+
+    ScriptedPrompter prompter(ScriptedPrompter::AnswerDefaults);
+    testsupport::ScriptedModals modals;
+    QString end;
+    modals.answerWindow(QStringLiteral("frmDBURefresh"), [&end](forms::Form& f) {
+        auto& r = static_cast<frmDBURefresh&>(f);
+        EXPECT_EQ(r.windowTitle(), QStringLiteral("Refresh Database Definitions"));
+        testsupport::click(r.cmdCancel);
+        end = r.lblDBNAME->text() + QStringLiteral("|") + r.lblDBDESC->text();
+        EXPECT_FALSE(r.cmdCancel->isVisible());
+        testsupport::click(r.cmdExit);
+    });
+    frmDBUDDU w;
+    w.Show();
+    testsupport::settle();
+    testsupport::click(w.cmdRefresh);
+    qunsetenv("ORVANTA_DEVELOPER_PROJECT");
+    EXPECT_EQ(end, QStringLiteral("Finished|Database Definitions Have Been Refreshed."));
+    EXPECT_EQ(testdb::readRows(zuldef, QStringLiteral("NEWDEF"),
+                               {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")},
+                               QStringLiteral("NEWDEF")),
+              before);
+    ASSERT_FALSE(prompter.messages().empty());
+    EXPECT_EQ(prompter.messages().back().title, QStringLiteral("Cannot Access"));
     w.Unload();
 }
 

@@ -1,0 +1,604 @@
+// The comparison steps of the update of one database: tables and fields, the
+// field rebuilds of a type or size change, indexes and field order. Every
+// decision is made between the snapshot taken when the database was opened and
+// the wanted definition; names are matched trimmed and in upper case, so a
+// name that differs only in case is never taken for an unwanted one.
+
+#include "definitions/DefinitionUpdate.h"
+#include "definitions/FieldConversion.h"
+
+#include "library/DatabaseHelpers.h"
+#include "library/TextHelpers.h"
+#include "platform/vb/Interaction.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace definitions {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+const QString kTempField = QStringLiteral("TEMPFIELD");
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kKeySlots = 10;
+
+QString key(const QString& name) { return name.trimmed().toUpper(); }
+bool same(const QString& a, const QString& b) { return key(a) == key(b); }
+
+QString text(dao::Recordset& rs, const QString& field) { return vb::CStr(vqNullCheck(rs.Fields(field))); }
+qint16 integer(dao::Recordset& rs, const QString& field) { return vb::CInt(vqNullCheck(rs.Fields(field))); }
+
+bool hasTable(dao::Database& db, const QString& name)
+{
+    dao::TableDefs tables = db.TableDefs();
+    for (int t = 0; t < tables.Count(); ++t)
+        if (same(tables.Item(t).Name(), name))
+            return true;
+    return false;
+}
+
+bool hasField(dao::TableDef& table, const QString& name)
+{
+    dao::Fields fields = table.Fields();
+    for (int f = 0; f < fields.Count(); ++f)
+        if (same(fields.Item(f).Name(), name))
+            return true;
+    return false;
+}
+
+bool hasIndex(dao::TableDef& table, const QString& name)
+{
+    dao::Indexes indexes = table.Indexes();
+    for (int i = 0; i < indexes.Count(); ++i)
+        if (same(indexes.Item(i).Name(), name))
+            return true;
+    return false;
+}
+
+dao::Field newField(dao::TableDef& table, const QString& name, int type, int size, bool allowZeroLength)
+{
+    dao::Field f = table.CreateField(name, type, size);
+    if (allowZeroLength)
+        f.setAllowZeroLength(true);
+    return f;
+}
+
+// Commits the target's changes when asked, rolls them back otherwise.
+class Transaction
+{
+public:
+    explicit Transaction(dao::Workspace& ws) : m_ws(ws) { m_ws.BeginTrans(); }
+    ~Transaction()
+    {
+        if (m_open) {
+            try {
+                m_ws.Rollback();
+            } catch (const vb::RuntimeError& e) {
+                qWarning("Rollback of a field change failed: %d %s", e.number(), qPrintable(e.description()));
+            }
+        }
+    }
+    void commit()
+    {
+        m_ws.CommitTrans();
+        m_open = false;
+    }
+    void rollback()
+    {
+        m_open = false;
+        m_ws.Rollback();
+    }
+
+private:
+    dao::Workspace& m_ws;
+    bool m_open = true;
+};
+
+}  // namespace
+
+void DefinitionUpdate::logItem(const QString& table, const QString& index, const QString& field,
+                               const QString& action)
+{
+    AddActivityLog(strPATHNAME, strDBNAME, table, index, field, action);
+}
+
+// ---- the wanted definition --------------------------------------------------------
+
+bool DefinitionUpdate::readWanted(dao::Recordset& newDef, dao::Recordset& newIndexes)
+{
+    const vb::Variant db(strDBNAME);
+    if (vqNotBlank(vqSeek(newDef, QStringLiteral("NEWDEF"), {{db, newDef.Fields(QStringLiteral("DBNAME"))}}))) {
+        for (; vqInbounds(newDef, {{db, newDef.Fields(QStringLiteral("DBNAME"))}}); newDef.MoveNext())
+            m_wantedFields.push_back({text(newDef, QStringLiteral("TNAME")),
+                                      text(newDef, QStringLiteral("FNAME")).trimmed(),
+                                      integer(newDef, QStringLiteral("FSIZE")), integer(newDef, QStringLiteral("FTYPE")),
+                                      integer(newDef, QStringLiteral("OPOS"))});
+    }
+    if (vqNotBlank(vqSeek(newIndexes, QStringLiteral("NEWINDEXES"),
+                          {{db, newIndexes.Fields(QStringLiteral("DBNAME"))}}))) {
+        for (; vqInbounds(newIndexes, {{db, newIndexes.Fields(QStringLiteral("DBNAME"))}}); newIndexes.MoveNext()) {
+            WantedIndex w{text(newIndexes, QStringLiteral("TNAME")).trimmed(),
+                          text(newIndexes, QStringLiteral("IName")).trimmed(),
+                          text(newIndexes, QStringLiteral("KEYSTRING")).trimmed(),
+                          {}};
+            for (int n = 1; n <= kKeySlots; ++n) {
+                const QString slot =
+                    text(newIndexes, QStringLiteral("IKEY%1").arg(n, 2, 10, QLatin1Char('0'))).trimmed();
+                if (!slot.isEmpty())
+                    w.keys << slot;
+            }
+            m_wantedIndexes.push_back(w);
+        }
+    }
+    return !m_wantedFields.empty();
+}
+
+// ---- tables and fields ------------------------------------------------------------
+
+void DefinitionUpdate::UpdateTableDefs()
+{
+    try {
+        // The wanted rows table by table; the index orders names without
+        // regard to case, so a table's rows stand together.
+        size_t first = 0;
+        while (first < m_wantedFields.size()) {
+            size_t end = first;
+            while (end < m_wantedFields.size() && same(m_wantedFields[end].table, m_wantedFields[first].table))
+                ++end;
+            const std::vector<WantedField> rows(m_wantedFields.begin() + static_cast<std::ptrdiff_t>(first),
+                                                m_wantedFields.begin() + static_cast<std::ptrdiff_t>(end));
+            m_host.showTable(rows.front().table);
+            const bool inSnapshot = std::any_of(m_oldFields.begin(), m_oldFields.end(),
+                                                [&](const auto& f) { return same(f.first, rows.front().table); });
+            if (inSnapshot)
+                ModifyTable(rows);
+            else
+                AddNewTable(rows);
+            m_host.yield();
+            if (!bolRunFlag)
+                return;
+            first = end;
+        }
+    } catch (const Stop&) {
+        throw;
+    } catch (...) {
+        stepError(QStringLiteral("UpdateTableDefs"), false);
+    }
+}
+
+void DefinitionUpdate::AddNewTable(const std::vector<WantedField>& rows)
+{
+    const QString table = rows.front().table;
+    try {
+        // A table the snapshot missed (an earlier step failed) is never
+        // created twice.
+        if (hasTable(m_target, table)) {
+            bolDBComplete = false;
+            for (size_t i = 1; i < rows.size(); ++i)
+                m_host.yield();
+            logItem(table, kBlank, kBlank, QStringLiteral("ERROR CREATING TABLE.TABLE EXITS"));
+            return;
+        }
+        dao::TableDef td = m_target.CreateTableDef(table.toUpper());
+        logItem(table, kBlank, kBlank, QStringLiteral("Added New Table."));
+        bolChanges = true;
+        for (const WantedField& w : rows) {
+            logItem(table, kBlank, w.field, QStringLiteral("Added Field."));
+            td.Fields().Append(newField(td, w.field, w.type, w.size, w.type == dao::dbText));
+            bolChanges = true;
+        }
+        m_target.TableDefs().Append(td);
+    } catch (const Stop&) {
+        throw;
+    } catch (...) {
+        stepError(QStringLiteral("AddNewTable"), false);
+    }
+}
+
+void DefinitionUpdate::ModifyTable(const std::vector<WantedField>& rows)
+{
+    const QString table = rows.front().table;
+    try {
+        dao::TableDef td = m_target.TableDefs(table);
+        recoverTempField(td, rows);
+        for (const WantedField& w : rows) {
+            qint16 wantedSize = w.size;
+            // Job sites with TORV keep longer cost codes for their employees.
+            if (bolTORV && table == QLatin1String("EMPLOYEE") && w.field.left(8) == QLatin1String("COSTCODE"))
+                wantedSize = 24;
+
+            const bool inSnapshot = std::any_of(m_oldFields.begin(), m_oldFields.end(), [&](const auto& f) {
+                return same(f.first, table) && same(f.second, w.field);
+            });
+            if (!inSnapshot) {
+                logItem(table, kBlank, w.field, QStringLiteral("Added New Field"));
+                td.Fields().Append(newField(td, w.field, w.type, wantedSize, w.type == dao::dbText));
+                bolChanges = true;
+            } else {
+                dao::Field f = td.Fields(w.field);
+                const Rebuild r{table, f.Name(), f.Type(), static_cast<qint16>(f.Size()), w.type, wantedSize};
+                if (r.presentType != r.wantedType)
+                    ConvertFieldType(r);
+                else if (r.presentSize != r.wantedSize)
+                    ChangeFieldSize(r);
+                else if (w.type == dao::dbText && !f.AllowZeroLength())
+                    f.setAllowZeroLength(true);
+            }
+            if (!bolRunFlag)
+                return;
+        }
+    } catch (const Stop&) {
+        throw;
+    } catch (const SkipTable&) {
+        // The rebuild asked its own question.
+    } catch (...) {
+        stepError(QStringLiteral("ModifyTable"), false);
+    }
+}
+
+void DefinitionUpdate::dropIndexes(dao::TableDef& table)
+{
+    dao::Indexes indexes = table.Indexes();
+    while (indexes.Count() > 0) {
+        dao::Index i = indexes.Item(0);
+        const QString name = i.Name();
+        m_dropped.push_back({table.Name(), name, i.Primary(), i.Unique(), i.IgnoreNulls()});
+        indexes.Delete(name);
+    }
+}
+
+// A TEMPFIELD left by an interrupted rebuild holds the field's converted
+// values. When the field it belongs to is plain to see (the wanted field is
+// missing, or one field of its type and size is empty wherever it differs
+// from TEMPFIELD), the values go back into that field; when no field can be
+// its owner, the old field was never touched and TEMPFIELD only copied it.
+// Anything else is left for a person to judge.
+void DefinitionUpdate::recoverTempField(dao::TableDef& table, const std::vector<WantedField>& rows)
+{
+    if (!hasField(table, kTempField))
+        return;
+    const QString tableName = table.Name();
+    dao::Field temp = table.Fields(kTempField);
+    const int type = temp.Type();
+    const int size = temp.Size();
+
+    QString owner;
+    bool missing = false;
+    int owners = 0;
+    for (const WantedField& w : rows)
+        if (w.type == type && !hasField(table, w.field)) {
+            owner = w.field;
+            missing = true;
+            ++owners;
+        }
+    if (owners == 0) {
+        dao::Fields fields = table.Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            dao::Field f = fields.Item(i);
+            if (same(f.Name(), kTempField) || f.Type() != type || f.Size() != size)
+                continue;
+            dao::Recordset rs = m_target.OpenRecordset(tableName, dao::dbOpenTable);
+            bool consistent = true;
+            bool gap = false;
+            for (; consistent && !rs.EOF_(); rs.MoveNext()) {
+                const vb::Variant v = rs.field(f.Name());
+                const vb::Variant t = rs.field(kTempField);
+                if (v.isNull())
+                    gap = gap || !t.isNull();
+                else if (t.isNull() || vb::CStr(v) != vb::CStr(t))
+                    consistent = false;
+            }
+            rs.Close();
+            if (consistent && gap) {
+                owner = f.Name();
+                ++owners;
+            }
+        }
+    }
+    if (owners > 1) {
+        bolDBComplete = false;
+        logItem(tableName, kBlank, kTempField, QStringLiteral("Cannot Recover TEMPFIELD. Table Not Changed."));
+        throw SkipTable();
+    }
+
+    Transaction trans(m_wksTarget);
+    if (owners == 1) {
+        if (missing)
+            table.Fields().Append(newField(table, owner, type, size, type == dao::dbText || type == dao::dbMemo));
+        dao::Recordset rs = m_target.OpenRecordset(tableName, dao::dbOpenTable);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const vb::Variant t = rs.field(kTempField);
+            if (t.isNull() || !rs.field(owner).isNull())
+                continue;
+            rs.Edit();
+            rs.setField(owner, t);
+            rs.Update(dao::dbUpdateRegular);
+        }
+        rs.Close();
+    }
+    table.Fields().Delete(kTempField);
+    trans.commit();
+    logItem(tableName, kBlank, owners == 1 ? owner : kTempField,
+            owners == 1 ? QStringLiteral("Recovered Field Values From TEMPFIELD.")
+                        : QStringLiteral("Removed TEMPFIELD Left By An Earlier Update."));
+    bolChanges = true;
+}
+
+// ---- field rebuilds ---------------------------------------------------------------
+
+void DefinitionUpdate::ConvertFieldType(const Rebuild& r) { rebuildField(r, true); }
+
+void DefinitionUpdate::ChangeFieldSize(const Rebuild& r) { rebuildField(r, false); }
+
+// The field is rebuilt through TEMPFIELD inside one transaction of the
+// target's workspace: a stop or an error leaves the table as it was, indexes
+// and values included.
+void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
+{
+    const bool textLike = r.wantedType == dao::dbText || (convert && r.wantedType == dao::dbMemo);
+    const bool shrink = r.presentSize > r.wantedSize;
+    bool warn = true;
+    bool unconvertible = false;
+    const size_t droppedBefore = m_dropped.size();
+
+    auto labelsOff = [&] {
+        m_host.showTable(kBlank);
+        m_host.showRecordLabels(false);
+    };
+    // One pass over the records; `step` handles the current one.
+    auto pass = [&](const std::function<void(dao::Recordset&)>& step, bool stoppable) {
+        dao::Recordset rs = m_target.OpenRecordset(r.table, dao::dbOpenTable);
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            qint32 number = 1;
+            m_host.showRecordCount(rs.RecordCount());
+            while (!rs.EOF_()) {
+                m_host.showRecordNumber(vqRJustifyLong(number, 10));
+                step(rs);
+                m_host.yield();
+                // A Cancel during the copy back takes effect once every
+                // record has its value again.
+                if (stoppable && !bolRunFlag)
+                    break;
+                rs.MoveNext();
+                ++number;
+            }
+        }
+        rs.Close();
+    };
+
+    m_host.showRecordLabels(true);
+    m_host.showTable(r.table);
+    try {
+        Transaction trans(m_wksTarget);
+        dao::TableDef td = m_target.TableDefs(r.table);
+        dropIndexes(td);
+        td.Fields().Append(newField(td, kTempField, r.wantedType, r.wantedSize, textLike));
+
+        pass(
+            [&](dao::Recordset& rs) {
+                rs.Edit();
+                const vb::Variant value = vqNullCheck(rs.Fields(r.field));
+                if (!convert) {
+                    rs.setField(kTempField, shrink ? vb::Variant(vb::CStr(value).left(r.wantedSize)) : value);
+                    rs.Update(dao::dbUpdateRegular);
+                    return;
+                }
+                const ConvertedValue c = convertValue(value, r.presentType, r.wantedType, r.wantedSize);
+                if (c.convertible) {
+                    rs.setField(kTempField, c.value);
+                    rs.Update(dao::dbUpdateRegular);
+                    return;
+                }
+                rs.CancelUpdate();
+                unconvertible = true;
+                if (!warn)
+                    return;
+                const int answer = vb::MsgBox(QStringLiteral("Unable to Convert Data in Field: ") + r.field.trimmed()
+                                                  + QStringLiteral(" located in Table: ") + r.table.trimmed() + kCrLf
+                                                  + QStringLiteral("DATA IN THIS FIELD WILL BE LOST.") + kCrLf + kCrLf
+                                                  + QStringLiteral("OK to Continue?"),
+                                              vb::vbYesNo + vb::vbQuestion, QStringLiteral("Data Will Be Lost"));
+                if (answer == vb::vbNo) {
+                    bolRunFlag = false;
+                    bolDBOK = false;
+                    return;
+                }
+                if (vb::MsgBox(QStringLiteral("Warn Again if Unable to Convert Data?"), vb::vbYesNo + vb::vbQuestion,
+                               QStringLiteral("Continue Warning?"))
+                    == vb::vbNo)
+                    warn = false;
+            },
+            true);
+
+        if (!bolRunFlag) {
+            // Stopped: the table stays as it was; the database is not done.
+            trans.rollback();
+            m_dropped.resize(droppedBefore);
+            bolDBComplete = false;
+            labelsOff();
+            return;
+        }
+
+        td.Fields().Delete(r.field);
+        td.Fields().Append(newField(td, r.field, r.wantedType, r.wantedSize, textLike));
+        pass(
+            [&](dao::Recordset& rs) {
+                rs.Edit();
+                rs.setField(r.field, vqNullCheck(rs.Fields(kTempField)));
+                rs.Update(dao::dbUpdateRegular);
+            },
+            false);
+        td.Fields().Delete(kTempField);
+        trans.commit();
+    } catch (const Stop&) {
+        throw;
+    } catch (...) {
+        // The transaction has rolled back: the indexes are there again.
+        m_dropped.resize(droppedBefore);
+        labelsOff();
+        stepError(convert ? QStringLiteral("ConvertFieldType") : QStringLiteral("ChangeFieldSize"), false);
+        throw SkipTable();
+    }
+
+    if (convert)
+        logItem(r.table, kBlank, r.field,
+                QStringLiteral("Changed Field Type. ")
+                    + (unconvertible ? QStringLiteral("DATA MAY BE LOST") : kBlank));
+    else
+        logItem(r.table, kBlank, r.field,
+                QStringLiteral("Changed Field Size. ") + (shrink ? QStringLiteral("Some Data may be lost.") : kBlank));
+    bolChanges = true;
+    labelsOff();
+}
+
+// ---- indexes and field order ------------------------------------------------------
+
+void DefinitionUpdate::UpdateIndexDefs()
+{
+    auto tableWanted = [&](const QString& table) {
+        return std::any_of(m_wantedFields.begin(), m_wantedFields.end(),
+                           [&](const WantedField& w) { return same(w.table, table); });
+    };
+    try {
+        // Phase 1: fields and tables no longer wanted.
+        for (size_t i = 0; i < m_oldFields.size();) {
+            const QString table = m_oldFields[i].first;
+            const QString field = m_oldFields[i].second;
+            if (!tableWanted(table)) {
+                m_target.TableDefs().Delete(table);
+                logItem(table, kBlank, kBlank, QStringLiteral("Table: ") + table + QStringLiteral(" Removed."));
+                bolChanges = true;
+                bool stopped = false;
+                while (i < m_oldFields.size() && same(m_oldFields[i].first, table)) {
+                    m_host.yield();
+                    if (!bolRunFlag) {
+                        stopped = true;
+                        break;
+                    }
+                    ++i;
+                }
+                if (stopped)
+                    break;
+                continue;
+            }
+            const bool fieldWanted =
+                vqIsBlank(field) || same(field, kTempField)
+                || std::any_of(m_wantedFields.begin(), m_wantedFields.end(),
+                               [&](const WantedField& w) { return same(w.table, table) && same(w.field, field); });
+            if (!fieldWanted) {
+                dao::TableDef td = m_target.TableDefs(table);
+                dropIndexes(td);
+                td.Fields().Delete(field);
+                logItem(table, kBlank, field, QStringLiteral("Removed Old Field."));
+                bolChanges = true;
+            }
+            ++i;
+        }
+
+        // Phase 2: new and changed indexes, and wanted indexes an earlier
+        // step dropped to change a field (created again with their flags).
+        for (const WantedIndex& w : m_wantedIndexes) {
+            // A wanted table that could not be created: its step has asked
+            // and marked the database incomplete.
+            if (!hasTable(m_target, w.table)) {
+                bolDBComplete = false;
+                continue;
+            }
+            dao::TableDef td = m_target.TableDefs(w.table);
+            const bool present = hasIndex(td, w.name);
+            const bool sameKeys = std::any_of(m_oldIndexes.begin(), m_oldIndexes.end(), [&](const SnapshotIndex& o) {
+                return same(o.table, w.table) && same(o.name, w.name) && same(o.keyString, w.keyString);
+            });
+            if (sameKeys && present)
+                continue;
+            const bool existed = std::any_of(m_oldIndexes.begin(), m_oldIndexes.end(), [&](const SnapshotIndex& o) {
+                return same(o.table, w.table) && same(o.name, w.name);
+            });
+            dao::Index index = td.CreateIndex(w.name);
+            if (existed && !sameKeys) {
+                if (present)
+                    td.Indexes().Delete(td.Indexes(w.name).Name());
+                logItem(w.table, w.name, kBlank, QStringLiteral("Changed Index Keys."));
+            } else {
+                logItem(w.table, w.name, kBlank, QStringLiteral("Created New Index."));
+                // Dropped by this run with the same keys: its flags come back.
+                for (const DroppedIndex& d : m_dropped)
+                    if (same(d.table, w.table) && same(d.name, w.name)) {
+                        index.setPrimary(d.primary);
+                        index.setUnique(d.unique);
+                        index.setIgnoreNulls(d.ignoreNulls);
+                    }
+            }
+            for (const QString& k : w.keys) {
+                logItem(w.table, w.name, k, QStringLiteral("Added Field to Index Key."));
+                index.Fields().Append(index.CreateField(k));
+                bolChanges = true;
+            }
+            td.Indexes().Append(index);
+        }
+
+        // Phase 3: indexes no longer wanted.
+        for (const SnapshotIndex& o : m_oldIndexes) {
+            const bool wanted = std::any_of(m_wantedIndexes.begin(), m_wantedIndexes.end(), [&](const WantedIndex& w) {
+                return same(w.table, o.table) && same(w.name, o.name);
+            });
+            if (wanted || !hasTable(m_target, o.table))
+                continue;
+            dao::TableDef td = m_target.TableDefs(o.table);
+            if (!hasIndex(td, o.name)) {
+                // Dropped by this run to change a field: it is not coming back.
+                const bool droppedHere = std::any_of(m_dropped.begin(), m_dropped.end(), [&](const DroppedIndex& d) {
+                    return same(d.table, o.table) && same(d.name, o.name);
+                });
+                if (droppedHere) {
+                    logItem(o.table, o.name, kBlank, QStringLiteral("Index Removed."));
+                    bolChanges = true;
+                }
+                continue;
+            }
+            td.Indexes().Delete(td.Indexes(o.name).Name());
+            logItem(o.table, o.name, kBlank, QStringLiteral("Index Removed."));
+            bolChanges = true;
+        }
+    } catch (const Stop&) {
+        throw;
+    } catch (...) {
+        stepError(QStringLiteral("UpdateIndexDefs"), false);
+    }
+}
+
+void DefinitionUpdate::UpdateOPOS()
+{
+    QString table = kBlank;
+    try {
+        for (const WantedField& w : m_wantedFields) {
+            if (!same(w.table, table)) {
+                table = w.table;
+                m_host.showTable(table);
+            }
+            // A table or field an earlier step could not make has been asked
+            // about there and marked the database incomplete.
+            if (!hasTable(m_target, table)) {
+                bolDBComplete = false;
+                continue;
+            }
+            dao::TableDef td = m_target.TableDefs(table);
+            if (!hasField(td, w.field)) {
+                bolDBComplete = false;
+                continue;
+            }
+            td.Fields(w.field).setOrdinalPosition(w.opos);
+            m_host.yield();
+            if (!bolRunFlag)
+                return;
+        }
+    } catch (const Stop&) {
+        throw;
+    } catch (...) {
+        stepError(QStringLiteral("UpdateOPOS Table: ") + table, false);
+    }
+}
+
+}  // namespace definitions

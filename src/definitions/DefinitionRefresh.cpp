@@ -1,0 +1,210 @@
+#include "definitions/DefinitionRefresh.h"
+
+#include "library/DatabaseHelpers.h"
+#include "library/TextHelpers.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Text.h"
+
+namespace definitions {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+bool isSystemTable(const QString& name) { return name.left(4).toUpper() == QLatin1String("MSYS"); }
+
+// Deletes every row of an open table-type recordset.
+void deleteRows(dao::Recordset& rs)
+{
+    if (rs.RecordCount() == 0)
+        return;
+    rs.MoveFirst();
+    while (!rs.EOF_()) {
+        rs.Delete();
+        rs.MoveNext();
+    }
+}
+
+QString text(dao::Recordset& rs, const QString& field) { return vb::CStr(vqNullCheck(rs.Fields(field))); }
+
+}  // namespace
+
+void FillTableDef(dao::Database& master, dao::Recordset& newDef, const QString& dbName, RefreshHost* host)
+{
+    dao::TableDefs tables = master.TableDefs();
+    for (int t = 0; t < tables.Count(); ++t) {
+        dao::TableDef table = tables.Item(t);
+        const QString name = table.Name().trimmed().toUpper();
+        if (isSystemTable(name))
+            continue;
+        if (host)
+            host->showTable(name);
+        dao::Fields fields = table.Fields();
+        for (int f = 0; f < fields.Count(); ++f) {
+            const dao::Field field = fields.Item(f);
+            const QString fieldName = field.Name().toUpper();
+            if (host)
+                host->showField(fieldName);
+            newDef.AddNew();
+            newDef.setField(QStringLiteral("DBNAME"), vb::Variant(dbName));
+            newDef.setField(QStringLiteral("TNAME"), vb::Variant(name));
+            newDef.setField(QStringLiteral("FNAME"), vb::Variant(fieldName));
+            newDef.setField(QStringLiteral("FSIZE"), vb::Variant::fromInteger(static_cast<qint16>(field.Size())));
+            newDef.setField(QStringLiteral("FTYPE"), vb::Variant::fromInteger(static_cast<qint16>(field.Type())));
+            newDef.setField(QStringLiteral("OPOS"),
+                            vb::Variant::fromInteger(static_cast<qint16>(field.OrdinalPosition())));
+            newDef.Update(dao::dbUpdateRegular);
+        }
+    }
+}
+
+void FillIndexDef(dao::Database& master, dao::Recordset& newIndexes, const QString& dbName, RefreshHost* host)
+{
+    dao::TableDefs tables = master.TableDefs();
+    for (int t = 0; t < tables.Count(); ++t) {
+        dao::TableDef table = tables.Item(t);
+        const QString name = table.Name().trimmed();
+        if (host)
+            host->showTable(name);
+        if (isSystemTable(name))
+            continue;
+        dao::Indexes indexes = table.Indexes();
+        for (int i = 0; i < indexes.Count(); ++i) {
+            const dao::Index index = indexes.Item(i);
+            const QString indexName = index.Name().trimmed();
+            if (host)
+                host->showIndex(indexName);
+            QString keyString;
+            QStringList keySlots(10, vb::Space(20));
+            const dao::Fields keys = index.Fields();
+            for (int k = 0; k < keys.Count(); ++k) {
+                const QString key = keys.Item(k).Name();
+                if (host)
+                    host->showField(key);
+                keyString += key;
+                if (k < 10)
+                    keySlots[k] = key;
+            }
+            newIndexes.AddNew();
+            newIndexes.setField(QStringLiteral("DBNAME"), vb::Variant(dbName));
+            newIndexes.setField(QStringLiteral("TNAME"), vb::Variant(name));
+            newIndexes.setField(QStringLiteral("IName"), vb::Variant(indexName));
+            newIndexes.setField(QStringLiteral("KEYSTRING"), vb::Variant(keyString));
+            for (int k = 0; k < 10; ++k)
+                newIndexes.setField(QStringLiteral("IKEY%1").arg(k + 1, 2, 10, QLatin1Char('0')),
+                                    vb::Variant(keySlots[k]));
+            newIndexes.Update(dao::dbUpdateRegular);
+        }
+    }
+}
+
+void DefinitionRefresh::Refresh()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_replaced = false;
+    bolRefresh = true;
+    endText1.clear();
+    endText2.clear();
+    DatabaseSession definitions(QStringLiteral("wksDBU"), QStringLiteral("ZULDEF.mdb"));
+    try {
+        dao::Recordset databases = definitions.openTable(QStringLiteral("DATABASES"), QStringLiteral("DATABASES"));
+        dao::Recordset newDef = definitions.openTable(QStringLiteral("NEWDEF"));
+        dao::Recordset newIndexes = definitions.openTable(QStringLiteral("NEWINDEXES"));
+
+        // Built in one transaction: committed only when every master was read.
+        definitions.workspace().BeginTrans();
+        deleteRows(newDef);
+        deleteRows(newIndexes);
+        bool complete = true;
+        for (; vqInbounds(databases); databases.MoveNext()) {
+            const QString folder = text(databases, QStringLiteral("FILLLOC"));
+            const QString dbName = text(databases, QStringLiteral("DBNAME")).trimmed().toUpper();
+            const QString masterName = text(databases, QStringLiteral("ALTDBNAME")).trimmed().toUpper();
+            m_host.showDatabase(dbName, text(databases, QStringLiteral("DBDESC")));
+            m_host.showTable(kBlank);
+            m_host.showField(kBlank);
+            m_host.showIndex(kBlank);
+            const QString masterPath =
+                (folder + QLatin1Char('\\') + (vqNotBlank(masterName) ? masterName : dbName)).trimmed()
+                + QStringLiteral(".mdb");
+            if (vqNotBlank(vqDir(masterPath))) {
+                DatabaseSession master(QStringLiteral("wksTARGET"), masterPath);
+                FillTableDef(master.database(), newDef, dbName, &m_host);
+                FillIndexDef(master.database(), newIndexes, dbName, &m_host);
+                master.close();
+            } else {
+                vb::MsgBox(QStringLiteral("Cannot Locate Target Database: ") + masterPath,
+                           vb::vbInformation + vb::vbOKOnly, QStringLiteral("Cannot Locate Target"));
+                complete = false;
+            }
+            m_host.yield();
+            if (!bolRefresh)
+                break;
+        }
+        m_host.showTable(kBlank);
+        m_host.showField(kBlank);
+        m_host.showIndex(kBlank);
+        if (complete && bolRefresh) {
+            definitions.workspace().CommitTrans();
+            m_replaced = true;
+        } else {
+            definitions.workspace().Rollback();
+        }
+        if (bolRefresh && complete) {
+            endText1 = QStringLiteral("Finished");
+            endText2 = QStringLiteral("Database Definitions Have Been Refreshed.");
+        } else {
+            endText1 = QStringLiteral("Process Canceled");
+            endText2 = QStringLiteral("Database Definitions ARE INCOMPLETE.");
+        }
+        databases.Close();
+        newDef.Close();
+        newIndexes.Close();
+
+        copyNetworkLists(definitions.workspace(), definitions.database());
+    } catch (...) {
+        const CaughtError e = vqCaughtError();
+        // Closing the session rolls back what a transaction still holds.
+        m_host.errorMessage(kWindowName, e.number, e.description);
+    }
+    definitions.close();
+    m_running = false;
+}
+
+void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& zuldef)
+{
+    const QString netPath = m_host.networkDatabase();
+    if (vqIsBlank(netPath))
+        return;
+    DatabaseSession network(QStringLiteral("wksNET"), netPath);
+    dao::Recordset netModules = network.openTable(QStringLiteral("MODULES"), QStringLiteral("MODULES"));
+    dao::Recordset netItems = network.openTable(QStringLiteral("USERACCESSITEMS"), QStringLiteral("USERACCESSITEMS"));
+    dao::Recordset modules = zuldef.OpenRecordset(QStringLiteral("MODULES"));
+    dao::Recordset items = zuldef.OpenRecordset(QStringLiteral("USERACCESSITEMS"));
+
+    // Replaced as a whole: a failure leaves both lists as they were.
+    wksDBU.BeginTrans();
+    deleteRows(modules);
+    deleteRows(items);
+    for (; vqInbounds(netModules); netModules.MoveNext()) {
+        modules.AddNew();
+        for (const QString& f : {QStringLiteral("MODULEID"), QStringLiteral("MODULENAME")})
+            modules.setField(f, netModules.Fields(f).Value());
+        modules.Update(dao::dbUpdateRegular);
+    }
+    for (; vqInbounds(netItems); netItems.MoveNext()) {
+        items.AddNew();
+        for (const QString& f : {QStringLiteral("UAITAG"), QStringLiteral("MODULEID"), QStringLiteral("UAICODE"),
+                                 QStringLiteral("Desc"), QStringLiteral("FORMNAME")})
+            items.setField(f, netItems.Fields(f).Value());
+        items.Update(dao::dbUpdateRegular);
+    }
+    wksDBU.CommitTrans();
+    modules.Close();
+    items.Close();
+    network.close();
+}
+
+}  // namespace definitions
