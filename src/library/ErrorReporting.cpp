@@ -48,28 +48,6 @@ void vqFormLoadError(forms::Form& window, QWidget* exitControl, const QString& w
         exitControl->setVisible(true);
 }
 
-void vqErrorMessage(const QString& procedure, const QString& errorNumber,
-                    const QString& description, bool isFunction)
-{
-    vb::MsgBox(QStringLiteral("Error Encountered In ")
-                   + (isFunction ? QStringLiteral("Function") : QStringLiteral("Form"))
-                   + QStringLiteral(": ") + procedure + kCrLf + QStringLiteral("Error: ")
-                   + errorNumber + kCrLf + description,
-               vb::vbCritical + vb::vbOKOnly, QStringLiteral("Error During Processing"));
-}
-
-bool vqContinueOnError(const QString& procedure, const QString& errorNumber,
-                       const QString& description)
-{
-    const int answer = vb::MsgBox(QStringLiteral("Error Encountered In Form: ") + procedure + kCrLf
-                                      + QStringLiteral("Error: ") + errorNumber + kCrLf
-                                      + description + kCrLf + kCrLf
-                                      + QStringLiteral("Continue Processing?"),
-                                  vb::vbCritical + vb::vbYesNo,
-                                  QStringLiteral("Error During Processing"));
-    return answer != vb::vbNo;
-}
-
 QString vqErrorSoundPath()
 {
     QString folder = files::CurDir();
