@@ -3,8 +3,10 @@
 #include "platform/vb/Interaction.h"
 #include "shell/ProductInfo.h"
 #include "shell/frmQOXMAIN.h"
+#include "shell/frmQOXSplash.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +15,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(shell::programTitle());
     vb::setAppTitle(shell::programTitle());
+    // Every window of the program shows its icon, the dialogs included.
+    QApplication::setWindowIcon(QIcon(tavriloPicture(32, 32)));
     forms::installQtRuntime();
     // The program ends when the main window closes or File, Exit is chosen, not
     // when a message box shown before the main window goes away.

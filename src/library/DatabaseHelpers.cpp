@@ -1,5 +1,6 @@
 #include "library/DatabaseHelpers.h"
 
+#include "library/SuiteLookups.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/vb/Interaction.h"
@@ -260,8 +261,24 @@ QString vqDatabasePath(const QString& folder, const QString& databaseFile, const
     return trimmed + QStringLiteral("\\") + file;
 }
 
+bool vqBlankFolderPath(const QString& databasePath)
+{
+    const qsizetype slash = databasePath.lastIndexOf(u'\\');
+    return slash >= 0 && vb::Trim(databasePath.left(slash)).isEmpty();
+}
+
+QString vqDataFolderNotSetText()
+{
+    return QStringLiteral("The folder of the database is not set.");
+}
+
 DatabaseSession::DatabaseSession(const QString& workspaceName, const QString& databasePath)
 {
+    if (vqBlankFolderPath(databasePath)) {
+        const QString file = databasePath.mid(databasePath.lastIndexOf(u'\\') + 1);
+        zulCannotFindDatabase(QString(), file, QStringLiteral(" "));
+        throw vb::RuntimeError(errDataFolderNotSet, vqDataFolderNotSetText());
+    }
     m_workspace = dao::DBEngine::CreateWorkspace(workspaceName, QStringLiteral("admin"), QString(),
                                                  dao::dbUseJet);
     try {

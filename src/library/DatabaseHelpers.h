@@ -78,10 +78,22 @@ QString vqDir(const QString& path);
 QString vqDatabasePath(const QString& folder, const QString& databaseFile,
                        const QString& defaultFile = QStringLiteral("MAIN.mdb"));
 
+// Whether a database path names its file under a blank folder ("\ZULQOX.MDB",
+// "  \MAIN.mdb"): the folder it was built from was not set.
+bool vqBlankFolderPath(const QString& databasePath);
+
+// The error a session raises for such a path, after the start-up's message for
+// a missing database has told the user; the load trap of a window then shows
+// no second box.
+inline constexpr int errDataFolderNotSet = 3044;
+QString vqDataFolderNotSetText();
+
 // A workspace of the engine under `workspaceName` (user "admin", empty password)
 // with one database opened in it, shared for reading and writing. Closing, or
 // leaving scope, closes the database and the workspace; a transaction still open
-// is rolled back.
+// is rolled back. A path under a blank folder opens nothing (no file at the
+// root of the drive): the user is told the database cannot be found and the
+// error errDataFolderNotSet is raised.
 class DatabaseSession
 {
 public:

@@ -1,11 +1,13 @@
 #include "library/ErrorReporting.h"
 
+#include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/controls/zqErrorBox.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Paths.h"
 #include "platform/forms/Colors.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Services.h"
 #include "platform/vb/Interaction.h"
@@ -32,7 +34,11 @@ bool soundFileThere(const QString& path)
 void vqFormLoadError(forms::Form& window, QWidget* exitControl, const QString& windowName,
                      const QString& errorNumber, const QString& description)
 {
-    vb::MsgBox(QStringLiteral("Error Loading Form: ") + windowName + kCrLf + kCrLf
+    // A data folder not set has been reported as a missing database already.
+    const bool reported = errorNumber == QString::number(errDataFolderNotSet)
+                          && description == vqDataFolderNotSetText();
+    if (!reported)
+        vb::MsgBox(QStringLiteral("Error Loading Form: ") + windowName + kCrLf + kCrLf
                    + QStringLiteral("Error Number: ") + errorNumber + kCrLf + kCrLf
                    + QStringLiteral("Error Description: ") + description,
                vb::vbCritical + vb::vbOKOnly, QStringLiteral("Error Displaying Form"));
@@ -44,8 +50,12 @@ void vqFormLoadError(forms::Form& window, QWidget* exitControl, const QString& w
         if (auto* w = qobject_cast<QWidget*>(c))
             w->setVisible(false);
     }
-    if (exitControl)
+    if (exitControl) {
         exitControl->setVisible(true);
+        // The keys stay in this window, on its one control: no key of the
+        // failed window reaches the main window's menus.
+        forms::SetFocus(exitControl);
+    }
 }
 
 QString vqErrorSoundPath()

@@ -45,11 +45,9 @@ void frmvqPrint::Form_Load()
     try {
         if (!vqIsBlank(strDATAPATH))
             strDBNAME = vb::Trim(strDATAPATH) + QStringLiteral("\\") + strDBNAME;
-        wksPRINT = dao::DBEngine::CreateWorkspace(QStringLiteral("wksPRINT"), QStringLiteral("admin"),
-                                                  QString(), dao::dbUseJet);
-        dbPRINT = wksPRINT.OpenDatabase(strDBNAME);
-        bolDBOpen = true; // closed by the unload, also after a failure below
-        rsPRINT = dbPRINT.OpenRecordset(strTable, dao::dbOpenTable);
+        // Closed by the unload, also after a failure below.
+        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksPRINT"), strDBNAME);
+        rsPRINT = m_session->openTable(strTable);
 
         intKeyCount = vqNotBlank(strIndexField3)   ? 3
                       : vqNotBlank(strIndexField2) ? 2
@@ -259,12 +257,6 @@ void frmvqPrint::Form_Unload(bool& cancel)
     (void)cancel;
     if (!varOrientation.isEmpty())
         VSPrinter->setOrientation(vb::CInt(varOrientation));
-    if (bolDBOpen) {
-        dbPRINT.Close();
-        wksPRINT.Close();
-    }
-    bolDBOpen = false;
     rsPRINT = dao::Recordset();
-    dbPRINT = dao::Database();
-    wksPRINT = dao::Workspace();
+    m_session.reset();
 }

@@ -14,6 +14,7 @@
 #include "platform/vb/Variant.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class frmvqPrint : public forms::Form {
@@ -77,10 +78,8 @@ private:
     std::array<std::optional<dao::Field>, PrintColumns::kMaxColumns> fldCol;
     std::optional<dao::Field> fldKey1, fldKey2, fldKey3;
     qint16 intKeyCount = 0;
-    dao::Workspace wksPRINT;
-    dao::Database dbPRINT;
+    std::unique_ptr<DatabaseSession> m_session;  // the workspace "wksPRINT" and its database
     dao::Recordset rsPRINT;
-    bool bolDBOpen = false;
     qint32 lngVSPTop = 0, lngVSPLeft = 0, lngVSPHeight = 0, lngVSPWidth = 0;
     vb::Variant varOrientation;
     qint32 lngTotalWidth = 0;

@@ -184,10 +184,8 @@ void frmvqSearch::Form_Load()
     m_ready = false;
     try {
         strDBNAME = vqIsBlank(strDATAPATH) ? strDBNAME : strDATAPATH.trimmed() + QStringLiteral("\\") + strDBNAME;
-        m_wks = dao::DBEngine::CreateWorkspace(QStringLiteral("wksSEARCH"), QStringLiteral("admin"), QString(),
-                                               dao::dbUseJet);
-        m_db = m_wks.OpenDatabase(strDBNAME);
-        m_rs = m_db.OpenRecordset(strTable, dao::dbOpenTable);
+        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksSEARCH"), strDBNAME);
+        m_rs = m_session->openTable(strTable);
 
         strSelBookmark = kBlank;
         m_list->strSearchText.clear();
@@ -400,15 +398,9 @@ void frmvqSearch::letGo()
     m_ready = false;
     m_list->setColumns({});
     m_list->setSource(dao::Recordset(), QString());
-    try {
-        if (!m_wks.isNothing())
-            m_wks.Close();
-    } catch (...) {
-        // Closing is letting go: nothing is left to report.
-    }
     m_rs = dao::Recordset();
-    m_db = dao::Database();
-    m_wks = dao::Workspace();
+    // The session closes its workspace without throwing when it goes.
+    m_session.reset();
 }
 
 // ---- vqSearch -------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // record; strSelBookmark then holds its bookmark text, " " when nothing was
 // chosen. vqSearch (SearchWindow.h) is the way in; the window exists once.
 
+#include "library/DatabaseHelpers.h"
 #include "library/SearchDefinition.h"
 #include "library/browse/BrowseBar.h"
 #include "library/browse/BrowseLabels.h"
@@ -89,8 +90,7 @@ private:
     SearchColumns m_columns;
     std::unique_ptr<browse::BrowseLabels> m_cells;
     std::unique_ptr<browse::BrowseList> m_list;
-    dao::Workspace m_wks;
-    dao::Database m_db;
+    std::unique_ptr<DatabaseSession> m_session;  // the workspace "wksSEARCH" and its database
     dao::Recordset m_rs;
     int m_searchColumn = 0;  // the column whose index the set-up takes
     bool m_ready = false;    // the load ended without error

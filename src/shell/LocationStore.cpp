@@ -22,11 +22,9 @@ const LocationKind& documentsFolderLocation()
 void LocationStore::open(const LocationKind& kind, const QString& workspaceName)
 {
     close();
-    m_workspace = dao::DBEngine::CreateWorkspace(workspaceName, QStringLiteral("admin"),
-                                                 QString(), dao::dbUseJet);
     // A bare file name: the location databases live in the current folder.
-    m_database = m_workspace.OpenDatabase(kind.fileName);
-    m_recordset = m_database.OpenRecordset(kind.tableName, dao::dbOpenTable);
+    m_session = std::make_unique<DatabaseSession>(workspaceName, kind.fileName);
+    m_recordset = m_session->openTable(kind.tableName);
 }
 
 void LocationStore::ensureRecord()
@@ -66,18 +64,15 @@ void LocationStore::close()
 {
     if (!m_recordset.isNothing())
         m_recordset.Close();
-    if (!m_database.isNothing())
-        m_database.Close();
-    if (!m_workspace.isNothing())
-        m_workspace.Close();
+    if (m_session)
+        m_session->close();
     release();
 }
 
 void LocationStore::release()
 {
     m_recordset = dao::Recordset();
-    m_database = dao::Database();
-    m_workspace = dao::Workspace();
+    m_session.reset();
 }
 
 } // namespace shell

@@ -2,9 +2,12 @@
 // The one-record location databases of the current folder: QOXPATH.MDB keeps
 // the data folder, QOXDOCPATH.MDB the documents (file transfer) folder.
 
+#include "library/DatabaseHelpers.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace shell {
 
@@ -37,12 +40,11 @@ public:
 
     // Closes the recordset, the database and the workspace.
     void close();
-    // Lets them go without closing (they close when the last handle goes).
+    // Lets them go: the session closes its workspace as it goes.
     void release();
 
 private:
-    dao::Workspace m_workspace;
-    dao::Database m_database;
+    std::unique_ptr<DatabaseSession> m_session;
     dao::Recordset m_recordset;
 };
 

@@ -14,10 +14,12 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// Whether a location database is in the current folder.
-bool inCurrentFolder(const QString& fileName)
+// Whether the file is there, by the directory look-up: a look-up that fails
+// (a drive that is not there, a folder that cannot be read, a refused name)
+// is an error of the load, not a missing file.
+bool fileIsThere(const QString& path)
 {
-    return files::fileExists(fileName);
+    return !files::Dir(path).isEmpty();
 }
 
 void showLoadError(int number, const QString& description)
@@ -72,11 +74,15 @@ StartupOutcome QoxStartup::runChecks()
 {
     // All three are tested before anything is reported.
     const QString currentFolder = files::CurDir();
+    // A folder on no drive is shown as the disk path: its names join with "/".
+    const QString separator = currentFolder.contains(u'\\') || !currentFolder.contains(u'/')
+                                  ? QStringLiteral("\\")
+                                  : QStringLiteral("/");
     for (const QString& name : {QStringLiteral("QOXPATH.MDB"), QStringLiteral("QOXDOCPATH.MDB"),
                                 QStringLiteral("DBPATHS.MDB")}) {
-        if (!inCurrentFolder(name))
-            strStartupMsg += QStringLiteral("The database file ") + currentFolder
-                             + QStringLiteral("\\") + name + QStringLiteral(" is missing.") + crlf;
+        if (!fileIsThere(name))
+            strStartupMsg += QStringLiteral("The database file ") + currentFolder + separator + name
+                             + QStringLiteral(" is missing.") + crlf;
     }
     if (!vqIsBlank(strStartupMsg)) {
         UnloadSplash();
@@ -90,7 +96,7 @@ StartupOutcome QoxStartup::runChecks()
     strMAINDATAPATH = data.firstPath();
 
     if (!vqIsBlank(strMAINDATAPATH)
-        && !files::fileExists(strMAINDATAPATH + QStringLiteral("\\") + QStringLiteral("ZULQOX.MDB"))) {
+        && !fileIsThere(strMAINDATAPATH + QStringLiteral("\\") + QStringLiteral("ZULQOX.MDB"))) {
         UnloadSplash();
         zulCannotFindDatabase(strMAINDATAPATH, QStringLiteral("ZULQOX.MDB"), QStringLiteral(" "));
     }
@@ -101,7 +107,7 @@ StartupOutcome QoxStartup::runChecks()
     documents.ensureRecord();
     strMAINDOCPATH = documents.firstPath();
 
-    if (!files::fileExists(userDatabasePath())) {
+    if (!fileIsThere(userDatabasePath())) {
         UnloadSplash();
         vb::MsgBox(QStringLiteral("This application requires the database file: ZULUSER.MDB.") + crlf
                        + QStringLiteral("The database must be on the local C Drive under the folder: C:\\ZULUSER"),
@@ -109,8 +115,7 @@ StartupOutcome QoxStartup::runChecks()
         return StartupOutcome::EndProgram;
     }
 
-    // The workspaces, databases and recordsets are let go, not closed, as the
-    // stores go out of scope.
+    // The location databases are let go as the stores go out of scope.
     data.release();
     documents.release();
     return bolSplashGone ? StartupOutcome::ShowMainWindow : StartupOutcome::WaitForSplashTimer;

@@ -68,7 +68,7 @@ frmQOXMAIN::frmQOXMAIN(std::unique_ptr<shell::TickClock> clock, QWidget* parent)
                          QStringLiteral("&3 - QOX Documents Location"),
                          &frmQOXMAIN::miQOXDOCPATH_Click);
     miExit = entry(miFile, QStringLiteral("miExit"), QStringLiteral("E&xit"),
-                   &frmQOXMAIN::endProgram);
+                   &frmQOXMAIN::miExit_Click);
 
     miInvoice = menu(QStringLiteral("miInvoice"), QStringLiteral("&Invoicing"));
     miQOXINV01 = entry(miInvoice, QStringLiteral("miQOXINV01"), QStringLiteral("&Invoices"),
@@ -120,6 +120,21 @@ void frmQOXMAIN::endProgram()
     m_clock->stop();
     m_ended = true;
     forms::services().endProgram(0);
+}
+
+// Exit closes the windows as their close boxes would: each runs its own
+// unload steps (an edit window reports to the window registry, a run that
+// yields finishes first) and may refuse, which keeps the program running.
+// The program ends when the main window has closed.
+void frmQOXMAIN::miExit_Click()
+{
+    for (forms::Form* f : forms::Forms()) {
+        if (f == this || f->isMdiChild() || !f->isLoaded())
+            continue;
+        if (!f->Unload(forms::vbAppWindows) && f->isLoaded())
+            return;
+    }
+    Unload(forms::vbFormCode);
 }
 
 // ---------------------------------------------------------------------------

@@ -80,6 +80,7 @@ private:
     void dropSplash();
     void showMainWindow();
     void endProgram();
+    void miExit_Click();
 
     // The main window's client area (its multiple-document area), in twips.
     qint32 clientHeight() const;

@@ -71,7 +71,10 @@ frmQOXSplash::frmQOXSplash(QWidget* parent)
     // the frame: a click on them must not reach the frame, which closes the panel.
     lblTrademark = makeLabel(this, QStringLiteral("lblTrademark"), QStringLiteral("\u2122"), arial,
                              12, true);
-    forms::Move(lblTrademark, 60 + 3300, 60 + 1410, 360, 330);
+    // The sign follows the family name as the stand-in font draws it.
+    const int familyRight =
+        1800 + forms::toTwips(lblFamily->fontMetrics().horizontalAdvance(lblFamily->text()));
+    forms::Move(lblTrademark, 60 + familyRight, 60 + 1410, 360, 330);
     lblOf = makeLabel(Frame1, QStringLiteral("lblOf"), QStringLiteral("of"), arial, 12, true);
     forms::Move(lblOf, 1800, 1920, 600, 330);
     lblTagline = makeLabel(Frame1, QStringLiteral("lblTagline"), shell::familyTagline(), arial, 12,

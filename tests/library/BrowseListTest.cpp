@@ -546,6 +546,33 @@ TEST_F(BrowseListTest, RecordsDeletedByAnotherWindowNeverStopTheList)
     EXPECT_EQ(numberOf(list->strLastBookmark), 20);
 }
 
+// An engine error that is not a record gone is reported with its number, not
+// taken for the end of the range.
+TEST_F(BrowseListTest, EngineErrorsOfAMoveAreReportedWithTheirNumber)
+{
+    testsupport::ScriptedPrompter prompter;
+    build(20, true);
+    press(QStringLiteral("DD"));
+    rs.Close();  // the window's recordset, shared by the list
+    for (const QString& keys : {QStringLiteral("D"), QStringLiteral("N")}) {
+        prompter.answer(vb::vbOK);
+        press(keys);
+    }
+    prompter.answer(vb::vbOK);
+    list->SelectRow(5);
+    prompter.answer(vb::vbOK);
+    list->RefreshList();
+    const auto boxes = prompter.messages();
+    ASSERT_EQ(boxes.size(), 4u);
+    const QStringList procedures = {"HandleBrowseKey", "HandleBrowseKey", "SelectRow", "RefreshList"};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].title, QStringLiteral("Error During Processing"));
+        EXPECT_TRUE(boxes[i].prompt.startsWith(QStringLiteral("Error Encountered In Form: ") + procedures[int(i)] +
+                                               QStringLiteral("\r\nError: 3")))
+            << boxes[i].prompt.toStdString();
+    }
+}
+
 // ---- typed search -------------------------------------------------------------------
 
 class TypedSearchTest : public BrowseListTest

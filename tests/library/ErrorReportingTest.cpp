@@ -3,6 +3,7 @@
 // company/job pair check.
 
 #include "library/CoJobCheck.h"
+#include "library/DatabaseHelpers.h"
 #include "library/ErrorReporting.h"
 #include "platform/controls/zqCoJobNumber.h"
 #include "platform/controls/zqErrorBox.h"
@@ -14,6 +15,7 @@
 #include "support/forms/RecordingServices.h"
 #include "support/prompter/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,8 +97,11 @@ TEST_F(ErrorReportingTest, AFailedLoadLeavesOnlyTheExitControl)
                                    "Error Description: Could not find file 'C:\\DATA\\ZULQOX.MDB'."),
                     vb::vbCritical + vb::vbOKOnly);
     w.Show();
+    SetFocus(w.txtINVNO);
     vqFormLoadError(w, w.cmdExit, QStringLiteral("frmQOXLS01"), QStringLiteral("3024"),
                     QStringLiteral("Could not find file 'C:\\DATA\\ZULQOX.MDB'."));
+    // The keys stay with the failed window, on its exit.
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdExit);
     QStringList shown;
     for (QObject* c : w.Controls()) {
         if (auto* widget = qobject_cast<QWidget*>(c); widget && !widget->isHidden())
@@ -105,6 +110,36 @@ TEST_F(ErrorReportingTest, AFailedLoadLeavesOnlyTheExitControl)
     EXPECT_EQ(shown, QStringList{"cmdExit"});
     EXPECT_TRUE(w.cmdExit->isVisible());
     w.Unload();
+}
+
+// A data folder that is not set: the session opens nothing, not even the
+// database that lies at the root of the drive, says the database cannot be
+// found, and the window's load trap adds no second box.
+TEST_F(ErrorReportingTest, ABlankDataFolderOpensNothingAtTheRoot)
+{
+    tmp.create(QStringLiteral("ZULQOX.MDB"), {}, QStringLiteral("drive_c"));
+    ScriptedPrompter p;
+    for (const QString& folder : {QString(), QStringLiteral("   ")}) {
+        p.answer(vb::vbOK);
+        try {
+            DatabaseSession session(QStringLiteral("wksQOX"), folder + QStringLiteral("\\ZULQOX.MDB"));
+            ADD_FAILURE() << "opened a database at the root";
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.number(), errDataFolderNotSet);
+            w.Show();
+            vqFormLoadError(w, w.cmdExit, QStringLiteral("frmQOXLS01"), QString::number(e.number()),
+                            e.description());
+            EXPECT_TRUE(w.cmdExit->isVisible());
+            EXPECT_FALSE(w.txtINVNO->isVisible());
+            w.Unload();
+        }
+    }
+    ASSERT_EQ(p.messages().size(), 2u);
+    for (const auto& m : p.messages()) {
+        EXPECT_EQ(m.title, QStringLiteral("Cannot Find Database"));
+        EXPECT_TRUE(m.prompt.startsWith(QStringLiteral("Cannot find the database file: \\ZULQOX.MDB\r\n")))
+            << m.prompt.toStdString();
+    }
 }
 
 TEST_F(ErrorReportingTest, FieldErrorsAreListedColouredSoundedAndCleared)

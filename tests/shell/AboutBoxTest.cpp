@@ -273,4 +273,19 @@ TEST_F(AboutBox, AMissingDatabaseLeavesOnlyOK)
     EXPECT_FALSE(about->isLoaded());
 }
 
+// A data folder not set is a missing database, told once; nothing opens.
+TEST_F(AboutBox, ABlankDataFolderIsAMissingDatabase)
+{
+    about = std::make_unique<frmAboutView>();
+    about->strDATAPATH = "  ";
+    prompter.answer(vb::vbOK);
+    about->Show();
+    ASSERT_EQ(prompter.calls().size(), 1u);
+    EXPECT_EQ(prompter.calls()[0].title, "Cannot Find Database");
+    EXPECT_TRUE(about->cmdOK->isVisible());
+    EXPECT_FALSE(about->cmdSysInfo->isVisible());
+    testsupport::click(about->cmdOK);
+    EXPECT_FALSE(about->isLoaded());
+}
+
 }  // namespace

@@ -64,6 +64,31 @@ TEST(JobSiteSelect, ListsTheNamesInNameOrderAndHandsBackTheFolder)
               "C:\\W");
 }
 
+// The list takes the focus with no item chosen: Select and Enter refuse, and
+// do not hand back the first job site.
+TEST(JobSiteSelect, NothingChosenIsRefusedEvenWithTheFocusOnTheList)
+{
+    JobSiteFolder folder;
+    JobSiteFolder::createJobSites({{"EAST", "C:\\E", 1}, {"WEST", "C:\\W", 2}});
+    ScriptedPrompter p;
+    p.expectMessage("Invalid Selection", "Invalid Job Site Selected", vb::vbOKOnly + vb::vbCritical);
+    p.expectMessage("Invalid Selection", "Invalid Job Site Selected", vb::vbOKOnly + vb::vbCritical);
+    EXPECT_EQ(pick("OLD", [](frmDBPSelect& d) {
+                  testsupport::focus(d.lstPATHNAME);
+                  EXPECT_EQ(d.lstPATHNAME->ListIndex(), -1);
+                  testsupport::key(d.lstPATHNAME, Qt::Key_Return);
+                  testsupport::click(d.cmdSelect);
+                  EXPECT_TRUE(d.isLoaded());
+                  // The arrow keys choose as a click does.
+                  testsupport::focus(d.lstPATHNAME);
+                  testsupport::key(d.lstPATHNAME, Qt::Key_Down);
+                  EXPECT_GE(d.lstPATHNAME->ListIndex(), 0);
+                  d.lstPATHNAME->setListIndex(1);
+                  testsupport::key(d.lstPATHNAME, Qt::Key_Return);
+              }),
+              "C:\\W");
+}
+
 TEST(JobSiteSelect, NamesMatchWithoutCaseOrBlanksAndTheFirstInNameOrderWins)
 {
     JobSiteFolder folder;

@@ -389,7 +389,31 @@ TEST(MainWindow, DefinitionUpdateAndAboutAreModal)
     EXPECT_EQ(modals.shown(), (QStringList{"frmDBUDDU", "frmDBUDDU", "frmAboutView"}));
 }
 
-TEST(MainWindow, ExitEndsAtOnceWithoutClosingTheOpenWindows)
+// A child window that may refuse to close, as its close box would let it.
+class frmRefusing : public forms::Form
+{
+public:
+    frmRefusing()
+    {
+        setObjectName(QStringLiteral("frmRefusing"));
+        setMdiChild(true);
+        setWindowTitle(QStringLiteral("Refusing"));
+    }
+    bool refuse = true;
+    QList<int> modes;
+
+protected:
+    void Form_QueryUnload(bool& cancel, int mode) override
+    {
+        modes << mode;
+        cancel = refuse;
+    }
+};
+
+// Exit closes every open window through its own close (the children hear it
+// as from the main window) and ends the program once the main window has gone;
+// a window that refuses keeps the program running, with every window open.
+TEST(MainWindow, ExitClosesEveryWindowThroughItsOwnCloseThenEnds)
 {
     ShellFolder f;
     f.createComplete();
@@ -397,9 +421,28 @@ TEST(MainWindow, ExitEndsAtOnceWithoutClosingTheOpenWindows)
     MainWindow m;
     startRunning(m);
     m.w.miQOXINV01->trigger();
+    m.w.miDBBrowse->trigger();
+    QPointer<frmQOXINV01> list = m.children<frmQOXINV01>().value(0);
+    ASSERT_TRUE(list);
+    frmRefusing refusing;
+    refusing.Show();
+    ASSERT_TRUE(refusing.subWindow());
+
     m.w.miExit->trigger();
+    testsupport::settle();
+    EXPECT_EQ(m.ends(), 0);
+    EXPECT_EQ(refusing.modes, QList<int>{forms::vbFormMDIForm});
+    EXPECT_TRUE(list && list->isLoaded());
+    EXPECT_TRUE(m.w.jobSiteList().isLoaded());
+    EXPECT_TRUE(m.w.isLoaded());
+
+    refusing.refuse = false;
+    m.w.miExit->trigger();
+    testsupport::settle();
+    EXPECT_FALSE(refusing.isLoaded());
+    EXPECT_TRUE(!list || !list->isLoaded());
+    EXPECT_FALSE(m.w.jobSiteList().isLoaded());
     EXPECT_EQ(m.ends(), 1);
-    EXPECT_EQ(m.children<frmQOXINV01>().size(), 1);  // its unload did not run
 }
 
 TEST(MainWindow, ClosingTheMainWindowClosesItsChildrenThenEnds)

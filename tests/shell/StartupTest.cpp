@@ -1,9 +1,12 @@
 #include "shell/Startup.h"
 
 #include "ShellFixture.h"
+#include "platform/files/Paths.h"
 #include "support/prompter/ScriptedPrompter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -25,8 +28,11 @@ struct StartupRun
 
 QString missingLine(const ShellFolder& f, const QString& name)
 {
-    return QStringLiteral("The database file ") + f.shownFolder() + QStringLiteral("\\") + name
-           + QStringLiteral(" is missing.") + crlf;
+    // A folder on a drive joins with "\\", the disk path of one on no drive with "/".
+    const QString folder = f.shownFolder();
+    const bool diskPath = folder.contains(u'/') && !folder.contains(u'\\');
+    return QStringLiteral("The database file ") + folder + (diskPath ? QStringLiteral("/") : QStringLiteral("\\"))
+           + name + QStringLiteral(" is missing.") + crlf;
 }
 
 const QString userDatabaseMessage =
@@ -71,6 +77,24 @@ TEST(Startup, MissingLocationDatabasesAreNamedInOneMessage)
         // Nothing was read: the data folder stays blank even when its database is there.
         EXPECT_EQ(run.startup.strMAINDATAPATH, QString());
     }
+}
+
+// A current folder on no drive is named as the disk path, in one form.
+TEST(Startup, AFolderOnNoDriveIsNamedInOneForm)
+{
+    ShellFolder f;
+    QTemporaryDir elsewhere;
+    files::setCurrentFolder(elsewhere.path());
+    ScriptedPrompter p;
+    p.answer(vb::vbOK);
+    StartupRun run;
+    EXPECT_EQ(run.startup.run(), StartupOutcome::EndProgram);
+    ASSERT_EQ(p.messages().size(), 1u);
+    const QString prompt = p.messages()[0].prompt;
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("The database file ") + QDir::cleanPath(elsewhere.path())
+                                  + QStringLiteral("/QOXPATH.MDB is missing.")))
+        << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains(u'\\'));
 }
 
 TEST(Startup, AllPresentReadsBothFoldersAndLeavesTheSplashToTheTimer)
@@ -140,6 +164,24 @@ TEST(Startup, ProgramDatabaseMissingFromTheDataFolderWarnsAndGoesOn)
         "Cannot find the database file: C:\\ORVANTA\\DATA\\ZULQOX.MDB\r\n"));
     EXPECT_TRUE(p.messages()[0].prompt.contains("as defined for the database:  \r\n"));
     EXPECT_EQ(run.startup.strMAINDOCPATH, QStringLiteral("C:\\ORVANTA\\DOCS"));
+}
+
+// A data folder whose look-up fails (its drive is not there) is reported with
+// the look-up's number, not taken for a missing database.
+TEST(Startup, AFailedLookUpIsAnErrorOfTheLoadNotAMissingFile)
+{
+    ShellFolder f;
+    f.createComplete();
+    f.removeFile(f.work() + "/QOXPATH.MDB");
+    f.createLocation("QOXPATH.MDB", "QOXPATH", QStringLiteral("Q:\\DATA"));
+    ScriptedPrompter p;
+    p.answer(vb::vbOK);
+    StartupRun run;
+    EXPECT_EQ(run.startup.run(), StartupOutcome::ShowMainWindow);
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_EQ(p.messages()[0].title, QStringLiteral("Error Loading QOX"));
+    EXPECT_TRUE(p.messages()[0].prompt.contains(QStringLiteral("Error Number:  68\r\n")))
+        << p.messages()[0].prompt.toStdString();
 }
 
 TEST(Startup, UserDatabaseMissingEndsTheProgramAfterTheDataFolderTest)

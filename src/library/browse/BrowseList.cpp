@@ -1,6 +1,7 @@
 #include "library/browse/BrowseList.h"
 
 #include "library/DatabaseHelpers.h"
+#include "library/ErrorReporting.h"
 #include "library/TextHelpers.h"
 #include "platform/vb/Interaction.h"
 
@@ -33,6 +34,14 @@ vb::Variant numericKey(const QString& text)
     if (v < -32768)
         v = -32768;
     return vb::Variant::fromInteger(static_cast<qint16>(v));
+}
+
+// The errors that tell a record has gone from under a bookmark or the cursor
+// (another window deleted it): the list goes on without a word.
+bool recordGone(int number)
+{
+    return number == dao::errNoCurrentRecord || number == dao::errRecordDeleted
+           || number == dao::errInvalidBookmark;
 }
 
 }  // namespace
@@ -84,8 +93,10 @@ bool BrowseList::InRange()
             if (!(vqNullCheck(m_keyFields[i]) == m_keys[i].value))
                 return false;
         return true;
-    } catch (const vb::RuntimeError&) {
-        return false;  // no current record (deleted under the cursor)
+    } catch (const vb::RuntimeError& e) {
+        if (recordGone(e.number()))
+            return false;  // no current record (deleted under the cursor)
+        throw;
     }
 }
 
@@ -491,9 +502,20 @@ void BrowseList::RefreshList(bool recoverable)
     try {
         PositionPage();
     } catch (...) {
-        if (recoverable)
-            recover();
+        failed(QStringLiteral("RefreshList"), recoverable);
     }
+}
+
+// An error of a move: reported as the library reports engine errors, with
+// its number (unless the record has merely gone), then the list recovers.
+// To be called inside a catch block.
+void BrowseList::failed(const QString& procedure, bool recoverable)
+{
+    const CaughtError e = vqCaughtError();
+    if (!recordGone(e.number))
+        vqErrorMessage(procedure, QString::number(e.number), e.description, false);
+    if (recoverable)
+        recover();
 }
 
 // Back to the first record of the range on row 0 (or the empty list), after an
@@ -783,7 +805,7 @@ void BrowseList::HandleBrowseKey(int& keyCode, int shift)
         if (m_options.swallowKeys && keyCode != KeyEscape)
             keyCode = 0;
     } catch (...) {
-        recover();
+        failed(QStringLiteral("HandleBrowseKey"));
         if (m_options.swallowKeys)
             keyCode = 0;
     }
@@ -869,7 +891,7 @@ void BrowseList::SelectRow(int row)
         if (m_options.clickFocusesHolder)
             focus();
     } catch (...) {
-        recover();
+        failed(QStringLiteral("SelectRow"));
     }
 }
 

@@ -51,9 +51,11 @@
 // there; the range's first and last records come from one Seek each.
 //
 // Errors: the procedures let the engine's errors go to the caller, as the list
-// procedures of the system set no trap; HandleBrowseKey, SelectRow and
-// pressButton catch them and fall back to the first record of the range
-// (a record another window deleted under a bookmark must not stop the program).
+// procedures of the system set no trap; HandleBrowseKey, SelectRow, pressButton
+// and RefreshList catch them, report them with their number through
+// vqErrorMessage, and fall back to the first record of the range. A record
+// another window deleted under a bookmark is no error to report: the list
+// just goes on without it.
 
 #include "platform/dao/Dao.h"
 #include "platform/vb/Variant.h"
@@ -236,8 +238,9 @@ public:
     // it), then ShowPage. With the end row current, the last record keeps the
     // row above it. A set bolPickFirst makes the first record current.
     void PositionPage();
-    // PositionPage after another window changed the table; an error falls back
-    // to the first record of the range on row 0 (when `recoverable`).
+    // PositionPage after another window changed the table; an error is
+    // reported and falls back to the first record of the range on row 0 (the
+    // fall-back only when `recoverable`).
     void RefreshList(bool recoverable = true);
     void MoveHighlight(int keyCode);
     void HandleBrowseKey(int& keyCode, int shift);
@@ -284,6 +287,7 @@ private:
     void recountCurrentRow();
     void typedSearch();
     void recover();
+    void failed(const QString& procedure, bool recoverable = true);
     void focus();
     void paint(int row, bool highlighted);
     bool isEndMark(int row) const;

@@ -173,7 +173,30 @@ QString ListBox::List(int index) const
     return it ? it->text() : QString();
 }
 
-QString ListBox::Text() const { return List(currentRow()); }
+int ListBox::ListIndex() const
+{
+    const QListWidgetItem* current = currentItem();
+    if (current && current->isSelected())
+        return currentRow();
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void ListBox::setListIndex(int index)
+{
+    if (index < 0 || index >= count()) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+QString ListBox::Text() const
+{
+    const int index = ListIndex();
+    return index < 0 ? QString() : List(index);
+}
 
 Frame::Frame(QWidget* parent, const QString& name, const QString& caption)
     : QGroupBox(caption, parent)

@@ -119,8 +119,11 @@ public:
     void Clear() { clear(); }
     int ListCount() const { return count(); }
     QString List(int index) const;
-    int ListIndex() const { return currentRow(); }
-    void setListIndex(int index) { setCurrentRow(index); }
+    // The item the user selected, -1 until one is: Qt puts its current row on
+    // the first item when the list takes the focus, which selects nothing.
+    int ListIndex() const;
+    // Selects the item (-1: none).
+    void setListIndex(int index);
     QString Text() const;
 };
 

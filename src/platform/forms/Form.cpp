@@ -227,6 +227,7 @@ void Form::ensureFrame()
     QMdiArea* area = Runtime::instance().mdiArea();
     if (!area)
         return;
+    releaseFixedSize();  // the frame moves to the sub-window
     const QSize client = size();
     QMdiSubWindow* s = area->addSubWindow(this);
     s->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -261,8 +262,31 @@ void Form::applyBorder()
             flags |= Qt::MSWindowsFixedSizeDialogHint;
     }
     f->setWindowFlags(flags);
+    holdFixedSize();
     if (!wasHidden)
         f->show();
+}
+
+void Form::releaseFixedSize()
+{
+    if (!m_sizeHeld)
+        return;
+    QWidget* f = frame();
+    f->setMinimumSize(0, 0);
+    f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_sizeHeld = false;
+}
+
+void Form::holdFixedSize()
+{
+    releaseFixedSize();
+    const bool fixed = m_borderStyle == vbFixedSingle || m_borderStyle == vbFixedDialog
+                       || m_borderStyle == vbFixedToolWindow;
+    QWidget* f = frame();
+    if (!fixed || (!f->isWindow() && !m_subWindow))
+        return;
+    f->setFixedSize(f->size());
+    m_sizeHeld = true;
 }
 
 void Form::setBorderStyle(int style)
@@ -580,7 +604,9 @@ void Form::Move(int left, int top, int width, int height)
         const QSize extra = f == this ? frameExtra(this) : QSize(0, 0);
         const int w = width >= 0 ? toPixels(width) - extra.width() : f->width();
         const int h = height >= 0 ? toPixels(height) - extra.height() : f->height();
+        releaseFixedSize();
         f->resize(qMax(0, w), qMax(0, h));
+        holdFixedSize();
     }
     noteResize();
 }
@@ -596,9 +622,11 @@ int Form::ScaleHeight() const { return toTwips(height()); }
 void Form::setClientSize(int width, int height)
 {
     m_clientSize = QSize(toPixels(width), toPixels(height));
+    releaseFixedSize();
     resize(m_clientSize);
     if (m_subWindow)
         m_subWindow->resize(m_subWindow->sizeHint());
+    holdFixedSize();
 }
 
 int Form::WindowState() const

@@ -296,6 +296,9 @@ private:
 
     void ensureFrame();
     void applyBorder();
+    // A fixed frame keeps the size the window gives it: the user cannot resize it.
+    void releaseFixedSize();
+    void holdFixedSize();
     void showWindow();
     void finishUnload();
     void leaveBusy();
@@ -319,6 +322,7 @@ private:
     bool m_keyPreview = false;
     bool m_mdiChild = false;
     int m_borderStyle = vbSizable;
+    bool m_sizeHeld = false;
     bool m_maxButton = true;
     bool m_minButton = true;
     bool m_controlBox = true;

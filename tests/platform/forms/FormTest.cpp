@@ -380,6 +380,30 @@ TEST_F(FormTest, KeyPreviewStandsAsideWhileADialogOfTheWindowIsOpen)
     EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
 }
 
+// A fixed frame is a fixed size with a close box only; a sizable one is not.
+TEST_F(FormTest, AFixedFrameHasAFixedSizeAndOnlyACloseBox)
+{
+    frmProbe fixed(&log);
+    fixed.setBorderStyle(vbFixedDialog);
+    fixed.Show();
+    EXPECT_EQ(fixed.minimumSize(), fixed.size());
+    EXPECT_EQ(fixed.maximumSize(), fixed.size());
+    const Qt::WindowFlags flags = fixed.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    // The window itself still sizes it.
+    fixed.setClientSize(6000, 4000);
+    EXPECT_EQ(fixed.size(), QSize(toPixels(6000), toPixels(4000)));
+    EXPECT_EQ(fixed.maximumSize(), fixed.size());
+
+    frmProbe sizable(&log);
+    sizable.Show();
+    EXPECT_NE(sizable.maximumSize(), sizable.size());
+    fixed.Unload();
+    sizable.Unload();
+}
+
 TEST_F(FormTest, AKeyPressHandlerChangesOrSwallowsTheCharacter)
 {
     frmProbe f(&log);
