@@ -90,6 +90,36 @@ TEST(Services, TheRegistryIsASettingsFile)
     qunsetenv("ORVANTA_REGISTRY");
 }
 
+// Without XDG_RUNTIME_DIR the program gets a private folder of its own for the
+// run; one that is set is kept.
+TEST(Services, AMissingRuntimeFolderIsProvidedPrivately)
+{
+    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QString path;
+    {
+        const auto folder = providePrivateRuntimeFolder();
+        ASSERT_TRUE(folder);
+        path = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        EXPECT_EQ(path, folder->path());
+        const QFileInfo info(path);
+        EXPECT_TRUE(info.isDir());
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_TRUE(info.permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                 | QFileDevice::ExeOwner));
+        EXPECT_FALSE(info.permissions() & others);
+        EXPECT_EQ(providePrivateRuntimeFolder(), nullptr) << "set now: kept";
+        EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), path);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path)) << "removed at the end of the run";
+    if (old.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", old);
+}
+
 // A stand-in player first on the PATH records each file it is asked to play:
 // a missing file starts nothing, a present one starts the player with its path.
 TEST(Services, AMissingSoundFileStaysSilent)
