@@ -1,5 +1,6 @@
 #include "platform/files/Paths.h"
 #include "platform/forms/QtPrompter.h"
+#include "platform/forms/Services.h"
 #include "platform/vb/Interaction.h"
 #include "shell/ProductInfo.h"
 #include "shell/frmQOXMAIN.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
 {
     // The folder the program starts in is its current folder for the run.
     files::currentFolder();
+    const auto runtimeFolder = forms::providePrivateRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(shell::programTitle());
     vb::setAppTitle(shell::programTitle());

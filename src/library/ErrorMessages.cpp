@@ -1,6 +1,4 @@
-// The error boxes of procedures that go on or give up after an error: plain
-// message boxes, so the headless procedures report through them as well.
-#include "library/ErrorReporting.h"
+#include "library/ErrorMessages.h"
 
 #include "platform/vb/Interaction.h"
 

@@ -3,6 +3,8 @@
 // box of the entry forms that check each field as it is left (the field is
 // listed in the error box, coloured, and the error sound plays).
 
+#include "library/ErrorMessages.h"
+
 #include <QString>
 
 class QWidget;
@@ -20,14 +22,6 @@ class Form;
 // the exit control, so the user can only close the window.
 void vqFormLoadError(forms::Form& window, QWidget* exitControl, const QString& windowName,
                      const QString& errorNumber, const QString& description);
-
-// The box of a procedure that goes on or gives up after an error.
-void vqErrorMessage(const QString& procedure, const QString& errorNumber,
-                    const QString& description, bool isFunction);
-
-// The same box asking "Continue Processing?": False when the user says No.
-bool vqContinueOnError(const QString& procedure, const QString& errorNumber,
-                       const QString& description);
 
 // Lists a field's error in the box (shown when hidden), plays the error sound
 // when its file is there, and paints the field in the error colour (a BGR

@@ -1,7 +1,7 @@
 #include "shell/JobSiteRules.h"
 
 #include "library/DatabaseHelpers.h"
-#include "library/ErrorReporting.h"
+#include "library/ErrorMessages.h"
 #include "library/SuiteLookups.h"
 #include "library/TagCounters.h"
 #include "library/TextHelpers.h"

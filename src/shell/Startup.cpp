@@ -9,6 +9,8 @@
 #include "platform/vb/Variant.h"
 #include "shell/LocationStore.h"
 
+#include <cstdio>
+
 namespace shell {
 namespace {
 
@@ -70,6 +72,17 @@ StartupOutcome QoxStartup::run()
     return StartupOutcome::ShowMainWindow;
 }
 
+QString sampleFolderHint()
+{
+    return QStringLiteral(
+        "The program starts in the folder that holds its location databases (QOXPATH.MDB,\n"
+        "QOXDOCPATH.MDB, DBPATHS.MDB); this one has not all of them.\n"
+        "To try the program on the sample folder, run ./run.sh in the source folder: it builds\n"
+        "the sample folder (sample/) and starts the program there. To make one elsewhere, run\n"
+        "build/tools/tavrilo-sample <folder>, then start the program in <folder> with\n"
+        "ORVANTA_DRIVE_C=<folder>/drive_c.\n");
+}
+
 StartupOutcome QoxStartup::runChecks()
 {
     // All three are tested before anything is reported.
@@ -86,6 +99,11 @@ StartupOutcome QoxStartup::runChecks()
     }
     if (!vqIsBlank(strStartupMsg)) {
         UnloadSplash();
+        // Said before the message box, which waits for the user.
+        if (terminalNote)
+            terminalNote(sampleFolderHint());
+        else
+            std::fputs(qPrintable(sampleFolderHint()), stderr);
         vb::MsgBox(strStartupMsg, vb::vbCritical + vb::vbOKOnly, QStringLiteral("Startup Error"));
         return StartupOutcome::EndProgram;
     }

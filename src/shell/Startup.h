@@ -13,6 +13,10 @@ namespace shell {
 // The version text shown on the splash and in the About box.
 QString versionText();
 
+// What the terminal is told, beside the start-up message, when the folder the
+// program starts in has no location databases: how to get the sample folder.
+QString sampleFolderHint();
+
 enum class StartupOutcome {
     EndProgram,        // a required database is missing: the program ends
     ShowMainWindow,    // the load removed the splash: show the main window now
@@ -33,6 +37,10 @@ public:
     QString strMAINDOCPATH;
     QString strStartupMsg;
     bool bolSplashGone = false;
+
+    // Where the note for the terminal goes when the location databases are
+    // missing (standard error unless replaced).
+    std::function<void(const QString&)> terminalNote;
 
     // The fixed place of the per-workstation user database.
     static QString userDatabasePath();

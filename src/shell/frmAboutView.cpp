@@ -7,6 +7,7 @@
 #include "platform/forms/Fonts.h"
 #include "platform/forms/Keys.h"
 #include "platform/forms/Services.h"
+#include "platform/vb/Interaction.h"
 #include "shell/ProductInfo.h"
 #include "shell/SystemInfo.h"
 #include "shell/frmAboutEdit.h"
@@ -113,7 +114,13 @@ frmAboutView::frmAboutView(QWidget* parent)
 
     onClick(cmdOK, [this] { Unload(); });
     onClick(cmdSysInfo, [this] { StartSysInfo(); });
-    onClick(lblLink, [] { forms::services().openLink(linkAddress()); });
+    onClick(lblLink, [] {
+        // Nothing may open it on a machine without a web browser: say so.
+        if (!forms::services().openLink(linkAddress()))
+            vb::MsgBox(QStringLiteral("The link ") + linkAddress()
+                           + QStringLiteral(" cannot be opened: no web browser was found."),
+                       vb::vbExclamation + vb::vbOKOnly, vb::appTitle());
+    });
 }
 
 frmAboutView::~frmAboutView() { release(); }

@@ -252,6 +252,13 @@ TEST_F(AboutBox, SystemInfoButtonWithAndWithoutACommandAndTheLink)
 
     testsupport::click(a.lblLink);
     EXPECT_EQ(services.links, QStringList{frmAboutView::linkAddress()});
+    // Without a web browser the user is told.
+    services.linksOpen = false;
+    prompter.expectMessage(vb::appTitle(),
+                           "The link " + frmAboutView::linkAddress() + " cannot be opened: no web browser was found.",
+                           vb::vbExclamation + vb::vbOKOnly);
+    testsupport::click(a.lblLink);
+    EXPECT_EQ(services.links.size(), 2);
     testsupport::click(a.cmdOK);
     EXPECT_FALSE(a.isLoaded());
 }

@@ -22,7 +22,12 @@ const QString crlf = QStringLiteral("\r\n");
 
 struct StartupRun
 {
+    StartupRun()
+    {
+        startup.terminalNote = [this](const QString& note) { terminalNotes << note; };
+    }
     int splashUnloads = 0;
+    QStringList terminalNotes;
     QoxStartup startup{[this] { ++splashUnloads; }};
 };
 
@@ -73,6 +78,10 @@ TEST(Startup, MissingLocationDatabasesAreNamedInOneMessage)
         StartupRun run;
         EXPECT_EQ(run.startup.run(), StartupOutcome::EndProgram) << expected.toStdString();
         EXPECT_EQ(run.splashUnloads, 1);
+        // The terminal is told how to get the sample folder.
+        ASSERT_EQ(run.terminalNotes.size(), 1);
+        EXPECT_TRUE(run.terminalNotes[0].contains(QLatin1String("./run.sh")));
+        EXPECT_TRUE(run.terminalNotes[0].contains(QLatin1String("tavrilo-sample <folder>")));
         EXPECT_TRUE(run.startup.bolSplashGone);
         // Nothing was read: the data folder stays blank even when its database is there.
         EXPECT_EQ(run.startup.strMAINDATAPATH, QString());
@@ -104,6 +113,7 @@ TEST(Startup, AllPresentReadsBothFoldersAndLeavesTheSplashToTheTimer)
     ScriptedPrompter p;  // strict: no message at all
     StartupRun run;
     EXPECT_EQ(run.startup.run(), StartupOutcome::WaitForSplashTimer);
+    EXPECT_TRUE(run.terminalNotes.isEmpty());
     EXPECT_EQ(run.splashUnloads, 0);
     EXPECT_FALSE(run.startup.bolSplashGone);
     EXPECT_EQ(run.startup.strMAINDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
@@ -73,6 +74,20 @@ void Services::sendTab()
         Qt::QueuedConnection);
 }
 
+std::unique_ptr<QTemporaryDir> providePrivateRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return nullptr;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath()
+                                                  + QStringLiteral("/tavrilo-runtime-XXXXXX"));
+    if (!folder->isValid())
+        return nullptr;  // Qt then falls back to its own folder, with its warning
+    QFile::setPermissions(folder->path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
+    return folder;
+}
+
 QString registryFile()
 {
     const QString env = qEnvironmentVariable("ORVANTA_REGISTRY");
@@ -97,6 +112,14 @@ bool Services::startProgram(const QString& program, const QStringList& arguments
 
 bool Services::openLink(const QString& url)
 {
+    // The desktop's link opener, else a browser the user named: without one
+    // the link cannot open, and that is answered here rather than left to a
+    // warning on the terminal that the user never sees.
+    const bool opener = !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()
+                        || !qEnvironmentVariable("BROWSER").isEmpty()
+                        || !qEnvironmentVariable("DEFAULT_BROWSER").isEmpty();
+    if (!opener)
+        return false;
     return QDesktopServices::openUrl(QUrl(url));
 }
 

@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace forms {
 
@@ -32,7 +35,8 @@ public:
     // Starts a program (a disk path) without waiting; false when it cannot.
     virtual bool startProgram(const QString& program, const QStringList& arguments);
 
-    // Opens a web link in the user's browser; false when nothing can.
+    // Opens a web link in the user's browser; false when nothing can (no
+    // desktop link opener and no browser named in BROWSER or DEFAULT_BROWSER).
     virtual bool openLink(const QString& url);
 
     // Ends the program at once: no window's unload runs.
@@ -46,5 +50,11 @@ Services& services();
 
 // The settings file that stands in for the registry.
 QString registryFile();
+
+// Call before the application object: when XDG_RUNTIME_DIR is not set (a
+// session without a login manager), sets it to a private folder of its own
+// (only the user may enter it) that lives as long as the answer, so that Qt
+// neither warns nor shares a folder with others. nullptr when it was set.
+std::unique_ptr<QTemporaryDir> providePrivateRuntimeFolder();
 
 }  // namespace forms

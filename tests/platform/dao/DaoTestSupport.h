@@ -3,6 +3,7 @@
 
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
+#include "support/ErrorNumbers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,15 +18,7 @@
 namespace daotest {
 
 // Expects `body` to raise the engine error `number`.
-#define EXPECT_DAO_ERROR(expectedNumber, body)                                                  \
-    do {                                                                                \
-        try {                                                                           \
-            body;                                                                       \
-            ADD_FAILURE() << "expected engine error " << (expectedNumber) << " from " #body;    \
-        } catch (const dao::DaoError& e) {                                              \
-            EXPECT_EQ(e.number(), (expectedNumber)) << e.description().toStdString();           \
-        }                                                                               \
-    } while (0)
+#define EXPECT_DAO_ERROR(expectedNumber, body) EXPECT_ERROR_NUMBER(dao::DaoError, expectedNumber, body)
 
 class DaoTest : public ::testing::Test
 {

@@ -169,13 +169,10 @@ TEST_F(RecordTest, UpdateRefusesValuesTheFieldCannotHold)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + vb::CStr(Variant(c.error)).toStdString());
         addValid();
-        try {
+        EXPECT_DAO_ERROR(c.error, {
             rs.setField(QString::fromLatin1(c.field), c.value);
             rs.Update();
-            ADD_FAILURE() << "accepted";
-        } catch (const dao::DaoError& e) {
-            EXPECT_EQ(e.number(), c.error) << e.description().toStdString();
-        }
+        });
         EXPECT_EQ(rs.EditMode(), dao::dbEditAdd);  // the edit stays open to be mended
         rs.CancelUpdate();
     }

@@ -254,7 +254,9 @@ TEST_F(SafetyTest, AMissingFileOrFolderIsAnError)
     EXPECT_DAO_ERROR(dao::errFileNotFound, ws.OpenDatabase(path(QStringLiteral("NONE.MDB"))));
     try {
         ws.OpenDatabase(path(QStringLiteral("NONE")));
+        ADD_FAILURE() << "a missing database without its extension opened";
     } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), dao::errFileNotFound);
         EXPECT_EQ(e.description(),
                   QStringLiteral("Could not find file '%1'.").arg(path(QStringLiteral("NONE.mdb"))));
     }

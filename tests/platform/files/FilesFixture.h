@@ -3,6 +3,7 @@
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/Testing.h"
+#include "support/ErrorNumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,10 +61,5 @@ protected:
 // Runs `body` and answers the error number it throws (0 when it throws none).
 template <typename F> int errorOf(F&& body)
 {
-    try {
-        body();
-    } catch (const files::FileSystemError& e) {
-        return e.number();
-    }
-    return 0;
+    return testsupport::errorOf<files::FileSystemError>(body);
 }

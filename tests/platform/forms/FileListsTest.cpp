@@ -3,6 +3,7 @@
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/Testing.h"
+#include "support/ErrorNumbers.h"
 #include "platform/forms/FileLists.h"
 #include "support/forms/UserActions.h"
 
@@ -75,14 +76,9 @@ protected:
     QString root;
 };
 
-int errorOf(const std::function<void()>& body)
+template <typename F> int errorOf(F&& body)
 {
-    try {
-        body();
-    } catch (const files::FileSystemError& e) {
-        return e.number();
-    }
-    return 0;
+    return testsupport::errorOf<files::FileSystemError>(body);
 }
 
 }  // namespace

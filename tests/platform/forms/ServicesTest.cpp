@@ -7,6 +7,7 @@
 #include "support/forms/UserActions.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,9 +90,70 @@ TEST(Services, TheRegistryIsASettingsFile)
     qunsetenv("ORVANTA_REGISTRY");
 }
 
+// Without XDG_RUNTIME_DIR the program gets a private folder of its own for the
+// run; one that is set is kept.
+TEST(Services, AMissingRuntimeFolderIsProvidedPrivately)
+{
+    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QString path;
+    {
+        const auto folder = providePrivateRuntimeFolder();
+        ASSERT_TRUE(folder);
+        path = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        EXPECT_EQ(path, folder->path());
+        const QFileInfo info(path);
+        EXPECT_TRUE(info.isDir());
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_TRUE(info.permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                 | QFileDevice::ExeOwner));
+        EXPECT_FALSE(info.permissions() & others);
+        EXPECT_EQ(providePrivateRuntimeFolder(), nullptr) << "set now: kept";
+        EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), path);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path)) << "removed at the end of the run";
+    if (old.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", old);
+}
+
+// A stand-in player first on the PATH records each file it is asked to play:
+// a missing file starts nothing, a present one starts the player with its path.
 TEST(Services, AMissingSoundFileStaysSilent)
 {
-    // Nothing is started and nothing is thrown for a file that is not there.
-    services().playSound(QStringLiteral("/nonexistent/ZULMedia/ErrorSound.wav"));
-    SUCCEED();
+    QTemporaryDir dir;
+    const QString played = dir.filePath(QStringLiteral("played.txt"));
+    const QString player = dir.filePath(QStringLiteral("pw-play"));
+    {
+        QFile script(player);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(played).toLocal8Bit());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    const QString sound = dir.filePath(QStringLiteral("ErrorSound.wav"));
+    {
+        QFile wav(sound);
+        ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+        wav.write("RIFF");
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit() + ':' + oldPath);
+
+    services().playSound(dir.filePath(QStringLiteral("ZULMedia/Missing.wav")));
+    services().playSound(sound);
+
+    // The player runs on its own: wait for the present file's line.
+    QString lines;
+    for (int i = 0; i < 100 && !lines.contains(QLatin1String("ErrorSound")); ++i) {
+        QTest::qWait(50);
+        QFile f(played);
+        if (f.open(QIODevice::ReadOnly))
+            lines = QString::fromLocal8Bit(f.readAll());
+    }
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(lines, QFileInfo(sound).absoluteFilePath() + QLatin1Char('\n'));
 }

@@ -1,26 +1,15 @@
 #include "platform/vb/Arithmetic.h"
 #include "platform/vb/Variant.h"
 
+#include "support/ErrorNumbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <functional>
 
 using namespace vb;
 
-namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
+using testsupport::errorOf;
 
 TEST(Arithmetic, IntegerRaisesOverflowInsteadOfWrapping)
 {

@@ -1,25 +1,15 @@
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Variant.h"
 
+#include "support/ErrorNumbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 
 using namespace vb;
 
-namespace {
-
-int errorOf(auto&& f)
-{
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
+using testsupport::errorOf;
 
 TEST(Variant, LiteralsAreTypedAsTheRunTimeTypesThem)
 {

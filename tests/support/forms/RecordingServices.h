@@ -25,6 +25,7 @@ public:
     QList<int> ends;
     int tabs = 0;
     bool programsStart = true;
+    bool linksOpen = true;  // false: as on a machine without a web browser
     // "key|name" -> value
     QHash<QString, QString> registry;
 
@@ -46,7 +47,7 @@ public:
     bool openLink(const QString& url) override
     {
         links << url;
-        return true;
+        return linksOpen;
     }
     void endProgram(int code) override { ends << code; }
 
