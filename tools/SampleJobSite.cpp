@@ -519,8 +519,9 @@ void buildEquipment(const QString& path, const QString& schemaDir)
 void buildDataFolder(const QString& path, int pathTag)
 {
     Db db(path);
-    // Tags come from the counters, which then name the next free tags; a profile the
-    // sample already holds for the job is kept.
+    // Tags come from the counters, which then name the next free tags. The month is
+    // billed under this profile: one the sample already holds for the job gives way
+    // to it and lends it its tag.
     dao::Recordset tags = db.table(QStringLiteral("QOXTAGS"));
     tags.MoveFirst();
     int jpTag = std::max(1, vb::CLng(tags.field(QStringLiteral("JPTAG"))));
@@ -528,8 +529,15 @@ void buildDataFolder(const QString& path, int pathTag)
     dao::Recordset jp = db.table(QStringLiteral("JPLIST"));
     jp.setIndex(QStringLiteral("JPLIST"));
     jp.Seek(QStringLiteral("="), {i16(pathTag), i16(1), txt(kJob)});
-    if (jp.NoMatch())
-        add(jp, {{"JPTAG", i32(jpTag++)},
+    int profileTag = jpTag;
+    if (jp.NoMatch()) {
+        ++jpTag;
+    } else {
+        profileTag = vb::CLng(jp.field(QStringLiteral("JPTAG")));
+        jp.Delete();
+    }
+    {
+        add(jp, {{"JPTAG", i32(profileTag)},
                  {"PATHTAG", i16(pathTag)},
                  {"CONO", i16(1)},
                  {"JOBNO", txt(kJob)},
@@ -576,6 +584,7 @@ void buildDataFolder(const QString& path, int pathTag)
                  {"BPSERVICENO", txt("BON-200")},
                  {"BPCOCODE", txt("4500-BP-0001")},
                  {"BPNACODE", txt("0430")}});
+    }
 
     // One invoice header of each type for the month.
     const struct

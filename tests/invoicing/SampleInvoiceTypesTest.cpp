@@ -49,7 +49,9 @@ TEST(SampleInvoiceTypes, PerDiemCampCostBonusAndEquipment)
     for (headers.MoveFirst(); !headers.EOF_(); headers.MoveNext()) {
         const QString type = vb::CStr(headers.field(QStringLiteral("INVTYPE")));
         auto it = expected.find(type);
-        if (it == expected.end())
+        // the headers of the sample's month, not the register's examples
+        if (it == expected.end()
+            || !vb::CStr(headers.field(QStringLiteral("INVNO"))).startsWith(QLatin1String("NF-2401-")))
             continue;
         SCOPED_TRACE(type.toStdString());
         ++seen;
