@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QTemporaryDir>
-
 #include <sqlite3.h>
 
 namespace bench {
@@ -26,4 +25,4 @@ inline QByteArray physical(sqlite3* db, const char* sql)
     return out;
 }
 
-}  // namespace bench
+} // namespace bench

@@ -1,7 +1,8 @@
 // The browse list on tables of 1,000 and 1,000,000 records: opening a list
 // (first page, first and last record of the range), Page Down, End and Home in
-// turn, and a typed search (a character typed and taken back in turn), over the whole table and over a fixed-key range (a fifth of the
-// table), against bare SQLite statements reading the rows each step shows.
+// turn, and a typed search (a character typed and taken back in turn), over the whole table and
+// over a fixed-key range (a fifth of the table), against bare SQLite statements reading the rows
+// each step shows.
 //
 //   Browse<Step>/<records>/<0 whole table, 1 fixed key>
 //   Sql<Step>/<records>/<same>
@@ -15,22 +16,23 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
 using vb::Variant;
 
-constexpr int kCompanies = 5;  // a fixed-key range holds a fifth of the table
+constexpr int kCompanies = 5; // a fixed-key range holds a fifth of the table
 constexpr int kRangeCompany = 2;
 constexpr int kRows = 12;
 
-QString jobNo(int i) { return QStringLiteral("%1").arg(i / kCompanies, 8, 10, QLatin1Char('0')); }
+QString jobNo(int i)
+{
+    return QStringLiteral("%1").arg(i / kCompanies, 8, 10, QLatin1Char('0'));
+}
 // Names whose order is unrelated to the job numbers: a typed digit lands mid-range.
 QString jobName(int i)
 {
@@ -44,7 +46,7 @@ struct BenchDb
     dao::Workspace ws;
     dao::Database db;
     sqlite3* raw = nullptr;
-    QByteArray table, cono, jobno, name;  // physical names
+    QByteArray table, cono, jobno, name; // physical names
 };
 
 using bench::folder;
@@ -67,12 +69,13 @@ table JOBLIST
   index JOBLIST primary unique : CONO, JOBNO
   index JOBNAME : CONO, JOBNAME
 )"));
-    b.ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksBENCH"), QStringLiteral("admin"), QString());
+    b.ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksBENCH"), QStringLiteral("admin"),
+                                          QString());
     b.db = dao::createDatabase(schema, b.file, {}, b.ws);
     {
         dao::Recordset rs = b.db.OpenRecordset(QStringLiteral("JOBLIST"));
         b.ws.BeginTrans();
-        const long long step = 7919;  // scattered insertion order
+        const long long step = 7919; // scattered insertion order
         for (int n = 0; n < rows; ++n) {
             const int i = static_cast<int>((n * step) % rows);
             rs.AddNew();
@@ -115,13 +118,16 @@ struct List
         list = std::make_unique<browse::BrowseList>(cells, o);
         list->keyToChar = [](int code, int) { return QString(QChar(code)); };
         if (keyed) {
-            list->setSource(rs, QStringLiteral("JOBNAME"), {{Variant(kRangeCompany), QStringLiteral("CONO")}});
-            list->setColumns({{QStringLiteral("JOBNAME"), QString()}, {QStringLiteral("JOBNO"), QString()}});
+            list->setSource(rs, QStringLiteral("JOBNAME"),
+                            {{Variant(kRangeCompany), QStringLiteral("CONO")}});
+            list->setColumns(
+                {{QStringLiteral("JOBNAME"), QString()}, {QStringLiteral("JOBNO"), QString()}});
             list->strSearchType = QStringLiteral("C");
             list->intSearchLen = 50;
         } else {
             list->setSource(rs, QStringLiteral("JOBLIST"));
-            list->setColumns({{QStringLiteral("CONO"), QString()}, {QStringLiteral("JOBNO"), QString()}});
+            list->setColumns(
+                {{QStringLiteral("CONO"), QString()}, {QStringLiteral("JOBNO"), QString()}});
             list->strSearchType = QStringLiteral("N");
             list->intSearchLen = 2;
         }
@@ -135,9 +141,10 @@ struct Bare
     sqlite3_stmt* st = nullptr;
     Bare(BenchDb& b, const QByteArray& tail)
     {
-        const QByteArray sql =
-            "SELECT rid, " + b.cono + ", " + b.jobno + ", " + b.name + " FROM " + b.table + " " + tail;
-        if (sqlite3_prepare_v3(b.raw, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        const QByteArray sql = "SELECT rid, " + b.cono + ", " + b.jobno + ", " + b.name + " FROM " +
+                               b.table + " " + tail;
+        if (sqlite3_prepare_v3(b.raw, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st,
+                               nullptr) != SQLITE_OK)
             qFatal("%s: %s", sql.constData(), sqlite3_errmsg(b.raw));
     }
     ~Bare() { sqlite3_finalize(st); }
@@ -150,17 +157,20 @@ struct Bare
         int n = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++n;
-            const QString job = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                                                  sqlite3_column_bytes(st, 2));
-            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)),
-                                                   sqlite3_column_bytes(st, 3));
+            const QString job =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                  sqlite3_column_bytes(st, 2));
+            const QString name =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)),
+                                  sqlite3_column_bytes(st, 3));
             benchmark::DoNotOptimize(job);
             benchmark::DoNotOptimize(name);
             if (lastCono)
                 *lastCono = sqlite3_column_int(st, 1);
             if (lastKey)
-                *lastKey = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, keyColumn)),
-                                      sqlite3_column_bytes(st, keyColumn));
+                *lastKey =
+                    QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, keyColumn)),
+                               sqlite3_column_bytes(st, keyColumn));
         }
         sqlite3_reset(st);
         return n;
@@ -187,8 +197,14 @@ struct Shape
     }
 };
 
-int records(const benchmark::State& s) { return static_cast<int>(s.range(0)); }
-bool keyed(const benchmark::State& s) { return s.range(1) != 0; }
+int records(const benchmark::State& s)
+{
+    return static_cast<int>(s.range(0));
+}
+bool keyed(const benchmark::State& s)
+{
+    return s.range(1) != 0;
+}
 
 // ---- opening a list ---------------------------------------------------------------------
 
@@ -237,15 +253,16 @@ void SqlPageDown(benchmark::State& state)
     const Shape s(b, k);
     // The twelve rows of the next page start at the last row of the page before.
     Bare next(b, "WHERE " + s.where + " AND (" + (k ? QByteArray() : b.cono + ", ") + s.keyColumn +
-                     ") >= (" + (k ? QByteArray() : QByteArray("?2, ")) + "?1) ORDER BY " + s.order +
-                     " LIMIT 12");
+                     ") >= (" + (k ? QByteArray() : QByteArray("?2, ")) + "?1) ORDER BY " +
+                     s.order + " LIMIT 12");
     Bare first(b, "WHERE " + s.where + " ORDER BY " + s.order + " LIMIT 12");
     const int keyColumn = k ? 3 : 2;
     QByteArray lastKey;
     int lastCono = 0;
     first.read(&lastKey, &lastCono, keyColumn);
     for (auto _ : state) {
-        sqlite3_bind_text(next.st, 1, lastKey.constData(), static_cast<int>(lastKey.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(next.st, 1, lastKey.constData(), static_cast<int>(lastKey.size()),
+                          SQLITE_TRANSIENT);
         if (!k)
             sqlite3_bind_int(next.st, 2, lastCono);
         if (next.read(&lastKey, &lastCono, keyColumn) < kRows) {
@@ -303,14 +320,15 @@ void SqlTypedSearch(benchmark::State& state)
     BenchDb& b = benchDb(records(state));
     const bool k = keyed(state);
     const Shape s(b, k);
-    Bare seek(b, "WHERE " + s.where + " AND " + (k ? b.name : b.cono) + " >= ?1 ORDER BY " + s.order +
-                     " LIMIT 12");
+    Bare seek(b, "WHERE " + s.where + " AND " + (k ? b.name : b.cono) + " >= ?1 ORDER BY " +
+                     s.order + " LIMIT 12");
     const QByteArray typedText = "5";
     bool typed = false;
     for (auto _ : state) {
         if (k) {
             const QByteArray v = typed ? QByteArray() : typedText;
-            sqlite3_bind_text(seek.st, 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(seek.st, 1, v.constData(), static_cast<int>(v.size()),
+                              SQLITE_TRANSIENT);
         } else {
             sqlite3_bind_int(seek.st, 1, typed ? 0 : 3);
         }
@@ -319,8 +337,10 @@ void SqlTypedSearch(benchmark::State& state)
     }
 }
 
-#define SIZES                                                                                              \
-    ->ArgsProduct({{1000, 1000000}, {0, 1}})->ArgNames({"records", "keyed"})->Unit(benchmark::kMicrosecond)
+#define SIZES                                                                                      \
+    ->ArgsProduct({{1000, 1000000}, {0, 1}})                                                       \
+        ->ArgNames({"records", "keyed"})                                                           \
+        ->Unit(benchmark::kMicrosecond)
 BENCHMARK(BrowseOpen) SIZES;
 BENCHMARK(SqlOpen) SIZES;
 BENCHMARK(BrowsePageDown) SIZES;
@@ -330,7 +350,7 @@ BENCHMARK(SqlEnd) SIZES;
 BENCHMARK(BrowseTypedSearch) SIZES;
 BENCHMARK(SqlTypedSearch) SIZES;
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -9,13 +9,11 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
 #include <map>
 #include <memory>
 #include <random>
+#include <sqlite3.h>
 
 namespace {
 
@@ -24,7 +22,10 @@ using vb::Variant;
 constexpr int kCompanies = 50;
 
 // Row i of a table of `rows`: companies in turn, each with its run of jobs.
-int companyOf(int i, int rows) { return i / (rows / kCompanies); }
+int companyOf(int i, int rows)
+{
+    return i / (rows / kCompanies);
+}
 QString jobNo(int i, int rows)
 {
     return QStringLiteral("%1").arg(i % (rows / kCompanies), 8, 10, QLatin1Char('0'));
@@ -35,11 +36,11 @@ struct BenchDb
 {
     QString file;
     int rows = 0;
-    QByteArray table, cono, jobno, name, amount, index;  // physical names
+    QByteArray table, cono, jobno, name, amount, index; // physical names
     dao::Workspace ws;
     dao::Database db;
     sqlite3* raw = nullptr;
-    std::vector<std::pair<int, QString>> keys;  // random keys to seek
+    std::vector<std::pair<int, QString>> keys; // random keys to seek
     int added = 0;
 };
 
@@ -203,8 +204,8 @@ void sqlMove(benchmark::State& state, bool forward)
     Bare q(b, "WHERE (" + b.cono + ", " + b.jobno + ", rid) " + (forward ? ">" : "<") +
                   " (?1, ?2, ?3) ORDER BY " + b.cono + order + ", " + b.jobno + order + ", rid" +
                   order);
-    Bare wrap(b, "ORDER BY " + b.cono + order + ", " + b.jobno + order + ", rid" + order +
-                     " LIMIT 1");
+    Bare wrap(b,
+              "ORDER BY " + b.cono + order + ", " + b.jobno + order + ", rid" + order + " LIMIT 1");
     Row r;
     QString name;
     readRow(wrap.st, r, name);
@@ -228,10 +229,22 @@ void sqlMove(benchmark::State& state, bool forward)
     sqlite3_reset(q.st);
 }
 
-void DaoMoveNext(benchmark::State& s) { daoMove(s, true); }
-void SqlMoveNext(benchmark::State& s) { sqlMove(s, true); }
-void DaoMovePrevious(benchmark::State& s) { daoMove(s, false); }
-void SqlMovePrevious(benchmark::State& s) { sqlMove(s, false); }
+void DaoMoveNext(benchmark::State& s)
+{
+    daoMove(s, true);
+}
+void SqlMoveNext(benchmark::State& s)
+{
+    sqlMove(s, true);
+}
+void DaoMovePrevious(benchmark::State& s)
+{
+    daoMove(s, false);
+}
+void SqlMovePrevious(benchmark::State& s)
+{
+    sqlMove(s, false);
+}
 
 // ---- a page of 16 rows from a Seek --------------------------------------------------------
 
@@ -325,7 +338,7 @@ BENCHMARK(SqlPage16) SIZES;
 BENCHMARK(DaoAddNew) SIZES;
 BENCHMARK(SqlAddNew) SIZES;
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

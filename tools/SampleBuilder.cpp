@@ -1,20 +1,19 @@
 #include "SampleBuilder.h"
-#include "SampleRegister.h"
-#include "SampleDefinitions.h"
-#include "SampleLumpSums.h"
 
+#include "SampleDefinitions.h"
+#include "SampleJobProfiles.h"
+#include "SampleJobSite.h"
+#include "SampleLumpSums.h"
+#include "SampleRegister.h"
+#include "SampleSiteSettings.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
 #include "platform/vb/Variant.h"
-#include "SampleJobSite.h"
-#include "SampleJobProfiles.h"
-#include "SampleSiteSettings.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
@@ -32,10 +31,22 @@ using vb::Variant;
 
 // ---- values ---------------------------------------------------------------------
 
-Variant integer(int v) { return Variant::fromInteger(static_cast<qint16>(v)); }
-Variant longInt(int v) { return Variant::fromLong(static_cast<qint32>(v)); }
-Variant single(double v) { return Variant::fromSingle(static_cast<float>(v)); }
-Variant text(const QString& s) { return Variant::fromString(s); }
+Variant integer(int v)
+{
+    return Variant::fromInteger(static_cast<qint16>(v));
+}
+Variant longInt(int v)
+{
+    return Variant::fromLong(static_cast<qint32>(v));
+}
+Variant single(double v)
+{
+    return Variant::fromSingle(static_cast<float>(v));
+}
+Variant text(const QString& s)
+{
+    return Variant::fromString(s);
+}
 
 // A code as the program stores it: right-justified in its size, upper case for
 // type "C". The builder only forms codes that fit.
@@ -45,8 +56,8 @@ QString formatCode(const QString& code, const QString& type, int size)
     if (type == QLatin1String("C"))
         c = c.toUpper();
     if (c.size() > size)
-        throw std::runtime_error("code " + c.toStdString() + " does not fit in "
-                                 + std::to_string(size) + " characters");
+        throw std::runtime_error("code " + c.toStdString() + " does not fit in " +
+                                 std::to_string(size) + " characters");
     return c.rightJustified(size, QLatin1Char(' '));
 }
 
@@ -64,8 +75,10 @@ public:
         return z ^ (z >> 31);
     }
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    template <typename T, std::size_t N>
-    const T& pick(const T (&items)[N]) { return items[below(static_cast<int>(N))]; }
+    template <typename T, std::size_t N> const T& pick(const T (&items)[N])
+    {
+        return items[below(static_cast<int>(N))];
+    }
 
 private:
     std::uint64_t m_state;
@@ -159,52 +172,72 @@ struct SiteSpec
 const SiteSpec& siteSpec(int site)
 {
     static const SiteSpec sites[2] = {
-        {{{1, "HARLOW & PIKE CONSTRUCTORS",
+        {{{1,
+           "HARLOW & PIKE CONSTRUCTORS",
            {{"J101", "REFINERY TURNAROUND 2024"},
             {"J102", "TANK FARM EXPANSION"},
             {"J103", "CRUDE UNIT REVAMP"},
             {"J201", "COOLING TOWER REPLACEMENT"},
             {"x9", "SHOP AND YARD OVERHEAD"}}},
-          {2, "BRENNAN FIELD SERVICES",
+          {2,
+           "BRENNAN FIELD SERVICES",
            {{"K110", "PIPE RACK 3 INSTALLATION"},
             {"K111", "CONTROL ROOM UPGRADE"},
             {"K112", "FLARE SYSTEM TIE-INS"},
             {"K200", "INSULATION AND PAINTING"}}},
           {5, "MESA VERDE MECHANICAL", {{"M1", "MAINTENANCE SUPPORT"}}}},
-         "Activity", "Phases", "Area", 0.0,
-         "1200 INDUSTRIAL PARKWAY", "", "NORTHFIELD", "TX", "77501", "4410"},
-        {{{1, "COASTAL INDUSTRIAL LTD",
+         "Activity",
+         "Phases",
+         "Area",
+         0.0,
+         "1200 INDUSTRIAL PARKWAY",
+         "",
+         "NORTHFIELD",
+         "TX",
+         "77501",
+         "4410"},
+        {{{1,
+           "COASTAL INDUSTRIAL LTD",
            {{"1101", "DOCK REHABILITATION"},
             {"1102", "WAREHOUSE 4 SLAB"},
             {"1103", "SUBSTATION FOUNDATIONS"},
             {"1201", "STORM DRAIN UPGRADE"},
             {"9", "GENERAL OVERHEAD"}}},
-          {2, "RIVERBEND PIPING CO",
+          {2,
+           "RIVERBEND PIPING CO",
            {{"2110", "FIREWATER LOOP"},
             {"2111", "BOILER FEED LINES"},
             {"2112", "STEAM TRACING"},
             {"2200", "HYDROTEST SUPPORT"}}},
           {5, "SUMMIT ELECTRIC INC", {{"501", "LIGHTING RETROFIT"}}}},
-         "ACTIVITY", "PHASE", "Class", 0.5,
-         "88 LEVEE ROAD", "BUILDING C", "RIVERBEND", "LA", "70801", ""},
+         "ACTIVITY",
+         "PHASE",
+         "Class",
+         0.5,
+         "88 LEVEE ROAD",
+         "BUILDING C",
+         "RIVERBEND",
+         "LA",
+         "70801",
+         ""},
     };
     return sites[site];
 }
 
-const char* const kActivities[] = {
-    "EXCAVATION", "CONCRETE", "FORMWORK", "REBAR", "PIPING", "ELECTRICAL",
-    "INSULATION", "PAINTING", "SCAFFOLD", "WELDING", "SURVEY", "BACKFILL",
-    "DRAINAGE", "STEEL ERECTION", "CLEANUP"};
-const char* const kPhases[] = {"DESIGN", "MOBILIZATION", "CIVIL", "STRUCTURAL",
+const char* const kActivities[] = {"EXCAVATION", "CONCRETE",       "FORMWORK",   "REBAR",
+                                   "PIPING",     "ELECTRICAL",     "INSULATION", "PAINTING",
+                                   "SCAFFOLD",   "WELDING",        "SURVEY",     "BACKFILL",
+                                   "DRAINAGE",   "STEEL ERECTION", "CLEANUP"};
+const char* const kPhases[] = {"DESIGN",     "MOBILIZATION",  "CIVIL",         "STRUCTURAL",
                                "MECHANICAL", "COMMISSIONING", "DEMOBILIZATION"};
-const char* const kAreas[] = {"NORTH", "SOUTH", "EAST", "WEST", "CENTRAL", "TANK FARM",
-                              "PIPE RACK"};
+const char* const kAreas[] = {"NORTH",   "SOUTH",     "EAST",     "WEST",
+                              "CENTRAL", "TANK FARM", "PIPE RACK"};
 const char* const kApprovers[] = {"AP-JONES", "AP-KLINE", "AP-MORALES", "AP-NGUYEN"};
-const char* const kClasses[] = {
-    "LABORER", "CARPENTER", "ELECTRICIAN", "PIPEFITTER", "WELDER", "OPERATOR",
-    "IRONWORKER", "MILLWRIGHT", "PAINTER", "INSULATOR", "FOREMAN", "GENERAL FOREMAN",
-    "SUPERINTENDENT", "TIMEKEEPER", "SAFETY TECH", "SURVEYOR", "TRUCK DRIVER",
-    "MECHANIC", "CRANE OPERATOR", "CLERK"};
+const char* const kClasses[] = {"LABORER",        "CARPENTER",  "ELECTRICIAN",    "PIPEFITTER",
+                                "WELDER",         "OPERATOR",   "IRONWORKER",     "MILLWRIGHT",
+                                "PAINTER",        "INSULATOR",  "FOREMAN",        "GENERAL FOREMAN",
+                                "SUPERINTENDENT", "TIMEKEEPER", "SAFETY TECH",    "SURVEYOR",
+                                "TRUCK DRIVER",   "MECHANIC",   "CRANE OPERATOR", "CLERK"};
 constexpr int kClassCount = static_cast<int>(sizeof kClasses / sizeof kClasses[0]);
 
 // Codes per job at rows = 1.
@@ -219,9 +252,15 @@ constexpr int kSizeC = 8;
 const QDate kFirstPeriodEnd(2023, 1, 8);
 const QDate kLastPeriodEnd(2026, 12, 27);
 
-double quarter(double v) { return static_cast<double>(qRound(v * 4.0)) / 4.0; }
+double quarter(double v)
+{
+    return static_cast<double>(qRound(v * 4.0)) / 4.0;
+}
 
-QString clientCode(Random& rnd) { return QStringLiteral("4500-%1").arg(rnd.below(100000), 5, 10, QLatin1Char('0')); }
+QString clientCode(Random& rnd)
+{
+    return QStringLiteral("4500-%1").arg(rnd.below(100000), 5, 10, QLatin1Char('0'));
+}
 
 int buildCostCodes(dao::Recordset& rs, const char* letter, int cono, const QString& jobNo,
                    int count, Random& rnd)
@@ -232,7 +271,9 @@ int buildCostCodes(dao::Recordset& rs, const char* letter, int cono, const QStri
         QString desc;
         if (l == QLatin1String("A")) {
             code = formatCode(QString::number(10 + i), QStringLiteral("N"), kSizeA);
-            desc = QStringLiteral("%1 - ZONE %2").arg(QLatin1String(rnd.pick(kActivities))).arg(1 + rnd.below(40));
+            desc = QStringLiteral("%1 - ZONE %2")
+                       .arg(QLatin1String(rnd.pick(kActivities)))
+                       .arg(1 + rnd.below(40));
         } else if (l == QLatin1String("B")) {
             code = formatCode(QStringLiteral("PH%1").arg(i + 1), QStringLiteral("C"), kSizeB);
             desc = QStringLiteral("PHASE %1 - %2").arg(i + 1).arg(QLatin1String(rnd.pick(kPhases)));
@@ -262,7 +303,8 @@ void siteInfo(dao::Recordset& rs, const QString& company, const SiteSpec& s, int
              {"State", text(QString::fromLatin1(s.state))},
              {"ZIP", text(QString::fromLatin1(s.zip))},
              {"PLUS4", text(QString::fromLatin1(s.plus4))},
-             {"SITELICENSENO", text(QStringLiteral("QX-2024-%1").arg(117 + locationNo, 4, 10, QLatin1Char('0')))},
+             {"SITELICENSENO",
+              text(QStringLiteral("QX-2024-%1").arg(117 + locationNo, 4, 10, QLatin1Char('0')))},
              {"LOCATIONNO", integer(locationNo)}});
 }
 
@@ -281,7 +323,8 @@ void buildSiteMain(const QString& schemaDir, const JobSite& site, int index, int
     for (const CompanySpec& c : spec.companies) {
         add(co, {{"CONO", integer(c.cono)}, {"CONAME", text(QString::fromLatin1(c.name))}});
         for (const JobSpec& j : c.jobs) {
-            const QString jobNo = formatCode(QString::fromLatin1(j.number), site.jobNoType, site.jobNoSize);
+            const QString jobNo =
+                formatCode(QString::fromLatin1(j.number), site.jobNoType, site.jobNoSize);
             const bool groupC = c.cono != 5;
             add(jobs, {{"CONO", integer(c.cono)},
                        {"JOBNO", text(jobNo)},
@@ -308,8 +351,8 @@ void buildSiteMain(const QString& schemaDir, const JobSite& site, int index, int
     dao::Recordset rates = db.table(QStringLiteral("CCRATES"));
     for (int k = 1; k <= kClassCount; ++k) {
         const QString name = QString::fromLatin1(kClasses[k - 1]);
-        const bool dayRate = name == QLatin1String("SUPERINTENDENT")
-                             || name == QLatin1String("TIMEKEEPER") || name == QLatin1String("CLERK");
+        const bool dayRate = name == QLatin1String("SUPERINTENDENT") ||
+                             name == QLatin1String("TIMEKEEPER") || name == QLatin1String("CLERK");
         const double pay = 18.0 + 1.25 * k + spec.rateOffset;
         const double st = quarter(pay * 1.5);
         add(classes, {{"CCTAG", integer(k)},
@@ -386,8 +429,8 @@ void buildSiteSettings(const QString& schemaDir, const JobSite& site)
 QString firstJobNumber(const JobSite& site, int index)
 {
     const SiteSpec& spec = siteSpec(index);
-    return formatCode(QString::fromLatin1(spec.companies.front().jobs.front().number), site.jobNoType,
-                      site.jobNoSize);
+    return formatCode(QString::fromLatin1(spec.companies.front().jobs.front().number),
+                      site.jobNoType, site.jobNoSize);
 }
 
 void buildInto(const Layout& l, const Options& options)
@@ -403,7 +446,9 @@ void buildInto(const Layout& l, const Options& options)
         NewDatabase db(schemaDir, QStringLiteral("DBPATHS.MDB"), l.folder);
         dao::Recordset paths = db.table(QStringLiteral("DBPATHS"));
         for (const JobSite& s : l.sites)
-            add(paths, {{"PATHNAME", text(s.name)}, {"PathText", text(s.path)}, {"DBTAG", longInt(s.tag)}});
+            add(paths, {{"PATHNAME", text(s.name)},
+                        {"PathText", text(s.path)},
+                        {"DBTAG", longInt(s.tag)}});
         dao::Recordset tags = db.table(QStringLiteral("DBTAGS"));
         add(tags, {{"DBTAG", longInt(static_cast<int>(l.sites.size()) + 1)}});
         db.finish();
@@ -421,7 +466,8 @@ void buildInto(const Layout& l, const Options& options)
         db.finish();
     }
     {
-        NewDatabase db(schemaDir, QStringLiteral("MAIN.mdb"), l.dataDiskPath, {QStringLiteral("SITEINFO")});
+        NewDatabase db(schemaDir, QStringLiteral("MAIN.mdb"), l.dataDiskPath,
+                       {QStringLiteral("SITEINFO")});
         dao::Recordset info = db.table(QStringLiteral("SITEINFO"));
         siteInfo(info, QString::fromLatin1(siteSpec(0).companies.front().name), siteSpec(0), 1);
         db.finish();
@@ -432,7 +478,8 @@ void buildInto(const Layout& l, const Options& options)
     // Drive C: the per-workstation user database, remembering each job site's
     // first job of company 1 as its last company/job pair.
     {
-        NewDatabase db(schemaDir, QStringLiteral("ZULUSER.MDB"), QFileInfo(l.userDatabaseDiskPath).path());
+        NewDatabase db(schemaDir, QStringLiteral("ZULUSER.MDB"),
+                       QFileInfo(l.userDatabaseDiskPath).path());
         dao::Recordset rs = db.table(QStringLiteral("BOQSETTINGS"));
         for (std::size_t i = 0; i < l.sites.size(); ++i)
             add(rs, {{"DBTAG", longInt(l.sites[i].tag)},
@@ -453,16 +500,20 @@ void buildInto(const Layout& l, const Options& options)
     buildSampleSiteSettings(l);
 }
 
-}  // namespace
+} // namespace
 
 QStringList Layout::databaseFiles() const
 {
-    QStringList files{folder + QStringLiteral("/QOXPATH.MDB"), folder + QStringLiteral("/QOXDOCPATH.MDB"),
-                      folder + QStringLiteral("/DBPATHS.MDB"), folder + QStringLiteral("/NETPATH.mdb"),
-                      dataDiskPath + QStringLiteral("/ZULQOX.MDB"), dataDiskPath + QStringLiteral("/MAIN.mdb"),
+    QStringList files{folder + QStringLiteral("/QOXPATH.MDB"),
+                      folder + QStringLiteral("/QOXDOCPATH.MDB"),
+                      folder + QStringLiteral("/DBPATHS.MDB"),
+                      folder + QStringLiteral("/NETPATH.mdb"),
+                      dataDiskPath + QStringLiteral("/ZULQOX.MDB"),
+                      dataDiskPath + QStringLiteral("/MAIN.mdb"),
                       userDatabaseDiskPath};
     for (const JobSite& s : sites)
-        files << s.diskPath + QStringLiteral("/MAIN.mdb") << s.diskPath + QStringLiteral("/ZULSYS.mdb");
+        files << s.diskPath + QStringLiteral("/MAIN.mdb")
+              << s.diskPath + QStringLiteral("/ZULSYS.mdb");
     return files;
 }
 
@@ -499,7 +550,8 @@ Layout build(const QString& folder, const Options& options)
         throw std::runtime_error("rows must be between 1 and " + std::to_string(maxRows));
     const Layout target = layout(folder);
     QDir dir(target.folder);
-    if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    if (dir.exists() &&
+        !dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         throw std::runtime_error("the folder " + target.folder.toStdString() + " is not empty");
 
     // Build beside the target and move it into place at the end, so that a
@@ -512,7 +564,8 @@ Layout build(const QString& folder, const Options& options)
     if (!work.isValid())
         throw std::runtime_error("cannot create a work folder in " + parent.toStdString());
     buildInto(layout(work.path()), options);
-    buildJobSiteMonth(layout(work.path()), options.schemaDir.isEmpty() ? defaultSchemaDir() : options.schemaDir);
+    buildJobSiteMonth(layout(work.path()),
+                      options.schemaDir.isEmpty() ? defaultSchemaDir() : options.schemaDir);
 
     if (dir.exists() && !dir.rmdir(target.folder))
         throw std::runtime_error("cannot replace the empty folder " + target.folder.toStdString());
@@ -522,4 +575,4 @@ Layout build(const QString& folder, const Options& options)
     return target;
 }
 
-}  // namespace sample
+} // namespace sample

@@ -18,7 +18,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 namespace sample {
@@ -36,10 +35,10 @@ inline constexpr int maxRows = 5000;
 
 struct JobSite
 {
-    QString name;      // PATHNAME
-    int tag = 0;       // DBTAG
-    QString path;      // PathText, Windows form (C:\ORVANTA\SITE1)
-    QString diskPath;  // the same folder on disk
+    QString name;     // PATHNAME
+    int tag = 0;      // DBTAG
+    QString path;     // PathText, Windows form (C:\ORVANTA\SITE1)
+    QString diskPath; // the same folder on disk
     int jobNoSize = 8;
     QString jobNoType;
 };
@@ -48,14 +47,14 @@ struct JobSite
 // the *DiskPath members native.
 struct Layout
 {
-    QString folder;         // the working (current) folder
-    QString driveC;         // the folder that stands for drive C
-    QString dataPath;       // C:\ORVANTA\DATA
+    QString folder;   // the working (current) folder
+    QString driveC;   // the folder that stands for drive C
+    QString dataPath; // C:\ORVANTA\DATA
     QString dataDiskPath;
-    QString docPath;        // C:\ORVANTA\DOCS
+    QString docPath; // C:\ORVANTA\DOCS
     QString docDiskPath;
-    QString netPath;        // C:\ZULDATA\ZULNET (not created)
-    QString userDatabasePath;      // C:\ZULUSER\ZULUSER.MDB
+    QString netPath;          // C:\ZULDATA\ZULNET (not created)
+    QString userDatabasePath; // C:\ZULUSER\ZULUSER.MDB
     QString userDatabaseDiskPath;
     std::vector<JobSite> sites;
 
@@ -75,4 +74,4 @@ Layout build(const QString& folder, const Options& options = {});
 // set, else the folder this library was built from.
 QString defaultSchemaDir();
 
-}  // namespace sample
+} // namespace sample

@@ -1,14 +1,12 @@
 #include "SampleDefinitions.h"
 
 #include "definitions/DefinitionRefresh.h"
-
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
 #include "platform/vb/Variant.h"
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <stdexcept>
 
 namespace sample {
@@ -22,7 +20,7 @@ using vb::Variant;
 // and the current folder's are processed once per run.
 struct Placement
 {
-    const char* file;  // the schema's database file name
+    const char* file; // the schema's database file name
     const char* pathCode;
     const char* modules;
     bool optional;
@@ -54,8 +52,7 @@ void add(dao::Recordset& rs, std::initializer_list<std::pair<const char*, Varian
     rs.Update();
 }
 
-
-}  // namespace
+} // namespace
 
 void buildDefinitions(const QString& schemaDir, const Layout& l)
 {
@@ -64,10 +61,10 @@ void buildDefinitions(const QString& schemaDir, const Layout& l)
         throw std::runtime_error("cannot create the folder " + mastersDisk.toStdString());
 
     const dao::Schema definitions = dao::loadSchema(schemaDir, QStringLiteral("ZULDEF.mdb"));
-    dao::Workspace ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksSAMPLE"), QStringLiteral("admin"),
-                                                       QString(), dao::dbUseJet);
-    dao::Database zuldef = dao::createDatabase(definitions, l.folder + QLatin1Char('/') + definitions.databaseName,
-                                               {}, ws);
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace(
+        QStringLiteral("wksSAMPLE"), QStringLiteral("admin"), QString(), dao::dbUseJet);
+    dao::Database zuldef = dao::createDatabase(
+        definitions, l.folder + QLatin1Char('/') + definitions.databaseName, {}, ws);
     ws.BeginTrans();
     dao::Recordset databases = zuldef.OpenRecordset(QStringLiteral("DATABASES"));
     dao::Recordset newDef = zuldef.OpenRecordset(QStringLiteral("NEWDEF"));
@@ -75,12 +72,14 @@ void buildDefinitions(const QString& schemaDir, const Layout& l)
 
     // Only the databases whose definitions schema/ holds, so the wanted
     // definitions follow schema/ as it grows.
-    const QStringList schemaFiles = QDir(schemaDir).entryList({QStringLiteral("*.schema")}, QDir::Files);
+    const QStringList schemaFiles =
+        QDir(schemaDir).entryList({QStringLiteral("*.schema")}, QDir::Files);
     for (const Placement& p : kPlacements) {
         const QString file = QString::fromLatin1(p.file);
         bool present = false;
         for (const QString& s : schemaFiles)
-            present = present || s.compare(file + QStringLiteral(".schema"), Qt::CaseInsensitive) == 0;
+            present =
+                present || s.compare(file + QStringLiteral(".schema"), Qt::CaseInsensitive) == 0;
         if (!present)
             continue;
         const QString dbName = QFileInfo(file).completeBaseName().toUpper();
@@ -94,7 +93,8 @@ void buildDefinitions(const QString& schemaDir, const Layout& l)
                         {"ALTDBNAME", Variant(QString())}});
 
         const dao::Schema schema = dao::loadSchema(schemaDir, file);
-        dao::Database master = dao::createDatabase(schema, mastersDisk + QLatin1Char('/') + dbName + QStringLiteral(".mdb"));
+        dao::Database master = dao::createDatabase(schema, mastersDisk + QLatin1Char('/') + dbName +
+                                                               QStringLiteral(".mdb"));
         // Read as the refresh reads a master.
         definitions::FillTableDef(master, newDef, dbName, nullptr);
         definitions::FillIndexDef(master, newIndexes, dbName, nullptr);
@@ -108,4 +108,4 @@ void buildDefinitions(const QString& schemaDir, const Layout& l)
     ws.Close();
 }
 
-}  // namespace sample
+} // namespace sample

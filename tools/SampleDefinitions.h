@@ -11,4 +11,4 @@ namespace sample {
 // definitions read back from the master copies, as a refresh would take them.
 void buildDefinitions(const QString& schemaDir, const Layout& layout);
 
-}  // namespace sample
+} // namespace sample

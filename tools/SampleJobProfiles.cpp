@@ -23,13 +23,21 @@ struct Partner
 };
 
 const Partner kClients[2] = {
-    {"BP", "GULF REFINING COMPANY", "400 REFINERY ROAD", "NORTHFIELD", "TX", "77502", "US", "DANA WHITFIELD",
-     "409-555-0142", "dana.whitfield@gulfrefining.example"},
-    {"BP", "DELTA PORT AUTHORITY", "1 HARBOR PLAZA", "RIVERBEND", "LA", "70802", "US", "MARCUS LEBLANC",
-     "225-555-0187", "mleblanc@deltaport.example"},
+    {"BP", "GULF REFINING COMPANY", "400 REFINERY ROAD", "NORTHFIELD", "TX", "77502", "US",
+     "DANA WHITFIELD", "409-555-0142", "dana.whitfield@gulfrefining.example"},
+    {"BP", "DELTA PORT AUTHORITY", "1 HARBOR PLAZA", "RIVERBEND", "LA", "70802", "US",
+     "MARCUS LEBLANC", "225-555-0187", "mleblanc@deltaport.example"},
 };
-const Partner kVendor = {"SE", "ORVANTA FIELD CONTRACTORS", "1200 INDUSTRIAL PARKWAY", "NORTHFIELD", "TX",
-                         "77501", "US", "PAT OKAFOR", "409-555-0100", "billing@orvanta.example"};
+const Partner kVendor = {"SE",
+                         "ORVANTA FIELD CONTRACTORS",
+                         "1200 INDUSTRIAL PARKWAY",
+                         "NORTHFIELD",
+                         "TX",
+                         "77501",
+                         "US",
+                         "PAT OKAFOR",
+                         "409-555-0100",
+                         "billing@orvanta.example"};
 
 // The text padded to its field's length (the form stores its boxes so).
 QString padded(const QString& field, const QString& value)
@@ -40,8 +48,8 @@ QString padded(const QString& field, const QString& value)
 void setPartner(jobprofiles::JobProfile& p, const QString& prefix, const Partner& who)
 {
     const std::pair<const char*, const char*> parts[] = {
-        {"FUNCTION", who.function}, {"NAME", who.name},   {"ADDRESS", who.address},
-        {"CITY", who.city},         {"STATE", who.state}, {"ZIP", who.zip},
+        {"FUNCTION", who.function},  {"NAME", who.name},           {"ADDRESS", who.address},
+        {"CITY", who.city},          {"STATE", who.state},         {"ZIP", who.zip},
         {"COUNTRYKEY", who.country}, {"CONTACTNAME", who.contact}, {"CONTACTPHONE", who.phone},
         {"CONTACTEMAIL", who.email}};
     for (const auto& [part, value] : parts) {
@@ -50,13 +58,13 @@ void setPartner(jobprofiles::JobProfile& p, const QString& prefix, const Partner
     }
 }
 
-}  // namespace
+} // namespace
 
 void buildJobProfiles(const Layout& l, const JobSite& site)
 {
     const int siteIndex = site.tag == l.sites.front().tag ? 0 : 1;
-    dao::Workspace ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksSAMPLEJP"), QStringLiteral("admin"),
-                                                       QString(), dao::dbUseJet);
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace(
+        QStringLiteral("wksSAMPLEJP"), QStringLiteral("admin"), QString(), dao::dbUseJet);
     dao::Database main = ws.OpenDatabase(site.diskPath + QStringLiteral("/MAIN.mdb"));
     dao::Database qox = ws.OpenDatabase(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
     dao::Recordset jobs = main.OpenRecordset(QStringLiteral("JOBLIST"), dao::dbOpenTable);
@@ -79,13 +87,15 @@ void buildJobProfiles(const Layout& l, const JobSite& site)
         const auto set = [&p](const char* field, const QString& value) {
             p.setText(QString::fromLatin1(field), padded(QString::fromLatin1(field), value));
         };
-        set("RUVVENDORNO", QStringLiteral("10%1").arg(40017 + siteIndex * 1000 + cono, 5, 10, QLatin1Char('0')));
+        set("RUVVENDORNO",
+            QStringLiteral("10%1").arg(40017 + siteIndex * 1000 + cono, 5, 10, QLatin1Char('0')));
         set("CONTRACT", QStringLiteral("%1-%2").arg(siteIndex == 0 ? "NF" : "RB").arg(4600 + n));
         set("CONTRACTLINENO", QStringLiteral("%1").arg(n % 20 + 1, 2));
         set("COCODE", siteIndex == 0 ? QStringLiteral("1000") : QStringLiteral("2000"));
         set("PLANTCODE", siteIndex == 0 ? QStringLiteral("NF01") : QStringLiteral("RB02"));
         set("APCODE", QStringLiteral("AP-%1").arg(cono == 2 ? "KLINE" : "JONES"));
-        set("WORKLOC", siteIndex == 0 ? QStringLiteral("NORTHFIELD REFINERY") : QStringLiteral("RIVERBEND PORT"));
+        set("WORKLOC", siteIndex == 0 ? QStringLiteral("NORTHFIELD REFINERY")
+                                      : QStringLiteral("RIVERBEND PORT"));
         set("GLCODE", QStringLiteral("6%1").arg(cono * 100 + n, 6, 10, QLatin1Char('0')));
         setPartner(p, QStringLiteral("CLIENT"), kClients[siteIndex]);
         setPartner(p, QStringLiteral("VENDOR"), kVendor);
@@ -120,4 +130,4 @@ void buildJobProfiles(const Layout& l, const JobSite& site)
     ws.Close();
 }
 
-}  // namespace sample
+} // namespace sample

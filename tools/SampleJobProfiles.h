@@ -11,4 +11,4 @@ namespace sample {
 // which then names the next free tag.
 void buildJobProfiles(const Layout& layout, const JobSite& site);
 
-}  // namespace sample
+} // namespace sample

@@ -4,7 +4,6 @@
 #include "platform/vb/Variant.h"
 
 #include <QDate>
-
 #include <stdexcept>
 
 namespace sample {
@@ -13,23 +12,27 @@ namespace {
 
 using vb::Variant;
 
-QString textOf(const Variant& v) { return v.isNull() ? QString() : vb::CStr(v); }
+QString textOf(const Variant& v)
+{
+    return v.isNull() ? QString() : vb::CStr(v);
+}
 
 // The first code of a cost-code group of the job; blank when it has none.
-QString firstCode(dao::Database& main, const QString& table, const QString& field, qint16 cono, const QString& job)
+QString firstCode(dao::Database& main, const QString& table, const QString& field, qint16 cono,
+                  const QString& job)
 {
     dao::Recordset rs = main.OpenRecordset(table, dao::dbOpenTable);
     rs.setIndex(table);
     rs.Seek(QStringLiteral(">="), {Variant::fromInteger(cono), Variant(job)});
     QString code;
-    if (!rs.NoMatch() && vb::CInt(rs.field(QStringLiteral("CONO"))) == cono
-        && textOf(rs.field(QStringLiteral("JOBNO"))) == job)
+    if (!rs.NoMatch() && vb::CInt(rs.field(QStringLiteral("CONO"))) == cono &&
+        textOf(rs.field(QStringLiteral("JOBNO"))) == job)
         code = textOf(rs.field(field));
     rs.Close();
     return code;
 }
 
-}  // namespace
+} // namespace
 
 void buildLumpSums(const Layout& l)
 {
@@ -49,7 +52,8 @@ void buildLumpSums(const Layout& l)
         user.Close();
     }
     {
-        dao::Database main = dao::DBEngine::OpenDatabase(site.diskPath + QStringLiteral("/MAIN.mdb"));
+        dao::Database main =
+            dao::DBEngine::OpenDatabase(site.diskPath + QStringLiteral("/MAIN.mdb"));
         codeA = firstCode(main, QStringLiteral("CCALIST"), QStringLiteral("COSTCODEA"), cono, job);
         codeB = firstCode(main, QStringLiteral("CCBLIST"), QStringLiteral("COSTCODEB"), cono, job);
         codeC = firstCode(main, QStringLiteral("CCCLIST"), QStringLiteral("COSTCODEC"), cono, job);
@@ -59,7 +63,8 @@ void buildLumpSums(const Layout& l)
     dao::Database qox = dao::DBEngine::OpenDatabase(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
     dao::Recordset settings = qox.OpenRecordset(QStringLiteral("QOXSETTINGS"), dao::dbOpenTable);
     settings.AddNew();
-    settings.setField(QStringLiteral("PATHTAG"), Variant::fromInteger(static_cast<qint16>(site.tag)));
+    settings.setField(QStringLiteral("PATHTAG"),
+                      Variant::fromInteger(static_cast<qint16>(site.tag)));
     settings.Update();
     settings.Close();
 
@@ -86,4 +91,4 @@ void buildLumpSums(const Layout& l)
     qox.Close();
 }
 
-}  // namespace sample
+} // namespace sample

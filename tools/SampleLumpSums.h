@@ -11,4 +11,4 @@ namespace sample {
 // settings remember for the first job site, with that job's first cost codes.
 void buildLumpSums(const Layout& l);
 
-}  // namespace sample
+} // namespace sample

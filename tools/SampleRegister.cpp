@@ -11,9 +11,9 @@ namespace {
 
 struct HeaderSpec
 {
-    int pathTag;      // the sample's job sites: 1 NORTHFIELD, 2 RIVERBEND
+    int pathTag; // the sample's job sites: 1 NORTHFIELD, 2 RIVERBEND
     int cono;
-    const char* jobNo;  // as stored: in the job site's size and type
+    const char* jobNo; // as stored: in the job site's size and type
     const char* invNo;
     const char* invDate;
     const char* begDate;
@@ -25,7 +25,7 @@ struct HeaderSpec
     int discount;
     const char* discountText;
     const char* reviewer;
-    double total;  // 0: never created
+    double total; // 0: never created
 };
 
 // Dates are MM/DD/YYYY; totals are what an invoice run would have stored.
@@ -44,8 +44,8 @@ const HeaderSpec kHeaders[] = {
      "MAINTENANCE SUPPORT LUMP SUM", 0, "", "J.PARK", 0.0},
     {1, 1, "  J103", "NF-24-0107", "03/29/2024", "03/22/2024", "03/28/2024", "NF240107", "B", false,
      "CRUDE UNIT SAFETY BONUSES", 0, "", "R.ALVAREZ", 0.0},
-    {1, 1, "  J101", "NF-24-0101C", "04/02/2024", "03/01/2024", "03/07/2024", "NF240101C", "L", true,
-     "CREDIT: OVERBILLED HOURS WK 1", 0, "", "R.ALVAREZ", 0.0},
+    {1, 1, "  J101", "NF-24-0101C", "04/02/2024", "03/01/2024", "03/07/2024", "NF240101C", "L",
+     true, "CREDIT: OVERBILLED HOURS WK 1", 0, "", "R.ALVAREZ", 0.0},
     {2, 1, " 1101", "RB-24-0011", "03/08/2024", "03/01/2024", "03/07/2024", "RB240011", "L", false,
      "DOCK REHAB LABOR", 0, "", "M.GREY", 22140.40},
     {2, 1, " 1102", "RB-24-0012", "03/15/2024", "03/08/2024", "03/14/2024", "RB240012", "A", false,
@@ -61,12 +61,12 @@ QString text(const char* s)
     return QString::fromLatin1(s);
 }
 
-}  // namespace
+} // namespace
 
 void buildSampleRegister(const Layout& layout)
 {
-    dao::Workspace ws =
-        dao::DBEngine::CreateWorkspace(QStringLiteral("wksSAMPLE"), QStringLiteral("admin"), QString(), dao::dbUseJet);
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace(
+        QStringLiteral("wksSAMPLE"), QStringLiteral("admin"), QString(), dao::dbUseJet);
     dao::Database db = ws.OpenDatabase(layout.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
     ws.BeginTrans();
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("INVLIST"), dao::dbOpenTable);
@@ -76,7 +76,8 @@ void buildSampleRegister(const Layout& layout)
         const QString invDate = text(h.invDate);
         rs.AddNew();
         rs.setField(QStringLiteral("INVTAG"), vb::Variant::fromLong(tag));
-        rs.setField(QStringLiteral("PATHTAG"), vb::Variant::fromInteger(static_cast<qint16>(h.pathTag)));
+        rs.setField(QStringLiteral("PATHTAG"),
+                    vb::Variant::fromInteger(static_cast<qint16>(h.pathTag)));
         rs.setField(QStringLiteral("CONO"), vb::Variant::fromInteger(static_cast<qint16>(h.cono)));
         rs.setField(QStringLiteral("JOBNO"), vb::Variant(text(h.jobNo)));
         rs.setField(QStringLiteral("INVDATE"), vb::Variant(invDate));
@@ -89,13 +90,17 @@ void buildSampleRegister(const Layout& layout)
         rs.setField(QStringLiteral("INVTYPE"), vb::Variant(text(h.type)));
         rs.setField(QStringLiteral("CREDIT"), vb::Variant(h.credit));
         rs.setField(QStringLiteral("FREEFORM"), vb::Variant(text(h.description)));
-        rs.setField(QStringLiteral("DSCPER"), vb::Variant::fromInteger(static_cast<qint16>(h.discount)));
+        rs.setField(QStringLiteral("DSCPER"),
+                    vb::Variant::fromInteger(static_cast<qint16>(h.discount)));
         rs.setField(QStringLiteral("DSCDESC"), vb::Variant(text(h.discountText)));
         rs.setField(QStringLiteral("ATTACHMENT"), vb::Variant(QString()));
         rs.setField(QStringLiteral("REVIEWER"), vb::Variant(text(h.reviewer)));
         if (h.total != 0.0) {
             rs.setField(QStringLiteral("INVTOTAL"), vb::Variant(h.total));
-            rs.setField(QStringLiteral("DSCAMT"), vb::Variant(std::round(h.total * h.discount / (100.0 - h.discount) * 100.0) / 100.0));
+            rs.setField(
+                QStringLiteral("DSCAMT"),
+                vb::Variant(std::round(h.total * h.discount / (100.0 - h.discount) * 100.0) /
+                            100.0));
         }
         rs.Update();
     }
@@ -109,4 +114,4 @@ void buildSampleRegister(const Layout& layout)
     ws.Close();
 }
 
-}  // namespace sample
+} // namespace sample

@@ -9,4 +9,4 @@ namespace sample {
 // and jobs, and moves the invoice-header tag counter past them.
 void buildSampleRegister(const Layout& layout);
 
-}  // namespace sample
+} // namespace sample

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
-
 #include <cmath>
 #include <stdexcept>
 
@@ -20,7 +19,8 @@ QByteArray tone(double frequency, double seconds)
     data.reserve(samples * 2);
     for (int i = 0; i < samples; ++i) {
         const double fade = 1.0 - static_cast<double>(i) / samples;
-        const auto v = static_cast<qint16>(8000.0 * fade * std::sin(2.0 * M_PI * frequency * i / rate));
+        const auto v =
+            static_cast<qint16>(8000.0 * fade * std::sin(2.0 * M_PI * frequency * i / rate));
         char bytes[2];
         qToLittleEndian(v, bytes);
         data.append(bytes, 2);
@@ -52,7 +52,7 @@ QByteArray tone(double frequency, double seconds)
     return wav;
 }
 
-}  // namespace
+} // namespace
 
 void buildSampleSiteSettings(const Layout& layout)
 {
@@ -63,7 +63,10 @@ void buildSampleSiteSettings(const Layout& layout)
     {
         const char* file;
         double frequency;
-    } sounds[] = {{"ding.wav", 1320}, {"Error.wav", 440}, {"Iyiyi.wav", 660}, {"UhOh.wav", 330},
+    } sounds[] = {{"ding.wav", 1320},
+                  {"Error.wav", 440},
+                  {"Iyiyi.wav", 660},
+                  {"UhOh.wav", 330},
                   {"Umakimistaki.wav", 880}};
     for (const auto& s : sounds) {
         QFile f(media + QLatin1Char('/') + QLatin1String(s.file));
@@ -72,4 +75,4 @@ void buildSampleSiteSettings(const Layout& layout)
     }
 }
 
-}  // namespace sample
+} // namespace sample

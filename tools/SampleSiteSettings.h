@@ -9,4 +9,4 @@ namespace sample {
 // Writes five short tones (one for each sound name) into <folder>/ZULMedia.
 void buildSampleSiteSettings(const Layout& layout);
 
-}  // namespace sample
+} // namespace sample

@@ -2,12 +2,10 @@
 // Creates the sample working folder (see SampleBuilder.h and README.md).
 
 #include "SampleBuilder.h"
-
 #include "platform/vb/Variant.h"
 
 #include <QCoreApplication>
 #include <QStringList>
-
 #include <cstdio>
 #include <exception>
 
@@ -23,7 +21,7 @@ int usage()
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,7 +53,8 @@ int main(int argc, char** argv)
         std::printf("Sample folder created: %s\n", qPrintable(l.folder));
         return 0;
     } catch (const vb::RuntimeError& e) {
-        std::fprintf(stderr, "tavrilo-sample: error %d: %s\n", e.number(), qPrintable(e.description()));
+        std::fprintf(stderr, "tavrilo-sample: error %d: %s\n", e.number(),
+                     qPrintable(e.description()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavrilo-sample: %s\n", e.what());
     }

@@ -27,7 +27,8 @@ int main(int argc, char* argv[])
 
     // One of the family's shared windows, standing alone for a job-site folder.
     QString usage;
-    if (const auto shared = sitesettings::sharedWindowRequest(QApplication::arguments().mid(1), &usage)) {
+    if (const auto shared =
+            sitesettings::sharedWindowRequest(QApplication::arguments().mid(1), &usage)) {
         if (!usage.isEmpty()) {
             qWarning("%s", qPrintable(usage));
             return 2;

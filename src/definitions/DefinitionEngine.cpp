@@ -6,7 +6,6 @@
 
 #include "definitions/DefinitionUpdate.h"
 #include "definitions/FieldConversion.h"
-
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/vb/Interaction.h"
@@ -23,11 +22,23 @@ const QString kTempField = QStringLiteral("TEMPFIELD");
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kKeySlots = 10;
 
-QString key(const QString& name) { return name.trimmed().toUpper(); }
-bool same(const QString& a, const QString& b) { return key(a) == key(b); }
+QString key(const QString& name)
+{
+    return name.trimmed().toUpper();
+}
+bool same(const QString& a, const QString& b)
+{
+    return key(a) == key(b);
+}
 
-QString text(dao::Recordset& rs, const QString& field) { return vb::CStr(vqNullCheck(rs.Fields(field))); }
-qint16 integer(dao::Recordset& rs, const QString& field) { return vb::CInt(vqNullCheck(rs.Fields(field))); }
+QString text(dao::Recordset& rs, const QString& field)
+{
+    return vb::CStr(vqNullCheck(rs.Fields(field)));
+}
+qint16 integer(dao::Recordset& rs, const QString& field)
+{
+    return vb::CInt(vqNullCheck(rs.Fields(field)));
+}
 
 bool hasTable(dao::Database& db, const QString& name)
 {
@@ -56,7 +67,8 @@ bool hasIndex(dao::TableDef& table, const QString& name)
     return false;
 }
 
-dao::Field newField(dao::TableDef& table, const QString& name, int type, int size, bool allowZeroLength)
+dao::Field newField(dao::TableDef& table, const QString& name, int type, int size,
+                    bool allowZeroLength)
 {
     dao::Field f = table.CreateField(name, type, size);
     if (allowZeroLength)
@@ -75,7 +87,8 @@ public:
             try {
                 m_ws.Rollback();
             } catch (const vb::RuntimeError& e) {
-                qWarning("Rollback of a field change failed: %d %s", e.number(), qPrintable(e.description()));
+                qWarning("Rollback of a field change failed: %d %s", e.number(),
+                         qPrintable(e.description()));
             }
         }
     }
@@ -95,7 +108,7 @@ private:
     bool m_open = true;
 };
 
-}  // namespace
+} // namespace
 
 void DefinitionUpdate::logItem(const QString& table, const QString& index, const QString& field,
                                const QString& action)
@@ -108,23 +121,28 @@ void DefinitionUpdate::logItem(const QString& table, const QString& index, const
 bool DefinitionUpdate::readWanted(dao::Recordset& newDef, dao::Recordset& newIndexes)
 {
     const vb::Variant db(strDBNAME);
-    if (vqNotBlank(vqSeek(newDef, QStringLiteral("NEWDEF"), {{db, newDef.Fields(QStringLiteral("DBNAME"))}}))) {
-        for (; vqInbounds(newDef, {{db, newDef.Fields(QStringLiteral("DBNAME"))}}); newDef.MoveNext())
+    if (vqNotBlank(vqSeek(newDef, QStringLiteral("NEWDEF"),
+                          {{db, newDef.Fields(QStringLiteral("DBNAME"))}}))) {
+        for (; vqInbounds(newDef, {{db, newDef.Fields(QStringLiteral("DBNAME"))}});
+             newDef.MoveNext())
             m_wantedFields.push_back({text(newDef, QStringLiteral("TNAME")),
                                       text(newDef, QStringLiteral("FNAME")).trimmed(),
-                                      integer(newDef, QStringLiteral("FSIZE")), integer(newDef, QStringLiteral("FTYPE")),
+                                      integer(newDef, QStringLiteral("FSIZE")),
+                                      integer(newDef, QStringLiteral("FTYPE")),
                                       integer(newDef, QStringLiteral("OPOS"))});
     }
     if (vqNotBlank(vqSeek(newIndexes, QStringLiteral("NEWINDEXES"),
                           {{db, newIndexes.Fields(QStringLiteral("DBNAME"))}}))) {
-        for (; vqInbounds(newIndexes, {{db, newIndexes.Fields(QStringLiteral("DBNAME"))}}); newIndexes.MoveNext()) {
+        for (; vqInbounds(newIndexes, {{db, newIndexes.Fields(QStringLiteral("DBNAME"))}});
+             newIndexes.MoveNext()) {
             WantedIndex w{text(newIndexes, QStringLiteral("TNAME")).trimmed(),
                           text(newIndexes, QStringLiteral("IName")).trimmed(),
                           text(newIndexes, QStringLiteral("KEYSTRING")).trimmed(),
                           {}};
             for (int n = 1; n <= kKeySlots; ++n) {
                 const QString slot =
-                    text(newIndexes, QStringLiteral("IKEY%1").arg(n, 2, 10, QLatin1Char('0'))).trimmed();
+                    text(newIndexes, QStringLiteral("IKEY%1").arg(n, 2, 10, QLatin1Char('0')))
+                        .trimmed();
                 if (!slot.isEmpty())
                     w.keys << slot;
             }
@@ -144,13 +162,16 @@ void DefinitionUpdate::UpdateTableDefs()
         size_t first = 0;
         while (first < m_wantedFields.size()) {
             size_t end = first;
-            while (end < m_wantedFields.size() && same(m_wantedFields[end].table, m_wantedFields[first].table))
+            while (end < m_wantedFields.size() &&
+                   same(m_wantedFields[end].table, m_wantedFields[first].table))
                 ++end;
-            const std::vector<WantedField> rows(m_wantedFields.begin() + static_cast<std::ptrdiff_t>(first),
-                                                m_wantedFields.begin() + static_cast<std::ptrdiff_t>(end));
+            const std::vector<WantedField> rows(
+                m_wantedFields.begin() + static_cast<std::ptrdiff_t>(first),
+                m_wantedFields.begin() + static_cast<std::ptrdiff_t>(end));
             m_host.showTable(rows.front().table);
-            const bool inSnapshot = std::any_of(m_oldFields.begin(), m_oldFields.end(),
-                                                [&](const auto& f) { return same(f.first, rows.front().table); });
+            const bool inSnapshot =
+                std::any_of(m_oldFields.begin(), m_oldFields.end(),
+                            [&](const auto& f) { return same(f.first, rows.front().table); });
             if (inSnapshot)
                 ModifyTable(rows);
             else
@@ -205,19 +226,23 @@ void DefinitionUpdate::ModifyTable(const std::vector<WantedField>& rows)
         for (const WantedField& w : rows) {
             qint16 wantedSize = w.size;
             // Job sites with TORV keep longer cost codes for their employees.
-            if (bolTORV && table == QLatin1String("EMPLOYEE") && w.field.left(8) == QLatin1String("COSTCODE"))
+            if (bolTORV && table == QLatin1String("EMPLOYEE") &&
+                w.field.left(8) == QLatin1String("COSTCODE"))
                 wantedSize = 24;
 
-            const bool inSnapshot = std::any_of(m_oldFields.begin(), m_oldFields.end(), [&](const auto& f) {
-                return same(f.first, table) && same(f.second, w.field);
-            });
+            const bool inSnapshot =
+                std::any_of(m_oldFields.begin(), m_oldFields.end(), [&](const auto& f) {
+                    return same(f.first, table) && same(f.second, w.field);
+                });
             if (!inSnapshot) {
                 logItem(table, kBlank, w.field, QStringLiteral("Added New Field"));
-                td.Fields().Append(newField(td, w.field, w.type, wantedSize, w.type == dao::dbText));
+                td.Fields().Append(
+                    newField(td, w.field, w.type, wantedSize, w.type == dao::dbText));
                 bolChanges = true;
             } else {
                 dao::Field f = td.Fields(w.field);
-                const Rebuild r{table, f.Name(), f.Type(), static_cast<qint16>(f.Size()), w.type, wantedSize};
+                const Rebuild r{table,  f.Name(),  f.Type(), static_cast<qint16>(f.Size()),
+                                w.type, wantedSize};
                 if (r.presentType != r.wantedType)
                     ConvertFieldType(r);
                 else if (r.presentSize != r.wantedSize)
@@ -298,14 +323,16 @@ void DefinitionUpdate::recoverTempField(dao::TableDef& table, const std::vector<
     }
     if (owners > 1) {
         bolDBComplete = false;
-        logItem(tableName, kBlank, kTempField, QStringLiteral("Cannot Recover TEMPFIELD. Table Not Changed."));
+        logItem(tableName, kBlank, kTempField,
+                QStringLiteral("Cannot Recover TEMPFIELD. Table Not Changed."));
         throw SkipTable();
     }
 
     Transaction trans(m_wksTarget);
     if (owners == 1) {
         if (missing)
-            table.Fields().Append(newField(table, owner, type, size, type == dao::dbText || type == dao::dbMemo));
+            table.Fields().Append(
+                newField(table, owner, type, size, type == dao::dbText || type == dao::dbMemo));
         dao::Recordset rs = m_target.OpenRecordset(tableName, dao::dbOpenTable);
         for (; !rs.EOF_(); rs.MoveNext()) {
             const vb::Variant t = rs.field(kTempField);
@@ -327,9 +354,15 @@ void DefinitionUpdate::recoverTempField(dao::TableDef& table, const std::vector<
 
 // ---- field rebuilds ---------------------------------------------------------------
 
-void DefinitionUpdate::ConvertFieldType(const Rebuild& r) { rebuildField(r, true); }
+void DefinitionUpdate::ConvertFieldType(const Rebuild& r)
+{
+    rebuildField(r, true);
+}
 
-void DefinitionUpdate::ChangeFieldSize(const Rebuild& r) { rebuildField(r, false); }
+void DefinitionUpdate::ChangeFieldSize(const Rebuild& r)
+{
+    rebuildField(r, false);
+}
 
 // The field is rebuilt through TEMPFIELD inside one transaction of the
 // target's workspace: a stop or an error leaves the table as it was, indexes
@@ -381,11 +414,13 @@ void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
                 rs.Edit();
                 const vb::Variant value = vqNullCheck(rs.Fields(r.field));
                 if (!convert) {
-                    rs.setField(kTempField, shrink ? vb::Variant(vb::CStr(value).left(r.wantedSize)) : value);
+                    rs.setField(kTempField,
+                                shrink ? vb::Variant(vb::CStr(value).left(r.wantedSize)) : value);
                     rs.Update(dao::dbUpdateRegular);
                     return;
                 }
-                const ConvertedValue c = convertValue(value, r.presentType, r.wantedType, r.wantedSize);
+                const ConvertedValue c =
+                    convertValue(value, r.presentType, r.wantedType, r.wantedSize);
                 if (c.convertible) {
                     rs.setField(kTempField, c.value);
                     rs.Update(dao::dbUpdateRegular);
@@ -395,19 +430,20 @@ void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
                 unconvertible = true;
                 if (!warn)
                     return;
-                const int answer = vb::MsgBox(QStringLiteral("Unable to Convert Data in Field: ") + r.field.trimmed()
-                                                  + QStringLiteral(" located in Table: ") + r.table.trimmed() + kCrLf
-                                                  + QStringLiteral("DATA IN THIS FIELD WILL BE LOST.") + kCrLf + kCrLf
-                                                  + QStringLiteral("OK to Continue?"),
-                                              vb::vbYesNo + vb::vbQuestion, QStringLiteral("Data Will Be Lost"));
+                const int answer = vb::MsgBox(
+                    QStringLiteral("Unable to Convert Data in Field: ") + r.field.trimmed() +
+                        QStringLiteral(" located in Table: ") + r.table.trimmed() + kCrLf +
+                        QStringLiteral("DATA IN THIS FIELD WILL BE LOST.") + kCrLf + kCrLf +
+                        QStringLiteral("OK to Continue?"),
+                    vb::vbYesNo + vb::vbQuestion, QStringLiteral("Data Will Be Lost"));
                 if (answer == vb::vbNo) {
                     bolRunFlag = false;
                     bolDBOK = false;
                     return;
                 }
-                if (vb::MsgBox(QStringLiteral("Warn Again if Unable to Convert Data?"), vb::vbYesNo + vb::vbQuestion,
-                               QStringLiteral("Continue Warning?"))
-                    == vb::vbNo)
+                if (vb::MsgBox(QStringLiteral("Warn Again if Unable to Convert Data?"),
+                               vb::vbYesNo + vb::vbQuestion,
+                               QStringLiteral("Continue Warning?")) == vb::vbNo)
                     warn = false;
             },
             true);
@@ -438,17 +474,19 @@ void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
         // The transaction has rolled back: the indexes are there again.
         m_dropped.resize(droppedBefore);
         labelsOff();
-        stepError(convert ? QStringLiteral("ConvertFieldType") : QStringLiteral("ChangeFieldSize"), false);
+        stepError(convert ? QStringLiteral("ConvertFieldType") : QStringLiteral("ChangeFieldSize"),
+                  false);
         throw SkipTable();
     }
 
     if (convert)
         logItem(r.table, kBlank, r.field,
-                QStringLiteral("Changed Field Type. ")
-                    + (unconvertible ? QStringLiteral("DATA MAY BE LOST") : kBlank));
+                QStringLiteral("Changed Field Type. ") +
+                    (unconvertible ? QStringLiteral("DATA MAY BE LOST") : kBlank));
     else
         logItem(r.table, kBlank, r.field,
-                QStringLiteral("Changed Field Size. ") + (shrink ? QStringLiteral("Some Data may be lost.") : kBlank));
+                QStringLiteral("Changed Field Size. ") +
+                    (shrink ? QStringLiteral("Some Data may be lost.") : kBlank));
     bolChanges = true;
     labelsOff();
 }
@@ -468,7 +506,8 @@ void DefinitionUpdate::UpdateIndexDefs()
             const QString field = m_oldFields[i].second;
             if (!tableWanted(table)) {
                 m_target.TableDefs().Delete(table);
-                logItem(table, kBlank, kBlank, QStringLiteral("Table: ") + table + QStringLiteral(" Removed."));
+                logItem(table, kBlank, kBlank,
+                        QStringLiteral("Table: ") + table + QStringLiteral(" Removed."));
                 bolChanges = true;
                 bool stopped = false;
                 while (i < m_oldFields.size() && same(m_oldFields[i].first, table)) {
@@ -484,9 +523,11 @@ void DefinitionUpdate::UpdateIndexDefs()
                 continue;
             }
             const bool fieldWanted =
-                vqIsBlank(field) || same(field, kTempField)
-                || std::any_of(m_wantedFields.begin(), m_wantedFields.end(),
-                               [&](const WantedField& w) { return same(w.table, table) && same(w.field, field); });
+                vqIsBlank(field) || same(field, kTempField) ||
+                std::any_of(m_wantedFields.begin(), m_wantedFields.end(),
+                            [&](const WantedField& w) {
+                                return same(w.table, table) && same(w.field, field);
+                            });
             if (!fieldWanted) {
                 dao::TableDef td = m_target.TableDefs(table);
                 dropIndexes(td);
@@ -508,14 +549,17 @@ void DefinitionUpdate::UpdateIndexDefs()
             }
             dao::TableDef td = m_target.TableDefs(w.table);
             const bool present = hasIndex(td, w.name);
-            const bool sameKeys = std::any_of(m_oldIndexes.begin(), m_oldIndexes.end(), [&](const SnapshotIndex& o) {
-                return same(o.table, w.table) && same(o.name, w.name) && same(o.keyString, w.keyString);
-            });
+            const bool sameKeys =
+                std::any_of(m_oldIndexes.begin(), m_oldIndexes.end(), [&](const SnapshotIndex& o) {
+                    return same(o.table, w.table) && same(o.name, w.name) &&
+                           same(o.keyString, w.keyString);
+                });
             if (sameKeys && present)
                 continue;
-            const bool existed = std::any_of(m_oldIndexes.begin(), m_oldIndexes.end(), [&](const SnapshotIndex& o) {
-                return same(o.table, w.table) && same(o.name, w.name);
-            });
+            const bool existed =
+                std::any_of(m_oldIndexes.begin(), m_oldIndexes.end(), [&](const SnapshotIndex& o) {
+                    return same(o.table, w.table) && same(o.name, w.name);
+                });
             dao::Index index = td.CreateIndex(w.name);
             if (existed && !sameKeys) {
                 if (present)
@@ -541,17 +585,19 @@ void DefinitionUpdate::UpdateIndexDefs()
 
         // Phase 3: indexes no longer wanted.
         for (const SnapshotIndex& o : m_oldIndexes) {
-            const bool wanted = std::any_of(m_wantedIndexes.begin(), m_wantedIndexes.end(), [&](const WantedIndex& w) {
-                return same(w.table, o.table) && same(w.name, o.name);
-            });
+            const bool wanted = std::any_of(
+                m_wantedIndexes.begin(), m_wantedIndexes.end(), [&](const WantedIndex& w) {
+                    return same(w.table, o.table) && same(w.name, o.name);
+                });
             if (wanted || !hasTable(m_target, o.table))
                 continue;
             dao::TableDef td = m_target.TableDefs(o.table);
             if (!hasIndex(td, o.name)) {
                 // Dropped by this run to change a field: it is not coming back.
-                const bool droppedHere = std::any_of(m_dropped.begin(), m_dropped.end(), [&](const DroppedIndex& d) {
-                    return same(d.table, o.table) && same(d.name, o.name);
-                });
+                const bool droppedHere =
+                    std::any_of(m_dropped.begin(), m_dropped.end(), [&](const DroppedIndex& d) {
+                        return same(d.table, o.table) && same(d.name, o.name);
+                    });
                 if (droppedHere) {
                     logItem(o.table, o.name, kBlank, QStringLiteral("Index Removed."));
                     bolChanges = true;
@@ -601,4 +647,4 @@ void DefinitionUpdate::UpdateOPOS()
     }
 }
 
-}  // namespace definitions
+} // namespace definitions

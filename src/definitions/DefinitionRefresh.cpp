@@ -11,7 +11,10 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-bool isSystemTable(const QString& name) { return name.left(4).toUpper() == QLatin1String("MSYS"); }
+bool isSystemTable(const QString& name)
+{
+    return name.left(4).toUpper() == QLatin1String("MSYS");
+}
 
 // Deletes every row of an open table-type recordset.
 void deleteRows(dao::Recordset& rs)
@@ -25,11 +28,15 @@ void deleteRows(dao::Recordset& rs)
     }
 }
 
-QString text(dao::Recordset& rs, const QString& field) { return vb::CStr(vqNullCheck(rs.Fields(field))); }
+QString text(dao::Recordset& rs, const QString& field)
+{
+    return vb::CStr(vqNullCheck(rs.Fields(field)));
+}
 
-}  // namespace
+} // namespace
 
-void FillTableDef(dao::Database& master, dao::Recordset& newDef, const QString& dbName, RefreshHost* host)
+void FillTableDef(dao::Database& master, dao::Recordset& newDef, const QString& dbName,
+                  RefreshHost* host)
 {
     dao::TableDefs tables = master.TableDefs();
     for (int t = 0; t < tables.Count(); ++t) {
@@ -49,8 +56,10 @@ void FillTableDef(dao::Database& master, dao::Recordset& newDef, const QString& 
             newDef.setField(QStringLiteral("DBNAME"), vb::Variant(dbName));
             newDef.setField(QStringLiteral("TNAME"), vb::Variant(name));
             newDef.setField(QStringLiteral("FNAME"), vb::Variant(fieldName));
-            newDef.setField(QStringLiteral("FSIZE"), vb::Variant::fromInteger(static_cast<qint16>(field.Size())));
-            newDef.setField(QStringLiteral("FTYPE"), vb::Variant::fromInteger(static_cast<qint16>(field.Type())));
+            newDef.setField(QStringLiteral("FSIZE"),
+                            vb::Variant::fromInteger(static_cast<qint16>(field.Size())));
+            newDef.setField(QStringLiteral("FTYPE"),
+                            vb::Variant::fromInteger(static_cast<qint16>(field.Type())));
             newDef.setField(QStringLiteral("OPOS"),
                             vb::Variant::fromInteger(static_cast<qint16>(field.OrdinalPosition())));
             newDef.Update(dao::dbUpdateRegular);
@@ -58,7 +67,8 @@ void FillTableDef(dao::Database& master, dao::Recordset& newDef, const QString& 
     }
 }
 
-void FillIndexDef(dao::Database& master, dao::Recordset& newIndexes, const QString& dbName, RefreshHost* host)
+void FillIndexDef(dao::Database& master, dao::Recordset& newIndexes, const QString& dbName,
+                  RefreshHost* host)
 {
     dao::TableDefs tables = master.TableDefs();
     for (int t = 0; t < tables.Count(); ++t) {
@@ -109,7 +119,8 @@ void DefinitionRefresh::Refresh()
     endText2.clear();
     DatabaseSession definitions(QStringLiteral("wksDBU"), QStringLiteral("ZULDEF.mdb"));
     try {
-        dao::Recordset databases = definitions.openTable(QStringLiteral("DATABASES"), QStringLiteral("DATABASES"));
+        dao::Recordset databases =
+            definitions.openTable(QStringLiteral("DATABASES"), QStringLiteral("DATABASES"));
         dao::Recordset newDef = definitions.openTable(QStringLiteral("NEWDEF"));
         dao::Recordset newIndexes = definitions.openTable(QStringLiteral("NEWINDEXES"));
 
@@ -121,14 +132,16 @@ void DefinitionRefresh::Refresh()
         for (; vqInbounds(databases); databases.MoveNext()) {
             const QString folder = text(databases, QStringLiteral("FILLLOC"));
             const QString dbName = text(databases, QStringLiteral("DBNAME")).trimmed().toUpper();
-            const QString masterName = text(databases, QStringLiteral("ALTDBNAME")).trimmed().toUpper();
+            const QString masterName =
+                text(databases, QStringLiteral("ALTDBNAME")).trimmed().toUpper();
             m_host.showDatabase(dbName, text(databases, QStringLiteral("DBDESC")));
             m_host.showTable(kBlank);
             m_host.showField(kBlank);
             m_host.showIndex(kBlank);
             const QString masterPath =
-                (folder + QLatin1Char('\\') + (vqNotBlank(masterName) ? masterName : dbName)).trimmed()
-                + QStringLiteral(".mdb");
+                (folder + QLatin1Char('\\') + (vqNotBlank(masterName) ? masterName : dbName))
+                    .trimmed() +
+                QStringLiteral(".mdb");
             if (vqNotBlank(vqDir(masterPath))) {
                 DatabaseSession master(QStringLiteral("wksTARGET"), masterPath);
                 FillTableDef(master.database(), newDef, dbName, &m_host);
@@ -136,7 +149,8 @@ void DefinitionRefresh::Refresh()
                 master.close();
             } else {
                 vb::MsgBox(QStringLiteral("Cannot Locate Target Database: ") + masterPath,
-                           vb::vbInformation + vb::vbOKOnly, QStringLiteral("Cannot Locate Target"));
+                           vb::vbInformation + vb::vbOKOnly,
+                           QStringLiteral("Cannot Locate Target"));
                 complete = false;
             }
             m_host.yield();
@@ -179,8 +193,10 @@ void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& 
     if (vqIsBlank(netPath))
         return;
     DatabaseSession network(QStringLiteral("wksNET"), netPath);
-    dao::Recordset netModules = network.openTable(QStringLiteral("MODULES"), QStringLiteral("MODULES"));
-    dao::Recordset netItems = network.openTable(QStringLiteral("USERACCESSITEMS"), QStringLiteral("USERACCESSITEMS"));
+    dao::Recordset netModules =
+        network.openTable(QStringLiteral("MODULES"), QStringLiteral("MODULES"));
+    dao::Recordset netItems =
+        network.openTable(QStringLiteral("USERACCESSITEMS"), QStringLiteral("USERACCESSITEMS"));
     dao::Recordset modules = zuldef.OpenRecordset(QStringLiteral("MODULES"));
     dao::Recordset items = zuldef.OpenRecordset(QStringLiteral("USERACCESSITEMS"));
 
@@ -196,8 +212,9 @@ void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& 
     }
     for (; vqInbounds(netItems); netItems.MoveNext()) {
         items.AddNew();
-        for (const QString& f : {QStringLiteral("UAITAG"), QStringLiteral("MODULEID"), QStringLiteral("UAICODE"),
-                                 QStringLiteral("Desc"), QStringLiteral("FORMNAME")})
+        for (const QString& f :
+             {QStringLiteral("UAITAG"), QStringLiteral("MODULEID"), QStringLiteral("UAICODE"),
+              QStringLiteral("Desc"), QStringLiteral("FORMNAME")})
             items.setField(f, netItems.Fields(f).Value());
         items.Update(dao::dbUpdateRegular);
     }
@@ -207,4 +224,4 @@ void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& 
     network.close();
 }
 
-}  // namespace definitions
+} // namespace definitions

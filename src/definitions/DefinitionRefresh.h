@@ -34,8 +34,10 @@ public:
 
 // The rows of one master: NEWDEF (names in upper case) and NEWINDEXES (names as
 // the master spells them), the engine's own tables left out.
-void FillTableDef(dao::Database& master, dao::Recordset& newDef, const QString& dbName, RefreshHost* host);
-void FillIndexDef(dao::Database& master, dao::Recordset& newIndexes, const QString& dbName, RefreshHost* host);
+void FillTableDef(dao::Database& master, dao::Recordset& newDef, const QString& dbName,
+                  RefreshHost* host);
+void FillIndexDef(dao::Database& master, dao::Recordset& newIndexes, const QString& dbName,
+                  RefreshHost* host);
 
 class DefinitionRefresh
 {
@@ -65,4 +67,4 @@ private:
     bool m_replaced = false;
 };
 
-}  // namespace definitions
+} // namespace definitions

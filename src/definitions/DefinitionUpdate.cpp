@@ -26,14 +26,20 @@ QString joinPath(const QString& folder, const QString& file)
     return folder + QLatin1Char('\\') + file;
 }
 
-QString inCurrentFolder(const QString& file) { return joinPath(files::CurDir(), file); }
+QString inCurrentFolder(const QString& file)
+{
+    return joinPath(files::CurDir(), file);
+}
 
 bool isSystemTable(const QString& trimmedName)
 {
     return trimmedName.left(4).toUpper() == QLatin1String("MSYS");
 }
 
-QString text(dao::Recordset& rs, const QString& field) { return vb::CStr(vqNullCheck(rs.Fields(field))); }
+QString text(dao::Recordset& rs, const QString& field)
+{
+    return vb::CStr(vqNullCheck(rs.Fields(field)));
+}
 
 const LocationCode kLocations[] = {
     {QStringLiteral("QOXPATH"), QStringLiteral("CheckQOXPATH"), QStringLiteral("QOXPATH.mdb"),
@@ -50,7 +56,7 @@ const LocationCode kLocations[] = {
      QStringLiteral("NETPATH Database is Empty.")},
 };
 
-}  // namespace
+} // namespace
 
 const LocationCode* locationCode(const QString& pathCode)
 {
@@ -77,12 +83,15 @@ QString userFolder(const QString& strUSERPATH)
 
 DefinitionUpdate::DefinitionUpdate(RunHost& host) : m_host(host) {}
 
-DefinitionUpdate::~DefinitionUpdate() { closeDefinitions(); }
+DefinitionUpdate::~DefinitionUpdate()
+{
+    closeDefinitions();
+}
 
 void DefinitionUpdate::openDefinitions()
 {
-    m_wksDEF = dao::DBEngine::CreateWorkspace(QStringLiteral("wksDEF"), QStringLiteral("admin"), QString(),
-                                              dao::dbUseJet);
+    m_wksDEF = dao::DBEngine::CreateWorkspace(QStringLiteral("wksDEF"), QStringLiteral("admin"),
+                                              QString(), dao::dbUseJet);
     m_zuldef = m_wksDEF.OpenDatabase(kDefinitions);
     m_activityLog = m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
 }
@@ -170,7 +179,8 @@ void DefinitionUpdate::ProcessTaggedItems()
                     if (current.tag < 1 || current.tag > kHighestSlotTag) {
                         showTagRefused(current);
                     } else {
-                        tags.setSlot(0, {static_cast<qint16>(current.tag), current.name, current.folder});
+                        tags.setSlot(
+                            0, {static_cast<qint16>(current.tag), current.name, current.folder});
                         m_host.currentJobSiteTagged(static_cast<qint16>(current.tag));
                     }
                 }
@@ -182,11 +192,12 @@ void DefinitionUpdate::ProcessTaggedItems()
             m_host.closeJobSiteList();
             databases = m_zuldef.OpenRecordset(QStringLiteral("DATABASES"), dao::dbOpenTable);
             if (!vqZap(QString(), kDefinitions, m_activityLog)) {
-                vb::MsgBox(QStringLiteral("Cannot Empty Activity Log."), vb::vbExclamation + vb::vbOKOnly,
-                           QStringLiteral("ERROR"));
+                vb::MsgBox(QStringLiteral("Cannot Empty Activity Log."),
+                           vb::vbExclamation + vb::vbOKOnly, QStringLiteral("ERROR"));
             } else {
                 m_activityLog.Close();
-                m_activityLog = m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
+                m_activityLog =
+                    m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
 
                 for (int slot = 0; slot < kTagSlots; ++slot) {
                     if (tags.slot(slot).tag == 0)
@@ -203,8 +214,9 @@ void DefinitionUpdate::ProcessTaggedItems()
                     m_host.showEndTexts(QStringLiteral("Finished"),
                                         QStringLiteral("Database Definitions Have Been Updated."));
                 else
-                    m_host.showEndTexts(QStringLiteral("STOPPED"),
-                                        QStringLiteral("WARNING: DATABASE DEFINITION UPDATE INCOMPLETE."));
+                    m_host.showEndTexts(
+                        QStringLiteral("STOPPED"),
+                        QStringLiteral("WARNING: DATABASE DEFINITION UPDATE INCOMPLETE."));
             }
             endRun(databases);
         } catch (const Stop&) {
@@ -308,8 +320,9 @@ void DefinitionUpdate::processRow(dao::Recordset& databases)
             bolTORV = true;
         UpdateDatabaseDefinition();
         if (!bolDBComplete)
-            AddActivityLog(strPATHNAME, strDBNAME, QStringLiteral("ERROR "), QStringLiteral("ERROR "),
-                           QStringLiteral("ERROR "), QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
+            AddActivityLog(strPATHNAME, strDBNAME, QStringLiteral("ERROR "),
+                           QStringLiteral("ERROR "), QStringLiteral("ERROR "),
+                           QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
         else if (!bolChanges)
             log(QStringLiteral("Database Ok. No Changes Made."));
     }
@@ -378,9 +391,11 @@ void DefinitionUpdate::UpdateDatabaseDefinition()
 
     try {
         dao::Recordset newDef = m_zuldef.OpenRecordset(QStringLiteral("NEWDEF"), dao::dbOpenTable);
-        dao::Recordset newIndexes = m_zuldef.OpenRecordset(QStringLiteral("NEWINDEXES"), dao::dbOpenTable);
+        dao::Recordset newIndexes =
+            m_zuldef.OpenRecordset(QStringLiteral("NEWINDEXES"), dao::dbOpenTable);
         dao::Recordset oldDef = m_zuldef.OpenRecordset(QStringLiteral("OLDDEF"), dao::dbOpenTable);
-        dao::Recordset oldIndexes = m_zuldef.OpenRecordset(QStringLiteral("OLDINDEXES"), dao::dbOpenTable);
+        dao::Recordset oldIndexes =
+            m_zuldef.OpenRecordset(QStringLiteral("OLDINDEXES"), dao::dbOpenTable);
 
         // Without a wanted definition every table would count as unwanted:
         // the database is left alone.
@@ -402,8 +417,8 @@ void DefinitionUpdate::UpdateDatabaseDefinition()
         }
 
         if (bolDBOK) {
-            m_wksTarget = dao::DBEngine::CreateWorkspace(QStringLiteral("wksTARGET"), QStringLiteral("admin"),
-                                                         QString(), dao::dbUseJet);
+            m_wksTarget = dao::DBEngine::CreateWorkspace(
+                QStringLiteral("wksTARGET"), QStringLiteral("admin"), QString(), dao::dbUseJet);
             if (vqIsBlank(vqDir(strTargetPath))) {
                 // Created by the engine itself, then opened in the target's
                 // own workspace, whose transactions make each field rebuild
@@ -463,10 +478,13 @@ void DefinitionUpdate::FillTableDef(dao::Database& target, dao::Recordset& oldDe
                 oldDef.AddNew();
                 oldDef.setField(QStringLiteral("TNAME"), vb::Variant(name));
                 oldDef.setField(QStringLiteral("FNAME"), vb::Variant(field.Name()));
-                oldDef.setField(QStringLiteral("FSIZE"), vb::Variant::fromInteger(static_cast<qint16>(field.Size())));
-                oldDef.setField(QStringLiteral("FTYPE"), vb::Variant::fromInteger(static_cast<qint16>(field.Type())));
-                oldDef.setField(QStringLiteral("OPOS"),
-                                vb::Variant::fromInteger(static_cast<qint16>(field.OrdinalPosition())));
+                oldDef.setField(QStringLiteral("FSIZE"),
+                                vb::Variant::fromInteger(static_cast<qint16>(field.Size())));
+                oldDef.setField(QStringLiteral("FTYPE"),
+                                vb::Variant::fromInteger(static_cast<qint16>(field.Type())));
+                oldDef.setField(
+                    QStringLiteral("OPOS"),
+                    vb::Variant::fromInteger(static_cast<qint16>(field.OrdinalPosition())));
                 oldDef.Update(dao::dbUpdateRegular);
                 m_oldFields.emplace_back(name, field.Name());
             }
@@ -504,8 +522,9 @@ void DefinitionUpdate::FillIndexDef(dao::Database& target, dao::Recordset& oldIn
                 oldIndexes.setField(QStringLiteral("IName"), vb::Variant(index.Name().trimmed()));
                 oldIndexes.setField(QStringLiteral("KEYSTRING"), vb::Variant(keyString));
                 for (int k = 0; k < kKeySlots; ++k)
-                    oldIndexes.setField(QStringLiteral("IKEY%1").arg(k + 1, 2, 10, QLatin1Char('0')),
-                                        vb::Variant(keySlots[k]));
+                    oldIndexes.setField(
+                        QStringLiteral("IKEY%1").arg(k + 1, 2, 10, QLatin1Char('0')),
+                        vb::Variant(keySlots[k]));
                 oldIndexes.Update(dao::dbUpdateRegular);
                 m_oldIndexes.push_back({name, index.Name().trimmed(), keyString});
             }
@@ -523,7 +542,9 @@ void DefinitionUpdate::copyUserAccessItems()
 {
     const QString all = QStringLiteral("ALL");
     const QString zulnet = QStringLiteral("ZULNET");
-    auto uaiLog = [&](const QString& action) { AddActivityLog(all, zulnet, kBlank, kBlank, kBlank, action); };
+    auto uaiLog = [&](const QString& action) {
+        AddActivityLog(all, zulnet, kBlank, kBlank, kBlank, action);
+    };
 
     if (bolDeveloper) {
         uaiLog(QStringLiteral("Cannot Update UAI. Development Databases."));
@@ -540,12 +561,14 @@ void DefinitionUpdate::copyUserAccessItems()
             uaiLog(QStringLiteral("NETPATH.mdb Database is Empty."));
             return;
         }
-        netPath = text(rs, QStringLiteral("Path")).toUpper().trimmed() + QStringLiteral("\\ZULNET.mdb");
+        netPath =
+            text(rs, QStringLiteral("Path")).toUpper().trimmed() + QStringLiteral("\\ZULNET.mdb");
         rs.Close();
         location.close();
     }
 
-    dao::Recordset source = m_zuldef.OpenRecordset(QStringLiteral("USERACCESSITEMS"), dao::dbOpenTable);
+    dao::Recordset source =
+        m_zuldef.OpenRecordset(QStringLiteral("USERACCESSITEMS"), dao::dbOpenTable);
     source.setIndex(QStringLiteral("USERACCESSITEMS"));
     // An empty list would leave the network database without any item, and
     // every user without the rights it hands out.
@@ -567,8 +590,9 @@ void DefinitionUpdate::copyUserAccessItems()
             items.MoveNext();
         }
     }
-    const QStringList fields{QStringLiteral("UAITAG"), QStringLiteral("MODULEID"), QStringLiteral("UAICODE"),
-                             QStringLiteral("Desc"), QStringLiteral("FORMNAME")};
+    const QStringList fields{QStringLiteral("UAITAG"), QStringLiteral("MODULEID"),
+                             QStringLiteral("UAICODE"), QStringLiteral("Desc"),
+                             QStringLiteral("FORMNAME")};
     for (; vqInbounds(source); source.MoveNext()) {
         items.AddNew();
         for (const QString& f : fields)
@@ -590,4 +614,4 @@ void DefinitionUpdate::endRun(dao::Recordset& databases)
     m_host.runEnded();
 }
 
-}  // namespace definitions
+} // namespace definitions

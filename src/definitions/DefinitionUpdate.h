@@ -29,7 +29,6 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-
 #include <array>
 #include <optional>
 #include <vector>
@@ -94,13 +93,13 @@ public:
 // The path codes of DATABASES with a location database.
 struct LocationCode
 {
-    QString code;       // "QOXPATH"
-    QString procedure;  // "CheckQOXPATH"
-    QString database;   // "QOXPATH.mdb"
-    QString table;      // "QOXPATH"
-    QString workspace;  // "wksQOXPATH"
-    QString target;     // "ZULQOX.mdb"
-    QString emptyText;  // "QOXPATH Database is Empty."
+    QString code;      // "QOXPATH"
+    QString procedure; // "CheckQOXPATH"
+    QString database;  // "QOXPATH.mdb"
+    QString table;     // "QOXPATH"
+    QString workspace; // "wksQOXPATH"
+    QString target;    // "ZULQOX.mdb"
+    QString emptyText; // "QOXPATH Database is Empty."
 };
 const LocationCode* locationCode(const QString& pathCode);
 
@@ -176,8 +175,8 @@ private:
     // read once; every name decision compares them trimmed and in upper case.
     struct WantedField
     {
-        QString table;  // TNAME as stored
-        QString field;  // FNAME trimmed
+        QString table; // TNAME as stored
+        QString field; // FNAME trimmed
         qint16 size = 0;
         qint16 type = 0;
         qint16 opos = 0;
@@ -187,7 +186,7 @@ private:
         QString table;
         QString name;
         QString keyString;
-        QStringList keys;  // the non-blank slots, in slot order
+        QStringList keys; // the non-blank slots, in slot order
     };
     struct SnapshotIndex
     {
@@ -233,7 +232,8 @@ private:
     void dropIndexes(dao::TableDef& table);
     void UpdateIndexDefs();
     void UpdateOPOS();
-    void logItem(const QString& table, const QString& index, const QString& field, const QString& action);
+    void logItem(const QString& table, const QString& index, const QString& field,
+                 const QString& action);
     bool emptySnapshotTable(dao::Recordset& rs, const QString& table);
     void copyUserAccessItems();
     void endRun(dao::Recordset& databases);
@@ -248,7 +248,7 @@ private:
     dao::Database m_target;
     std::vector<WantedField> m_wantedFields;
     std::vector<WantedIndex> m_wantedIndexes;
-    std::vector<std::pair<QString, QString>> m_oldFields;  // table, field
+    std::vector<std::pair<QString, QString>> m_oldFields; // table, field
     std::vector<SnapshotIndex> m_oldIndexes;
     std::vector<DroppedIndex> m_dropped;
     dao::Workspace m_wksDEF;
@@ -258,4 +258,4 @@ private:
     bool m_started = false;
 };
 
-}  // namespace definitions
+} // namespace definitions

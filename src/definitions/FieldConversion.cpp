@@ -14,29 +14,40 @@ using vb::Variant;
 
 bool isNumber(int type)
 {
-    return type == dao::dbInteger || type == dao::dbLong || type == dao::dbCurrency || type == dao::dbSingle
-           || type == dao::dbDouble;
+    return type == dao::dbInteger || type == dao::dbLong || type == dao::dbCurrency ||
+           type == dao::dbSingle || type == dao::dbDouble;
 }
 
-ConvertedValue converted(const Variant& v) { return {true, v}; }
-ConvertedValue unconvertible() { return {false, Variant()}; }
+ConvertedValue converted(const Variant& v)
+{
+    return {true, v};
+}
+ConvertedValue unconvertible()
+{
+    return {false, Variant()};
+}
 
 // A number as the wanted numeric type; Overflow when it does not fit.
 Variant asNumber(const Variant& v, int wantedType)
 {
     switch (wantedType) {
-    case dao::dbInteger: return Variant::fromInteger(vb::CInt(v));
-    case dao::dbLong: return Variant::fromLong(vb::CLng(v));
-    case dao::dbCurrency: return Variant::fromCurrency(vb::CCur(v));
-    case dao::dbSingle: return Variant::fromSingle(vb::CSng(v));
-    default: return Variant::fromDouble(vb::CDbl(v));
+    case dao::dbInteger:
+        return Variant::fromInteger(vb::CInt(v));
+    case dao::dbLong:
+        return Variant::fromLong(vb::CLng(v));
+    case dao::dbCurrency:
+        return Variant::fromCurrency(vb::CCur(v));
+    case dao::dbSingle:
+        return Variant::fromSingle(vb::CSng(v));
+    default:
+        return Variant::fromDouble(vb::CDbl(v));
     }
 }
 
 // Every value that fits a 16-bit Integer after rounding.
 ConvertedValue integerRange(double v)
 {
-    const double rounded = std::nearbyint(v);  // a half to the even neighbour
+    const double rounded = std::nearbyint(v); // a half to the even neighbour
     if (rounded < -32768.0 || rounded > 32767.0)
         return unconvertible();
     return converted(Variant::fromInteger(static_cast<qint16>(rounded)));
@@ -49,7 +60,7 @@ ConvertedValue text(const QString& s, int wantedSize)
     return converted(Variant(s));
 }
 
-}  // namespace
+} // namespace
 
 ConvertedValue convertValue(const Variant& value, int presentType, int wantedType, int wantedSize)
 {
@@ -87,19 +98,23 @@ ConvertedValue convertValue(const Variant& value, int presentType, int wantedTyp
     if (presentType == dao::dbText) {
         const QString s = vb::CStr(value);
         switch (wantedType) {
-        case dao::dbInteger: return integerRange(vb::Val(s));
-        case dao::dbLong: return converted(Variant::fromLong(vb::CLng(Variant::fromDouble(vb::Val(s)))));
+        case dao::dbInteger:
+            return integerRange(vb::Val(s));
+        case dao::dbLong:
+            return converted(Variant::fromLong(vb::CLng(Variant::fromDouble(vb::Val(s)))));
         case dao::dbDate: {
             const QString normalised = vqFormatDate(vb::shortDateText(vb::CDate(Variant(s))), 0, 0);
             if (vqIsBlank(normalised))
                 return unconvertible();
             return converted(Variant::fromDate(vb::CDate(Variant(normalised))));
         }
-        case dao::dbMemo: return converted(Variant(s));
-        default: return unconvertible();
+        case dao::dbMemo:
+            return converted(Variant(s));
+        default:
+            return unconvertible();
         }
     }
     return unconvertible();
 }
 
-}  // namespace definitions
+} // namespace definitions

@@ -25,9 +25,10 @@ namespace definitions {
 struct ConvertedValue
 {
     bool convertible = false;
-    vb::Variant value;  // the value in the wanted type when convertible
+    vb::Variant value; // the value in the wanted type when convertible
 };
 
-ConvertedValue convertValue(const vb::Variant& value, int presentType, int wantedType, int wantedSize);
+ConvertedValue convertValue(const vb::Variant& value, int presentType, int wantedType,
+                            int wantedSize);
 
-}  // namespace definitions
+} // namespace definitions

@@ -17,9 +17,12 @@ TagSlot slotFor(const JobSite& site)
     return s;
 }
 
-bool fits(qint32 tag) { return tag >= 1 && tag <= kHighestSlotTag; }
+bool fits(qint32 tag)
+{
+    return tag >= 1 && tag <= kHighestSlotTag;
+}
 
-}  // namespace
+} // namespace
 
 int TagList::firstFree() const
 {
@@ -53,7 +56,10 @@ TagList::Result TagList::add(const JobSite& site)
     return Result::Tagged;
 }
 
-void TagList::clear() { m_slots.fill(TagSlot()); }
+void TagList::clear()
+{
+    m_slots.fill(TagSlot());
+}
 
 bool TagList::holds(qint32 tag) const
 {
@@ -99,17 +105,18 @@ void tagAll(TagList& tags, dao::Recordset& dbpaths)
 void showTagListFull()
 {
     vb::MsgBox(QStringLiteral("The Maximum Number of Tagged Items has Been Reached. \r\n"
-                              "Maximum Number of Tagged Items is ")
-                   + QString::number(kTagSlots),
+                              "Maximum Number of Tagged Items is ") +
+                   QString::number(kTagSlots),
                vb::vbExclamation + vb::vbOKOnly, QStringLiteral("To Many Tagged Items"));
 }
 
 void showTagRefused(const JobSite& site)
 {
-    vb::MsgBox(QStringLiteral("The Job Site ") + site.name.trimmed() + QStringLiteral(" has the tag ")
-                   + QString::number(site.tag) + QStringLiteral(".\r\nJob Sites with tags above ")
-                   + QString::number(kHighestSlotTag) + QStringLiteral(" cannot be tagged."),
+    vb::MsgBox(QStringLiteral("The Job Site ") + site.name.trimmed() +
+                   QStringLiteral(" has the tag ") + QString::number(site.tag) +
+                   QStringLiteral(".\r\nJob Sites with tags above ") +
+                   QString::number(kHighestSlotTag) + QStringLiteral(" cannot be tagged."),
                vb::vbExclamation + vb::vbOKOnly, QStringLiteral("Cannot Tag Job Site"));
 }
 
-}  // namespace definitions
+} // namespace definitions

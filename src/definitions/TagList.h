@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <array>
 #include <optional>
 
@@ -70,4 +69,4 @@ void tagAll(TagList& tags, dao::Recordset& dbpaths);
 void showTagListFull();
 void showTagRefused(const JobSite& site);
 
-}  // namespace definitions
+} // namespace definitions

@@ -41,8 +41,8 @@ constexpr int kAlBarLeft = 240 + 1875 + 1500 + 1800 + 1800 + 1800 + 4800 + 45;
 
 constexpr int kButtonTop = 6900;
 
-forms::Label* rowLabel(QWidget* parent, browse::LabelArray& array, int row, const QString& name, int left,
-                       int top, int width)
+forms::Label* rowLabel(QWidget* parent, browse::LabelArray& array, int row, const QString& name,
+                       int left, int top, int width)
 {
     forms::Label* l = array.create(row, parent, name);
     l->setBorderStyle(1);
@@ -52,8 +52,8 @@ forms::Label* rowLabel(QWidget* parent, browse::LabelArray& array, int row, cons
     return l;
 }
 
-forms::Label* heading(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                      int width)
+forms::Label* heading(QWidget* parent, const QString& name, const QString& caption, int left,
+                      int top, int width)
 {
     auto* l = new forms::Label(parent, name, caption);
     l->setAutoFillBackground(true);
@@ -62,10 +62,9 @@ forms::Label* heading(QWidget* parent, const QString& name, const QString& capti
     return l;
 }
 
-}  // namespace
+} // namespace
 
-frmDBUDDU::frmDBUDDU(QWidget* parent)
-    : forms::Form(parent)
+frmDBUDDU::frmDBUDDU(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmDBUDDU"));
     setWindowTitle(QStringLiteral("Database Definition Update Utility"));
@@ -77,11 +76,14 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     m_bar = browse::BrowseBar::create(this);
     hsbMAIN = m_bar.holder;
     forms::Move(hsbMAIN, kBarLeft + 300, 60, 30, 30);
-    lblHJOBSITES = new forms::Label(this, QStringLiteral("lblHJOBSITES"), QStringLiteral("Job Sites"));
+    lblHJOBSITES =
+        new forms::Label(this, QStringLiteral("lblHJOBSITES"), QStringLiteral("Job Sites"));
     forms::Move(lblHJOBSITES, kNameLeft, 60, 3000, 240);
-    lblHPATHNAME = heading(this, QStringLiteral("lblHPATHNAME"), QStringLiteral("Job Site"), kNameLeft, 300, kNameWidth);
-    lblHPATHTEXT = heading(this, QStringLiteral("lblHPATHTEXT"), QStringLiteral(" Location of Database Files"),
-                           kTextLeft, 300, kTextWidth);
+    lblHPATHNAME = heading(this, QStringLiteral("lblHPATHNAME"), QStringLiteral("Job Site"),
+                           kNameLeft, 300, kNameWidth);
+    lblHPATHTEXT =
+        heading(this, QStringLiteral("lblHPATHTEXT"), QStringLiteral(" Location of Database Files"),
+                kTextLeft, 300, kTextWidth);
     for (int r = 0; r <= kLastRow; ++r) {
         const int top = kRowTop + r * kRowPitch;
         rowLabel(this, lblPATHNAME, r, QStringLiteral("lblPATHNAME"), kNameLeft, top, kNameWidth);
@@ -100,16 +102,20 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     }
 
     // ---- instructions ---------------------------------------------------------
-    fraInstructions = new forms::Frame(this, QStringLiteral("fraInstructions"), QStringLiteral("Instructions"));
+    fraInstructions =
+        new forms::Frame(this, QStringLiteral("fraInstructions"), QStringLiteral("Instructions"));
     forms::Move(fraInstructions, 10380, 240, 3900, 2475);
-    lblInstructions1 = new forms::Label(fraInstructions, QStringLiteral("lblInstructions1"),
-                                        QStringLiteral("Tag the Job Sites you wish to update. Click on Begin to "
-                                                       "update the databases located in the selected Job Sites. "));
-    lblInstructions2 = new forms::Label(fraInstructions, QStringLiteral("lblInstructions2"),
-                                        QStringLiteral("To tag a Job Site, Click on the Tag Button or press \"T\". "
-                                                       "To untag an item move to the item and re-tag."));
-    Label2 = new forms::Label(fraInstructions, QStringLiteral("Label2"),
-                              QStringLiteral("If you have only one site then just click on the Begin button."));
+    lblInstructions1 = new forms::Label(
+        fraInstructions, QStringLiteral("lblInstructions1"),
+        QStringLiteral("Tag the Job Sites you wish to update. Click on Begin to "
+                       "update the databases located in the selected Job Sites. "));
+    lblInstructions2 = new forms::Label(
+        fraInstructions, QStringLiteral("lblInstructions2"),
+        QStringLiteral("To tag a Job Site, Click on the Tag Button or press \"T\". "
+                       "To untag an item move to the item and re-tag."));
+    Label2 = new forms::Label(
+        fraInstructions, QStringLiteral("Label2"),
+        QStringLiteral("If you have only one site then just click on the Begin button."));
     int top = 300;
     for (forms::Label* l : {lblInstructions1, lblInstructions2, Label2}) {
         l->setWordWrap(true);
@@ -118,7 +124,8 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     }
 
     // ---- now processing ---------------------------------------------------------
-    fraNOWPROCESSING = new forms::Frame(this, QStringLiteral("fraNOWPROCESSING"), QStringLiteral("Now Processing"));
+    fraNOWPROCESSING = new forms::Frame(this, QStringLiteral("fraNOWPROCESSING"),
+                                        QStringLiteral("Now Processing"));
     forms::Move(fraNOWPROCESSING, 120, 2850, 14160, 1020);
     lblNPPATHNAME = new forms::Label(fraNOWPROCESSING, QStringLiteral("lblNPPATHNAME"));
     forms::Move(lblNPPATHNAME, 120, 270, 2400, 255);
@@ -141,17 +148,20 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     }
 
     // ---- the activity log -------------------------------------------------------
-    m_alBar = browse::BrowseBar::create(this, QStringLiteral("cmdALB"), QStringLiteral("hsbALMAIN"));
+    m_alBar =
+        browse::BrowseBar::create(this, QStringLiteral("cmdALB"), QStringLiteral("hsbALMAIN"));
     hsbALMAIN = m_alBar.holder;
     forms::Move(hsbALMAIN, kAlBarLeft + 60, 3960, 30, 30);
-    lblHHActivityLog = new forms::Label(this, QStringLiteral("lblHHActivityLog"), QStringLiteral("Activity Log"));
+    lblHHActivityLog =
+        new forms::Label(this, QStringLiteral("lblHHActivityLog"), QStringLiteral("Activity Log"));
     forms::Move(lblHHActivityLog, 240, 3960, 3000, 240);
     const QString headNames[6] = {QStringLiteral("lblHALPATHNAME"), QStringLiteral("lblHDBNAME"),
                                   QStringLiteral("lblHTABLENAME"),  QStringLiteral("lblHINDEXNAME"),
                                   QStringLiteral("lblHFIELDNAME"),  QStringLiteral("lblHACTION")};
-    const QString heads[6] = {QStringLiteral("Job Site"), QStringLiteral("Database"), QStringLiteral("Table"),
-                              QStringLiteral("Index"),    QStringLiteral("Field"),    QStringLiteral("Action")};
-    forms::Label** headLabels[6] = {&lblHALPATHNAME, &lblHDBNAME, &lblHTABLENAME,
+    const QString heads[6] = {QStringLiteral("Job Site"), QStringLiteral("Database"),
+                              QStringLiteral("Table"),    QStringLiteral("Index"),
+                              QStringLiteral("Field"),    QStringLiteral("Action")};
+    forms::Label** headLabels[6] = {&lblHALPATHNAME, &lblHDBNAME,    &lblHTABLENAME,
                                     &lblHINDEXNAME,  &lblHFIELDNAME, &lblHACTION};
     browse::LabelArray* columns[6] = {&lblALPATHNAME, &lblDBNAME,    &lblTABLENAME,
                                       &lblINDEXNAME,  &lblFIELDNAME, &lblACTION};
@@ -162,7 +172,8 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     for (int c = 0; c < 6; ++c) {
         *headLabels[c] = heading(this, headNames[c], heads[c], left, 4230, kAlWidths[c]);
         for (int r = 0; r <= kLastRow; ++r)
-            rowLabel(this, *columns[c], r, columnNames[c], left, kAlTop + r * kRowPitch, kAlWidths[c]);
+            rowLabel(this, *columns[c], r, columnNames[c], left, kAlTop + r * kRowPitch,
+                     kAlWidths[c]);
         left += kAlWidths[c];
     }
     cmdALBHOME = m_alBar.home;
@@ -178,25 +189,31 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     }
 
     // ---- buttons ----------------------------------------------------------------
-    ckbUpdateUAI = new forms::CheckBox(this, QStringLiteral("ckbUpdateUAI"), QStringLiteral("Update User Access Items?"));
-    ckbUpdateUAI->setToolTip(QStringLiteral("Check This Box to Update ZULNET with Latest List of User Access Items"));
+    ckbUpdateUAI = new forms::CheckBox(this, QStringLiteral("ckbUpdateUAI"),
+                                       QStringLiteral("Update User Access Items?"));
+    ckbUpdateUAI->setToolTip(
+        QStringLiteral("Check This Box to Update ZULNET with Latest List of User Access Items"));
     forms::Move(ckbUpdateUAI, 240, kButtonTop, 3000, 375);
     cmdRefresh = new forms::CommandButton(this, QStringLiteral("cmdRefresh"),
                                           QStringLiteral("Refresh &Database Definition Table"));
     forms::Move(cmdRefresh, 3300, kButtonTop, 2700, 375);
-    cmdPrint = new forms::CommandButton(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print Activity Log"));
+    cmdPrint = new forms::CommandButton(this, QStringLiteral("cmdPrint"),
+                                        QStringLiteral("&Print Activity Log"));
     cmdPrint->setToolTip(QStringLiteral("Print DB Definition Update Activity"));
     forms::Move(cmdPrint, 6090, kButtonTop, 1900, 375);
     cmdTAGEM = new forms::CommandButton(this, QStringLiteral("cmdTAGEM"), QStringLiteral("&Tag"));
     cmdTAGEM->setToolTip(QStringLiteral("Tag/Untag a Job Site"));
     forms::Move(cmdTAGEM, 8080, kButtonTop, 1000, 375);
-    cmdTAGALL = new forms::CommandButton(this, QStringLiteral("cmdTAGALL"), QStringLiteral("Tag &All"));
+    cmdTAGALL =
+        new forms::CommandButton(this, QStringLiteral("cmdTAGALL"), QStringLiteral("Tag &All"));
     cmdTAGALL->setToolTip(QStringLiteral("Tag All Items"));
     forms::Move(cmdTAGALL, 9170, kButtonTop, 1000, 375);
-    cmdClearTags = new forms::CommandButton(this, QStringLiteral("cmdClearTags"), QStringLiteral("&Clear Tags"));
+    cmdClearTags = new forms::CommandButton(this, QStringLiteral("cmdClearTags"),
+                                            QStringLiteral("&Clear Tags"));
     cmdClearTags->setToolTip(QStringLiteral("Untag All Items"));
     forms::Move(cmdClearTags, 10260, kButtonTop, 1200, 375);
-    cmdCancel = new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Begin"));
+    cmdCancel =
+        new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Begin"));
     forms::Move(cmdCancel, 11550, kButtonTop, 1200, 375);
     cmdExit = new forms::CommandButton(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
     forms::Move(cmdExit, 12840, kButtonTop, 1200, 375);
@@ -208,7 +225,8 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
         std::vector<const browse::LabelArray*>{&lblPATHNAME, &lblPATHTEXT});
     browse::BrowseOptions o;
     o.rows = kLastRow + 1;
-    o.marks = browse::BrowseMarks::text(QStringLiteral("End of List"), QStringLiteral("List is Empty"), 1);
+    o.marks = browse::BrowseMarks::text(QStringLiteral("End of List"),
+                                        QStringLiteral("List is Empty"), 1);
     o.highlightEmptyList = false;
     o.blankTestColumn = 0;
     o.clickOnCurrent = browse::ClickOnCurrent::Nothing;
@@ -219,7 +237,8 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
         const definitions::JobSite s = definitions::readJobSite(m_list->recordset());
         lblPATHNAME(row)->setText(kBlank + s.name);
         lblPATHTEXT(row)->setText(kBlank + s.folder);
-        m_rowTag[static_cast<size_t>(row)] = m_run->tags.holds(s.tag) ? static_cast<qint16>(s.tag) : 0;
+        m_rowTag[static_cast<size_t>(row)] =
+            m_run->tags.holds(s.tag) ? static_cast<qint16>(s.tag) : 0;
     };
     m_list->rowPainted = [this](int row, bool highlighted) { paintJobSiteRow(row, highlighted); };
     m_list->rowsShifted = [this](bool up) {
@@ -253,7 +272,8 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
         &lblALPATHNAME, &lblDBNAME, &lblTABLENAME, &lblINDEXNAME, &lblFIELDNAME, &lblACTION});
     browse::BrowseOptions a;
     a.rows = kLastRow + 1;
-    a.marks = browse::BrowseMarks::text(QStringLiteral("End of List"), QStringLiteral("List is Empty"), 1);
+    a.marks = browse::BrowseMarks::text(QStringLiteral("End of List"),
+                                        QStringLiteral("List is Empty"), 1);
     a.clickOnCurrent = browse::ClickOnCurrent::Nothing;
     m_alList = std::make_unique<browse::BrowseList>(*m_alCells, a);
     m_alList->showRecordInRow = [this](int row) {
@@ -274,9 +294,9 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     };
     // The log list's bar works once the list holds the run's log.
     const std::pair<forms::CommandButton*, int> alKeys[] = {
-        {cmdALBHOME, browse::KeyHome},       {cmdALBPGUP, browse::KeyPageUp},
-        {cmdALBUPARROW, browse::KeyUp},      {cmdALBDNARROW, browse::KeyDown},
-        {cmdALBPGDN, browse::KeyPageDown},   {cmdALBEND, browse::KeyEnd}};
+        {cmdALBHOME, browse::KeyHome},     {cmdALBPGUP, browse::KeyPageUp},
+        {cmdALBUPARROW, browse::KeyUp},    {cmdALBDNARROW, browse::KeyDown},
+        {cmdALBPGDN, browse::KeyPageDown}, {cmdALBEND, browse::KeyEnd}};
     for (const auto& [button, code] : alKeys)
         onClick(button, [this, code = code] { alButton(code); });
 
@@ -288,10 +308,14 @@ frmDBUDDU::frmDBUDDU(QWidget* parent)
     onClick(cmdRefresh, [this] { cmdRefresh_Click(); });
     onClick(cmdExit, [this] { cmdExit_Click(); });
 
-    m_run = std::make_unique<definitions::DefinitionUpdate>(static_cast<definitions::RunHost&>(*this));
+    m_run =
+        std::make_unique<definitions::DefinitionUpdate>(static_cast<definitions::RunHost&>(*this));
 }
 
-frmDBUDDU::~frmDBUDDU() { release(); }
+frmDBUDDU::~frmDBUDDU()
+{
+    release();
+}
 
 // ---- load and unload --------------------------------------------------------------
 
@@ -299,7 +323,8 @@ void frmDBUDDU::Form_Load()
 {
     setKeyPreview(true);
     // Every opening starts with an empty tag list and one run to spend.
-    m_run = std::make_unique<definitions::DefinitionUpdate>(static_cast<definitions::RunHost&>(*this));
+    m_run =
+        std::make_unique<definitions::DefinitionUpdate>(static_cast<definitions::RunHost&>(*this));
     bolDeveloper = definitions::developerMachine();
     cmdRefresh->setVisible(bolDeveloper);
     cmdCancel->setCaption(QStringLiteral("&Begin"));
@@ -310,7 +335,8 @@ void frmDBUDDU::Form_Load()
     m_logListLoaded = false;
     m_rowTag.fill(0);
     try {
-        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksPATH"), QStringLiteral("DBPATHS.mdb"));
+        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksPATH"),
+                                                      QStringLiteral("DBPATHS.mdb"));
         m_rs = m_session->openTable(kTable);
         m_run->openDefinitions();
         m_rs.setIndex(kIndex);
@@ -321,11 +347,15 @@ void frmDBUDDU::Form_Load()
         const CaughtError e = vqCaughtError();
         release();
         setKeyPreview(false);
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmDBUDDU"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmDBUDDU"), QString::number(e.number),
+                        e.description);
     }
 }
 
-void frmDBUDDU::Form_Activate() { focusCurrentList(); }
+void frmDBUDDU::Form_Activate()
+{
+    focusCurrentList();
+}
 
 void frmDBUDDU::Form_Unload(bool& cancel)
 {
@@ -346,12 +376,16 @@ void frmDBUDDU::release()
         m_run->closeDefinitions();
 }
 
-void frmDBUDDU::focusCurrentList() { forms::SetFocus(m_logListCurrent ? hsbALMAIN : hsbMAIN); }
+void frmDBUDDU::focusCurrentList()
+{
+    forms::SetFocus(m_logListCurrent ? hsbALMAIN : hsbMAIN);
+}
 
 void frmDBUDDU::reportError(const QString& procedure)
 {
     const CaughtError e = vqCaughtError();
-    vqErrorMessage(QStringLiteral("frmDBUDDU ") + procedure, QString::number(e.number), e.description, false);
+    vqErrorMessage(QStringLiteral("frmDBUDDU ") + procedure, QString::number(e.number),
+                   e.description, false);
 }
 
 // ---- keys and the job-site list -------------------------------------------------------
@@ -497,7 +531,10 @@ void frmDBUDDU::cmdRefresh_Click()
     refresh.Show(forms::vbModal);
 }
 
-void frmDBUDDU::cmdExit_Click() { Unload(); }
+void frmDBUDDU::cmdExit_Click()
+{
+    Unload();
+}
 
 void frmDBUDDU::alButton(int keyCode)
 {
@@ -627,9 +664,15 @@ bool frmDBUDDU::continueOnError(const QString& procedure, int number, const QStr
     return vqContinueOnError(procedure, QString::number(number), description);
 }
 
-void frmDBUDDU::closeWindow() { Unload(); }
+void frmDBUDDU::closeWindow()
+{
+    Unload();
+}
 
-bool frmDBUDDU::updateUserAccessItems() { return ckbUpdateUAI->Value() == forms::vbChecked; }
+bool frmDBUDDU::updateUserAccessItems()
+{
+    return ckbUpdateUAI->Value() == forms::vbChecked;
+}
 
 void frmDBUDDU::runEnded()
 {

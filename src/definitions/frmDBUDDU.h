@@ -21,7 +21,6 @@
 #include "platform/forms/Form.h"
 
 #include <QString>
-
 #include <array>
 #include <memory>
 
@@ -37,7 +36,7 @@ public:
     QString strDATAPATH;   // handed to the refresh window; left blank by the main window
     QString strUSERPATH;   // the folder of the "ZULUSER" databases; blank: C:\ZULUSER
     QString strMODULEID;   // the calling module's letter ("M" from the main window)
-    qint32 lngUSERTAG = 0;   // left 0 by the main window
+    qint32 lngUSERTAG = 0; // left 0 by the main window
 
     forms::Label* lblHJOBSITES;
     forms::Label* lblHPATHNAME;
@@ -151,7 +150,7 @@ private:
     void runEnded() override;
 
     std::unique_ptr<definitions::DefinitionUpdate> m_run;
-    std::unique_ptr<DatabaseSession> m_session;  // "wksPATH" and DBPATHS.mdb
+    std::unique_ptr<DatabaseSession> m_session; // "wksPATH" and DBPATHS.mdb
     dao::Recordset m_rs;
     browse::BrowseBar m_bar;
     browse::BrowseBar m_alBar;

@@ -10,17 +10,18 @@ namespace {
 
 const QString kModuleTitle = QStringLiteral("Database Utilities");
 const QString kReportTitle = QStringLiteral("Database Definition Update Utility - Activity Log");
-const QString kFields[6] = {QStringLiteral("PATHNAME"),  QStringLiteral("DBNAME"),    QStringLiteral("TABLENAME"),
-                            QStringLiteral("INDEXNAME"), QStringLiteral("FIELDNAME"), QStringLiteral("Action")};
-const QString kHeads[6] = {QStringLiteral("Job Site"), QStringLiteral("Database"), QStringLiteral("Table"),
-                           QStringLiteral("Index"),    QStringLiteral("Field"),    QStringLiteral("Action")};
+const QString kFields[6] = {QStringLiteral("PATHNAME"),  QStringLiteral("DBNAME"),
+                            QStringLiteral("TABLENAME"), QStringLiteral("INDEXNAME"),
+                            QStringLiteral("FIELDNAME"), QStringLiteral("Action")};
+const QString kHeads[6] = {QStringLiteral("Job Site"), QStringLiteral("Database"),
+                           QStringLiteral("Table"),    QStringLiteral("Index"),
+                           QStringLiteral("Field"),    QStringLiteral("Action")};
 constexpr int kWidths[6] = {2000, 2000, 2000, 2000, 2000, 4800};
 constexpr int kLeftOffset = 0;
 
-}  // namespace
+} // namespace
 
-frmDBUPrint::frmDBUPrint(QWidget* parent)
-    : ReportWindow(QStringLiteral("frmDBUPrint"), parent)
+frmDBUPrint::frmDBUPrint(QWidget* parent) : ReportWindow(QStringLiteral("frmDBUPrint"), parent)
 {
     setWindowTitle(QStringLiteral("Print Database Definition Update Activity Log"));
     setClientSize(11520, 7440);
@@ -40,14 +41,16 @@ void frmDBUPrint::Form_Load()
     VSPrinter->setZoomMode(printer::Printer::zmPageWidth);
     bolOpen = false;
     try {
-        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksDBU"), QStringLiteral("ZULDEF.mdb"));
+        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksDBU"),
+                                                      QStringLiteral("ZULDEF.mdb"));
         m_rs = m_session->openTable(QStringLiteral("ACTIVITYLOG"));
         bolOpen = true;
     } catch (...) {
         const CaughtError e = vqCaughtError();
         m_rs = dao::Recordset();
         m_session.reset();
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmDBUPrint"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmDBUPrint"), QString::number(e.number),
+                        e.description);
     }
 }
 
@@ -63,7 +66,8 @@ void frmDBUPrint::beginWhileIdle()
 {
     if (!bolOpen)
         return;
-    runReport(QStringLiteral("PrintActivityLog"), QStringLiteral("L"), [this] { PrintActivityLog(); });
+    runReport(QStringLiteral("PrintActivityLog"), QStringLiteral("L"),
+              [this] { PrintActivityLog(); });
 }
 
 void frmDBUPrint::PrintActivityLog()
@@ -76,8 +80,9 @@ void frmDBUPrint::PrintActivityLog()
 
     if (m_rs.RecordCount() == 0) {
         PrintPageHeader();
-        const QString empty[6] = {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-                                  QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("Activity Log is Empty.")};
+        const QString empty[6] = {QStringLiteral(" "),  QStringLiteral(" "),
+                                  QStringLiteral(" "),  QStringLiteral(" "),
+                                  QStringLiteral("  "), QStringLiteral("Activity Log is Empty.")};
         printRow(empty);
         return;
     }
@@ -87,7 +92,8 @@ void frmDBUPrint::PrintActivityLog()
         for (int c = 0; c < 6; ++c)
             cells[c] = vb::CStr(vqNullCheck(m_rs.Fields(kFields[c])));
         if (bolNewPage) {
-            strDate = vqFormatDate(vb::CStr(vqNullCheck(m_rs.Fields(QStringLiteral("FDATE")))), 0, 0);
+            strDate =
+                vqFormatDate(vb::CStr(vqNullCheck(m_rs.Fields(QStringLiteral("FDATE")))), 0, 0);
             strTime = vb::CStr(vqNullCheck(m_rs.Fields(QStringLiteral("PTIME"))));
             PrintPageHeader();
         }
@@ -102,8 +108,8 @@ void frmDBUPrint::printRow(const QString (&cells)[6])
     printer::Printer& vsp = *VSPrinter;
     dblX = vsp.MarginLeft() + kLeftOffset;
     for (int c = 0; c < 6; ++c)
-        dblX = vqPrintCell(vsp, static_cast<qint32>(dblX), static_cast<qint32>(dblY), kRowHeight, kWidths[c],
-                           cells[c], false, false, false, false, false, 0, QString());
+        dblX = vqPrintCell(vsp, static_cast<qint32>(dblX), static_cast<qint32>(dblY), kRowHeight,
+                           kWidths[c], cells[c], false, false, false, false, false, 0, QString());
     // A row that reaches the limit ends the page: the next one starts another.
     dblY += kRowHeight;
     if (dblY >= kBottomLimit)
@@ -137,12 +143,13 @@ void frmDBUPrint::PrintPageHeader()
 
     dblX = vsp.MarginLeft();
     dblY = vsp.CurrentY() + 600;
-    lblProcess->setText(QStringLiteral("Printing Page: ") + vb::Format(vb::Variant(vsp.CurrentPage()), QStringLiteral("####")));
+    lblProcess->setText(QStringLiteral("Printing Page: ") +
+                        vb::Format(vb::Variant(vsp.CurrentPage()), QStringLiteral("####")));
 
     double x = vsp.MarginLeft() + kLeftOffset;
     for (int c = 0; c < 6; ++c)
-        x = vqPrintHeadCell(vsp, static_cast<qint32>(x), static_cast<qint32>(dblY), kRowHeight, kWidths[c], kHeads[c],
-                            QString(), false, false);
+        x = vqPrintHeadCell(vsp, static_cast<qint32>(x), static_cast<qint32>(dblY), kRowHeight,
+                            kWidths[c], kHeads[c], QString(), false, false);
     dblX = vsp.MarginLeft();
     dblY += kRowHeight;
     bolNewPage = false;

@@ -9,7 +9,6 @@
 #include "library/ReportWindow.h"
 
 #include <QString>
-
 #include <memory>
 
 class frmDBUPrint : public ReportWindow
@@ -34,7 +33,7 @@ private:
     void PrintPageHeader();
     void printRow(const QString (&cells)[6]);
 
-    std::unique_ptr<DatabaseSession> m_session;  // "wksDBU" and ZULDEF.mdb
+    std::unique_ptr<DatabaseSession> m_session; // "wksDBU" and ZULDEF.mdb
     dao::Recordset m_rs;
     bool bolOpen = false;
     bool bolNewPage = true;

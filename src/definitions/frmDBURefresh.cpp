@@ -6,14 +6,15 @@
 
 namespace {
 
-forms::Label* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
+forms::Label* label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                    int width)
 {
     auto* l = new forms::Label(parent, name, caption);
     forms::Move(l, left, top, width, 255);
     return l;
 }
 
-}  // namespace
+} // namespace
 
 frmDBURefresh::frmDBURefresh(QWidget* parent)
     : forms::Form(parent), m_refresh(static_cast<definitions::RefreshHost&>(*this))
@@ -22,9 +23,11 @@ frmDBURefresh::frmDBURefresh(QWidget* parent)
     setWindowTitle(QStringLiteral("Refresh Database Definitions"));
     setClientSize(7800, 2700);
     setBorderStyle(forms::vbFixedDialog);
-    lblHDBNAME = label(this, QStringLiteral("lblHDBNAME"), QStringLiteral("Now Processing Database:"), 240, 240, 2400);
+    lblHDBNAME = label(this, QStringLiteral("lblHDBNAME"),
+                       QStringLiteral("Now Processing Database:"), 240, 240, 2400);
     lblDBNAME = label(this, QStringLiteral("lblDBNAME"), QString(), 2760, 240, 4800);
-    lblHDBDESC = label(this, QStringLiteral("lblHDBDESC"), QStringLiteral("Database Description:"), 240, 600, 2400);
+    lblHDBDESC = label(this, QStringLiteral("lblHDBDESC"), QStringLiteral("Database Description:"),
+                       240, 600, 2400);
     lblDBDESC = label(this, QStringLiteral("lblDBDESC"), QString(), 2760, 600, 4800);
     lblHTNAME = label(this, QStringLiteral("lblHTNAME"), QStringLiteral("Table:"), 240, 960, 2400);
     lblTNAME = label(this, QStringLiteral("lblTNAME"), QString(), 2760, 960, 4800);
@@ -32,7 +35,8 @@ frmDBURefresh::frmDBURefresh(QWidget* parent)
     lblFNAME = label(this, QStringLiteral("lblFNAME"), QString(), 2760, 1320, 4800);
     lblHINAME = label(this, QStringLiteral("lblHINAME"), QStringLiteral("Index:"), 240, 1680, 2400);
     lblINAME = label(this, QStringLiteral("lblINAME"), QString(), 2760, 1680, 4800);
-    cmdCancel = new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Begin"));
+    cmdCancel =
+        new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Begin"));
     forms::Move(cmdCancel, 5040, 2160, 1200, 375);
     cmdExit = new forms::CommandButton(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
     forms::Move(cmdExit, 6360, 2160, 1200, 375);

@@ -18,7 +18,7 @@ class frmDBURefresh : public forms::Form, private definitions::RefreshHost
 public:
     explicit frmDBURefresh(QWidget* parent = nullptr);
 
-    QString strDATAPATH;  // set by the opener
+    QString strDATAPATH; // set by the opener
 
     forms::Label* lblHDBNAME;
     forms::Label* lblDBNAME;

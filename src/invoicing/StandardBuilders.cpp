@@ -2,10 +2,10 @@
 #include "invoicing/CampCostLines.h"
 #include "invoicing/EquipmentLines.h"
 #include "invoicing/InvoiceRun.h"
-#include "invoicing/PerDiemLines.h"
 #include "invoicing/LaborLines.h"
 #include "invoicing/LumpSumLines.h"
 #include "invoicing/MaterialLines.h"
+#include "invoicing/PerDiemLines.h"
 
 namespace invoicing {
 

@@ -1,6 +1,6 @@
 #include "invoicing/frmQOXINV03.h"
-#include "invoicing/frmQOXINV05.h"
 
+#include "invoicing/frmQOXINV05.h"
 #include "library/DatabaseHelpers.h"
 #include "library/ErrorReporting.h"
 #include "library/SuiteLookups.h"

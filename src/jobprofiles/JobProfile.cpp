@@ -11,13 +11,25 @@ namespace {
 
 // Null-safe reads: a Null text reads as blanks of the field's size, a Null
 // number as 0.
-QString readText(const dao::Recordset& rs, const QString& name) { return vb::CStr(vqNullCheck(rs.Fields(name))); }
+QString readText(const dao::Recordset& rs, const QString& name)
+{
+    return vb::CStr(vqNullCheck(rs.Fields(name)));
+}
 
-qint16 readInteger(const dao::Recordset& rs, const QString& name) { return vb::CInt(vqNullCheck(rs.Fields(name))); }
+qint16 readInteger(const dao::Recordset& rs, const QString& name)
+{
+    return vb::CInt(vqNullCheck(rs.Fields(name)));
+}
 
-qint32 readLong(const dao::Recordset& rs, const QString& name) { return vb::CLng(vqNullCheck(rs.Fields(name))); }
+qint32 readLong(const dao::Recordset& rs, const QString& name)
+{
+    return vb::CLng(vqNullCheck(rs.Fields(name)));
+}
 
-QString rJustify(qint32 value, int width) { return vqRJustifyLong(value, static_cast<qint16>(width)); }
+QString rJustify(qint32 value, int width)
+{
+    return vqRJustifyLong(value, static_cast<qint16>(width));
+}
 
 QString joined(const JobProfile& p, const QString& prefix)
 {
@@ -26,7 +38,7 @@ QString joined(const JobProfile& p, const QString& prefix)
            vb::Trim(p.text(prefix + QStringLiteral("COUNTRYKEY")));
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<TextFieldInfo>& textFields()
 {
@@ -132,7 +144,8 @@ void writeProfile(dao::Recordset& rs, const JobProfile& p)
     rs.setField(QStringLiteral("JOBNO"), vb::Variant::fromString(p.JOBNO));
     for (const TextFieldInfo& f : textFields()) {
         if (f.name == QLatin1String("PDSERVICENO"))
-            rs.setField(QStringLiteral("USELOOKUPTABLE"), vb::Variant::fromInteger(p.USELOOKUPTABLE));
+            rs.setField(QStringLiteral("USELOOKUPTABLE"),
+                        vb::Variant::fromInteger(p.USELOOKUPTABLE));
         rs.setField(f.name, vb::Variant::fromString(p.text(f.name)));
     }
 }
@@ -172,8 +185,9 @@ void addClone(dao::Recordset& rs, qint32 tag, const ProfileKey& target, const Jo
 QString findProfile(dao::Recordset& rs, const ProfileKey& key)
 {
     rs.setIndex(kKeyIndex);
-    rs.Seek(QStringLiteral("="), {vb::Variant::fromInteger(key.pathTag), vb::Variant::fromInteger(key.cono),
-                                  vb::Variant::fromString(key.jobNo)});
+    rs.Seek(QStringLiteral("="),
+            {vb::Variant::fromInteger(key.pathTag), vb::Variant::fromInteger(key.cono),
+             vb::Variant::fromString(key.jobNo)});
     return rs.NoMatch() ? QString() : rs.Bookmark();
 }
 
@@ -195,11 +209,15 @@ bool keyHeldByAnother(dao::Recordset& rs, const ProfileKey& key, const QString& 
     return false;
 }
 
-bool pathTagFits(qint32 dbTag) { return dbTag <= kLargestPathTag; }
+bool pathTagFits(qint32 dbTag)
+{
+    return dbTag <= kLargestPathTag;
+}
 
 QString pathTagTooLargeMessage(const QString& jobSiteName, qint32 dbTag)
 {
-    return QStringLiteral("Job Site: %1 has the Tag %2. Job Profiles can only Hold Job Site Tags up to 32767.")
+    return QStringLiteral(
+               "Job Site: %1 has the Tag %2. Job Profiles can only Hold Job Site Tags up to 32767.")
         .arg(vb::Trim(jobSiteName))
         .arg(dbTag);
 }
@@ -238,7 +256,8 @@ QStringList listRowCells(const JobProfile& p, dao::Recordset& dbPaths)
         const QString name = findJobSiteName(dbPaths, p.PATHTAG, &found);
         site = found ? QStringLiteral(" ") + name : QStringLiteral("??????????");
     }
-    return {site, QString::number(p.CONO), p.JOBNO, QStringLiteral(" ") + p.text(QStringLiteral("CONTRACT")),
+    return {site, QString::number(p.CONO), p.JOBNO,
+            QStringLiteral(" ") + p.text(QStringLiteral("CONTRACT")),
             QStringLiteral(" ") + p.text(QStringLiteral("RUVVENDORNO"))};
 }
 
@@ -270,14 +289,18 @@ int locationItemIndex(const QStringList& items, const QString& value)
     return -1;
 }
 
-QString locationValue(const QString& comboText) { return comboText.left(1); }
+QString locationValue(const QString& comboText)
+{
+    return comboText.left(1);
+}
 
 QString contractLineNo(const QString& text)
 {
     return rJustify(vb::CInt(vb::Variant::fromDouble(vb::Val(text))), 2);
 }
 
-std::vector<std::pair<QString, QString>> dataSheetLines(const JobProfile& p, const QString& jobSiteName)
+std::vector<std::pair<QString, QString>> dataSheetLines(const JobProfile& p,
+                                                        const QString& jobSiteName)
 {
     auto t = [&p](const char* field) { return p.text(QString::fromLatin1(field)); };
     return {
@@ -308,7 +331,8 @@ std::vector<std::pair<QString, QString>> dataSheetLines(const JobProfile& p, con
         {QStringLiteral("Vendor Contact Name:"), t("VENDORCONTACTNAME")},
         {QStringLiteral("Vendor Contact Phone Number:"), t("VENDORCONTACTPHONE")},
         {QStringLiteral("Vendor Contact Email:"), t("VENDORCONTACTEMAIL")},
-        {QStringLiteral("Use Look Up Table?:"), p.USELOOKUPTABLE == 1 ? QStringLiteral("Yes") : QStringLiteral("No")},
+        {QStringLiteral("Use Look Up Table?:"),
+         p.USELOOKUPTABLE == 1 ? QStringLiteral("Yes") : QStringLiteral("No")},
         {QStringLiteral("Cost Object Location CC Group:"), t("LOC1GROUP")},
         {QStringLiteral("Cost Object Location CC Field:"), t("LOC1FIELD")},
         {QStringLiteral("Network Activity Code Location CC Group:"), t("LOC2GROUP")},
@@ -328,4 +352,4 @@ QStringList printedListRow(const JobProfile& p, const QString& jobSiteName)
             p.text(QStringLiteral("RUVVENDORNO"))};
 }
 
-}  // namespace jobprofiles
+} // namespace jobprofiles

@@ -18,7 +18,6 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-
 #include <array>
 #include <utility>
 #include <vector>
@@ -26,7 +25,7 @@
 namespace jobprofiles {
 
 inline const QString kTable = QStringLiteral("JPLIST");
-inline const QString kKeyIndex = QStringLiteral("JPLIST");  // PATHTAG, CONO, JOBNO
+inline const QString kKeyIndex = QStringLiteral("JPLIST"); // PATHTAG, CONO, JOBNO
 inline const QString kTagIndex = QStringLiteral("JPTAG");
 
 // The key the invoice run finds a profile by.
@@ -44,8 +43,8 @@ struct TextFieldInfo
     QString name;
     int length;
 };
-const std::vector<TextFieldInfo>& textFields();  // RUVVENDORNO ... BPNACODE, JOBNO excluded
-int textFieldLength(const QString& name);        // 0 for a name that is not one
+const std::vector<TextFieldInfo>& textFields(); // RUVVENDORNO ... BPNACODE, JOBNO excluded
+int textFieldLength(const QString& name);       // 0 for a name that is not one
 
 struct JobProfile
 {
@@ -60,7 +59,7 @@ struct JobProfile
 
     ProfileKey key() const { return {PATHTAG, CONO, JOBNO}; }
 
-    std::vector<std::pair<QString, QString>> texts;  // in textFields() order
+    std::vector<std::pair<QString, QString>> texts; // in textFields() order
 };
 
 // A profile with every text field blank to its full length (add mode).
@@ -150,4 +149,4 @@ std::vector<std::pair<QString, QString>> dataSheetLines(const JobProfile& profil
 // The five values of a profile's row in the printed list.
 QStringList printedListRow(const JobProfile& profile, const QString& jobSiteName);
 
-}  // namespace jobprofiles
+} // namespace jobprofiles

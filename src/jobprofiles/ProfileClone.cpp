@@ -21,11 +21,15 @@ ProfileClone::ProfileClone(library::RecordFormCycle& cycle, library::JobSiteTrio
     m_cycle.setFieldCheck([this](int field) { check(field); });
 }
 
-ProfileClone::~ProfileClone() { close(); }
+ProfileClone::~ProfileClone()
+{
+    close();
+}
 
 bool ProfileClone::open(const QString& dataPath, const QString& bookmark)
 {
-    m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"), dataPath + QStringLiteral("\\ZULQOX.MDB"));
+    m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"),
+                                              dataPath + QStringLiteral("\\ZULQOX.MDB"));
     m_rs = m_qox->openTable(kTable);
     m_trio->openJobSiteList();
     m_cycle.setValidationPassed(true);
@@ -89,7 +93,8 @@ bool ProfileClone::recheck()
     for (int f : {fldTPATHNAME, fldTCONO, fldTJOBNO}) {
         check(f, true);
         if (m_cycle.validationPassed() && f == fldTJOBNO && vqIsBlank(m_trio->boxes.jobNo))
-            m_cycle.fail(QStringLiteral("Job Number is Empty."), QStringLiteral("Invalid Job Number"), fldTJOBNO);
+            m_cycle.fail(QStringLiteral("Job Number is Empty."),
+                         QStringLiteral("Invalid Job Number"), fldTJOBNO);
         if (!m_cycle.validationPassed()) {
             m_cycle.setCurrentField(f);
             return false;
@@ -107,33 +112,35 @@ bool ProfileClone::cloneProfile(const QString& dataPath, const QString& bookmark
     const library::JobSiteTrio& t = *m_trio;
     const ProfileKey key{t.tag(), t.company(), t.formattedJob()};
     if (!findProfile(m_rs, key).isEmpty()) {
-        vb::MsgBox(kDuplicateMessage, vb::vbOKOnly + vb::vbCritical, QStringLiteral("Cannot Clone"));
+        vb::MsgBox(kDuplicateMessage, vb::vbOKOnly + vb::vbCritical,
+                   QStringLiteral("Cannot Clone"));
         m_cycle.failSilently(fldTCONO);
         m_cycle.setCurrentField(fldTCONO);
         return false;
     }
     m_rs.setBookmark(bookmark);
     const JobProfile source = readProfile(m_rs);
-    const qint32 tag = vqGetNewTag(dataPath, QStringLiteral("JPTAG"), QStringLiteral("ZULQOX.MDB"), QStringLiteral("QOXTAGS"), 0);
+    const qint32 tag = vqGetNewTag(dataPath, QStringLiteral("JPTAG"), QStringLiteral("ZULQOX.MDB"),
+                                   QStringLiteral("QOXTAGS"), 0);
     if (tag == 0)
-        return false;  // the draw has told the user; nothing is written
+        return false; // the draw has told the user; nothing is written
     try {
         addClone(m_rs, tag, key, source);
     } catch (const std::exception&) {
         const CaughtError e = vqCaughtError();
         if (m_rs.EditMode() != dao::dbEditNone)
             m_rs.CancelUpdate();
-        m_cycle.fail(QStringLiteral("The Job Profile Could not be Cloned.\r\nError Number: ") + QString::number(e.number) +
-                         QStringLiteral("\r\nError: ") + e.description,
+        m_cycle.fail(QStringLiteral("The Job Profile Could not be Cloned.\r\nError Number: ") +
+                         QString::number(e.number) + QStringLiteral("\r\nError: ") + e.description,
                      QStringLiteral("Cannot Clone"));
-        m_cycle.setValidationPassed(true);  // nothing of the user's entries is at fault
+        m_cycle.setValidationPassed(true); // nothing of the user's entries is at fault
         return false;
     }
     vb::MsgBox(QStringLiteral("Clone Complete for: \r\n\r\nJob Site:   ") + t.jobSiteName() +
-                   QStringLiteral("\r\nCompany:    ") + vqRJustify(key.cono, 2) + QStringLiteral("\r\nJob Number: ") +
-                   key.jobNo,
+                   QStringLiteral("\r\nCompany:    ") + vqRJustify(key.cono, 2) +
+                   QStringLiteral("\r\nJob Number: ") + key.jobNo,
                vb::vbOKOnly, QStringLiteral("Clone Successful"));
     return true;
 }
 
-}  // namespace jobprofiles
+} // namespace jobprofiles

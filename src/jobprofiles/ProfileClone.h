@@ -17,7 +17,6 @@
 #include "library/RecordForm.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace jobprofiles {
@@ -27,9 +26,9 @@ enum CloneField { fldTPATHNAME = 1, fldTCONO = 2, fldTJOBNO = 3 };
 // What the dialog shows of the source.
 struct CloneSource
 {
-    QString pathName;  // the job site's name ("" when it has none)
-    QString cono;      // the company right-justified in two
-    QString coName;    // "" when not shown, thirty "?" when not found
+    QString pathName; // the job site's name ("" when it has none)
+    QString cono;     // the company right-justified in two
+    QString coName;   // "" when not shown, thirty "?" when not found
     QString jobNo;
     QString jobName;
 };
@@ -67,4 +66,4 @@ private:
     CloneSource m_source;
 };
 
-}  // namespace jobprofiles
+} // namespace jobprofiles

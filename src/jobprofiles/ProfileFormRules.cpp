@@ -11,9 +11,10 @@ namespace {
 
 const QString kCannotUpdate = QStringLiteral("Cannot Update");
 
-}  // namespace
+} // namespace
 
-ProfileFormRules::ProfileFormRules(library::RecordFormCycle& cycle, library::JobSiteTrioServices& services)
+ProfileFormRules::ProfileFormRules(library::RecordFormCycle& cycle,
+                                   library::JobSiteTrioServices& services)
     : m_cycle(cycle)
 {
     m_locations.fill(QStringLiteral(" "));
@@ -30,18 +31,23 @@ ProfileFormRules::ProfileFormRules(library::RecordFormCycle& cycle, library::Job
     o.jobFound = [this](dao::Recordset& jobs) {
         const char* fields[] = {"CCNAMEA", "CCNAMEB", "CCNAMEC"};
         for (int i = 0; i < 3; ++i)
-            m_groupNames[i] = vb::Trim(vb::CStr(vqNullCheck(jobs.Fields(QString::fromLatin1(fields[i])))));
+            m_groupNames[i] =
+                vb::Trim(vb::CStr(vqNullCheck(jobs.Fields(QString::fromLatin1(fields[i])))));
         ++m_groupFills;
     };
     m_trio = std::make_unique<library::JobSiteTrio>(cycle, services, o);
     m_cycle.setFieldCheck([this](int field) { check(field); });
 }
 
-ProfileFormRules::~ProfileFormRules() { close(); }
+ProfileFormRules::~ProfileFormRules()
+{
+    close();
+}
 
 void ProfileFormRules::open(const QString& dataPath)
 {
-    m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"), dataPath + QStringLiteral("\\ZULQOX.MDB"));
+    m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"),
+                                              dataPath + QStringLiteral("\\ZULQOX.MDB"));
     m_rs = m_qox->openTable(kTable);
     m_trio->openJobSiteList();
 }
@@ -109,7 +115,8 @@ void ProfileFormRules::checkContractLineNo()
     m_cycle.beginCheck();
     const QString field = QStringLiteral("CONTRACTLINENO");
     if (vqIsBlank(boxes.texts.text(field))) {
-        m_cycle.fail(QStringLiteral("Contract Line Number is Empty."), kCannotUpdate, fldCONTRACTLINENO);
+        m_cycle.fail(QStringLiteral("Contract Line Number is Empty."), kCannotUpdate,
+                     fldCONTRACTLINENO);
         return;
     }
     boxes.texts.setText(field, contractLineNo(boxes.texts.text(field)));
@@ -143,8 +150,8 @@ JobProfile ProfileFormRules::profileToWrite() const
     p.JOBNO = t.formattedJob();
     // A profile whose job site has no job-number settings keeps its stored job
     // number unless the user changed the job or the job site.
-    if (t.jobNumberSize() < 1 && !t.jobSiteChanged() && m_cycle.mode() == library::RecordMode::Edit &&
-        t.boxes.jobNo == m_loadedJobBox)
+    if (t.jobNumberSize() < 1 && !t.jobSiteChanged() &&
+        m_cycle.mode() == library::RecordMode::Edit && t.boxes.jobNo == m_loadedJobBox)
         p.JOBNO = m_loadedJobNo;
     p.setText(QStringLiteral("LOC1GROUP"), locationValue(boxes.loc1Group));
     p.setText(QStringLiteral("LOC2GROUP"), locationValue(boxes.loc2Group));
@@ -180,9 +187,10 @@ bool ProfileFormRules::update(const QString& dataPath, const QString& bookmark, 
         switch (mode) {
         case library::RecordMode::Add: {
             const qint32 tag =
-                vqGetNewTag(dataPath, QStringLiteral("JPTAG"), QStringLiteral("ZULQOX.MDB"), QStringLiteral("QOXTAGS"), 0);
+                vqGetNewTag(dataPath, QStringLiteral("JPTAG"), QStringLiteral("ZULQOX.MDB"),
+                            QStringLiteral("QOXTAGS"), 0);
             if (tag == 0)
-                return false;  // the draw has told the user; nothing is written
+                return false; // the draw has told the user; nothing is written
             jpTag = tag;
             m_rs.AddNew();
             m_rs.setField(QStringLiteral("JPTAG"), vb::Variant::fromLong(tag));
@@ -209,13 +217,13 @@ bool ProfileFormRules::update(const QString& dataPath, const QString& bookmark, 
         if (m_rs.EditMode() != dao::dbEditNone)
             m_rs.CancelUpdate();
         jpTag = givenTag;
-        m_cycle.fail(QStringLiteral("The Job Profile Could not be Saved.\r\nError Number: ") + QString::number(e.number) +
-                         QStringLiteral("\r\nError: ") + e.description,
+        m_cycle.fail(QStringLiteral("The Job Profile Could not be Saved.\r\nError Number: ") +
+                         QString::number(e.number) + QStringLiteral("\r\nError: ") + e.description,
                      kCannotUpdate);
-        m_cycle.setValidationPassed(true);  // nothing of the user's entries is at fault
+        m_cycle.setValidationPassed(true); // nothing of the user's entries is at fault
         return false;
     }
     return true;
 }
 
-}  // namespace jobprofiles
+} // namespace jobprofiles

@@ -20,7 +20,6 @@
 #include "library/RecordForm.h"
 
 #include <QString>
-
 #include <array>
 #include <memory>
 
@@ -33,16 +32,16 @@ enum ProfileField {
     fldJOBNO = 4,
     fldCONTRACT = 5,
     fldCONTRACTLINENO = 6,
-    fldOTHER = 7,  // every other box and the four combos: no check
+    fldOTHER = 7, // every other box and the four combos: no check
 };
 
 // The texts of the boxes other than the trio's, the check box and the four
 // location combos.
 struct ProfileBoxes
 {
-    JobProfile texts = blankProfile();  // the text fields by name (key fields unused)
-    int useLookUpTable = 0;             // the check box: 0 or 1
-    QString loc1Group, loc2Group, loc1Field, loc2Field;  // the combos' texts
+    JobProfile texts = blankProfile(); // the text fields by name (key fields unused)
+    int useLookUpTable = 0;            // the check box: 0 or 1
+    QString loc1Group, loc2Group, loc1Field, loc2Field; // the combos' texts
 };
 
 class ProfileFormRules
@@ -73,7 +72,7 @@ public:
     ProfileBoxes boxes;
 
     // The stored location values (one blank each in add mode).
-    const std::array<QString, 4>& storedLocations() const { return m_locations; }  // 1G, 2G, 1F, 2F
+    const std::array<QString, 4>& storedLocations() const { return m_locations; } // 1G, 2G, 1F, 2F
     // The cost-code group names (the defaults until a job is found).
     const std::array<QString, 3>& groupNames() const { return m_groupNames; }
     // Counts the times a job passed its check (or was found at load): each
@@ -99,4 +98,4 @@ private:
     QString m_loadedJobBox;
 };
 
-}  // namespace jobprofiles
+} // namespace jobprofiles

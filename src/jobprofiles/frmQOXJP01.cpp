@@ -43,10 +43,9 @@ const ColumnPlace kColumns[] = {
     {"RUVVENDORNO", "RUV Vendor Number", 5895, 2295, forms::vbLeftJustify, forms::vbLeftJustify},
 };
 
-}  // namespace
+} // namespace
 
-frmQOXJP01::frmQOXJP01(QWidget* parent)
-    : forms::Form(parent)
+frmQOXJP01::frmQOXJP01(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXJP01"));
     setMdiChild(true);
@@ -60,12 +59,15 @@ frmQOXJP01::frmQOXJP01(QWidget* parent)
     hsbMAIN = m_bar.holder;
     forms::Move(hsbMAIN, 8280, 1290, 30, 30);
 
-    forms::Label** headings[] = {&lblHPATHNAME, &lblHCONO, &lblHJOBNO, &lblHContract, &lblHRUVVENDORNO};
-    browse::LabelArray* cells[] = {&lblPATHNAME, &lblCONO, &lblJOBNO, &lblContract, &lblRUVVENDORNO};
+    forms::Label** headings[] = {&lblHPATHNAME, &lblHCONO, &lblHJOBNO, &lblHContract,
+                                 &lblHRUVVENDORNO};
+    browse::LabelArray* cells[] = {&lblPATHNAME, &lblCONO, &lblJOBNO, &lblContract,
+                                   &lblRUVVENDORNO};
     for (int c = 0; c < 5; ++c) {
         const ColumnPlace& col = kColumns[c];
         const QString name = QString::fromLatin1(col.name);
-        auto* h = new forms::Label(this, QStringLiteral("lblH") + name, QString::fromLatin1(col.heading));
+        auto* h =
+            new forms::Label(this, QStringLiteral("lblH") + name, QString::fromLatin1(col.heading));
         h->setAlignment(col.headingAlign);
         h->setBorderStyle(1);
         h->setAutoFillBackground(true);
@@ -83,7 +85,8 @@ frmQOXJP01::frmQOXJP01(QWidget* parent)
     }
 
     auto button = [this](const char* name, const char* caption, int left, int width) {
-        auto* b = new forms::CommandButton(this, QString::fromLatin1(name), QString::fromLatin1(caption));
+        auto* b =
+            new forms::CommandButton(this, QString::fromLatin1(name), QString::fromLatin1(caption));
         forms::Move(b, left, 2550, width, 345);
         b->setFocusPolicy(Qt::ClickFocus);
         return b;
@@ -112,8 +115,9 @@ frmQOXJP01::frmQOXJP01(QWidget* parent)
         &lblPATHNAME, &lblCONO, &lblJOBNO, &lblContract, &lblRUVVENDORNO});
     browse::BrowseOptions o;
     o.rows = kLastRow + 1;
-    o.marks = browse::BrowseMarks::text(QStringLiteral(" End of List."), QStringLiteral(" List is Empty."), 3);
-    o.blankTestColumn = 1;  // a row whose company cell is blank shows no profile
+    o.marks = browse::BrowseMarks::text(QStringLiteral(" End of List."),
+                                        QStringLiteral(" List is Empty."), 3);
+    o.blankTestColumn = 1; // a row whose company cell is blank shows no profile
     o.clickOnCurrent = browse::ClickOnCurrent::Action;
     m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
     m_list->showRecordInRow = [this](int row) { ShowRecordInRow(row); };
@@ -141,7 +145,10 @@ frmQOXJP01::frmQOXJP01(QWidget* parent)
     onClick(cmdExit, [this] { cmdExit_Click(); });
 }
 
-frmQOXJP01::~frmQOXJP01() { release(); }
+frmQOXJP01::~frmQOXJP01()
+{
+    release();
+}
 
 // ---- load, activation, unload ---------------------------------------------------------
 
@@ -151,10 +158,12 @@ void frmQOXJP01::Form_Load()
     bolActivated = false;
     setKeyPreview(true);
     try {
-        m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"), strDATAPATH + QStringLiteral("\\ZULQOX.MDB"));
+        m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"),
+                                                  strDATAPATH + QStringLiteral("\\ZULQOX.MDB"));
         m_rs = m_qox->openTable(jobprofiles::kTable);
         m_settings = m_qox->openTable(QStringLiteral("QOXSETTINGS"));
-        m_dbPaths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"), QStringLiteral("DBPATHS.MDB"));
+        m_dbPaths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"),
+                                                      QStringLiteral("DBPATHS.MDB"));
         m_sites = m_dbPaths->openTable(QStringLiteral("DBPATHS"));
 
         setCancelButton(cmdExit);
@@ -179,7 +188,8 @@ void frmQOXJP01::Form_Load()
         const CaughtError e = vqCaughtError();
         release();
         setKeyPreview(false);
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXJP01"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXJP01"), QString::number(e.number),
+                        e.description);
     }
 }
 
@@ -208,7 +218,8 @@ void frmQOXJP01::Form_Activate()
                     // The profile has gone: the first one of the job site last shown.
                     m_rs.setIndex(jobprofiles::kKeyIndex);
                     const QString bm = vqSeek(m_rs, jobprofiles::kKeyIndex,
-                                              {{vb::Variant::fromInteger(intPATHTAG), m_rs.Fields(QStringLiteral("PATHTAG"))}});
+                                              {{vb::Variant::fromInteger(intPATHTAG),
+                                                m_rs.Fields(QStringLiteral("PATHTAG"))}});
                     l.strCurBookmark = vqNotBlank(bm) ? bm : l.strFirstBookmark;
                 }
             }
@@ -285,9 +296,15 @@ void frmQOXJP01::ShowRecordInRow(int row)
     intPATHTAG = p.PATHTAG;
 }
 
-void frmQOXJP01::focusList() { forms::SetFocus(hsbMAIN); }
+void frmQOXJP01::focusList()
+{
+    forms::SetFocus(hsbMAIN);
+}
 
-bool frmQOXJP01::recordCurrent() const { return vqNotBlank(m_list->strCurBookmark); }
+bool frmQOXJP01::recordCurrent() const
+{
+    return vqNotBlank(m_list->strCurBookmark);
+}
 
 bool frmQOXJP01::ownKey(int& keyCode)
 {
@@ -445,4 +462,7 @@ void frmQOXJP01::cmdClone_Click()
     focusList();
 }
 
-void frmQOXJP01::cmdExit_Click() { Unload(); }
+void frmQOXJP01::cmdExit_Click()
+{
+    Unload();
+}

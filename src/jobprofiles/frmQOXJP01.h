@@ -17,7 +17,6 @@
 #include "platform/forms/Form.h"
 
 #include <QString>
-
 #include <memory>
 
 class DatabaseSession;
@@ -31,9 +30,9 @@ public:
     ~frmQOXJP01() override;
 
     // Set by the opener before the window loads.
-    QString strDATAPATH;     // the data folder (holds ZULQOX.MDB)
-    qint32 lngMAINHeight = 0;  // the main window's client height, twips
-    qint32 lngMAINWidth = 0;   // the main window's client width, twips
+    QString strDATAPATH;      // the data folder (holds ZULQOX.MDB)
+    qint32 lngMAINHeight = 0; // the main window's client height, twips
+    qint32 lngMAINWidth = 0;  // the main window's client width, twips
 
     forms::Label* lblHPATHNAME;
     forms::Label* lblHCONO;
@@ -94,11 +93,11 @@ private:
     void cmdClone_Click();
     void cmdExit_Click();
 
-    std::unique_ptr<DatabaseSession> m_qox;      // wksQOX and ZULQOX.MDB
-    std::unique_ptr<DatabaseSession> m_dbPaths;  // wksDBPATHS and DBPATHS.MDB
-    dao::Recordset m_rs;                         // JPLIST, the list's recordset
-    dao::Recordset m_settings;                   // QOXSETTINGS
-    dao::Recordset m_sites;                      // DBPATHS
+    std::unique_ptr<DatabaseSession> m_qox;     // wksQOX and ZULQOX.MDB
+    std::unique_ptr<DatabaseSession> m_dbPaths; // wksDBPATHS and DBPATHS.MDB
+    dao::Recordset m_rs;                        // JPLIST, the list's recordset
+    dao::Recordset m_settings;                  // QOXSETTINGS
+    dao::Recordset m_sites;                     // DBPATHS
     browse::BrowseBar m_bar;
     std::unique_ptr<browse::BrowseLabels> m_cells;
     std::unique_ptr<browse::BrowseList> m_list;

@@ -19,8 +19,8 @@ const QString kSearchTip = QStringLiteral("Enter a \"?\" or \"/\" to Display Sea
 
 struct FieldPlace
 {
-    const char* field;    // the JPLIST field; the box is "txt" + field
-    const char* label;    // the caption label's name
+    const char* field; // the JPLIST field; the box is "txt" + field
+    const char* label; // the caption label's name
     const char* caption;
     int maxLength;
 };
@@ -52,12 +52,14 @@ const FieldPlace kPartnerFields[] = {
     {"CONTACTEMAIL", "CONTACTEMAIL", "Contact Email:", 50},
 };
 
-int boxWidth(int maxLength) { return qMax(450, maxLength * 120 + 150); }
+int boxWidth(int maxLength)
+{
+    return qMax(450, maxLength * 120 + 150);
+}
 
-}  // namespace
+} // namespace
 
-frmQOXJP02::frmQOXJP02(QWidget* parent)
-    : forms::Form(parent)
+frmQOXJP02::frmQOXJP02(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXJP02"));
     setMdiChild(true);
@@ -68,8 +70,8 @@ frmQOXJP02::frmQOXJP02(QWidget* parent)
 
     const qint32 lightRed = forms::RGB(255, 192, 192);
     const qint32 lightGrey = forms::RGB(224, 224, 224);
-    auto caption = [](QWidget* parent, const QString& name, const QString& text, qint32 back, int left, int top,
-                      int width) {
+    auto caption = [](QWidget* parent, const QString& name, const QString& text, qint32 back,
+                      int left, int top, int width) {
         auto* l = new forms::Label(parent, name, text);
         l->setAlignment(forms::vbRightJustify);
         l->setAutoFillBackground(true);
@@ -90,25 +92,29 @@ frmQOXJP02::frmQOXJP02(QWidget* parent)
         auto* b = new forms::CommandButton(this, name, QStringLiteral("="));
         b->setToolTip(QStringLiteral("Click to Display Search Window"));
         b->setFocusPolicy(Qt::ClickFocus);
-        forms::Move(b, forms::Left(beside) + forms::Width(beside) + 30, forms::Top(beside) + 20, 240, 255);
+        forms::Move(b, forms::Left(beside) + forms::Width(beside) + 30, forms::Top(beside) + 20,
+                    240, 255);
         return b;
     };
 
     // ---- above the tabs ----
     constexpr int captionLeft = 240, captionWidth = 2100, boxLeft = 2400, pitch = 315;
     int top = 180;
-    caption(this, QStringLiteral("lblHPATHNAME"), QStringLiteral("Job Site:"), lightRed, captionLeft, top, captionWidth);
+    caption(this, QStringLiteral("lblHPATHNAME"), QStringLiteral("Job Site:"), lightRed,
+            captionLeft, top, captionWidth);
     txtPATHNAME = new forms::TextBox(this, QStringLiteral("txtPATHNAME"));
     txtPATHNAME->setMaxLength(16);
     forms::Move(txtPATHNAME, boxLeft, top, 2100, 285);
     top += pitch;
-    caption(this, QStringLiteral("lblCONO"), QStringLiteral("Company Number:"), lightRed, captionLeft, top, captionWidth);
+    caption(this, QStringLiteral("lblCONO"), QStringLiteral("Company Number:"), lightRed,
+            captionLeft, top, captionWidth);
     txtCONO = new forms::TextBox(this, QStringLiteral("txtCONO"));
     txtCONO->setMaxLength(2);
     forms::Move(txtCONO, boxLeft, top, 450, 285);
     lblCONAME = new forms::Label(this, QStringLiteral("lblCONAME"));
     top += pitch;
-    caption(this, QStringLiteral("lblJOBNO"), QStringLiteral("Job Number:"), lightRed, captionLeft, top, captionWidth);
+    caption(this, QStringLiteral("lblJOBNO"), QStringLiteral("Job Number:"), lightRed, captionLeft,
+            top, captionWidth);
     txtJOBNO = new forms::TextBox(this, QStringLiteral("txtJOBNO"));
     txtJOBNO->setMaxLength(8);
     forms::Move(txtJOBNO, boxLeft, top, 1200, 285);
@@ -134,20 +140,22 @@ frmQOXJP02::frmQOXJP02(QWidget* parent)
         top += field == QLatin1String("CONTRACTLINENO") ? 0 : pitch;
         if (field == QLatin1String("CONTRACTLINENO")) {
             // Right of the contract number, on its line.
-            caption(this, QString::fromLatin1(f.label), QString::fromLatin1(f.caption), lightGrey, 4200, top, 2100);
+            caption(this, QString::fromLatin1(f.label), QString::fromLatin1(f.caption), lightGrey,
+                    4200, top, 2100);
             m_tabOrder << textBox(this, field, f.maxLength, 6360, top);
             continue;
         }
-        caption(this, QString::fromLatin1(f.label), QString::fromLatin1(f.caption), lightRed, captionLeft, top,
-                captionWidth);
+        caption(this, QString::fromLatin1(f.label), QString::fromLatin1(f.caption), lightRed,
+                captionLeft, top, captionWidth);
         m_tabOrder << textBox(this, field, f.maxLength, boxLeft, top);
     }
 
     // ---- the tabs ----
-    SSTab1 = new forms::SSTab(this, QStringLiteral("SSTab1"),
-                              {QStringLiteral("Client Information "), QStringLiteral("Vendor Information "),
-                               QStringLiteral("Client Code Options "), QStringLiteral("Per Diem/Camp Cost Codes"),
-                               QStringLiteral("Employee Bonus Codes       ")});
+    SSTab1 = new forms::SSTab(
+        this, QStringLiteral("SSTab1"),
+        {QStringLiteral("Client Information "), QStringLiteral("Vendor Information "),
+         QStringLiteral("Client Code Options "), QStringLiteral("Per Diem/Camp Cost Codes"),
+         QStringLiteral("Employee Bonus Codes       ")});
     forms::Move(SSTab1, 210, 3975, 9165, 3585);
     forms::setFont(SSTab1, QStringLiteral("MS Sans Serif"), 8.25, false);
     const char* partners[] = {"CLIENT", "VENDOR"};
@@ -163,9 +171,10 @@ frmQOXJP02::frmQOXJP02(QWidget* parent)
                 maxLength = 40;
             if (f.label) {
                 const QString text = f.caption ? QString::fromLatin1(f.caption)
-                                               : (t == 0 ? QStringLiteral("Client Function:") : QStringLiteral("Vendor Function:"));
-                caption(page, QStringLiteral("lbl") + prefix + QString::fromLatin1(f.label), text, lightGrey, 120, y,
-                        captionWidth);
+                                               : (t == 0 ? QStringLiteral("Client Function:")
+                                                         : QStringLiteral("Vendor Function:"));
+                caption(page, QStringLiteral("lbl") + prefix + QString::fromLatin1(f.label), text,
+                        lightGrey, 120, y, captionWidth);
                 x = boxLeft;
             }
             forms::TextBox* b = textBox(page, field, maxLength, x, y);
@@ -189,10 +198,10 @@ frmQOXJP02::frmQOXJP02(QWidget* parent)
         auto* frame = new forms::Frame(options, name, title);
         forms::setFont(frame, QStringLiteral("MS Sans Serif"), 8.25, true);
         forms::Move(frame, 240, y, 6600, 1050);
-        caption(frame, QStringLiteral("lblLOC%1GROUP").arg(n), QStringLiteral("Cost Code Group:"), lightGrey, 120, 300,
-                1800);
-        caption(frame, QStringLiteral("lblLOC%1FIELD").arg(n), QStringLiteral("Cost Code Field:"), lightGrey, 120, 650,
-                1800);
+        caption(frame, QStringLiteral("lblLOC%1GROUP").arg(n), QStringLiteral("Cost Code Group:"),
+                lightGrey, 120, 300, 1800);
+        caption(frame, QStringLiteral("lblLOC%1FIELD").arg(n), QStringLiteral("Cost Code Field:"),
+                lightGrey, 120, 650, 1800);
         *group = new forms::ComboBox(frame, QStringLiteral("cboLOC%1GROUP").arg(n), 0);
         *field = new forms::ComboBox(frame, QStringLiteral("cboLOC%1FIELD").arg(n), 0);
         for (forms::ComboBox* c : {*group, *field})
@@ -202,36 +211,41 @@ frmQOXJP02::frmQOXJP02(QWidget* parent)
         m_tabOrder << *group << *field;
         return frame;
     };
-    fraLOC1 = locationFrame(QStringLiteral("fraLOC1"), QStringLiteral("Cost Object Location"), 540, QStringLiteral("1"),
-                            &cboLOC1GROUP, &cboLOC1FIELD);
-    fraLOC2 = locationFrame(QStringLiteral("fraLOC2"), QStringLiteral("Network Activity Code Location"), 1700,
-                            QStringLiteral("2"), &cboLOC2GROUP, &cboLOC2FIELD);
+    fraLOC1 = locationFrame(QStringLiteral("fraLOC1"), QStringLiteral("Cost Object Location"), 540,
+                            QStringLiteral("1"), &cboLOC1GROUP, &cboLOC1FIELD);
+    fraLOC2 =
+        locationFrame(QStringLiteral("fraLOC2"), QStringLiteral("Network Activity Code Location"),
+                      1700, QStringLiteral("2"), &cboLOC2GROUP, &cboLOC2FIELD);
     // The tab order above took group 1, field 1, group 2, field 2.
 
-    auto codesFrame = [&](QWidget* page, const QString& name, const QString& title, int y, const QString& prefix,
-                          const QStringList& labels) {
+    auto codesFrame = [&](QWidget* page, const QString& name, const QString& title, int y,
+                          const QString& prefix, const QStringList& labels) {
         auto* frame = new forms::Frame(page, name, title);
         forms::setFont(frame, QStringLiteral("MS Sans Serif"), 8.25, true);
         forms::Move(frame, 240, y, 7200, 1400);
-        const std::pair<const char*, int> codes[] = {{"SERVICENO", 10}, {"COCODE", 24}, {"NACODE", 4}};
+        const std::pair<const char*, int> codes[] = {
+            {"SERVICENO", 10}, {"COCODE", 24}, {"NACODE", 4}};
         const char* captions[] = {"RUV Service Number:", "Cost Object:", "Network Activity Code:"};
         for (int i = 0; i < 3; ++i) {
-            caption(frame, labels[i], QString::fromLatin1(captions[i]), forms::RGB(192, 192, 192), 120, 300 + i * 330,
-                    2300);
-            m_tabOrder << textBox(frame, prefix + QString::fromLatin1(codes[i].first), codes[i].second, 2520,
-                                  300 + i * 330);
+            caption(frame, labels[i], QString::fromLatin1(captions[i]), forms::RGB(192, 192, 192),
+                    120, 300 + i * 330, 2300);
+            m_tabOrder << textBox(frame, prefix + QString::fromLatin1(codes[i].first),
+                                  codes[i].second, 2520, 300 + i * 330);
         }
     };
-    codesFrame(SSTab1->page(3), QStringLiteral("fraPD"), QStringLiteral("Per Diem Invoicing Codes"), 150,
-               QStringLiteral("PD"), {"lblHPDSERVICENO", "lblHPDCOCODE", "lblHPDNACODE"});
-    codesFrame(SSTab1->page(3), QStringLiteral("fraCC"), QStringLiteral("Camp Cost Invoicing Codes"), 1650,
-               QStringLiteral("CC"), {"lblHCCSERVICENO", "lblHCCCOCODE", "lblHCCNACODE"});
-    codesFrame(SSTab1->page(4), QStringLiteral("fraBP"), QStringLiteral("Bonus Invoicing Codes"), 150,
-               QStringLiteral("BP"), {"Label2", "Label3", "Label1"});
+    codesFrame(SSTab1->page(3), QStringLiteral("fraPD"), QStringLiteral("Per Diem Invoicing Codes"),
+               150, QStringLiteral("PD"), {"lblHPDSERVICENO", "lblHPDCOCODE", "lblHPDNACODE"});
+    codesFrame(SSTab1->page(3), QStringLiteral("fraCC"),
+               QStringLiteral("Camp Cost Invoicing Codes"), 1650, QStringLiteral("CC"),
+               {"lblHCCSERVICENO", "lblHCCCOCODE", "lblHCCNACODE"});
+    codesFrame(SSTab1->page(4), QStringLiteral("fraBP"), QStringLiteral("Bonus Invoicing Codes"),
+               150, QStringLiteral("BP"), {"Label2", "Label3", "Label1"});
 
-    cmdUpdate = new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdUpdate =
+        new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     forms::Move(cmdUpdate, 7200, 7740, 1000, 405);
-    cmdCancel = new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("E&xit"));
+    cmdCancel =
+        new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("E&xit"));
     forms::Move(cmdCancel, 8340, 7740, 1000, 405);
     for (forms::CommandButton* b : {cmdUpdate, cmdCancel})
         forms::setFont(b, QStringLiteral("MS Sans Serif"), 9.75, false);
@@ -242,10 +256,10 @@ frmQOXJP02::frmQOXJP02(QWidget* parent)
     for (QWidget* w : m_tabOrder) {
         if (w != ckbUSELOOKUPTABLE)
             onGotFocus(w, [this, w] {
-                const int field = w == txtPATHNAME        ? jobprofiles::fldPATHNAME
-                                  : w == txtCONO          ? jobprofiles::fldCONO
-                                  : w == txtJOBNO         ? jobprofiles::fldJOBNO
-                                  : w == box("CONTRACT") ? jobprofiles::fldCONTRACT
+                const int field = w == txtPATHNAME             ? jobprofiles::fldPATHNAME
+                                  : w == txtCONO               ? jobprofiles::fldCONO
+                                  : w == txtJOBNO              ? jobprofiles::fldJOBNO
+                                  : w == box("CONTRACT")       ? jobprofiles::fldCONTRACT
                                   : w == box("CONTRACTLINENO") ? jobprofiles::fldCONTRACTLINENO
                                                                : jobprofiles::fldOTHER;
                 fieldEntered(field, w);
@@ -263,7 +277,8 @@ frmQOXJP02::frmQOXJP02(QWidget* parent)
     onClick(cmdPATHSearch, [this] { runSearch(&library::JobSiteTrio::searchJobSite); });
     onClick(cmdCOSearch, [this] { runSearch(&library::JobSiteTrio::searchCompany); });
     onClick(cmdJOBSearch, [this] { runSearch(&library::JobSiteTrio::searchJob); });
-    onChange(txtPATHNAME, [this] { searchKeyTyped(txtPATHNAME, &library::JobSiteTrio::searchJobSite); });
+    onChange(txtPATHNAME,
+             [this] { searchKeyTyped(txtPATHNAME, &library::JobSiteTrio::searchJobSite); });
     onChange(txtCONO, [this] { searchKeyTyped(txtCONO, &library::JobSiteTrio::searchCompany); });
     onChange(txtJOBNO, [this] { searchKeyTyped(txtJOBNO, &library::JobSiteTrio::searchJob); });
     onGotFocus(cmdUpdate, [this] { cmdUpdate_GotFocus(); });
@@ -281,7 +296,8 @@ void frmQOXJP02::Form_Load()
     bolSearchReady = false;
     if (!m_services)
         m_services = &m_libraryServices;
-    m_cycle = std::make_unique<library::RecordFormCycle>(QStringLiteral("Job Profile Information"), strUpdateMode);
+    m_cycle = std::make_unique<library::RecordFormCycle>(QStringLiteral("Job Profile Information"),
+                                                         strUpdateMode);
     m_rules = std::make_unique<ProfileFormRules>(*m_cycle, *m_services);
     try {
         m_rules->open(strDATAPATH);
@@ -309,7 +325,7 @@ void frmQOXJP02::Form_Load()
             fillGroupCombos();
         } else {
             if (!m_rules->load(strJPBookmark))
-                throw vb::RuntimeError(0, QString());  // no job-number size: its look-up has spoken
+                throw vb::RuntimeError(0, QString()); // no job-number size: its look-up has spoken
             if (m_rules->groupFills() > 0)
                 fillGroupCombos();
         }
@@ -323,7 +339,8 @@ void frmQOXJP02::Form_Load()
         m_cycle->setLoadFailed();
         if (m_rules)
             m_rules->close();
-        vqFormLoadError(*this, cmdCancel, QStringLiteral("frmQOXJP02"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdCancel, QStringLiteral("frmQOXJP02"), QString::number(e.number),
+                        e.description);
     }
 }
 
@@ -331,7 +348,8 @@ void frmQOXJP02::Form_Activate()
 {
     if (activationCount() != 1 || !m_cycle || m_cycle->loadFailed())
         return;
-    forms::SetFocus(m_cycle->modeRow().firstFocusOnCancel ? static_cast<QWidget*>(cmdCancel) : txtPATHNAME);
+    forms::SetFocus(m_cycle->modeRow().firstFocusOnCancel ? static_cast<QWidget*>(cmdCancel)
+                                                          : txtPATHNAME);
 }
 
 void frmQOXJP02::Form_Unload(bool& cancel)
@@ -377,7 +395,7 @@ void frmQOXJP02::push()
         set(it.value(), b.texts.text(it.key()));
     const int check = b.useLookUpTable == 1 ? forms::vbChecked : forms::vbUnchecked;
     if (ckbUSELOOKUPTABLE->Value() != check)
-        ckbUSELOOKUPTABLE->setValue(check);  // its Click greys or frees the combos
+        ckbUSELOOKUPTABLE->setValue(check); // its Click greys or frees the combos
     const library::TrioBoxes& t = m_rules->trio().boxes;
     set(txtPATHNAME, t.pathName);
     set(txtCONO, t.cono);
@@ -433,12 +451,18 @@ void frmQOXJP02::applyFocusRequest()
 QWidget* frmQOXJP02::fieldControl(int field) const
 {
     switch (field) {
-    case jobprofiles::fldPATHNAME: return txtPATHNAME;
-    case jobprofiles::fldCONO: return txtCONO;
-    case jobprofiles::fldJOBNO: return txtJOBNO;
-    case jobprofiles::fldCONTRACT: return box(QStringLiteral("CONTRACT"));
-    case jobprofiles::fldCONTRACTLINENO: return box(QStringLiteral("CONTRACTLINENO"));
-    default: return nullptr;
+    case jobprofiles::fldPATHNAME:
+        return txtPATHNAME;
+    case jobprofiles::fldCONO:
+        return txtCONO;
+    case jobprofiles::fldJOBNO:
+        return txtJOBNO;
+    case jobprofiles::fldCONTRACT:
+        return box(QStringLiteral("CONTRACT"));
+    case jobprofiles::fldCONTRACTLINENO:
+        return box(QStringLiteral("CONTRACTLINENO"));
+    default:
+        return nullptr;
     }
 }
 
@@ -457,7 +481,8 @@ void frmQOXJP02::fieldEntered(int field, QWidget* control)
         forms::SetFocus(cmdCancel);
         return;
     }
-    if (m_cycle->pendingFocusRequest() != 0 && fieldControl(m_cycle->pendingFocusRequest()) != control) {
+    if (m_cycle->pendingFocusRequest() != 0 &&
+        fieldControl(m_cycle->pendingFocusRequest()) != control) {
         applyFocusRequest();
         return;
     }
@@ -505,7 +530,8 @@ void frmQOXJP02::SSTab1_Click()
 {
     if (!m_cycle || !m_cycle->editable() || !bolDatabasesOpen)
         return;
-    const char* first[] = {"CLIENTFUNCTION", "VENDORFUNCTION", nullptr, "PDSERVICENO", "BPSERVICENO"};
+    const char* first[] = {"CLIENTFUNCTION", "VENDORFUNCTION", nullptr, "PDSERVICENO",
+                           "BPSERVICENO"};
     const int tab = SSTab1->Tab();
     if (tab == 2)
         forms::SetFocus(ckbUSELOOKUPTABLE);

@@ -18,7 +18,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <memory>
 
 namespace jobprofiles {
@@ -34,12 +33,12 @@ public:
     ~frmQOXJP02() override;
 
     // Set by the job profile list before the window loads.
-    QString strDATAPATH;     // the data folder (holds ZULQOX.MDB)
-    QString strJPBookmark;   // the profile to edit, delete or view (" " on the list's end row)
-    QString strUpdateMode;   // "A" add, "E" edit, "D" delete, "V" view
-    qint32 lngHOTTAG = 0;    // set and read by nobody
-    qint16 intWINTAG = 0;    // the list's window tag in the registry
-    qint32 lngJPTAG = 0;     // the profile's tag; the new tag after an add, -1 after a delete
+    QString strDATAPATH;   // the data folder (holds ZULQOX.MDB)
+    QString strJPBookmark; // the profile to edit, delete or view (" " on the list's end row)
+    QString strUpdateMode; // "A" add, "E" edit, "D" delete, "V" view
+    qint32 lngHOTTAG = 0;  // set and read by nobody
+    qint16 intWINTAG = 0;  // the list's window tag in the registry
+    qint32 lngJPTAG = 0;   // the profile's tag; the new tag after an add, -1 after a delete
 
     // For tests: the searches and job-number settings (the library's by default).
     void setTrioServices(library::JobSiteTrioServices* services) { m_services = services; }
@@ -87,8 +86,8 @@ private:
     void cmdUpdate_GotFocus();
     void cmdUpdate_Click();
 
-    QHash<QString, forms::TextBox*> m_boxes;  // the profile's text fields
-    QList<QWidget*> m_tabOrder;               // the fields in their designed order
+    QHash<QString, forms::TextBox*> m_boxes; // the profile's text fields
+    QList<QWidget*> m_tabOrder;              // the fields in their designed order
     library::LibraryTrioServices m_libraryServices;
     library::JobSiteTrioServices* m_services = nullptr;
     std::unique_ptr<library::RecordFormCycle> m_cycle;

@@ -18,23 +18,25 @@ constexpr qint32 kLineHeight = 250;
 constexpr qint32 kColumnWidth = 2000;
 constexpr qint32 kListIndent = 600;
 
-const char* const kListHeadings[] = {"Job Site", "Company #", "Job Number", "Contract", "RUV Vendor #"};
+const char* const kListHeadings[] = {"Job Site", "Company #", "Job Number", "Contract",
+                                     "RUV Vendor #"};
 
 QString pageText(int page)
 {
-    return QStringLiteral("Printing Page: ") + vb::Format(vb::Variant::fromLong(page), QStringLiteral("####"));
+    return QStringLiteral("Printing Page: ") +
+           vb::Format(vb::Variant::fromLong(page), QStringLiteral("####"));
 }
 
-}  // namespace
+} // namespace
 
-frmQOXJP03::frmQOXJP03(QWidget* parent)
-    : ReportWindow(QStringLiteral("frmQOXJP03"), parent)
+frmQOXJP03::frmQOXJP03(QWidget* parent) : ReportWindow(QStringLiteral("frmQOXJP03"), parent)
 {
     setMdiChild(true);
     setWindowTitle(QStringLiteral("Print Job Profile Information"));
     setClientSize(11520, 7440);
     Move(VSPrinter, 120, 120, 11280, 6300);
-    cmdDataSheet = new forms::CommandButton(this, QStringLiteral("cmdDataSheet"), QStringLiteral("Profile &Data Sheet"));
+    cmdDataSheet = new forms::CommandButton(this, QStringLiteral("cmdDataSheet"),
+                                            QStringLiteral("Profile &Data Sheet"));
     Move(cmdDataSheet, 120, 6600, 1900, 375);
     cmdPrintAll = new forms::CommandButton(this, QStringLiteral("cmdPrintAll"),
                                            QStringLiteral("Data Sheets for &All Profiles"));
@@ -53,7 +55,10 @@ frmQOXJP03::frmQOXJP03(QWidget* parent)
     onClick(cmdPrintReport, [this] { cmdPrintReport_Click(); });
 }
 
-frmQOXJP03::~frmQOXJP03() { release(); }
+frmQOXJP03::~frmQOXJP03()
+{
+    release();
+}
 
 void frmQOXJP03::Form_Load()
 {
@@ -61,15 +66,18 @@ void frmQOXJP03::Form_Load()
     bolLoaded = false;
     lblProcess->setVisible(false);
     try {
-        m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"), strDATAPATH + QStringLiteral("\\ZULQOX.MDB"));
+        m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"),
+                                                  strDATAPATH + QStringLiteral("\\ZULQOX.MDB"));
         m_rs = m_qox->openTable(jobprofiles::kTable);
-        m_dbPaths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"), QStringLiteral("DBPATHS.MDB"));
+        m_dbPaths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"),
+                                                      QStringLiteral("DBPATHS.MDB"));
         m_sites = m_dbPaths->openTable(QStringLiteral("DBPATHS"));
         bolLoaded = true;
     } catch (...) {
         const CaughtError e = vqCaughtError();
         release();
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXJP03"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXJP03"), QString::number(e.number),
+                        e.description);
     }
 }
 
@@ -95,8 +103,9 @@ void frmQOXJP03::cmdDataSheet_Click()
     if (!bolLoaded)
         return;
     if (vqIsBlank(strJPBookmark)) {
-        vb::MsgBox(QStringLiteral("To Print a Data Sheet Move to Target Job Profile, Click on Print."),
-                   vb::vbCritical | vb::vbOKOnly, QStringLiteral("No Current Job Profile"));
+        vb::MsgBox(
+            QStringLiteral("To Print a Data Sheet Move to Target Job Profile, Click on Print."),
+            vb::vbCritical | vb::vbOKOnly, QStringLiteral("No Current Job Profile"));
         return;
     }
     strStartBookmark = strEndBookmark = strJPBookmark;
@@ -185,7 +194,8 @@ void frmQOXJP03::PrintListHeader()
     lngY = static_cast<qint32>(vsp.CurrentY()) + 800;
     qint32 x = left;
     for (const char* heading : kListHeadings)
-        x = vqPrintHeadCell(vsp, x, lngY, kLineHeight, kColumnWidth, QString::fromLatin1(heading), QString(), false, false);
+        x = vqPrintHeadCell(vsp, x, lngY, kLineHeight, kColumnWidth, QString::fromLatin1(heading),
+                            QString(), false, false);
     lngY += kLineHeight;
     lblProcess->setCaption(pageText(vsp.CurrentPage()));
     bolHeaderNeeded = false;
@@ -202,11 +212,12 @@ void frmQOXJP03::PrintList()
     const qint32 left = static_cast<qint32>(vsp.MarginLeft()) + kListIndent;
     if (m_rs.RecordCount() < 1) {
         PrintListHeader();
-        qint32 x = vqPrintCell(vsp, left, lngY, kLineHeight, kColumnWidth, QStringLiteral("No Items Found"), true,
-                               false, false, false, false, 0, QString());
+        qint32 x = vqPrintCell(vsp, left, lngY, kLineHeight, kColumnWidth,
+                               QStringLiteral("No Items Found"), true, false, false, false, false,
+                               0, QString());
         for (int c = 1; c < 5; ++c)
-            x = vqPrintCell(vsp, x, lngY, kLineHeight, kColumnWidth, QStringLiteral(" "), false, false, false,
-                            false, false, 0, QString());
+            x = vqPrintCell(vsp, x, lngY, kLineHeight, kColumnWidth, QStringLiteral(" "), false,
+                            false, false, false, false, 0, QString());
         return;
     }
     m_rs.setIndex(jobprofiles::kKeyIndex);
@@ -219,8 +230,8 @@ void frmQOXJP03::PrintList()
             PrintListHeader();
         qint32 x = left;
         for (const QString& value : values)
-            x = vqPrintCell(vsp, x, lngY, kLineHeight, kColumnWidth, value, false, false, false, false, false, 0,
-                            QString());
+            x = vqPrintCell(vsp, x, lngY, kLineHeight, kColumnWidth, value, false, false, false,
+                            false, false, 0, QString());
         lngY += kLineHeight;
         if (lngY >= kListPageEnd)
             bolHeaderNeeded = true;

@@ -8,7 +8,6 @@
 #include "platform/dao/Dao.h"
 
 #include <QString>
-
 #include <memory>
 
 class DatabaseSession;
@@ -22,8 +21,8 @@ public:
     ~frmQOXJP03() override;
 
     // Set by the job profile list before the window loads.
-    QString strDATAPATH;     // the data folder (holds ZULQOX.MDB)
-    QString strJPBookmark;   // the profile of the data sheet (blank on the list's end row)
+    QString strDATAPATH;   // the data folder (holds ZULQOX.MDB)
+    QString strJPBookmark; // the profile of the data sheet (blank on the list's end row)
 
     forms::CommandButton* cmdPrintAll;
     forms::CommandButton* cmdPrintReport;
@@ -47,10 +46,10 @@ private:
     void PrintTitle(qint32 y);
     void release();
 
-    std::unique_ptr<DatabaseSession> m_qox;      // wksQOX and ZULQOX.MDB
-    std::unique_ptr<DatabaseSession> m_dbPaths;  // wksDBPATHS and DBPATHS.MDB
-    dao::Recordset m_rs;                         // JPLIST
-    dao::Recordset m_sites;                      // DBPATHS
+    std::unique_ptr<DatabaseSession> m_qox;     // wksQOX and ZULQOX.MDB
+    std::unique_ptr<DatabaseSession> m_dbPaths; // wksDBPATHS and DBPATHS.MDB
+    dao::Recordset m_rs;                        // JPLIST
+    dao::Recordset m_sites;                     // DBPATHS
     QString strReportTitle;
     QString strStartBookmark;
     QString strEndBookmark;

@@ -21,8 +21,7 @@ frmQOXJP04& frmQOXJP04::instance()
     return *dialog;
 }
 
-frmQOXJP04::frmQOXJP04(QWidget* parent)
-    : forms::Form(parent)
+frmQOXJP04::frmQOXJP04(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXJP04"));
     setWindowTitle(QStringLiteral("Clone a Job Profile"));
@@ -87,7 +86,8 @@ frmQOXJP04::frmQOXJP04(QWidget* parent)
     lblTJOBNAME = value(Frame2, QStringLiteral("lblTJOBNAME"), 3450, 1170, 4150);
     auto search = [&](const QString& name, forms::TextBox* inside) {
         auto* b = new forms::CommandButton(Frame2, name, QStringLiteral("="));
-        forms::Move(b, forms::Left(inside) + forms::Width(inside) - 225, forms::Top(inside) + 30, 195, 240);
+        forms::Move(b, forms::Left(inside) + forms::Width(inside) - 225, forms::Top(inside) + 30,
+                    195, 240);
         return b;
     };
     cmdPATHSearch = search(QStringLiteral("cmdPATHSearch"), txtTPATHNAME);
@@ -99,14 +99,16 @@ frmQOXJP04::frmQOXJP04(QWidget* parent)
     cmdExit = new forms::CommandButton(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
     forms::Move(cmdExit, 7095, 3750, 825, 375);
     setCancelButton(cmdExit);
-    setTabOrder({txtTPATHNAME, txtTCONO, txtTJOBNO, cmdClone, cmdExit, cmdCONOSearch, cmdPATHSearch, cmdJOBNOSearch});
+    setTabOrder({txtTPATHNAME, txtTCONO, txtTJOBNO, cmdClone, cmdExit, cmdCONOSearch, cmdPATHSearch,
+                 cmdJOBNOSearch});
 
     onGotFocus(txtTPATHNAME, [this] { fieldEntered(jobprofiles::fldTPATHNAME); });
     onGotFocus(txtTCONO, [this] { fieldEntered(jobprofiles::fldTCONO); });
     onGotFocus(txtTJOBNO, [this] { fieldEntered(jobprofiles::fldTJOBNO); });
     for (forms::TextBox* b : {txtTPATHNAME, txtTCONO, txtTJOBNO})
         onKeyPress(b, [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
-    onChange(txtTPATHNAME, [this] { searchKeyTyped(txtTPATHNAME, &library::JobSiteTrio::searchJobSite); });
+    onChange(txtTPATHNAME,
+             [this] { searchKeyTyped(txtTPATHNAME, &library::JobSiteTrio::searchJobSite); });
     onChange(txtTCONO, [this] { searchKeyTyped(txtTCONO, &library::JobSiteTrio::searchCompany); });
     onChange(txtTJOBNO, [this] { searchKeyTyped(txtTJOBNO, &library::JobSiteTrio::searchJob); });
     onClick(cmdPATHSearch, [this] { runSearch(&library::JobSiteTrio::searchJobSite); });
@@ -128,7 +130,7 @@ void frmQOXJP04::Form_Load()
     m_clone = std::make_unique<ProfileClone>(*m_cycle, *m_services);
     try {
         if (!m_clone->open(strDATAPATH, strJPBookmark))
-            throw vb::RuntimeError(0, QString());  // no job-number size: its look-up has spoken
+            throw vb::RuntimeError(0, QString()); // no job-number size: its look-up has spoken
         const jobprofiles::CloneSource& s = m_clone->source();
         lblFPATHNAME->setText(s.pathName);
         lblFCONO->setText(s.cono);
@@ -141,7 +143,8 @@ void frmQOXJP04::Form_Load()
         const CaughtError e = vqCaughtError();
         m_cycle->setLoadFailed();
         m_clone->close();
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXJP04"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXJP04"), QString::number(e.number),
+                        e.description);
     }
 }
 
@@ -188,10 +191,14 @@ void frmQOXJP04::push()
 QWidget* frmQOXJP04::fieldControl(int field) const
 {
     switch (field) {
-    case jobprofiles::fldTPATHNAME: return txtTPATHNAME;
-    case jobprofiles::fldTCONO: return txtTCONO;
-    case jobprofiles::fldTJOBNO: return txtTJOBNO;
-    default: return nullptr;
+    case jobprofiles::fldTPATHNAME:
+        return txtTPATHNAME;
+    case jobprofiles::fldTCONO:
+        return txtTCONO;
+    case jobprofiles::fldTJOBNO:
+        return txtTJOBNO;
+    default:
+        return nullptr;
     }
 }
 

@@ -11,7 +11,6 @@
 #include "platform/forms/Form.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace jobprofiles {
@@ -27,8 +26,8 @@ public:
     ~frmQOXJP04() override;
 
     // Set by the job profile list before the dialog is shown.
-    QString strDATAPATH;     // the data folder (holds ZULQOX.MDB)
-    QString strJPBookmark;   // the source profile
+    QString strDATAPATH;   // the data folder (holds ZULQOX.MDB)
+    QString strJPBookmark; // the source profile
 
     // For tests: the searches and job-number settings (the library's by default).
     void setTrioServices(library::JobSiteTrioServices* services) { m_services = services; }

@@ -39,7 +39,7 @@ void criticalMessage(const QString& prompt, const QString& title)
     vb::MsgBox(prompt, vb::vbOKOnly + vb::vbCritical, title);
 }
 
-}  // namespace
+} // namespace
 
 CaughtError vqCaughtError()
 {
@@ -59,19 +59,29 @@ CaughtError vqCaughtError()
 vb::Variant vqTypedEmptyValue(int daoType, int size)
 {
     switch (daoType) {
-    case dao::dbBoolean: return vb::Variant::fromBoolean(false);
+    case dao::dbBoolean:
+        return vb::Variant::fromBoolean(false);
     case dao::dbByte:
-    case dao::dbInteger: return vb::Variant::fromInteger(0);
-    case dao::dbLong: return vb::Variant::fromLong(0);
-    case dao::dbCurrency: return vb::Variant::fromCurrency(vb::Currency());
-    case dao::dbSingle: return vb::Variant::fromSingle(0.0f);
-    case dao::dbDouble: return vb::Variant::fromDouble(0.0);
-    case dao::dbDate: return vb::Variant::fromDate(vb::CDate(vb::Variant("01/01/1900")));
-    case dao::dbText: return vb::Variant::fromString(vb::Space(size));
+    case dao::dbInteger:
+        return vb::Variant::fromInteger(0);
+    case dao::dbLong:
+        return vb::Variant::fromLong(0);
+    case dao::dbCurrency:
+        return vb::Variant::fromCurrency(vb::Currency());
+    case dao::dbSingle:
+        return vb::Variant::fromSingle(0.0f);
+    case dao::dbDouble:
+        return vb::Variant::fromDouble(0.0);
+    case dao::dbDate:
+        return vb::Variant::fromDate(vb::CDate(vb::Variant("01/01/1900")));
+    case dao::dbText:
+        return vb::Variant::fromString(vb::Space(size));
     case dao::dbLongBinary:
     case dao::dbMemo:
-    case dao::dbGUID: return vb::Variant::fromString(QStringLiteral(" "));
-    default: return vb::Variant();
+    case dao::dbGUID:
+        return vb::Variant::fromString(QStringLiteral(" "));
+    default:
+        return vb::Variant();
     }
 }
 
@@ -88,9 +98,10 @@ vb::Variant vqNullCheck(const dao::Field& field)
         return vqTypedEmptyValue(type, size);
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        criticalMessage(QStringLiteral("Error Encountered In Function: vqNullCheck() Field: ") + name +
-                            kCrLf + QStringLiteral("Error Number: ") + QString::number(e.number) +
-                            kCrLf + QStringLiteral("Error: ") + e.description,
+        criticalMessage(QStringLiteral("Error Encountered In Function: vqNullCheck() Field: ") +
+                            name + kCrLf + QStringLiteral("Error Number: ") +
+                            QString::number(e.number) + kCrLf + QStringLiteral("Error: ") +
+                            e.description,
                         QStringLiteral("vq NullCheck Error"));
         if (type == dao::dbDate)
             return vb::Variant::fromString(QStringLiteral("  /  /  "));
@@ -125,7 +136,8 @@ QString vqSeek(dao::Recordset& rs, const QString& indexName, const KeyList& keys
         }
         return rs.Bookmark();
     } catch (...) {
-        criticalMessage(QStringLiteral("Error: vqSeek Function ") + indexName, QStringLiteral("Error"));
+        criticalMessage(QStringLiteral("Error: vqSeek Function ") + indexName,
+                        QStringLiteral("Error"));
         return QString();
     }
 }
@@ -192,7 +204,8 @@ bool vqZap(const QString& folder, const QString& databaseFile, dao::Recordset& r
             const dao::Fields defFields = def.Fields();
             for (int i = 0; i < defFields.Count(); ++i) {
                 if (static_cast<int>(fields.size()) >= kZapMaxItems)
-                    throw vb::RuntimeError(errSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+                    throw vb::RuntimeError(errSubscriptOutOfRange,
+                                           QStringLiteral("Subscript out of range"));
                 const dao::Field f = defFields.Item(i);
                 fields.push_back({f.Name(), f.Type(), f.Size()});
             }
@@ -204,7 +217,8 @@ bool vqZap(const QString& folder, const QString& databaseFile, dao::Recordset& r
                 const dao::Fields keyFields = ix.Fields();
                 for (int k = 0; k < keyFields.Count(); ++k) {
                     if (static_cast<int>(indexFields.size()) >= kZapMaxItems)
-                        throw vb::RuntimeError(errSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+                        throw vb::RuntimeError(errSubscriptOutOfRange,
+                                               QStringLiteral("Subscript out of range"));
                     indexFields.emplace_back(name, keyFields.Item(k).Name());
                 }
             }
@@ -236,8 +250,8 @@ bool vqZap(const QString& folder, const QString& databaseFile, dao::Recordset& r
         return true;
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        criticalMessage(QStringLiteral("Cannot Empty the Table: ") + table + kCrLf + QStringLiteral("Error: ") +
-                            e.description,
+        criticalMessage(QStringLiteral("Cannot Empty the Table: ") + table + kCrLf +
+                            QStringLiteral("Error: ") + e.description,
                         QStringLiteral("Error: vqZap"));
         return false;
     }
@@ -252,7 +266,8 @@ QString vqDir(const QString& path)
     }
 }
 
-QString vqDatabasePath(const QString& folder, const QString& databaseFile, const QString& defaultFile)
+QString vqDatabasePath(const QString& folder, const QString& databaseFile,
+                       const QString& defaultFile)
 {
     const QString file = databaseFile.isEmpty() ? defaultFile : databaseFile;
     const QString trimmed = vb::Trim(folder);
@@ -289,10 +304,13 @@ DatabaseSession::DatabaseSession(const QString& workspaceName, const QString& da
     }
 }
 
-DatabaseSession::~DatabaseSession() { close(); }
+DatabaseSession::~DatabaseSession()
+{
+    close();
+}
 
-dao::Recordset DatabaseSession::openTable(const QString& table, const QString& indexName, int options,
-                                          int lockEdit)
+dao::Recordset DatabaseSession::openTable(const QString& table, const QString& indexName,
+                                          int options, int lockEdit)
 {
     dao::Recordset rs = m_database.OpenRecordset(table, dao::dbOpenTable, options, lockEdit);
     if (!indexName.isEmpty())

@@ -19,15 +19,14 @@
 #include "platform/vb/Variant.h"
 
 #include <QString>
-
 #include <optional>
 #include <vector>
 
 // One pair of a key list.
 struct KeyPair
 {
-    std::optional<vb::Variant> key;  // nullopt: not given (ends the list)
-    dao::Field field;                // the field of the same recordset compared with the key
+    std::optional<vb::Variant> key; // nullopt: not given (ends the list)
+    dao::Field field;               // the field of the same recordset compared with the key
 };
 using KeyList = std::vector<KeyPair>;
 

@@ -4,26 +4,25 @@
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-}  // namespace
+} // namespace
 
 void vqErrorMessage(const QString& procedure, const QString& errorNumber,
                     const QString& description, bool isFunction)
 {
-    vb::MsgBox(QStringLiteral("Error Encountered In ")
-                   + (isFunction ? QStringLiteral("Function") : QStringLiteral("Form"))
-                   + QStringLiteral(": ") + procedure + kCrLf + QStringLiteral("Error: ")
-                   + errorNumber + kCrLf + description,
+    vb::MsgBox(QStringLiteral("Error Encountered In ") +
+                   (isFunction ? QStringLiteral("Function") : QStringLiteral("Form")) +
+                   QStringLiteral(": ") + procedure + kCrLf + QStringLiteral("Error: ") +
+                   errorNumber + kCrLf + description,
                vb::vbCritical + vb::vbOKOnly, QStringLiteral("Error During Processing"));
 }
 
 bool vqContinueOnError(const QString& procedure, const QString& errorNumber,
                        const QString& description)
 {
-    const int answer = vb::MsgBox(QStringLiteral("Error Encountered In Form: ") + procedure + kCrLf
-                                      + QStringLiteral("Error: ") + errorNumber + kCrLf
-                                      + description + kCrLf + kCrLf
-                                      + QStringLiteral("Continue Processing?"),
-                                  vb::vbCritical + vb::vbYesNo,
-                                  QStringLiteral("Error During Processing"));
+    const int answer =
+        vb::MsgBox(QStringLiteral("Error Encountered In Form: ") + procedure + kCrLf +
+                       QStringLiteral("Error: ") + errorNumber + kCrLf + description + kCrLf +
+                       kCrLf + QStringLiteral("Continue Processing?"),
+                   vb::vbCritical + vb::vbYesNo, QStringLiteral("Error During Processing"));
     return answer != vb::vbNo;
 }

@@ -29,19 +29,19 @@ bool soundFileThere(const QString& path)
         return false;
     }
 }
-}  // namespace
+} // namespace
 
 void vqFormLoadError(forms::Form& window, QWidget* exitControl, const QString& windowName,
                      const QString& errorNumber, const QString& description)
 {
     // A data folder not set has been reported as a missing database already.
-    const bool reported = errorNumber == QString::number(errDataFolderNotSet)
-                          && description == vqDataFolderNotSetText();
+    const bool reported = errorNumber == QString::number(errDataFolderNotSet) &&
+                          description == vqDataFolderNotSetText();
     if (!reported)
-        vb::MsgBox(QStringLiteral("Error Loading Form: ") + windowName + kCrLf + kCrLf
-                   + QStringLiteral("Error Number: ") + errorNumber + kCrLf + kCrLf
-                   + QStringLiteral("Error Description: ") + description,
-               vb::vbCritical + vb::vbOKOnly, QStringLiteral("Error Displaying Form"));
+        vb::MsgBox(QStringLiteral("Error Loading Form: ") + windowName + kCrLf + kCrLf +
+                       QStringLiteral("Error Number: ") + errorNumber + kCrLf + kCrLf +
+                       QStringLiteral("Error Description: ") + description,
+                   vb::vbCritical + vb::vbOKOnly, QStringLiteral("Error Displaying Form"));
     // Whatever fails on the way is passed over: the window must end with its
     // exit control shown.
     for (QObject* c : window.Controls()) {
@@ -67,8 +67,8 @@ QString vqErrorSoundPath()
     return folder + QStringLiteral("\\ZULMedia\\ErrorSound.wav");
 }
 
-void vqShowFieldError(controls::zqErrorBox& box, qint32 errorColour, QWidget* field,
-                      qint16 fieldId, const QString& message)
+void vqShowFieldError(controls::zqErrorBox& box, qint32 errorColour, QWidget* field, qint16 fieldId,
+                      const QString& message)
 {
     if (!box.Visible())
         box.setVisible(true);
@@ -92,8 +92,8 @@ void vqClearAllErrors(controls::zqErrorBox& box, qint32 normalColour, forms::For
 {
     box.setClearErrors(true);
     for (QObject* c : window.Controls()) {
-        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c)
-            || qobject_cast<QTextEdit*>(c))
+        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c) ||
+            qobject_cast<QTextEdit*>(c))
             forms::setBackColor(static_cast<QWidget*>(c), normalColour);
     }
 }

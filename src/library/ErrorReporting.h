@@ -26,8 +26,8 @@ void vqFormLoadError(forms::Form& window, QWidget* exitControl, const QString& w
 // Lists a field's error in the box (shown when hidden), plays the error sound
 // when its file is there, and paints the field in the error colour (a BGR
 // colour number).
-void vqShowFieldError(controls::zqErrorBox& box, qint32 errorColour, QWidget* field,
-                      qint16 fieldId, const QString& message);
+void vqShowFieldError(controls::zqErrorBox& box, qint32 errorColour, QWidget* field, qint16 fieldId,
+                      const QString& message);
 
 // Removes the field's error, hides the box when none is left, and paints the
 // field in the normal colour.

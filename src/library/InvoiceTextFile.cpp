@@ -9,7 +9,7 @@ QString baseName(const QString& fileName)
     return vb::UCase(vb::Trim(fileName)) + QStringLiteral(".txt");
 }
 
-}  // namespace
+} // namespace
 
 QString invoiceTextFilePath(const QString& dataPath, const QString& fileName)
 {

@@ -31,21 +31,20 @@ bool startsWithSearchKey(const QString& text)
 
 QString engineErrorText(const CaughtError& e)
 {
-    return QStringLiteral("Error Number: ") + QString::number(e.number) + QStringLiteral("\r\nError: ") +
-           e.description;
+    return QStringLiteral("Error Number: ") + QString::number(e.number) +
+           QStringLiteral("\r\nError: ") + e.description;
 }
 
-}  // namespace
+} // namespace
 
 QString notFoundName()
 {
     return vqRepeat(QStringLiteral("?"), 30);
 }
 
-JobSiteTrio::JobSiteTrio(RecordFormCycle& cycle, JobSiteTrioServices& services, JobSiteTrioOptions options)
-    : m_cycle(cycle)
-    , m_services(services)
-    , m_options(std::move(options))
+JobSiteTrio::JobSiteTrio(RecordFormCycle& cycle, JobSiteTrioServices& services,
+                         JobSiteTrioOptions options)
+    : m_cycle(cycle), m_services(services), m_options(std::move(options))
 {
 }
 
@@ -56,7 +55,8 @@ JobSiteTrio::~JobSiteTrio()
 
 void JobSiteTrio::openJobSiteList()
 {
-    m_paths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"), QStringLiteral("DBPATHS.MDB"));
+    m_paths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"),
+                                                QStringLiteral("DBPATHS.MDB"));
     m_dbpaths = m_paths->openTable(QStringLiteral("DBPATHS"));
 }
 
@@ -73,7 +73,8 @@ void JobSiteTrio::close()
 void JobSiteTrio::openMain(const QString& folder)
 {
     closeMain();
-    auto session = std::make_unique<DatabaseSession>(QStringLiteral("wksMAIN"), folder + QStringLiteral("\\MAIN.MDB"));
+    auto session = std::make_unique<DatabaseSession>(QStringLiteral("wksMAIN"),
+                                                     folder + QStringLiteral("\\MAIN.MDB"));
     m_colist = session->openTable(QStringLiteral("COLIST"), QStringLiteral("CONO"));
     m_joblist = session->openTable(QStringLiteral("JOBLIST"), QStringLiteral("JOBLIST"));
     m_main = std::move(session);
@@ -105,7 +106,8 @@ bool JobSiteTrio::load(qint16 pathTag, qint16 company, const QString& jobNumber)
             if (vqNullCheck(m_dbpaths.Fields(QStringLiteral("DBTAG"))).longValue() == pathTag) {
                 m_name = vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PATHNAME"))));
                 boxes.pathName = m_name;
-                m_folder = vb::Trim(vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PathText")))));
+                m_folder =
+                    vb::Trim(vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PathText")))));
                 break;
             }
             m_dbpaths.MoveNext();
@@ -134,7 +136,8 @@ bool JobSiteTrio::load(qint16 pathTag, qint16 company, const QString& jobNumber)
         boxes.cono = QStringLiteral("  ");
     }
     if (vqNotBlank(jobNumber)) {
-        m_joblist.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company), vb::Variant(jobNumber)});
+        m_joblist.Seek(QStringLiteral("="),
+                       {vb::Variant::fromInteger(m_company), vb::Variant(jobNumber)});
         if (!m_joblist.NoMatch()) {
             boxes.jobName = vb::CStr(vqNullCheck(m_joblist.Fields(QStringLiteral("JOBNAME"))));
             if (m_options.jobFound)
@@ -184,7 +187,8 @@ void JobSiteTrio::checkJobSite(bool verifyOnly)
     if (text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('/')))
         return;
     if (vqIsBlank(text)) {
-        fail(QStringLiteral("Job Site Item is Empty. Must Select a Valid Job Site."), QStringLiteral("Cannot Update"),
+        fail(QStringLiteral("Job Site Item is Empty. Must Select a Valid Job Site."),
+             QStringLiteral("Cannot Update"),
              m_options.focusOnEmptyJobSite ? m_options.jobSiteField : 0);
         return;
     }
@@ -204,7 +208,8 @@ void JobSiteTrio::checkJobSite(bool verifyOnly)
                 if (vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PATHNAME")))) == name) {
                     found = true;
                     foundTag = vqNullCheck(m_dbpaths.Fields(QStringLiteral("DBTAG"))).longValue();
-                    foundFolder = vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PathText"))));
+                    foundFolder =
+                        vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PathText"))));
                     break;
                 }
                 m_dbpaths.MoveNext();
@@ -221,8 +226,8 @@ void JobSiteTrio::checkJobSite(bool verifyOnly)
     if (!found) {
         if (previous != 0)
             m_changed = true;
-        fail(QStringLiteral("Cannot Find the Job Site: ") + name, QStringLiteral("Invalid Job Site"),
-             m_options.jobSiteField);
+        fail(QStringLiteral("Cannot Find the Job Site: ") + name,
+             QStringLiteral("Invalid Job Site"), m_options.jobSiteField);
         return;
     }
     if (foundTag > 32767 || foundTag < 1) {
@@ -253,7 +258,7 @@ void JobSiteTrio::checkJobSite(bool verifyOnly)
         return;
     }
     if (jobSiteOpen() && !another)
-        return;  // the same job site: its database is already open
+        return; // the same job site: its database is already open
     try {
         openMain(vb::Trim(foundFolder));
     } catch (const std::exception&) {
@@ -262,8 +267,8 @@ void JobSiteTrio::checkJobSite(bool verifyOnly)
         m_size = 0;
         m_type.clear();
         m_acceptedTag = newTag;
-        fail(QStringLiteral("Cannot Open the Database of the Job Site: ") + name + QStringLiteral("\r\n") +
-                 engineErrorText(e),
+        fail(QStringLiteral("Cannot Open the Database of the Job Site: ") + name +
+                 QStringLiteral("\r\n") + engineErrorText(e),
              QStringLiteral("Invalid Job Site"), m_options.jobSiteField);
         return;
     }
@@ -320,10 +325,11 @@ void JobSiteTrio::checkJob(bool verifyOnly)
         return;
     }
     m_jobNumber = vqFormatCode(text, m_type, m_size);
-    m_joblist.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company), vb::Variant(m_jobNumber)});
+    m_joblist.Seek(QStringLiteral("="),
+                   {vb::Variant::fromInteger(m_company), vb::Variant(m_jobNumber)});
     if (m_joblist.NoMatch()) {
-        fail(QStringLiteral("Cannot Find Job Number: ") + vb::Trim(text), QStringLiteral("Invalid Job Number"),
-             m_options.jobField);
+        fail(QStringLiteral("Cannot Find Job Number: ") + vb::Trim(text),
+             QStringLiteral("Invalid Job Number"), m_options.jobField);
         if (m_options.questionMarksForMissingJob)
             boxes.jobName = notFoundName();
         return;
@@ -399,4 +405,4 @@ QString JobSiteTrio::formattedJob() const
     return vqFormatCode(boxes.jobNo, m_type, m_size);
 }
 
-}  // namespace library
+} // namespace library

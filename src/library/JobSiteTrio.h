@@ -48,7 +48,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <functional>
 #include <memory>
 
@@ -96,7 +95,8 @@ QString notFoundName();
 class JobSiteTrio
 {
 public:
-    JobSiteTrio(RecordFormCycle& cycle, JobSiteTrioServices& services, JobSiteTrioOptions options = {});
+    JobSiteTrio(RecordFormCycle& cycle, JobSiteTrioServices& services,
+                JobSiteTrioOptions options = {});
     ~JobSiteTrio();
 
     // Opens DBPATHS.MDB of the current folder (workspace wksDBPATHS). Engine errors
@@ -179,4 +179,4 @@ private:
     bool m_changed = false;
 };
 
-}  // namespace library
+} // namespace library

@@ -9,9 +9,10 @@ namespace library {
 QString LibraryTrioServices::searchJobSite()
 {
     return vqSearch(QStringLiteral(" "), QStringLiteral("DBPATHS"), QStringLiteral("DBPATHS"),
-                    QStringLiteral("DBPATHS"), QStringLiteral("Search Job Sites"), QStringLiteral(" "),
-                    QStringLiteral("PATHNAME|PATHTEXT"), QStringLiteral("C|C"), QStringLiteral("16|70"),
-                    QStringLiteral("Job Sites|Location"), QStringLiteral("1800|6000"), QStringLiteral("0|0"), 0);
+                    QStringLiteral("DBPATHS"), QStringLiteral("Search Job Sites"),
+                    QStringLiteral(" "), QStringLiteral("PATHNAME|PATHTEXT"), QStringLiteral("C|C"),
+                    QStringLiteral("16|70"), QStringLiteral("Job Sites|Location"),
+                    QStringLiteral("1800|6000"), QStringLiteral("0|0"), 0);
 }
 
 QString LibraryTrioServices::searchCompany(const QString& folder)
@@ -34,4 +35,4 @@ QString LibraryTrioServices::jobNumberType(const QString& folder)
     return zulGetJOBNOTYPE(folder);
 }
 
-}  // namespace library
+} // namespace library

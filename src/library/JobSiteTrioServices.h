@@ -20,4 +20,4 @@ public:
     QString jobNumberType(const QString& folder) override;
 };
 
-}  // namespace library
+} // namespace library

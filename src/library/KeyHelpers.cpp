@@ -57,7 +57,7 @@ QString stepDate(const QString& mmddyyyy, int days)
     return vqFormatDate(next.toString(QStringLiteral("MM/dd/yyyy")), 0, 0);
 }
 
-}  // namespace
+} // namespace
 
 QString vqDateKey(int key, const QString& dateText)
 {
@@ -99,15 +99,15 @@ QString vqKeyToChar(int keyCode, int shift)
 
     if (shift == 0 || shift == 1) {
         static const char* const shiftedDigits = ")!@#$%^&*(";
-        struct Punct {
+        struct Punct
+        {
             int code;
             char plain;
             char shifted;
         };
         static const Punct punct[] = {
-            {186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'}, {189, '-', '_'},
-            {190, '.', '>'}, {191, '/', '?'}, {219, '[', '{'}, {220, '\\', '|'},
-            {221, ']', '}'}, {222, '\'', '"'},
+            {186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'},  {189, '-', '_'}, {190, '.', '>'},
+            {191, '/', '?'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'},
         };
         if (keyCode >= 48 && keyCode <= 57) {
             c = shift == 0 ? QString(QChar('0' + (keyCode - 48)))

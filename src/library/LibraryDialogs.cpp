@@ -30,7 +30,7 @@ QPixmap redX(int size)
     return p;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -40,7 +40,8 @@ frmvqMsgBox::frmvqMsgBox(QWidget* parent) : Form(parent)
     setWindowTitle(QStringLiteral("Message Box"));
     setBorderStyle(vbFixedDialog);
     setClientSize(2910, 2265);
-    lblMessageText = new Label(this, QStringLiteral("lblMessageText"), QStringLiteral("Caption Text"));
+    lblMessageText =
+        new Label(this, QStringLiteral("lblMessageText"), QStringLiteral("Caption Text"));
     Move(lblMessageText, 165, 240, 2550, 1215);
     cmdButton1 = new CommandButton(this, QStringLiteral("cmdButton1"), QStringLiteral("&OK"));
     Move(cmdButton1, 630, 1725, 735, 345);
@@ -80,7 +81,8 @@ frmvqNETNoAccess::frmvqNETNoAccess(QWidget* parent) : Form(parent)
     setWindowTitle(QStringLiteral("Access Denied"));
     setBorderStyle(vbFixedDialog);
     setClientSize(5400, 3000);
-    lblAccessDenied = new Label(this, QStringLiteral("lblAccessDenied"), QStringLiteral("Access Denied"));
+    lblAccessDenied =
+        new Label(this, QStringLiteral("lblAccessDenied"), QStringLiteral("Access Denied"));
     Move(lblAccessDenied, 240, 180, 4920, 375);
     lblAccessDenied->setAlignment(vbCenter);
     lblHUserName = new Label(this, QStringLiteral("lblHUserName"), QStringLiteral("User Name: "));
@@ -111,7 +113,8 @@ frmvqNETRLocked::frmvqNETRLocked(QWidget* parent) : Form(parent)
     setWindowTitle(QStringLiteral("Record Locked"));
     setBorderStyle(vbFixedDialog);
     setClientSize(5400, 3300);
-    lblRecordLocked = new Label(this, QStringLiteral("lblRecordLocked"), QStringLiteral("Record Locked"));
+    lblRecordLocked =
+        new Label(this, QStringLiteral("lblRecordLocked"), QStringLiteral("Record Locked"));
     Move(lblRecordLocked, 240, 180, 4920, 375);
     lblRecordLocked->setAlignment(vbCenter);
     lblHUserName = new Label(this, QStringLiteral("lblHUserName"), QStringLiteral("User Name: "));

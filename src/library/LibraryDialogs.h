@@ -5,7 +5,6 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
-
 #include "platform/vb/Variant.h"
 
 // A message box with one or two buttons of the opener's choosing.
@@ -15,9 +14,9 @@ class frmvqMsgBox : public forms::Form
 public:
     explicit frmvqMsgBox(QWidget* parent = nullptr);
 
-    qint16 intChoice = 0;  // out: 1 or 2, the button pressed; 0 when none was
-    QString strCmd1;       // in: the first button's caption; blank keeps "&OK"
-    QString strCmd2;       // in: the second button's caption; blank: one button
+    qint16 intChoice = 0; // out: 1 or 2, the button pressed; 0 when none was
+    QString strCmd1;      // in: the first button's caption; blank keeps "&OK"
+    QString strCmd2;      // in: the second button's caption; blank: one button
 
     forms::Label* lblMessageText;
     forms::CommandButton* cmdButton1;
@@ -50,7 +49,7 @@ class frmvqNETRLocked : public forms::Form
 public:
     explicit frmvqNETRLocked(QWidget* parent = nullptr);
 
-    bool bolRemoveLock = false;  // out: True after "Remove Lock", False after OK
+    bool bolRemoveLock = false; // out: True after "Remove Lock", False after OK
 
     forms::Label* lblRecordLocked;
     forms::Label* lblHUserName;

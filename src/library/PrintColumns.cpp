@@ -81,7 +81,8 @@ QString PrintColumns::cellText(const dao::Field& field, int column) const
     if (lngWidth[column] < 1)
         return QString();
     if (field.isNothing())
-        throw vb::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw vb::RuntimeError(91,
+                               QStringLiteral("Object variable or With block variable not set"));
     QString letter = strFType[column];
     if (vqIsBlank(letter))
         letter = QStringLiteral("C");

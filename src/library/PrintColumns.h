@@ -8,7 +8,6 @@
 #include "platform/vb/Variant.h"
 
 #include <QString>
-
 #include <array>
 
 namespace dao {
@@ -16,7 +15,8 @@ class Field;
 }
 
 // The columns of a print definition as the window keeps them.
-struct PrintColumns {
+struct PrintColumns
+{
     static constexpr int kMaxColumns = 13;
 
     std::array<QString, kMaxColumns> strFName;

@@ -13,7 +13,6 @@
 #include <QColor>
 #include <QLabel>
 #include <QWidget>
-
 #include <cmath>
 
 namespace {
@@ -44,7 +43,8 @@ QWidget* required(forms::Form& window, const QString& name)
 {
     QWidget* w = widgetNamed(window, name);
     if (!w)
-        throw vb::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw vb::RuntimeError(91,
+                               QStringLiteral("Object variable or With block variable not set"));
     return w;
 }
 
@@ -57,7 +57,8 @@ void setCaption(QWidget* w, const QString& caption)
 }
 
 // The drawing settings a cell changes, written back when it is done.
-struct SavedSettings {
+struct SavedSettings
+{
     explicit SavedSettings(printer::Printer& c)
         : control(c), fill(c.BrushColor()), brushStyle(c.BrushStyle()), fontName(c.FontName()),
           fontSize(c.FontSize()), penWidth(c.PenWidth()), align(c.TextAlign())
@@ -171,8 +172,8 @@ void vqPrintLayout(forms::Form& window, printer::PrintPreview& control, qint16 w
 }
 
 void vqPrintLayout(forms::Form& window, printer::PrintPreview& control, qint16 windowState,
-                   qint32 top, qint32 left, qint32 height, qint32 width,
-                   const QString& orientation, bool spacing)
+                   qint32 top, qint32 left, qint32 height, qint32 width, const QString& orientation,
+                   bool spacing)
 {
     QString copy = orientation;
     vqPrintLayout(window, control, windowState, top, left, height, width, copy, spacing);
@@ -201,9 +202,9 @@ bool vqPrintStart(forms::Form& window, printer::Printer& control, QString& orien
         lbl->setVisible(true);
 
     if (control.Error() != 0) {
-        vb::MsgBox(QStringLiteral(" Printer Error: ") + control.ErrorDescription()
-                       + QStringLiteral("\r\n\r\n") + QStringLiteral("Printer Device: ")
-                       + control.Device(),
+        vb::MsgBox(QStringLiteral(" Printer Error: ") + control.ErrorDescription() +
+                       QStringLiteral("\r\n\r\n") + QStringLiteral("Printer Device: ") +
+                       control.Device(),
                    vb::vbCritical + vb::vbOKOnly, QStringLiteral("Printer Problem Detected"));
         return false;
     }
@@ -320,8 +321,8 @@ qint16 vqPrintPageHeader(printer::Printer& control, const QString& moduleTitle,
         }
         if (showPage) {
             caption(QStringLiteral("Page "), 460);
-            value(QStringLiteral("  ")
-                      + QString::number(pageNumber == 0 ? control.CurrentPage() : pageNumber),
+            value(QStringLiteral("  ") +
+                      QString::number(pageNumber == 0 ? control.CurrentPage() : pageNumber),
                   460);
         }
         control.setBrushColor(fillBefore);
@@ -345,8 +346,8 @@ qint32 vqPrintHeadCell(printer::Printer& control, qint32 left, qint32 top, qint3
     control.setFontName(QStringLiteral("Arial"));
     control.setFontBold(true);
     control.setFontSize(large ? 16 : 8);
-    const double across = leftAligned ? left + 40.0
-                                      : left + (width - control.TextWidth(heading)) / 2.0;
+    const double across =
+        leftAligned ? left + 40.0 : left + (width - control.TextWidth(heading)) / 2.0;
     printAt(control, across, top + 40.0, heading);
     if (twoLines)
         printAt(control, left + (width - control.TextWidth(heading2)) / 2.0, top + 240.0, heading2);

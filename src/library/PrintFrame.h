@@ -24,7 +24,7 @@ class Form;
 namespace printer {
 class Printer;
 class PrintPreview;
-}
+} // namespace printer
 namespace vb {
 class Variant;
 }
@@ -37,8 +37,8 @@ void vqPrintLayout(forms::Form& window, printer::PrintPreview& control, qint16 w
                    qint32 top, qint32 left, qint32 height, qint32 width, QString& orientation,
                    bool spacing);
 void vqPrintLayout(forms::Form& window, printer::PrintPreview& control, qint16 windowState,
-                   qint32 top, qint32 left, qint32 height, qint32 width,
-                   const QString& orientation, bool spacing);
+                   qint32 top, qint32 left, qint32 height, qint32 width, const QString& orientation,
+                   bool spacing);
 
 // Starts a document ("L" landscape, anything else portrait; margins of 0 are
 // 500). False, after the "Printer Problem Detected" message, when the printer

@@ -23,7 +23,8 @@ ModeRow modeRowOf(RecordMode mode)
     switch (mode) {
     case RecordMode::Add:
     case RecordMode::Edit:
-        row.captionSuffix = mode == RecordMode::Add ? QStringLiteral("Add") : QStringLiteral("Edit");
+        row.captionSuffix =
+            mode == RecordMode::Add ? QStringLiteral("Add") : QStringLiteral("Edit");
         row.cancelCaption = QStringLiteral("&Cancel");
         row.updateCaption = QStringLiteral("&Update");
         row.cancelLastInTabOrder = true;
@@ -51,15 +52,10 @@ ModeRow modeRowOf(RecordMode mode)
     return row;
 }
 
-RecordFormCycle::RecordFormCycle()
-    : m_row(modeRowOf(RecordMode::None))
-{
-}
+RecordFormCycle::RecordFormCycle() : m_row(modeRowOf(RecordMode::None)) {}
 
 RecordFormCycle::RecordFormCycle(const QString& baseCaption, const QString& modeLetter)
-    : m_mode(recordModeOf(modeLetter))
-    , m_row(modeRowOf(m_mode))
-    , m_baseCaption(baseCaption)
+    : m_mode(recordModeOf(modeLetter)), m_row(modeRowOf(m_mode)), m_baseCaption(baseCaption)
 {
 }
 
@@ -88,8 +84,8 @@ bool RecordFormCycle::checkFieldEntry()
 {
     if (m_row.editable)
         return true;
-    vb::MsgBox(QStringLiteral("Changes Not Allowed When Viewing."), vb::vbOKOnly + vb::vbInformation,
-               QStringLiteral("Changes Not Allowed"));
+    vb::MsgBox(QStringLiteral("Changes Not Allowed When Viewing."),
+               vb::vbOKOnly + vb::vbInformation, QStringLiteral("Changes Not Allowed"));
     return false;
 }
 
@@ -148,4 +144,4 @@ qint16 RecordFormCycle::reportUnload(const QString& dataPath, qint16 winTag, qin
     return vqUnloadWindow(dataPath, winTag, hotTag, databaseFile);
 }
 
-}  // namespace library
+} // namespace library

@@ -33,7 +33,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <functional>
 
 namespace library {
@@ -43,13 +42,13 @@ enum class RecordMode { Add, Edit, Delete, View, None };
 // One row of the mode table.
 struct ModeRow
 {
-    QString captionSuffix;   // "Add", "Edit", "Delete", "View"; "" without modes
-    QString cancelCaption;   // "&Cancel" or "E&xit"
-    QString updateCaption;   // "&Update" or "&Delete"
+    QString captionSuffix; // "Add", "Edit", "Delete", "View"; "" without modes
+    QString cancelCaption; // "&Cancel" or "E&xit"
+    QString updateCaption; // "&Update" or "&Delete"
     bool updateVisible = true;
-    bool cancelLastInTabOrder = false;  // A and E move Cancel to the end of the tab order
+    bool cancelLastInTabOrder = false; // A and E move Cancel to the end of the tab order
     bool editable = true;
-    bool firstFocusOnCancel = false;    // D and V start on the Cancel button
+    bool firstFocusOnCancel = false; // D and V start on the Cancel button
 };
 
 // The mode of a mode letter ("A", "E", "D", "V", compared after trimming, upper
@@ -135,4 +134,4 @@ private:
     int m_focusRequest = 0;
 };
 
-}  // namespace library
+} // namespace library

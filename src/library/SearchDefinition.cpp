@@ -4,7 +4,6 @@
 #include "platform/vb/Variant.h"
 
 #include <QStringList>
-
 #include <utility>
 
 namespace {
@@ -22,10 +21,16 @@ QStringList entries(const QString& list)
     return parts;
 }
 
-qint16 integerOf(const QString& entry) { return vb::CInt(vb::Variant::fromDouble(vb::Val(entry))); }
-qint32 longOf(const QString& entry) { return vb::CLng(vb::Variant::fromDouble(vb::Val(entry))); }
+qint16 integerOf(const QString& entry)
+{
+    return vb::CInt(vb::Variant::fromDouble(vb::Val(entry)));
+}
+qint32 longOf(const QString& entry)
+{
+    return vb::CLng(vb::Variant::fromDouble(vb::Val(entry)));
+}
 
-}  // namespace
+} // namespace
 
 SearchColumns::SearchColumns()
 {
@@ -79,7 +84,8 @@ SearchColumns readSearchLists(const QString& strColIName, const QString& strColF
     for (int i = 0; i < SearchColumnCount; ++i) {
         const qint16 a = c.intAlign[static_cast<size_t>(i)];
         if ((i == 0 || c.lngWidth[static_cast<size_t>(i)] != 0) && (a < 0 || a > 2))
-            throw vb::RuntimeError(errInvalidPropertyValue, QStringLiteral("Invalid property value"));
+            throw vb::RuntimeError(errInvalidPropertyValue,
+                                   QStringLiteral("Invalid property value"));
     }
     return c;
 }
@@ -98,7 +104,10 @@ int searchKeyCount(const QString& field1, const QString& field2, const QString& 
     return 0;
 }
 
-int searchdesign::columnLeft(int column) { return column == 6 ? 3450 : 285 + 525 * column; }
+int searchdesign::columnLeft(int column)
+{
+    return column == 6 ? 3450 : 285 + 525 * column;
+}
 
 SearchGridLayout layoutSearchGrid(const SearchColumns& columns)
 {
@@ -136,9 +145,11 @@ SearchGridLayout layoutSearchGrid(const SearchColumns& columns)
         } else {
             t.visible = false;
         }
-        g.titleCaptions[static_cast<size_t>(c)] = QStringLiteral(" ") + columns.strHText[static_cast<size_t>(c)];
-        g.titleColors[static_cast<size_t>(c)] =
-            vqNotBlank(columns.strIName[static_cast<size_t>(c)]) ? SearchableTitleColor : TitleColor;
+        g.titleCaptions[static_cast<size_t>(c)] =
+            QStringLiteral(" ") + columns.strHText[static_cast<size_t>(c)];
+        g.titleColors[static_cast<size_t>(c)] = vqNotBlank(columns.strIName[static_cast<size_t>(c)])
+                                                    ? SearchableTitleColor
+                                                    : TitleColor;
     }
     g.holderLeft = g.gridRight + 20;
     // The frame and the buttons.

@@ -9,18 +9,17 @@
 // given have the width 0 and are hidden.
 
 #include <QString>
-
 #include <array>
 
 inline constexpr int SearchColumnCount = 7;
 
 struct SearchColumns
 {
-    std::array<QString, SearchColumnCount> strIName;  // index name; blank: not searchable
-    std::array<QString, SearchColumnCount> strFName;  // field name
-    std::array<QString, SearchColumnCount> strFType;  // type letter ("C" text, "N" numeric ...)
-    std::array<QString, SearchColumnCount> strFMask;  // display mask; " " for none
-    std::array<QString, SearchColumnCount> strHText;  // heading
+    std::array<QString, SearchColumnCount> strIName; // index name; blank: not searchable
+    std::array<QString, SearchColumnCount> strFName; // field name
+    std::array<QString, SearchColumnCount> strFType; // type letter ("C" text, "N" numeric ...)
+    std::array<QString, SearchColumnCount> strFMask; // display mask; " " for none
+    std::array<QString, SearchColumnCount> strHText; // heading
     std::array<qint16, SearchColumnCount> intFSize{};
     std::array<qint16, SearchColumnCount> intAlign{};
     std::array<qint32, SearchColumnCount> lngWidth{};
@@ -55,10 +54,10 @@ inline constexpr int CellHeight = 255;
 inline constexpr int CellWidth = 540;
 inline constexpr int TitleTop = 2025;
 inline constexpr int TitleHeight = 255;
-inline constexpr int BarWidth = 255;  // the action button's width
+inline constexpr int BarWidth = 255; // the action button's width
 inline constexpr int ButtonWidth = 765;
-int columnLeft(int column);  // 285 + 525 c; column 6 at 3450
-}  // namespace searchdesign
+int columnLeft(int column); // 285 + 525 c; column 6 at 3450
+} // namespace searchdesign
 
 struct SearchGridLayout
 {
@@ -67,19 +66,19 @@ struct SearchGridLayout
         int left = 0;
         int width = 0;
         bool visible = true;
-        int align = 0;  // 0 left, 1 right, 2 centre
+        int align = 0; // 0 left, 1 right, 2 centre
     };
-    std::array<Place, SearchColumnCount> cells;   // the cells of each column (every row alike)
-    std::array<Place, SearchColumnCount> titles;  // lblHCOL0 .. lblHCOL6
+    std::array<Place, SearchColumnCount> cells;  // the cells of each column (every row alike)
+    std::array<Place, SearchColumnCount> titles; // lblHCOL0 .. lblHCOL6
     std::array<QString, SearchColumnCount> titleCaptions;
     std::array<qint32, SearchColumnCount> titleColors{};
-    int gridRight = 0;     // right edge of the last visible column + 10: the browse bar
-    int gridWidth = 0;     // the widths of the seven columns added
-    int displayWidth = 0;  // lblDisplay(0), lblSearch and lblSearchTitle
+    int gridRight = 0;    // right edge of the last visible column + 10: the browse bar
+    int gridWidth = 0;    // the widths of the seven columns added
+    int displayWidth = 0; // lblDisplay(0), lblSearch and lblSearchTitle
     int windowWidth = 0;
     int cancelLeft = 0;
     int selectLeft = 0;
-    int holderLeft = 0;  // hsbMAIN
+    int holderLeft = 0; // hsbMAIN
 };
 
 inline constexpr qint32 SearchableTitleColor = 0x00A0A0A0;

@@ -18,7 +18,6 @@
 #include "platform/vb/Variant.h"
 
 #include <QString>
-
 #include <vector>
 
 // A fixed key: its value and the field of the table that holds it, in the
@@ -30,8 +29,8 @@ struct SearchKey
 };
 
 QString vqSearch(const QString& strDATAPATH, const QString& strDBNAME, const QString& strTable,
-                 const QString& strColIName, const QString& strCaption, const QString& strSearchTitle,
-                 const QString& strColFName, const QString& strColFType, const QString& strColFSize,
-                 const QString& strColHText, const QString& strColWidth, const QString& strColAlign,
-                 qint16 intSearchCol, const std::vector<SearchKey>& keys = {},
-                 const QString& instruction = QString());
+                 const QString& strColIName, const QString& strCaption,
+                 const QString& strSearchTitle, const QString& strColFName,
+                 const QString& strColFType, const QString& strColFSize, const QString& strColHText,
+                 const QString& strColWidth, const QString& strColAlign, qint16 intSearchCol,
+                 const std::vector<SearchKey>& keys = {}, const QString& instruction = QString());

@@ -11,7 +11,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-int critical() { return vb::vbOKOnly + vb::vbCritical; }
+int critical()
+{
+    return vb::vbOKOnly + vb::vbCritical;
+}
 
 QString joinLines(std::initializer_list<QString> lines)
 {
@@ -40,17 +43,19 @@ void missingSettingsMessage(const QString& path)
 
 void sizeMessage(const QString& firstLine)
 {
-    vb::MsgBox(joinLines({firstLine, QStringLiteral("Job Numbers can be 1 - 8 characters/digits long."),
-                          QStringLiteral("The Default Setting of 8 Will be Used."), kSettingsHint[0],
-                          kSettingsHint[1]}),
-               critical(), QStringLiteral("Error"));
+    vb::MsgBox(
+        joinLines({firstLine, QStringLiteral("Job Numbers can be 1 - 8 characters/digits long."),
+                   QStringLiteral("The Default Setting of 8 Will be Used."), kSettingsHint[0],
+                   kSettingsHint[1]}),
+        critical(), QStringLiteral("Error"));
 }
 
 void typeMessage(const QString& firstLine)
 {
-    vb::MsgBox(joinLines({firstLine, QStringLiteral("Job Number Types can be 'C' or 'N' (Character/Number)."),
-                          QStringLiteral("The Default Setting of 'C' will be used."), kSettingsHint[0],
-                          kSettingsHint[1]}),
+    vb::MsgBox(joinLines({firstLine,
+                          QStringLiteral("Job Number Types can be 'C' or 'N' (Character/Number)."),
+                          QStringLiteral("The Default Setting of 'C' will be used."),
+                          kSettingsHint[0], kSettingsHint[1]}),
                critical(), QStringLiteral("Error"));
 }
 
@@ -60,7 +65,8 @@ const QString kEmptyTable = QStringLiteral("Job Site Settings Table is Empty. ")
 void goToUserSettings(dao::Recordset& settings, qint32 dbTag)
 {
     if (dbTag == 0)
-        vb::MsgBox(QStringLiteral("Warning: Job Site Tag is Zero."), critical(), QStringLiteral("Warning"));
+        vb::MsgBox(QStringLiteral("Warning: Job Site Tag is Zero."), critical(),
+                   QStringLiteral("Warning"));
     settings.setIndex(QStringLiteral("BOQSETTINGS"));
     settings.Seek(QStringLiteral("="), {vb::Variant::fromLong(dbTag)});
     if (settings.NoMatch()) {
@@ -74,7 +80,7 @@ void goToUserSettings(dao::Recordset& settings, qint32 dbTag)
     }
 }
 
-}  // namespace
+} // namespace
 
 QString zulModuleName(const QString& letter)
 {
@@ -116,10 +122,12 @@ QString zulItemTypeName(const QString& letter)
     return QStringLiteral("???????");
 }
 
-void zulCannotFindDatabase(const QString& folder, const QString& databaseFile, const QString& description)
+void zulCannotFindDatabase(const QString& folder, const QString& databaseFile,
+                           const QString& description)
 {
     const QStringList lines = {
-        QStringLiteral("Cannot find the database file: ") + folder + QStringLiteral("\\") + databaseFile,
+        QStringLiteral("Cannot find the database file: ") + folder + QStringLiteral("\\") +
+            databaseFile,
         QStringLiteral(" "),
         QStringLiteral("Verify that ") + databaseFile + QStringLiteral(" is under the Path:"),
         QStringLiteral(" "),
@@ -201,15 +209,16 @@ QString zulGetJOBNOTYPE(const QString& folder)
     return type;
 }
 
-double zulFindPayRate(dao::Recordset& classCodes, dao::Recordset& rates, qint16 ccTag, const QString& date,
-                      qint32 itemNumber, bool alternateRates)
+double zulFindPayRate(dao::Recordset& classCodes, dao::Recordset& rates, qint16 ccTag,
+                      const QString& date, qint32 itemNumber, bool alternateRates)
 {
     const vb::Variant tag = vb::Variant::fromInteger(ccTag);
     classCodes.setIndex(QStringLiteral("CCTAG"));
     classCodes.Seek(QStringLiteral("="), {tag});
     if (classCodes.NoMatch()) {
-        QString text = QStringLiteral("Cannot Find Class Code Tag: ") + vqRJustify(ccTag, 5) + kCrLf +
-                       QStringLiteral("Time Card Item Number: ") + QString::number(itemNumber);
+        QString text = QStringLiteral("Cannot Find Class Code Tag: ") + vqRJustify(ccTag, 5) +
+                       kCrLf + QStringLiteral("Time Card Item Number: ") +
+                       QString::number(itemNumber);
         if (alternateRates)
             text += kCrLf + QStringLiteral("Alternate Rate Structure May Need to Be Synchronized.");
         vb::MsgBox(text, critical(), QStringLiteral("Cannot Find Pay Rate"));
@@ -238,7 +247,8 @@ vb::Variant zulGetUserSetting(dao::Recordset& settings, qint32 dbTag, const QStr
         goToUserSettings(settings, dbTag);
         return vqNullCheck(settings.Fields(fieldName));
     } catch (...) {
-        vb::MsgBox(QStringLiteral("Could not Retreive User Settings."), critical(), QStringLiteral("Error"));
+        vb::MsgBox(QStringLiteral("Could not Retreive User Settings."), critical(),
+                   QStringLiteral("Error"));
         // The caller reads a number or a text: answer the field's own empty value,
         // or Empty (0 and "" alike) when not even the field can be found.
         try {
@@ -265,7 +275,8 @@ void zulSaveUserSetting(dao::Recordset& settings, qint32 dbTag, const QString& f
                 settings.CancelUpdate();
         } catch (...) {
         }
-        vb::MsgBox(QStringLiteral("Could not Save User Settings."), critical(), QStringLiteral("Error"));
+        vb::MsgBox(QStringLiteral("Could not Save User Settings."), critical(),
+                   QStringLiteral("Error"));
     }
 }
 
@@ -273,10 +284,11 @@ QString vqNetPath(bool quiet)
 {
     try {
         if (vqIsBlank(vqDir(QStringLiteral("NETPATH.mdb")))) {
-            vb::MsgBox(joinLines({QStringLiteral("The database NETPATH.mdb is missing."), QString(),
-                                  QStringLiteral("This database must be located in"),
-                                  QStringLiteral("the same folder as the application file (*.exe).")}),
-                       critical(), QStringLiteral("ERROR"));
+            vb::MsgBox(
+                joinLines({QStringLiteral("The database NETPATH.mdb is missing."), QString(),
+                           QStringLiteral("This database must be located in"),
+                           QStringLiteral("the same folder as the application file (*.exe).")}),
+                critical(), QStringLiteral("ERROR"));
             return QStringLiteral("ERROR");
         }
         QString path;
@@ -285,7 +297,8 @@ QString vqNetPath(bool quiet)
             dao::Recordset rs = session.openTable(QStringLiteral("NETPATH"));
             if (rs.RecordCount() == 0) {
                 rs.AddNew();
-                rs.Fields(QStringLiteral("Path")) = vb::Variant::fromString(QStringLiteral("C:\\ZULDATA\\ZULNET"));
+                rs.Fields(QStringLiteral("Path")) =
+                    vb::Variant::fromString(QStringLiteral("C:\\ZULDATA\\ZULNET"));
                 rs.Update();
             }
             rs.MoveFirst();
@@ -296,21 +309,24 @@ QString vqNetPath(bool quiet)
                 rs.Fields(QStringLiteral("Path")) = vb::Variant::fromString(path);
                 rs.Update();
             }
-            path += path.endsWith(u'\\') ? QStringLiteral("ZULNET.mdb") : QStringLiteral("\\ZULNET.mdb");
+            path += path.endsWith(u'\\') ? QStringLiteral("ZULNET.mdb")
+                                         : QStringLiteral("\\ZULNET.mdb");
             session.close();
         }
         if (vqNotBlank(vqDir(path)))
             return path;
         if (quiet)
             return QStringLiteral(" ");
-        vb::MsgBox(QStringLiteral("Cannot Find the Database: ") + vb::Trim(path) + kCrLf + kCrLf +
-                       QStringLiteral("Find the correct location for ZULNET.mdb and update your Network "
-                                      "Database Location setting."),
-                   critical(), QStringLiteral("Cannot Access"));
+        vb::MsgBox(
+            QStringLiteral("Cannot Find the Database: ") + vb::Trim(path) + kCrLf + kCrLf +
+                QStringLiteral("Find the correct location for ZULNET.mdb and update your Network "
+                               "Database Location setting."),
+            critical(), QStringLiteral("Cannot Access"));
         return QStringLiteral("ERROR");
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        vqErrorMessage(QStringLiteral("vqNetPath "), QString::number(e.number), e.description, false);
+        vqErrorMessage(QStringLiteral("vqNetPath "), QString::number(e.number), e.description,
+                       false);
         return QStringLiteral("ERROR");
     }
 }

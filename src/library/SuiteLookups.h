@@ -19,7 +19,8 @@ QString zulItemTypeName(const QString& letter);
 
 // Tells the user that `databaseFile` is not under `folder` as the location setting
 // `description` says; returns when the user closes the message.
-void zulCannotFindDatabase(const QString& folder, const QString& databaseFile, const QString& description);
+void zulCannotFindDatabase(const QString& folder, const QString& databaseFile,
+                           const QString& description);
 
 // The job-number size of the job site in `folder` (JOBNOSIZE of SYSSETTINGS in
 // ZULSYS.mdb); 0 after a message when that database is missing. A size of 0 or Null,
@@ -38,8 +39,8 @@ QString zulGetJOBNOTYPE(const QString& folder);
 // the class code is not in CCLIST. Both recordsets are left where the search ended.
 // `itemNumber` and `alternateRates` only serve the message. Engine errors go to
 // the caller.
-double zulFindPayRate(dao::Recordset& classCodes, dao::Recordset& rates, qint16 ccTag, const QString& date,
-                      qint32 itemNumber, bool alternateRates);
+double zulFindPayRate(dao::Recordset& classCodes, dao::Recordset& rates, qint16 ccTag,
+                      const QString& date, qint32 itemNumber, bool alternateRates);
 
 // One field of the job site's record in BOQSETTINGS (created with CONO 0, CONOPAIR 0
 // and JOBNOPAIR " " when missing); the recordset is left on that record. On an error

@@ -41,7 +41,7 @@ void vqPrint(const QString& strDATAPATH, const QString& strDBNAME, const QString
         window->Show(forms::vbModeless);
     } catch (...) {
         if (!quiet)
-            vb::MsgBox(QStringLiteral("Error Opening Window vqPrint"), vb::vbCritical + vb::vbOKOnly,
-                       QStringLiteral("Error: vqPrint"));
+            vb::MsgBox(QStringLiteral("Error Opening Window vqPrint"),
+                       vb::vbCritical + vb::vbOKOnly, QStringLiteral("Error: vqPrint"));
     }
 }

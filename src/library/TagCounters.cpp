@@ -10,12 +10,13 @@ qint32 composeTag(qint32 prefix, qint32 n)
 {
     qint32 scaled = 0;
     qint32 tag = 0;
-    if (__builtin_mul_overflow(prefix, qint32{1000000}, &scaled) || __builtin_add_overflow(scaled, n, &tag))
+    if (__builtin_mul_overflow(prefix, qint32{1000000}, &scaled) ||
+        __builtin_add_overflow(scaled, n, &tag))
         vb::raise(vb::errOverflow);
     return tag;
 }
 
-}  // namespace
+} // namespace
 
 qint32 vqGetNewTag(const QString& folder, const QString& tagField, const QString& databaseFile,
                    const QString& tagsTable, qint32 prefix)
@@ -23,7 +24,8 @@ qint32 vqGetNewTag(const QString& folder, const QString& tagField, const QString
     try {
         const QString table = tagsTable.isEmpty() ? QStringLiteral("SYSTAGS") : tagsTable;
         DatabaseSession session(QStringLiteral("wksMAIN"), vqDatabasePath(folder, databaseFile));
-        dao::Recordset rs = session.openTable(table, QString(), dao::dbSeeChanges, dao::dbPessimistic);
+        dao::Recordset rs =
+            session.openTable(table, QString(), dao::dbSeeChanges, dao::dbPessimistic);
 
         // Everything up to the commit is one unit: a failure anywhere closes the
         // workspace inside the transaction and the counter keeps its value.

@@ -35,7 +35,10 @@ double numberOfText(const QString& text)
 }
 
 // The number of a text as a 16-bit Integer (rounded half to even); Overflow otherwise.
-qint16 integerOfText(const QString& text) { return vb::CInt(numberOfText(text)); }
+qint16 integerOfText(const QString& text)
+{
+    return vb::CInt(numberOfText(text));
+}
 
 int pivotOf(qint16 pivot, int fallback)
 {
@@ -45,7 +48,7 @@ int pivotOf(qint16 pivot, int fallback)
 
 struct DateParts
 {
-    QString part[3];  // month, day, year
+    QString part[3]; // month, day, year
     int separators = 0;
 };
 
@@ -109,7 +112,7 @@ QString formatDate(const QString& text, qint16 length, qint16 pivotArg)
         return QStringLiteral(" ");
     if (day.isEmpty() || year.isEmpty() || month.isEmpty())
         return QStringLiteral(" ");
-    const qint16 m = integerOfText(month);  // Overflow is caught by the caller
+    const qint16 m = integerOfText(month); // Overflow is caught by the caller
     if (m > 12 || m == 0)
         return QStringLiteral(" ");
     const qint16 d = integerOfText(day);
@@ -132,23 +135,36 @@ QString formatDate(const QString& text, qint16 length, qint16 pivotArg)
 
     const QString shortYear = yy.size() == 4 ? yy.mid(2, 2) : yy;
     switch (length) {
-    case 6: return mm + dd + shortYear;
-    case 8: return mm + QLatin1Char('/') + dd + QLatin1Char('/') + shortYear;
-    default: return mm + QLatin1Char('/') + dd + QLatin1Char('/') + fullYear;
+    case 6:
+        return mm + dd + shortYear;
+    case 8:
+        return mm + QLatin1Char('/') + dd + QLatin1Char('/') + shortYear;
+    default:
+        return mm + QLatin1Char('/') + dd + QLatin1Char('/') + fullYear;
     }
 }
 
-}  // namespace
+} // namespace
 
-bool vqIsBlank(const QString& text) { return vb::Trim(text).isEmpty(); }
-bool vqNotBlank(const QString& text) { return !vqIsBlank(text); }
+bool vqIsBlank(const QString& text)
+{
+    return vb::Trim(text).isEmpty();
+}
+bool vqNotBlank(const QString& text)
+{
+    return !vqIsBlank(text);
+}
 
-QString vqRJustify(qint16 value, qint16 width) { return vqRJustifyLong(value, width); }
+QString vqRJustify(qint16 value, qint16 width)
+{
+    return vqRJustifyLong(value, width);
+}
 
 QString vqRJustifyLong(qint32 value, qint16 width)
 {
     const QString digits = QString::number(value);
-    return digits.size() >= width ? digits : vb::Space(width - static_cast<int>(digits.size())) + digits;
+    return digits.size() >= width ? digits
+                                  : vb::Space(width - static_cast<int>(digits.size())) + digits;
 }
 
 QString vqRepeat(const QString& text, qint16 count)
@@ -159,7 +175,9 @@ QString vqRepeat(const QString& text, qint16 count)
 QString vqZeroFill(const vb::Variant& value, qint16 width)
 {
     const QString t = vb::Trim(vb::CStr(value));
-    return t.size() >= width ? t : vqRepeat(QStringLiteral("0"), static_cast<qint16>(width - t.size())) + t;
+    return t.size() >= width
+               ? t
+               : vqRepeat(QStringLiteral("0"), static_cast<qint16>(width - t.size())) + t;
 }
 
 QString vqRemoveChar(QString& text, const QString& character)
@@ -227,15 +245,23 @@ QString vqDateText(const QString& text)
     switch (day) {
     case 1:
     case 21:
-    case 31: dayText = QStringLiteral("%1st, ").arg(day); break;
+    case 31:
+        dayText = QStringLiteral("%1st, ").arg(day);
+        break;
     case 2:
-    case 22: dayText = QStringLiteral("%1nd, ").arg(day); break;
+    case 22:
+        dayText = QStringLiteral("%1nd, ").arg(day);
+        break;
     case 3:
-    case 23: dayText = QStringLiteral("%1rd, ").arg(day); break;
-    default: dayText = QStringLiteral("%1th, ").arg(day); break;
+    case 23:
+        dayText = QStringLiteral("%1rd, ").arg(day);
+        break;
+    default:
+        dayText = QStringLiteral("%1th, ").arg(day);
+        break;
     }
-    return vb::WeekdayName(vb::Weekday(dayNumber)) + QStringLiteral(", ") +
-           vb::MonthName(month) + QLatin1Char(' ') + dayText + d.right(4);
+    return vb::WeekdayName(vb::Weekday(dayNumber)) + QStringLiteral(", ") + vb::MonthName(month) +
+           QLatin1Char(' ') + dayText + d.right(4);
 }
 
 QString vqFormatCode(const QString& textArg, const QString& type, qint16 size, bool leftJustify)
@@ -249,7 +275,7 @@ QString vqFormatCode(const QString& textArg, const QString& type, qint16 size, b
         if (v == 0)
             text = QString();
         else if (v < 99999999.0)
-            text = QString::number(std::nearbyint(v) + 0.0, 'f', 0);  // half to even, never "-0"
+            text = QString::number(std::nearbyint(v) + 0.0, 'f', 0); // half to even, never "-0"
         else
             text = QString(size, QLatin1Char('?'));
         n = std::min(static_cast<int>(vb::Trim(text).size()), static_cast<int>(size));
@@ -264,8 +290,8 @@ QString vqFormatCode(const QString& textArg, const QString& type, qint16 size, b
 
 QString vqFormatNumber(const vb::Variant& value, const QString& mask, bool dashForZero)
 {
-    const bool zero = value.isNull() || value.isEmpty() ||
-                      (vb::IsNumeric(value) && vb::CDbl(value) == 0);
+    const bool zero =
+        value.isNull() || value.isEmpty() || (vb::IsNumeric(value) && vb::CDbl(value) == 0);
     if (zero)
         return dashForZero ? QStringLiteral("-") : QStringLiteral(" ");
     return vb::Format(value, mask);

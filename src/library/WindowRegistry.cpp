@@ -4,7 +4,6 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
 
-
 namespace {
 
 constexpr qint16 kLastWindowTag = 3000;
@@ -20,15 +19,15 @@ QString registryPath(const QString& folder, const QString& databaseFile)
 void errorMessage(const char* procedure)
 {
     const CaughtError e = vqCaughtError();
-    vb::MsgBox(QStringLiteral("Error in Function: ") + QLatin1String(procedure) + QStringLiteral(" \r\n") +
-                   e.description,
+    vb::MsgBox(QStringLiteral("Error in Function: ") + QLatin1String(procedure) +
+                   QStringLiteral(" \r\n") + e.description,
                vb::vbOKOnly + vb::vbCritical, QStringLiteral("Error"));
 }
 
 void tagNotFoundMessage(const char* procedure)
 {
-    vb::MsgBox(QStringLiteral("Error Finding Tag Number for This Wiindow."), vb::vbOKOnly + vb::vbCritical,
-               QStringLiteral("Error: ") + QLatin1String(procedure));
+    vb::MsgBox(QStringLiteral("Error Finding Tag Number for This Wiindow."),
+               vb::vbOKOnly + vb::vbCritical, QStringLiteral("Error: ") + QLatin1String(procedure));
 }
 
 // The window's WINLIST row: the first the index gives for the tag.
@@ -39,7 +38,7 @@ bool seekWindow(dao::Recordset& winlist, qint16 winTag)
     return !winlist.NoMatch();
 }
 
-}  // namespace
+} // namespace
 
 qint16 vqSetWINTAG(const QString& folder, const QString& databaseFile)
 {
@@ -61,7 +60,8 @@ qint16 vqSetWINTAG(const QString& folder, const QString& databaseFile)
         } else {
             counter.AddNew();
         }
-        counter.Fields(QStringLiteral("WINTAG")) = vb::Variant::fromInteger(static_cast<qint16>(n + 1));
+        counter.Fields(QStringLiteral("WINTAG")) =
+            vb::Variant::fromInteger(static_cast<qint16>(n + 1));
         counter.Update();
 
         // After the counter has wrapped, the tag may still own the row of a list
@@ -151,7 +151,8 @@ qint16 vqGetWINACTION(const QString& folder, qint16 winTag, const QString& datab
     }
 }
 
-qint16 vqUnloadWindow(const QString& folder, qint16 winTag, qint32 hotTag, const QString& databaseFile)
+qint16 vqUnloadWindow(const QString& folder, qint16 winTag, qint32 hotTag,
+                      const QString& databaseFile)
 {
     try {
         DatabaseSession session(QStringLiteral("wksTEMP"), registryPath(folder, databaseFile));

@@ -30,7 +30,8 @@ qint16 vqSetWINTAG(const QString& folder, const QString& databaseFile);
 
 // The list is about to open an edit window on `hotTag`: HOTTAG := hotTag and
 // WINACTION := 0. 1 when done; 0 after a message when the tag has no row or on an error.
-qint16 vqSetHOTTAG(const QString& folder, qint16 winTag, qint32 hotTag, const QString& databaseFile);
+qint16 vqSetHOTTAG(const QString& folder, qint16 winTag, qint32 hotTag,
+                   const QString& databaseFile);
 
 // The row's HOTTAG; 0 after a message when the tag has no row or on an error.
 qint32 vqGetHOTTAG(const QString& folder, qint16 winTag, const QString& databaseFile);
@@ -41,4 +42,5 @@ qint16 vqGetWINACTION(const QString& folder, qint16 winTag, const QString& datab
 
 // The edit window has closed: WINACTION := 1 and HOTTAG := hotTag. 1 when done;
 // 0 when the tag has no row (silently) or after a message on an error.
-qint16 vqUnloadWindow(const QString& folder, qint16 winTag, qint32 hotTag, const QString& databaseFile);
+qint16 vqUnloadWindow(const QString& folder, qint16 winTag, qint32 hotTag,
+                      const QString& databaseFile);

@@ -11,8 +11,7 @@
 
 #include <cmath>
 
-frmvqPrint::frmvqPrint(QWidget* parent)
-    : forms::Form(parent)
+frmvqPrint::frmvqPrint(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmvqPrint"));
     setMdiChild(true);
@@ -54,8 +53,8 @@ void frmvqPrint::Form_Load()
                       : vqNotBlank(strIndexField1) ? 1
                                                    : 0;
         strCellText.fill(QStringLiteral(" "));
-        columns = PrintColumns::read(strColFName, strColFType, strColFSize, strColHText, strColWidth,
-                                     strColAlign);
+        columns = PrintColumns::read(strColFName, strColFType, strColFSize, strColHText,
+                                     strColWidth, strColAlign);
         for (int i = 0; i < PrintColumns::kMaxColumns; ++i) {
             if (vqNotBlank(columns.strFName[i]))
                 fldCol[i].emplace(rsPRINT.Fields(columns.strFName[i]));
@@ -86,8 +85,8 @@ void frmvqPrint::PrintReport()
     lngTotalWidth = columns.totalWidth();
     // Landscape when the columns do not fit between two 500-twip margins
     // across the page as the control stands before the start.
-    strOrientation = VSPrinter->PageWidth() - 1000 < lngTotalWidth ? QStringLiteral("L")
-                                                                     : QStringLiteral("P");
+    strOrientation =
+        VSPrinter->PageWidth() - 1000 < lngTotalWidth ? QStringLiteral("L") : QStringLiteral("P");
     bolContinue = vqPrintStart(*this, *VSPrinter, strOrientation, false, 0, 0, 0, 0);
     if (!bolContinue)
         return;
@@ -96,8 +95,8 @@ void frmvqPrint::PrintReport()
     bolPageStarted = false;
     lngLineHeight = 250;
     lngPageBottom = static_cast<qint32>(VSPrinter->PageHeight()) - 1200;
-    lngLeftOffset = static_cast<qint32>(
-        std::nearbyint((VSPrinter->PageWidth() - 1000 - lngTotalWidth) / 2.0));
+    lngLeftOffset =
+        static_cast<qint32>(std::nearbyint((VSPrinter->PageWidth() - 1000 - lngTotalWidth) / 2.0));
 
     if (vqNotBlank(strIndex))
         rsPRINT.setIndex(strIndex);
@@ -119,8 +118,8 @@ void frmvqPrint::PrintReport()
         for (int i = 0; i < PrintColumns::kMaxColumns; ++i) {
             if (columns.lngWidth[i] > 0)
                 lngX = vqPrintCell(*VSPrinter, lngX, lngY, 250, columns.lngWidth[i], strCellText[i],
-                                   columns.bolCentre[i], false, columns.bolDecimal[i], false, false, 0,
-                                   QString());
+                                   columns.bolCentre[i], false, columns.bolDecimal[i], false, false,
+                                   0, QString());
         }
         lngY = lngY + 250;
         if (lngY >= lngPageBottom)
@@ -179,8 +178,9 @@ void frmvqPrint::PageHeader()
     vsp.setFontBold(false);
     lngX = static_cast<qint32>(vsp.MarginLeft());
     lngY = static_cast<qint32>(vsp.CurrentY());
-    lblProcess->setCaption(QStringLiteral("Printing Page: ")
-                           + vb::Format(vb::Variant::fromLong(vsp.CurrentPage()), QStringLiteral("####")));
+    lblProcess->setCaption(
+        QStringLiteral("Printing Page: ") +
+        vb::Format(vb::Variant::fromLong(vsp.CurrentPage()), QStringLiteral("####")));
     lngX = static_cast<qint32>(vsp.MarginLeft()) + lngLeftOffset;
     for (int i = 0; i < PrintColumns::kMaxColumns; ++i) {
         if (vqNotBlank(columns.strHText[i]))

@@ -17,7 +17,8 @@
 #include <memory>
 #include <optional>
 
-class frmvqPrint : public forms::Form {
+class frmvqPrint : public forms::Form
+{
     Q_OBJECT
 
 public:
@@ -78,7 +79,7 @@ private:
     std::array<std::optional<dao::Field>, PrintColumns::kMaxColumns> fldCol;
     std::optional<dao::Field> fldKey1, fldKey2, fldKey3;
     qint16 intKeyCount = 0;
-    std::unique_ptr<DatabaseSession> m_session;  // the workspace "wksPRINT" and its database
+    std::unique_ptr<DatabaseSession> m_session; // the workspace "wksPRINT" and its database
     dao::Recordset rsPRINT;
     qint32 lngVSPTop = 0, lngVSPLeft = 0, lngVSPHeight = 0, lngVSPWidth = 0;
     vb::Variant varOrientation;

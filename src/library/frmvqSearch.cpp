@@ -21,8 +21,8 @@ constexpr qint32 kInstructionColor = 0x00C0C0FF;
 constexpr qint32 kTitleBackColor = 0x00FFFFC0;
 const QString kBlank = QStringLiteral(" ");
 
-Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                 int height)
+Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                 int width, int height)
 {
     auto* l = new Label(parent, name, caption);
     l->setWordWrap(false);
@@ -30,7 +30,7 @@ Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, i
     return l;
 }
 
-}  // namespace
+} // namespace
 
 frmvqSearch::frmvqSearch(QWidget* parent) : Form(parent)
 {
@@ -40,21 +40,23 @@ frmvqSearch::frmvqSearch(QWidget* parent) : Form(parent)
     setBorderStyle(vbFixedDialog);
     setClientSize(4710, 5970);
 
-    lblSearchTitle = makeLabel(this, QStringLiteral("lblSearchTitle"), QStringLiteral("Name of Search Item "), 270,
-                               120, 3810, 255);
+    lblSearchTitle = makeLabel(this, QStringLiteral("lblSearchTitle"),
+                               QStringLiteral("Name of Search Item "), 270, 120, 3810, 255);
     setBackColor(lblSearchTitle, kTitleBackColor);
     forms::setFont(lblSearchTitle, QStringLiteral("MS Sans Serif"), 8.25, true);
-    lblInstruct1 = makeLabel(this, QStringLiteral("lblInstruct1"),
-                             QStringLiteral("1. Type the first few characters you are looking for."), 270, 420,
-                             3900, 225);
+    lblInstruct1 =
+        makeLabel(this, QStringLiteral("lblInstruct1"),
+                  QStringLiteral("1. Type the first few characters you are looking for."), 270, 420,
+                  3900, 225);
     lblInstruct2 = makeLabel(this, QStringLiteral("lblInstruct2"),
-                             QStringLiteral("2. If needed, click on desired item to highlight it."), 270, 705,
-                             3885, 225);
+                             QStringLiteral("2. If needed, click on desired item to highlight it."),
+                             270, 705, 3885, 225);
     lblInstruct3 = makeLabel(this, QStringLiteral("lblInstruct3"),
-                             QStringLiteral("3. Click Select to choose highlighted item."), 255, 990, 3900, 225);
+                             QStringLiteral("3. Click Select to choose highlighted item."), 255,
+                             990, 3900, 225);
     lblInstructC = makeLabel(this, QStringLiteral("lblInstructC"),
-                             QStringLiteral("To search by another column click on column title."), 255, 1275, 3900,
-                             210);
+                             QStringLiteral("To search by another column click on column title."),
+                             255, 1275, 3900, 210);
     for (Label* l : {lblInstruct1, lblInstruct2, lblInstruct3, lblInstructC}) {
         setBackColor(l, kInstructionColor);
         setForeColor(l, vbBlack);
@@ -71,24 +73,27 @@ frmvqSearch::frmvqSearch(QWidget* parent) : Form(parent)
     display->setBorderStyle(1);
 
     for (int c = 0; c < SearchColumnCount; ++c) {
-        Label* t = makeLabel(this, QStringLiteral("lblHCOL%1").arg(c), QStringLiteral("Col %1").arg(c),
-                             searchdesign::columnLeft(c), searchdesign::TitleTop, searchdesign::CellWidth,
-                             searchdesign::TitleHeight);
+        Label* t =
+            makeLabel(this, QStringLiteral("lblHCOL%1").arg(c), QStringLiteral("Col %1").arg(c),
+                      searchdesign::columnLeft(c), searchdesign::TitleTop, searchdesign::CellWidth,
+                      searchdesign::TitleHeight);
         setBackColor(t, TitleColor);
         t->setAlignment(vbCenter);
         lblHCOL[static_cast<size_t>(c)] = t;
     }
     const QString arrayNames[SearchColumnCount] = {
-        QStringLiteral("lblCOL0"), QStringLiteral("lblCOL1"), QStringLiteral("lblCol2"), QStringLiteral("lblCol3"),
-        QStringLiteral("lblCol4"), QStringLiteral("lblCOL5"), QStringLiteral("lblCOL6")};
+        QStringLiteral("lblCOL0"), QStringLiteral("lblCOL1"), QStringLiteral("lblCol2"),
+        QStringLiteral("lblCol3"), QStringLiteral("lblCol4"), QStringLiteral("lblCOL5"),
+        QStringLiteral("lblCOL6")};
     ControlArray<Label>* arrays[SearchColumnCount] = {&lblCOL0, &lblCOL1, &lblCol2, &lblCol3,
                                                       &lblCol4, &lblCOL5, &lblCOL6};
     for (int c = 0; c < SearchColumnCount; ++c) {
         for (int r = 0; r < kRows; ++r) {
             Label* cell = arrays[c]->create(r, this, arrayNames[c]);
             cell->setWordWrap(false);
-            forms::Move(cell, searchdesign::columnLeft(c), searchdesign::CellTop + searchdesign::RowPitch * r,
-                        searchdesign::CellWidth, searchdesign::CellHeight);
+            forms::Move(cell, searchdesign::columnLeft(c),
+                        searchdesign::CellTop + searchdesign::RowPitch * r, searchdesign::CellWidth,
+                        searchdesign::CellHeight);
             setBackColor(cell, vbWhite);
             setForeColor(cell, vbBlack);
         }
@@ -107,11 +112,12 @@ frmvqSearch::frmvqSearch(QWidget* parent) : Form(parent)
     setTabOrder({hsbMAIN, CmdSelect, CmdCancel});
 
     // The browse list over the grid.
-    m_cells = std::make_unique<browse::BrowseLabels>(
-        std::vector<const browse::LabelArray*>{&lblCOL0, &lblCOL1, &lblCol2, &lblCol3, &lblCol4, &lblCOL5, &lblCOL6});
+    m_cells = std::make_unique<browse::BrowseLabels>(std::vector<const browse::LabelArray*>{
+        &lblCOL0, &lblCOL1, &lblCol2, &lblCol3, &lblCol4, &lblCOL5, &lblCOL6});
     browse::BrowseOptions o;
     o.rows = kRows;
-    o.marks = browse::BrowseMarks::text(QStringLiteral(" End of List"), QStringLiteral(" No Items Found"), 0);
+    o.marks = browse::BrowseMarks::text(QStringLiteral(" End of List"),
+                                        QStringLiteral(" No Items Found"), 0);
     o.typedSearch = true;
     o.swallowKeys = true;
     o.clickOnCurrent = browse::ClickOnCurrent::Nothing;
@@ -121,7 +127,9 @@ frmvqSearch::frmvqSearch(QWidget* parent) : Form(parent)
         lblSearch->setText(text);
         lblSearch->repaint();
     };
-    m_list->message = [](const QString& prompt, int style, const QString& title) { vb::MsgBox(prompt, style, title); };
+    m_list->message = [](const QString& prompt, int style, const QString& title) {
+        vb::MsgBox(prompt, style, title);
+    };
     m_list->action = [this] {
         if (vqNotBlank(m_list->strCurBookmark))
             cmdSelect_Click();
@@ -184,19 +192,22 @@ void frmvqSearch::Form_Load()
     setKeyPreview(true);
     m_ready = false;
     try {
-        strDBNAME = vqIsBlank(strDATAPATH) ? strDBNAME : strDATAPATH.trimmed() + QStringLiteral("\\") + strDBNAME;
+        strDBNAME = vqIsBlank(strDATAPATH)
+                        ? strDBNAME
+                        : strDATAPATH.trimmed() + QStringLiteral("\\") + strDBNAME;
         m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksSEARCH"), strDBNAME);
         m_rs = m_session->openTable(strTable);
 
         strSelBookmark = kBlank;
         m_list->strSearchText.clear();
         lblSearch->setText(QString());
-        intKeyCount = searchKeyCount(strIndexField1, strIndexField2, strIndexField3, strIndexField4);
+        intKeyCount =
+            searchKeyCount(strIndexField1, strIndexField2, strIndexField3, strIndexField4);
         m_list->intCurRow = 0;
         m_list->bolPickFirst = false;
 
-        m_columns = readSearchLists(strColIName, strColFName, strColFType, strColFSize, strColWidth, strColHText,
-                                    strColAlign);
+        m_columns = readSearchLists(strColIName, strColFName, strColFType, strColFSize, strColWidth,
+                                    strColHText, strColAlign);
         // A later starting column moves to the first place, as its title click
         // would: the search column is always the first.
         m_searchColumn = startingSearchColumn(intSearchCol, m_columns);
@@ -206,7 +217,8 @@ void frmvqSearch::Form_Load()
         m_ready = true;
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        vqFormLoadError(*this, CmdCancel, QStringLiteral("frmvqSearch"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, CmdCancel, QStringLiteral("frmvqSearch"), QString::number(e.number),
+                        e.description);
     }
 }
 
@@ -256,7 +268,8 @@ void frmvqSearch::SetupGrid()
     std::vector<browse::BrowseList::Column> columns;
     for (int c = 0; c < SearchColumnCount; ++c) {
         const QString& field = m_columns.strFName[static_cast<size_t>(c)];
-        columns.push_back({c == 0 || vqNotBlank(field) ? field : QString(), m_columns.strFMask[static_cast<size_t>(c)]});
+        columns.push_back({c == 0 || vqNotBlank(field) ? field : QString(),
+                           m_columns.strFMask[static_cast<size_t>(c)]});
     }
     m_list->setColumns(columns);
 
@@ -287,7 +300,8 @@ void frmvqSearch::SetupGrid()
     Label* display = lblDisplay.at(0);
     forms::Move(display, forms::Left(display), forms::Top(display), g.displayWidth);
     forms::Move(lblSearch, forms::Left(lblSearch), forms::Top(lblSearch), g.displayWidth);
-    forms::Move(lblSearchTitle, forms::Left(lblSearchTitle), forms::Top(lblSearchTitle), g.displayWidth);
+    forms::Move(lblSearchTitle, forms::Left(lblSearchTitle), forms::Top(lblSearchTitle),
+                g.displayWidth);
     setClientSize(g.windowWidth, 5970);
     forms::setLeft(CmdCancel, g.cancelLeft);
     forms::setLeft(CmdSelect, g.selectLeft);
@@ -359,7 +373,8 @@ void frmvqSearch::SetSearchColumn(int column)
         // The list cannot go on in the new order (an index the table lacks):
         // say so and close without a choice.
         const CaughtError e = vqCaughtError();
-        vb::MsgBox(QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(": ") + e.description,
+        vb::MsgBox(QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(": ") +
+                       e.description,
                    vb::vbCritical + vb::vbOKOnly, QStringLiteral("Error: vqSearch"));
         cmdCancel_Click();
     }
@@ -407,10 +422,11 @@ void frmvqSearch::letGo()
 // ---- vqSearch -------------------------------------------------------------------------
 
 QString vqSearch(const QString& strDATAPATH, const QString& strDBNAME, const QString& strTable,
-                 const QString& strColIName, const QString& strCaption, const QString& strSearchTitle,
-                 const QString& strColFName, const QString& strColFType, const QString& strColFSize,
-                 const QString& strColHText, const QString& strColWidth, const QString& strColAlign,
-                 qint16 intSearchCol, const std::vector<SearchKey>& keys, const QString& instruction)
+                 const QString& strColIName, const QString& strCaption,
+                 const QString& strSearchTitle, const QString& strColFName,
+                 const QString& strColFType, const QString& strColFSize, const QString& strColHText,
+                 const QString& strColWidth, const QString& strColAlign, qint16 intSearchCol,
+                 const std::vector<SearchKey>& keys, const QString& instruction)
 {
     try {
         frmvqSearch& w = frmvqSearch::instance();
@@ -433,8 +449,10 @@ QString vqSearch(const QString& strDATAPATH, const QString& strDBNAME, const QSt
         w.strColWidth = strColWidth;
         w.strColAlign = strColAlign;
         w.intSearchCol = intSearchCol;
-        vb::Variant* values[4] = {&w.varIndexKey1, &w.varIndexKey2, &w.varIndexKey3, &w.varIndexKey4};
-        QString* fields[4] = {&w.strIndexField1, &w.strIndexField2, &w.strIndexField3, &w.strIndexField4};
+        vb::Variant* values[4] = {&w.varIndexKey1, &w.varIndexKey2, &w.varIndexKey3,
+                                  &w.varIndexKey4};
+        QString* fields[4] = {&w.strIndexField1, &w.strIndexField2, &w.strIndexField3,
+                              &w.strIndexField4};
         for (size_t k = 0; k < 4; ++k) {
             *values[k] = k < keys.size() ? keys[k].value : vb::Variant();
             *fields[k] = k < keys.size() ? keys[k].field : QString();

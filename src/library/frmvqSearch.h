@@ -57,9 +57,9 @@ public:
     forms::Label* lblInstructC;
     forms::Label* lblSearch;
     forms::ControlArray<forms::Label> lblDisplay;
-    std::array<forms::Label*, SearchColumnCount> lblHCOL{};  // lblHCOL0 .. lblHCOL6
+    std::array<forms::Label*, SearchColumnCount> lblHCOL{}; // lblHCOL0 .. lblHCOL6
     forms::ControlArray<forms::Label> lblCOL0, lblCOL1, lblCol2, lblCol3, lblCol4, lblCOL5, lblCOL6;
-    browse::BrowseBar bar;  // cmdVQBHOME ... cmdVQBEND and hsbMAIN
+    browse::BrowseBar bar; // cmdVQBHOME ... cmdVQBEND and hsbMAIN
     forms::HScrollBar* hsbMAIN;
     forms::CommandButton* CmdSelect;
     forms::CommandButton* CmdCancel;
@@ -90,8 +90,8 @@ private:
     SearchColumns m_columns;
     std::unique_ptr<browse::BrowseLabels> m_cells;
     std::unique_ptr<browse::BrowseList> m_list;
-    std::unique_ptr<DatabaseSession> m_session;  // the workspace "wksSEARCH" and its database
+    std::unique_ptr<DatabaseSession> m_session; // the workspace "wksSEARCH" and its database
     dao::Recordset m_rs;
-    int m_searchColumn = 0;  // the column whose index the set-up takes
-    bool m_ready = false;    // the load ended without error
+    int m_searchColumn = 0; // the column whose index the set-up takes
+    bool m_ready = false;   // the load ended without error
 };

@@ -94,8 +94,8 @@ void frmvqSelectFile::Drive1_Change()
         Dir1->setPath(Drive1->Drive());
         m_lastGoodDrive = Drive1->Drive();
     } catch (const files::FileSystemError&) {
-        vb::MsgBox(QStringLiteral("Cannot access drive: ") + Drive1->Drive().trimmed()
-                       + QStringLiteral(" at this time."),
+        vb::MsgBox(QStringLiteral("Cannot access drive: ") + Drive1->Drive().trimmed() +
+                       QStringLiteral(" at this time."),
                    vb::vbCritical + vb::vbOKOnly, QStringLiteral("Drive Unavailable."));
         try {
             Drive1->setDrive(m_lastGoodDrive);
@@ -117,9 +117,15 @@ void frmvqSelectFile::showFolder(bool reread)
     }
 }
 
-void frmvqSelectFile::Dir1_Change() { showFolder(false); }
+void frmvqSelectFile::Dir1_Change()
+{
+    showFolder(false);
+}
 
-void frmvqSelectFile::Dir1_Click() { showFolder(true); }
+void frmvqSelectFile::Dir1_Click()
+{
+    showFolder(true);
+}
 
 void frmvqSelectFile::File1_Click()
 {

@@ -10,9 +10,12 @@ namespace lumpsums {
 
 namespace {
 
-QString textOf(const vb::Variant& v) { return v.isNull() ? QString() : vb::CStr(v); }
+QString textOf(const vb::Variant& v)
+{
+    return v.isNull() ? QString() : vb::CStr(v);
+}
 
-}  // namespace
+} // namespace
 
 void setItemFields(dao::Recordset& rs, const LumpSumItem& item)
 {
@@ -38,8 +41,8 @@ std::optional<float> amountOf(const QString& text)
         return std::nullopt;
     // Only the plain forms of an amount: no hexadecimal, no exponent, no date.
     for (QChar c : t)
-        if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.') && c != QLatin1Char('-')
-            && c != QLatin1Char('+'))
+        if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.') &&
+            c != QLatin1Char('-') && c != QLatin1Char('+'))
             return std::nullopt;
     const vb::Variant v(t);
     if (!vb::IsNumeric(v))
@@ -50,7 +53,7 @@ std::optional<float> amountOf(const QString& text)
             return std::nullopt;
         return f;
     } catch (const vb::RuntimeError&) {
-        return std::nullopt;  // too large for a single-precision number
+        return std::nullopt; // too large for a single-precision number
     }
 }
 
@@ -76,10 +79,17 @@ QDate cloneEndDay(const QDate& start, int code, const std::function<void()>& ste
     // Qt counts Monday 1 ... Sunday 7.
     int target = 0;
     switch (code) {
-    case 0: target = Qt::Friday; break;
-    case 1: target = Qt::Saturday; break;
-    case 2: target = Qt::Sunday; break;
-    default: return start;
+    case 0:
+        target = Qt::Friday;
+        break;
+    case 1:
+        target = Qt::Saturday;
+        break;
+    case 2:
+        target = Qt::Sunday;
+        break;
+    default:
+        return start;
     }
     QDate day = start;
     while (day.dayOfWeek() != target) {
@@ -90,9 +100,15 @@ QDate cloneEndDay(const QDate& start, int code, const std::function<void()>& ste
     return day;
 }
 
-QString displayDate(const QDate& day) { return day.toString(QStringLiteral("MM/dd/yyyy")); }
+QString displayDate(const QDate& day)
+{
+    return day.toString(QStringLiteral("MM/dd/yyyy"));
+}
 
-QString sortDate(const QDate& day) { return day.toString(QStringLiteral("yyyyMMdd")); }
+QString sortDate(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyyMMdd"));
+}
 
 CloneResult cloneItem(dao::Workspace& workspace, dao::Recordset& rs, const LumpSumItem& item,
                       const QDate& first, const QDate& last,
@@ -173,4 +189,4 @@ void saveJobSiteTag(dao::Recordset& settings, qint16 pathTag)
     settings.Update();
 }
 
-}  // namespace lumpsums
+} // namespace lumpsums

@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -41,8 +40,8 @@ struct LumpSumItem
     QString codeC;
     float amount = 0;
     QString unit;
-    QString date;      // FDATE: MM/DD/YYYY, or " " for none
-    QString sortDate;  // LDATE: YYYYMMDD, or eight blanks
+    QString date;     // FDATE: MM/DD/YYYY, or " " for none
+    QString sortDate; // LDATE: YYYYMMDD, or eight blanks
     QString serviceCode;
 };
 
@@ -97,7 +96,7 @@ struct JobSite
 {
     qint32 dbTag = 0;
     QString name;
-    QString folder;  // PathText trimmed
+    QString folder; // PathText trimmed
 };
 std::optional<JobSite> findJobSite(dao::Recordset& dbPaths, qint32 dbTag);
 
@@ -113,4 +112,4 @@ QString jobSiteRefusal(const JobSite& site);
 // (the row is added when the table is empty).
 void saveJobSiteTag(dao::Recordset& settings, qint16 pathTag);
 
-}  // namespace lumpsums
+} // namespace lumpsums

@@ -50,9 +50,12 @@ struct Column
 const Column kColumns[9] = {
     {"lblHINVNO", "Invoice No.", forms::vbCenter, "lblINVNO", 435, 1260, forms::vbCenter},
     {"LabelH2", " Description", forms::vbLeftJustify, "lblDESC", 1680, 3015, forms::vbLeftJustify},
-    {"lblHCCA", " Cost Code A", forms::vbLeftJustify, "lblCOSTCODEA", 4680, 1185, forms::vbLeftJustify},
-    {"lblHCCB", " Cost Code B", forms::vbLeftJustify, "lblCOSTCODEB", 5850, 1185, forms::vbLeftJustify},
-    {"lblHCCC", " Cost Code C", forms::vbLeftJustify, "lblCOSTCODEC", 7020, 1185, forms::vbLeftJustify},
+    {"lblHCCA", " Cost Code A", forms::vbLeftJustify, "lblCOSTCODEA", 4680, 1185,
+     forms::vbLeftJustify},
+    {"lblHCCB", " Cost Code B", forms::vbLeftJustify, "lblCOSTCODEB", 5850, 1185,
+     forms::vbLeftJustify},
+    {"lblHCCC", " Cost Code C", forms::vbLeftJustify, "lblCOSTCODEC", 7020, 1185,
+     forms::vbLeftJustify},
     {"Label2", "Amount", forms::vbCenter, "lblAMOUNT", 8190, 1050, forms::vbRightJustify},
     {"lblHUOM", "UOM", forms::vbCenter, "lblUOM", 9225, 525, forms::vbCenter},
     {"lblHDate", "Date", forms::vbCenter, "lblFDATE", 9735, 1035, forms::vbCenter},
@@ -67,10 +70,14 @@ struct Entry
     int align;
 };
 const Entry kEntries[9] = {
-    {"txtINVNO", 16, forms::vbCenter},        {"txtDESC", 35, forms::vbLeftJustify},
-    {"txtCOSTCODEA", 15, forms::vbLeftJustify}, {"txtCOSTCODEB", 15, forms::vbLeftJustify},
-    {"txtCOSTCODEC", 15, forms::vbLeftJustify}, {"txtAMOUNT", 12, forms::vbRightJustify},
-    {"txtUOM", 2, forms::vbCenter},           {"txtFDATE", 10, forms::vbCenter},
+    {"txtINVNO", 16, forms::vbCenter},
+    {"txtDESC", 35, forms::vbLeftJustify},
+    {"txtCOSTCODEA", 15, forms::vbLeftJustify},
+    {"txtCOSTCODEB", 15, forms::vbLeftJustify},
+    {"txtCOSTCODEC", 15, forms::vbLeftJustify},
+    {"txtAMOUNT", 12, forms::vbRightJustify},
+    {"txtUOM", 2, forms::vbCenter},
+    {"txtFDATE", 10, forms::vbCenter},
     {"txtLCODE", 10, forms::vbCenter},
 };
 
@@ -86,28 +93,31 @@ constexpr int kKeyD = 68;
 constexpr int kKeyE = 69;
 constexpr int kKeyX = 88;
 
-QString textOf(const dao::Field& f) { return vb::CStr(vqNullCheck(f)); }
+QString textOf(const dao::Field& f)
+{
+    return vb::CStr(vqNullCheck(f));
+}
 
-}  // namespace
+} // namespace
 
 // The job site's databases: its MAIN.mdb and the workstation's user settings.
 struct frmQOXLS01::SiteDatabases
 {
-    std::unique_ptr<DatabaseSession> main;  // wksMAIN
-    std::unique_ptr<DatabaseSession> user;  // wksUSER
+    std::unique_ptr<DatabaseSession> main; // wksMAIN
+    std::unique_ptr<DatabaseSession> user; // wksUSER
     dao::Recordset colist, joblist, groups[3], settings;
 
     ~SiteDatabases()
     {
-        for (dao::Recordset* rs : {&colist, &joblist, &groups[0], &groups[1], &groups[2], &settings})
+        for (dao::Recordset* rs :
+             {&colist, &joblist, &groups[0], &groups[1], &groups[2], &settings})
             *rs = dao::Recordset();
         main.reset();
         user.reset();
     }
 };
 
-frmQOXLS01::frmQOXLS01(QWidget* parent)
-    : forms::Form(parent)
+frmQOXLS01::frmQOXLS01(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXLS01"));
     setMdiChild(true);
@@ -126,7 +136,8 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
     zqCoJobNumber1->setToolTip(QStringLiteral("Click Here to Change the Company/Job Number Pair"));
     forms::Move(zqCoJobNumber1, 270, 180, 8175, 915);
 
-    lblCPathName = new forms::Label(this, QStringLiteral("lblCPathName"), QStringLiteral("Job Site:"));
+    lblCPathName =
+        new forms::Label(this, QStringLiteral("lblCPathName"), QStringLiteral("Job Site:"));
     lblCPathName->setWordWrap(false);
     forms::Move(lblCPathName, 270, 1245, 630, 240);
     lblPATHNAME = new forms::Label(this, QStringLiteral("lblPATHNAME"));
@@ -142,7 +153,8 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
     forms::setBackColor(lblTextDate, forms::vbWhite);
     forms::Move(lblTextDate, 9480, 1245, 2775, 255);
 
-    auto headerCell = [this](const QString& name, const QString& caption, int align, int left, int width) {
+    auto headerCell = [this](const QString& name, const QString& caption, int align, int left,
+                             int width) {
         auto* l = new forms::Label(this, name, caption);
         l->setAlignment(align);
         l->setBorderStyle(1);
@@ -155,8 +167,8 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
     forms::Label* headings[9];
     for (int c = 0; c < 9; ++c)
         headings[c] = headerCell(QString::fromLatin1(kColumns[c].heading),
-                                 QString::fromLatin1(kColumns[c].headingCaption), kColumns[c].headingAlign,
-                                 kColumns[c].left, kColumns[c].width);
+                                 QString::fromLatin1(kColumns[c].headingCaption),
+                                 kColumns[c].headingAlign, kColumns[c].left, kColumns[c].width);
     lblHINVNO = headings[0];
     LabelH2 = headings[1];
     lblHCCA = headings[2];
@@ -167,8 +179,9 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
     lblHDate = headings[7];
     lblHLCode = headings[8];
 
-    browse::LabelArray* cells[9] = {&lblINVNO,     &lblDESC,   &lblCOSTCODEA, &lblCOSTCODEB, &lblCOSTCODEC,
-                                    &lblAMOUNT,    &lblUOM,    &lblFDATE,     &lblLCODE};
+    browse::LabelArray* cells[9] = {&lblINVNO,     &lblDESC,      &lblCOSTCODEA,
+                                    &lblCOSTCODEB, &lblCOSTCODEC, &lblAMOUNT,
+                                    &lblUOM,       &lblFDATE,     &lblLCODE};
     for (int r = 0; r <= kLastRow; ++r) {
         const int top = kRowTop + r * kRowPitch;
         forms::Label* marker = lblRowStart.create(r, this, QStringLiteral("lblRowStart"));
@@ -198,8 +211,8 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
     const int tops[7] = {1650, 1935, 2220, 2505, 4290, 4575, 4860};
     m_bar.place(12060, 240, tops, 285, 1770);
 
-    forms::TextBox** boxes[9] = {&txtINVNO, &txtDESC,  &txtCOSTCODEA, &txtCOSTCODEB, &txtCOSTCODEC,
-                                 &txtAMOUNT, &txtUOM, &txtFDATE,     &txtLCODE};
+    forms::TextBox** boxes[9] = {&txtINVNO,  &txtDESC, &txtCOSTCODEA, &txtCOSTCODEB, &txtCOSTCODEC,
+                                 &txtAMOUNT, &txtUOM,  &txtFDATE,     &txtLCODE};
     for (int c = 0; c < 9; ++c) {
         auto* box = new forms::TextBox(this, QString::fromLatin1(kEntries[c].name));
         box->setMaxLength(kEntries[c].maxLength);
@@ -219,7 +232,8 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
     cmdAdd = button(QStringLiteral("cmdAdd"), QStringLiteral("&Add"), 225, 735);
     cmdEdit = button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), 1065, 735);
     cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), 1905, 735);
-    cmdDBSelect = button(QStringLiteral("cmdDBSelect"), QStringLiteral("&Select Job Site"), 2745, 1425);
+    cmdDBSelect =
+        button(QStringLiteral("cmdDBSelect"), QStringLiteral("&Select Job Site"), 2745, 1425);
     cmdClone = button(QStringLiteral("cmdClone"), QStringLiteral("&Clone"), 4275, 630);
     cmdClone->setToolTip(QStringLiteral("Clone a Lump Sum Item for the Week"));
     zqErrorBox1 = new controls::zqErrorBox(this, QStringLiteral("zqErrorBox1"));
@@ -234,18 +248,19 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
                        static_cast<QWidget*>(cmdDelete), static_cast<QWidget*>(cmdDBSelect),
                        static_cast<QWidget*>(cmdClone)})
         b->setFocusPolicy(Qt::ClickFocus);
-    setTabOrder({hsbMAIN, txtINVNO, txtDESC, txtCOSTCODEA, txtCOSTCODEB, txtCOSTCODEC, txtAMOUNT, txtUOM,
-                 txtFDATE, txtLCODE, cmdUpdate, cmdExit, zqCoJobNumber1});
+    setTabOrder({hsbMAIN, txtINVNO, txtDESC, txtCOSTCODEA, txtCOSTCODEB, txtCOSTCODEC, txtAMOUNT,
+                 txtUOM, txtFDATE, txtLCODE, cmdUpdate, cmdExit, zqCoJobNumber1});
     setCancelButton(cmdExit);
 
     m_cells = std::make_unique<browse::BrowseLabels>(
-        std::vector<const browse::LabelArray*>{&lblINVNO, &lblDESC, &lblCOSTCODEA, &lblCOSTCODEB, &lblCOSTCODEC,
-                                               &lblAMOUNT, &lblUOM, &lblFDATE, &lblLCODE},
+        std::vector<const browse::LabelArray*>{&lblINVNO, &lblDESC, &lblCOSTCODEA, &lblCOSTCODEB,
+                                               &lblCOSTCODEC, &lblAMOUNT, &lblUOM, &lblFDATE,
+                                               &lblLCODE},
         &lblRowStart);
     browse::BrowseOptions o;
     o.rows = kLastRow + 1;
     o.marks = browse::BrowseMarks::markerColumn();
-    o.blankTestColumn = 0;  // a row whose invoice number is blank takes no click
+    o.blankTestColumn = 0; // a row whose invoice number is blank takes no click
     o.clickOnCurrent = browse::ClickOnCurrent::Action;
     m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
     m_list->showRecordInRow = [this](int row) { showItem(row); };
@@ -285,7 +300,10 @@ frmQOXLS01::frmQOXLS01(QWidget* parent)
     onChange(txtCOSTCODEC, [this] { costCodeChanged(txtCOSTCODEC, 2); });
 }
 
-frmQOXLS01::~frmQOXLS01() { release(); }
+frmQOXLS01::~frmQOXLS01()
+{
+    release();
+}
 
 // ---- load and unload --------------------------------------------------------------
 
@@ -296,11 +314,12 @@ void frmQOXLS01::Form_Load()
     m_entryActive = false;
     setKeyPreview(true);
     try {
-        m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"),
-                                                  vqDatabasePath(strDATAPATH, QStringLiteral("ZULQOX.MDB")));
+        m_qox = std::make_unique<DatabaseSession>(
+            QStringLiteral("wksQOX"), vqDatabasePath(strDATAPATH, QStringLiteral("ZULQOX.MDB")));
         m_settings = m_qox->openTable(QStringLiteral("QOXSETTINGS"));
         m_rs = m_qox->openTable(kTable, kIndex);
-        m_paths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"), QStringLiteral("DBPATHS.MDB"));
+        m_paths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"),
+                                                    QStringLiteral("DBPATHS.MDB"));
         m_dbPaths = m_paths->openTable(QStringLiteral("DBPATHS"));
 
         m_focusField = 1;
@@ -308,8 +327,8 @@ void frmQOXLS01::Form_Load()
         m_mode = kBlank;
         setCancelButton(cmdExit);
         cmdUpdate->setVisible(false);
-        for (forms::TextBox* box : {txtINVNO, txtDESC, txtCOSTCODEA, txtCOSTCODEB, txtCOSTCODEC, txtAMOUNT,
-                                    txtUOM, txtFDATE, txtLCODE})
+        for (forms::TextBox* box : {txtINVNO, txtDESC, txtCOSTCODEA, txtCOSTCODEB, txtCOSTCODEC,
+                                    txtAMOUNT, txtUOM, txtFDATE, txtLCODE})
             box->setVisible(false);
         zqErrorBox1->setVisible(false);
         m_list->intLastRow = kLastRow;
@@ -325,7 +344,8 @@ void frmQOXLS01::Form_Load()
     } catch (...) {
         const CaughtError e = vqCaughtError();
         setKeyPreview(false);
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXLS01"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXLS01"), QString::number(e.number),
+                        e.description);
     }
 }
 
@@ -333,7 +353,8 @@ void frmQOXLS01::Form_Load()
 void frmQOXLS01::Form_Activate()
 {
     QWidget* active = ActiveControl();
-    const bool inPair = active && (active == zqCoJobNumber1 || zqCoJobNumber1->isAncestorOf(active));
+    const bool inPair =
+        active && (active == zqCoJobNumber1 || zqCoJobNumber1->isAncestorOf(active));
     if (bolQOXOpen && m_mode == kBlank && !inPair)
         focusList();
 }
@@ -374,7 +395,8 @@ std::unique_ptr<frmQOXLS01::SiteDatabases> frmQOXLS01::openSiteDatabases(const Q
     s->joblist = s->main->openTable(QStringLiteral("JOBLIST"));
     for (int g = 0; g < 3; ++g)
         s->groups[g] = s->main->openTable(QString::fromLatin1(kGroupTables[g]));
-    s->user = std::make_unique<DatabaseSession>(QStringLiteral("wksUSER"), QStringLiteral("C:\\ZULUSER\\ZULUSER.MDB"));
+    s->user = std::make_unique<DatabaseSession>(QStringLiteral("wksUSER"),
+                                                QStringLiteral("C:\\ZULUSER\\ZULUSER.MDB"));
     s->settings = s->user->openTable(QStringLiteral("BOQSETTINGS"));
     return s;
 }
@@ -464,12 +486,14 @@ void frmQOXLS01::LoadCoJob()
         if (!companies.NoMatch()) {
             dao::Recordset& jobs = m_site->joblist;
             jobs.setIndex(QStringLiteral("JOBLIST"));
-            jobs.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company), vb::Variant(m_job)});
+            jobs.Seek(QStringLiteral("="),
+                      {vb::Variant::fromInteger(m_company), vb::Variant(m_job)});
             if (!jobs.NoMatch()) {
                 forms::Label* headings[3] = {lblHCCA, lblHCCB, lblHCCC};
                 for (int g = 0; g < 3; ++g) {
                     const QString letter = QString::fromLatin1(kGroupLetters[g]);
-                    m_groups[g].size = vb::CInt(vqNullCheck(jobs.Fields(QStringLiteral("CCSIZE") + letter)));
+                    m_groups[g].size =
+                        vb::CInt(vqNullCheck(jobs.Fields(QStringLiteral("CCSIZE") + letter)));
                     m_groups[g].name = textOf(jobs.Fields(QStringLiteral("CCNAME") + letter));
                     m_groups[g].type = textOf(jobs.Fields(QStringLiteral("CCTYPE") + letter));
                     headings[g]->setCaption(kBlank + vb::Trim(m_groups[g].name));
@@ -480,7 +504,10 @@ void frmQOXLS01::LoadCoJob()
     l.LoadList();
 }
 
-bool frmQOXLS01::InRange() { return m_list->InRange(); }
+bool frmQOXLS01::InRange()
+{
+    return m_list->InRange();
+}
 
 // After a save, a delete or a clone: the table is read afresh and the page
 // drawn around the current item. A refresh asked for while one runs waits
@@ -525,8 +552,10 @@ void frmQOXLS01::pairLostFocus()
     if (m_job == m_savedJob && m_company == m_savedCompany)
         return;
     if (m_site) {
-        zulSaveUserSetting(m_site->settings, m_dbTag, QStringLiteral("CONOPAIR"), vb::Variant::fromInteger(m_company));
-        zulSaveUserSetting(m_site->settings, m_dbTag, QStringLiteral("JOBNOPAIR"), vb::Variant(m_job));
+        zulSaveUserSetting(m_site->settings, m_dbTag, QStringLiteral("CONOPAIR"),
+                           vb::Variant::fromInteger(m_company));
+        zulSaveUserSetting(m_site->settings, m_dbTag, QStringLiteral("JOBNOPAIR"),
+                           vb::Variant(m_job));
     }
     m_savedCompany = m_company;
     m_savedJob = m_job;
@@ -536,7 +565,8 @@ void frmQOXLS01::pairLostFocus()
         LoadCoJob();
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        vqErrorMessage(QStringLiteral("LoadCoJob"), QString::number(e.number), e.description, false);
+        vqErrorMessage(QStringLiteral("LoadCoJob"), QString::number(e.number), e.description,
+                       false);
     }
 }
 
@@ -553,7 +583,8 @@ void frmQOXLS01::showItem(int row)
     // The stored single-precision value itself is rounded to cents (1,234,567.875
     // shows 1,234,567.88), not its shortest single-precision text.
     const double amount = vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT"))));
-    lblAMOUNT(row)->setCaption(vb::Format(vb::Variant::fromDouble(amount), QStringLiteral("#,###,###.00")) + kBlank);
+    lblAMOUNT(row)->setCaption(
+        vb::Format(vb::Variant::fromDouble(amount), QStringLiteral("#,###,###.00")) + kBlank);
     lblUOM(row)->setCaption(textOf(rs.Fields(QStringLiteral("UOM"))));
     lblFDATE(row)->setCaption(textOf(rs.Fields(QStringLiteral("FDATE"))));
     lblLCODE(row)->setCaption(textOf(rs.Fields(QStringLiteral("LCODE"))));
@@ -616,7 +647,10 @@ void frmQOXLS01::rowClicked(int row, int fieldId)
     m_list->SelectRow(row);
 }
 
-void frmQOXLS01::focusList() { forms::SetFocus(hsbMAIN); }
+void frmQOXLS01::focusList()
+{
+    forms::SetFocus(hsbMAIN);
+}
 
 // ---- the guard, delete, clone, exit -----------------------------------------------
 
@@ -627,8 +661,9 @@ bool frmQOXLS01::CheckAction(const QString& mode)
         return true;
     }
     if (mode != QLatin1String("A") && vqIsBlank(m_list->strCurBookmark)) {
-        vb::MsgBox(QStringLiteral("Highlighted Browse Bar Must be on a Current Record to Continue."),
-                   vb::vbInformation + vb::vbOKOnly, QStringLiteral("No Active Record."));
+        vb::MsgBox(
+            QStringLiteral("Highlighted Browse Bar Must be on a Current Record to Continue."),
+            vb::vbInformation + vb::vbOKOnly, QStringLiteral("No Active Record."));
         focusList();
         return true;
     }
@@ -644,16 +679,18 @@ void frmQOXLS01::cmdDelete_Click()
     browse::BrowseList& l = *m_list;
     try {
         m_rs.setIndex(kIndex);
-        const QString neighbour =
-            vqNextBookmark(m_rs, l.strCurBookmark,
-                           {{vb::Variant::fromInteger(m_pathTag), m_rs.Fields(QStringLiteral("PATHTAG"))},
-                            {vb::Variant::fromInteger(m_company), m_rs.Fields(QStringLiteral("CONO"))},
-                            {vb::Variant(m_job), m_rs.Fields(QStringLiteral("JOBNO"))}});
+        const QString neighbour = vqNextBookmark(
+            m_rs, l.strCurBookmark,
+            {{vb::Variant::fromInteger(m_pathTag), m_rs.Fields(QStringLiteral("PATHTAG"))},
+             {vb::Variant::fromInteger(m_company), m_rs.Fields(QStringLiteral("CONO"))},
+             {vb::Variant(m_job), m_rs.Fields(QStringLiteral("JOBNO"))}});
         l.positionOn(l.strCurBookmark);
-        const QString prompt = QStringLiteral("OK to Delete Lump Sum Item: ")
-                               + vb::Trim(textOf(m_rs.Fields(QStringLiteral("INVNO")))) + kBlank
-                               + vb::Trim(textOf(m_rs.Fields(QStringLiteral("Desc")))) + QStringLiteral("?");
-        if (vb::MsgBox(prompt, vb::vbQuestion + vb::vbOKCancel, QStringLiteral("Confirm Delete")) == vb::vbOK) {
+        const QString prompt = QStringLiteral("OK to Delete Lump Sum Item: ") +
+                               vb::Trim(textOf(m_rs.Fields(QStringLiteral("INVNO")))) + kBlank +
+                               vb::Trim(textOf(m_rs.Fields(QStringLiteral("Desc")))) +
+                               QStringLiteral("?");
+        if (vb::MsgBox(prompt, vb::vbQuestion + vb::vbOKCancel, QStringLiteral("Confirm Delete")) ==
+            vb::vbOK) {
             m_rs.Delete();
             l.strCurBookmark = neighbour;
             RefreshList();
@@ -716,9 +753,10 @@ void frmQOXLS01::cmdDBSelect_Click()
     if (!bolQOXOpen || m_mode != kBlank)
         return;
     const QString bookmark =
-        vqSearch(QStringLiteral(" "), QStringLiteral("DBPATHS"), QStringLiteral("DBPATHS"), QStringLiteral("DBPATHS"),
-                 QStringLiteral("Search Job Sites"), kBlank, QStringLiteral("PATHNAME|PATHTEXT"),
-                 QStringLiteral("C|C"), QStringLiteral("16|70"), QStringLiteral("Job Sites|Location"),
+        vqSearch(QStringLiteral(" "), QStringLiteral("DBPATHS"), QStringLiteral("DBPATHS"),
+                 QStringLiteral("DBPATHS"), QStringLiteral("Search Job Sites"), kBlank,
+                 QStringLiteral("PATHNAME|PATHTEXT"), QStringLiteral("C|C"),
+                 QStringLiteral("16|70"), QStringLiteral("Job Sites|Location"),
                  QStringLiteral("1800|6000"), QStringLiteral("0|0"), 0);
     if (vqIsBlank(bookmark)) {
         focusList();
@@ -745,8 +783,9 @@ void frmQOXLS01::cmdDBSelect_Click()
         databases = openSiteDatabases(site.folder);
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        vb::MsgBox(QStringLiteral("Cannot Open Job Site: ") + vb::Trim(site.name) + QStringLiteral("\r\n\r\nError Number: ")
-                       + QString::number(e.number) + QStringLiteral("\r\n\r\nError: ") + e.description,
+        vb::MsgBox(QStringLiteral("Cannot Open Job Site: ") + vb::Trim(site.name) +
+                       QStringLiteral("\r\n\r\nError Number: ") + QString::number(e.number) +
+                       QStringLiteral("\r\n\r\nError: ") + e.description,
                    vb::vbCritical + vb::vbOKOnly, title);
         focusList();
         return;
@@ -758,7 +797,8 @@ void frmQOXLS01::cmdDBSelect_Click()
         LoadCoJob();
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        vqErrorMessage(QStringLiteral("cmdDBSelect_Click"), QString::number(e.number), e.description, false);
+        vqErrorMessage(QStringLiteral("cmdDBSelect_Click"), QString::number(e.number),
+                       e.description, false);
     }
     focusList();
 }
@@ -767,8 +807,8 @@ void frmQOXLS01::cmdDBSelect_Click()
 
 forms::TextBox* frmQOXLS01::fieldById(int id) const
 {
-    forms::TextBox* const boxes[9] = {txtINVNO, txtDESC, txtCOSTCODEA, txtCOSTCODEB, txtCOSTCODEC,
-                                      txtAMOUNT, txtUOM, txtFDATE, txtLCODE};
+    forms::TextBox* const boxes[9] = {txtINVNO,  txtDESC, txtCOSTCODEA, txtCOSTCODEB, txtCOSTCODEC,
+                                      txtAMOUNT, txtUOM,  txtFDATE,     txtLCODE};
     return id >= 1 && id <= 9 ? boxes[id - 1] : nullptr;
 }
 
@@ -795,7 +835,8 @@ void frmQOXLS01::cmdAdd_Click()
     } catch (...) {
         const CaughtError e = vqCaughtError();
         m_mode = kBlank;
-        vqErrorMessage(QStringLiteral("PrepareAddRow"), QString::number(e.number), e.description, false);
+        vqErrorMessage(QStringLiteral("PrepareAddRow"), QString::number(e.number), e.description,
+                       false);
         RefreshList();
         focusList();
         return;
@@ -819,7 +860,8 @@ void frmQOXLS01::cmdEdit_Click()
         txtCOSTCODEA->setText(textOf(m_rs.Fields(QStringLiteral("COSTCODEA"))));
         txtCOSTCODEB->setText(textOf(m_rs.Fields(QStringLiteral("COSTCODEB"))));
         txtCOSTCODEC->setText(textOf(m_rs.Fields(QStringLiteral("COSTCODEC"))));
-        txtAMOUNT->setText(lumpsums::amountEntryText(vb::CSng(vqNullCheck(m_rs.Fields(QStringLiteral("AMOUNT"))))));
+        txtAMOUNT->setText(lumpsums::amountEntryText(
+            vb::CSng(vqNullCheck(m_rs.Fields(QStringLiteral("AMOUNT"))))));
         txtUOM->setText(textOf(m_rs.Fields(QStringLiteral("UOM"))));
         txtFDATE->setText(textOf(m_rs.Fields(QStringLiteral("FDATE"))));
         txtLCODE->setText(textOf(m_rs.Fields(QStringLiteral("LCODE"))));
@@ -900,7 +942,8 @@ void frmQOXLS01::checkField(forms::TextBox* box)
         vqClearFieldError(*zqErrorBox1, kFieldColour, box, lumpsums::FieldUnit);
     } else if (box == txtFDATE) {
         if (vqIsBlank(vqFormatDate(txtFDATE->text(), 0, 0)))
-            vqShowFieldError(*zqErrorBox1, kErrorColour, box, lumpsums::FieldDate, QStringLiteral("Invalid Date"));
+            vqShowFieldError(*zqErrorBox1, kErrorColour, box, lumpsums::FieldDate,
+                             QStringLiteral("Invalid Date"));
         else
             vqClearFieldError(*zqErrorBox1, kFieldColour, box, lumpsums::FieldDate);
     } else if (box == txtLCODE) {
@@ -913,7 +956,8 @@ void frmQOXLS01::checkField(forms::TextBox* box)
 bool frmQOXLS01::checkAmount()
 {
     if (!lumpsums::amountOf(txtAMOUNT->text())) {
-        vqShowFieldError(*zqErrorBox1, kErrorColour, txtAMOUNT, lumpsums::FieldAmount, QStringLiteral("Invalid Amount"));
+        vqShowFieldError(*zqErrorBox1, kErrorColour, txtAMOUNT, lumpsums::FieldAmount,
+                         QStringLiteral("Invalid Amount"));
         return false;
     }
     vqClearFieldError(*zqErrorBox1, kFieldColour, txtAMOUNT, lumpsums::FieldAmount);
@@ -924,21 +968,23 @@ void frmQOXLS01::checkCostCode(forms::TextBox* box, int group)
 {
     const qint16 id = static_cast<qint16>(lumpsums::FieldCodeA + group);
     if (vqIsSearchKey(box->text(), true) || vqIsBlank(box->text()))
-        return;  // a fault listed earlier stays listed
+        return; // a fault listed earlier stays listed
     const Group& g = m_groups[group];
     box->setText(vqFormatCode(box->text(), g.type, g.size));
     bool found = false;
     if (m_site) {
         dao::Recordset& codes = m_site->groups[group];
         codes.setIndex(QString::fromLatin1(kGroupTables[group]));
-        codes.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company), vb::Variant(m_job), vb::Variant(box->text())});
+        codes.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company), vb::Variant(m_job),
+                                         vb::Variant(box->text())});
         found = !codes.NoMatch();
     }
     if (found)
         vqClearFieldError(*zqErrorBox1, kFieldColour, box, id);
     else
         vqShowFieldError(*zqErrorBox1, kErrorColour, box, id,
-                         QStringLiteral("Cannot Find ") + g.name + QStringLiteral(": ") + vb::Trim(box->text()));
+                         QStringLiteral("Cannot Find ") + g.name + QStringLiteral(": ") +
+                             vb::Trim(box->text()));
 }
 
 void frmQOXLS01::costCodeChanged(forms::TextBox* box, int group)
@@ -949,9 +995,15 @@ void frmQOXLS01::costCodeChanged(forms::TextBox* box, int group)
     Group& g = m_groups[group];
     QString bookmark;
     switch (group) {
-    case 0: bookmark = zulSearchCCA(m_folder, m_company, m_job, g.name, true); break;
-    case 1: bookmark = zulSearchCCB(m_folder, m_company, m_job, g.name); break;
-    default: bookmark = zulSearchCCC(m_folder, m_company, m_job, g.name); break;
+    case 0:
+        bookmark = zulSearchCCA(m_folder, m_company, m_job, g.name, true);
+        break;
+    case 1:
+        bookmark = zulSearchCCB(m_folder, m_company, m_job, g.name);
+        break;
+    default:
+        bookmark = zulSearchCCC(m_folder, m_company, m_job, g.name);
+        break;
     }
     if (vqNotBlank(bookmark) && m_site) {
         try {
@@ -1016,7 +1068,8 @@ void frmQOXLS01::cmdUpdate_Click()
             // No edit was open.
         }
         // Nothing was written; the entry stays open to be changed or cancelled.
-        vqErrorMessage(QStringLiteral("cmdUpdate_Click"), QString::number(e.number), e.description, false);
+        vqErrorMessage(QStringLiteral("cmdUpdate_Click"), QString::number(e.number), e.description,
+                       false);
         forms::SetFocus(txtINVNO);
         return;
     }

@@ -18,13 +18,12 @@
 #include "platform/forms/Form.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace controls {
 class zqCoJobNumber;
 class zqErrorBox;
-}  // namespace controls
+} // namespace controls
 
 class frmQOXLS01 : public forms::Form
 {
@@ -35,8 +34,8 @@ public:
     ~frmQOXLS01() override;
 
     // Set by the opener before the window loads.
-    QString strDATAPATH;  // the data folder (holds ZULQOX.MDB)
-    QString strINVNO;     // an invoice to start at; the main window leaves it blank
+    QString strDATAPATH; // the data folder (holds ZULQOX.MDB)
+    QString strINVNO;    // an invoice to start at; the main window leaves it blank
 
     controls::zqCoJobNumber* zqCoJobNumber1;
     forms::Label* lblCPathName;
@@ -119,7 +118,7 @@ private:
         QString name;
         QString type;
         qint16 size = 15;
-        QString lastChosen;  // the code last chosen in the group's search
+        QString lastChosen; // the code last chosen in the group's search
     };
     struct SiteDatabases;
 
@@ -157,9 +156,9 @@ private:
     void cmdUpdate_Click();
     void cmdExit_Click();
 
-    std::unique_ptr<DatabaseSession> m_qox;    // wksQOX: ZULQOX.MDB
-    std::unique_ptr<DatabaseSession> m_paths;  // wksDBPATHS: DBPATHS.MDB
-    std::unique_ptr<SiteDatabases> m_site;     // wksMAIN and wksUSER of the job site
+    std::unique_ptr<DatabaseSession> m_qox;   // wksQOX: ZULQOX.MDB
+    std::unique_ptr<DatabaseSession> m_paths; // wksDBPATHS: DBPATHS.MDB
+    std::unique_ptr<SiteDatabases> m_site;    // wksMAIN and wksUSER of the job site
     dao::Recordset m_settings;
     dao::Recordset m_rs;
     dao::Recordset m_dbPaths;
@@ -179,7 +178,7 @@ private:
     qint16 m_weekEndCode = 2;
     QString m_mode = QStringLiteral(" ");
     int m_focusField = 1;
-    int m_addRow = 0;  // the row a new item is entered on
+    int m_addRow = 0; // the row a new item is entered on
     int m_entryTop = kParkedTop;
     bool m_entryActive = false;
     QString m_defaultUnit = QStringLiteral("EA");

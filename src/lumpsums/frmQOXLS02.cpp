@@ -20,15 +20,20 @@ const qint32 kCaptionBack = forms::RGB(0xFF, 0xFF, 0x80);
 const qint32 kValueBack = forms::RGB(0xE0, 0xE0, 0xE0);
 const QString kNote = QStringLiteral("Note: You can Use +/- keys to change dates.");
 
-QString textOf(const dao::Field& f) { return vb::CStr(vqNullCheck(f)); }
+QString textOf(const dao::Field& f)
+{
+    return vb::CStr(vqNullCheck(f));
+}
 
 // The day of a date text the check has passed (MM/DD/YYYY).
-QDate dayOf(const QString& text) { return vb::toQDate(vb::CDate(vb::Variant(vb::Trim(text)))); }
+QDate dayOf(const QString& text)
+{
+    return vb::toQDate(vb::CDate(vb::Variant(vb::Trim(text))));
+}
 
-}  // namespace
+} // namespace
 
-frmQOXLS02::frmQOXLS02(QWidget* parent)
-    : forms::Form(parent)
+frmQOXLS02::frmQOXLS02(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXLS02"));
     setWindowTitle(QStringLiteral(" Clone a Lump Sum Item"));
@@ -38,8 +43,8 @@ frmQOXLS02::frmQOXLS02(QWidget* parent)
     forms::setBackColor(this, kGrey);
     forms::setFont(this, QStringLiteral("MS Sans Serif"), 8.25);
 
-    auto label = [this](const QString& name, const QString& caption, qint32 back, int left, int top, int width,
-                        int height = 255) {
+    auto label = [this](const QString& name, const QString& caption, qint32 back, int left, int top,
+                        int width, int height = 255) {
         auto* l = new forms::Label(this, name, caption);
         if (back >= 0) {
             l->setAutoFillBackground(true);
@@ -48,22 +53,29 @@ frmQOXLS02::frmQOXLS02(QWidget* parent)
         forms::Move(l, left, top, width, height);
         return l;
     };
-    lblCloneItem = label(QStringLiteral("lblCloneItem"), QStringLiteral("Lump Sum Item to be Cloned"), -1, 210, 165, 4230);
+    lblCloneItem = label(QStringLiteral("lblCloneItem"),
+                         QStringLiteral("Lump Sum Item to be Cloned"), -1, 210, 165, 4230);
     forms::setFont(lblCloneItem, QStringLiteral("MS Sans Serif"), 8.25, true);
-    lblHINVNO = label(QStringLiteral("lblHINVNO"), QStringLiteral("Invoice No.:"), kCaptionBack, 210, 570, 1050);
+    lblHINVNO = label(QStringLiteral("lblHINVNO"), QStringLiteral("Invoice No.:"), kCaptionBack,
+                      210, 570, 1050);
     lblINVNO = label(QStringLiteral("lblINVNO"), QString(), kValueBack, 1290, 570, 855);
-    lblHDESC = label(QStringLiteral("lblHDESC"), QStringLiteral("Description:"), kCaptionBack, 210, 930, 1050);
+    lblHDESC = label(QStringLiteral("lblHDESC"), QStringLiteral("Description:"), kCaptionBack, 210,
+                     930, 1050);
     lblDESC = label(QStringLiteral("lblDESC"), QString(), kValueBack, 1290, 930, 4725);
-    lblHFDATE = label(QStringLiteral("lblHFDATE"), QStringLiteral("Date:"), kCaptionBack, 210, 1290, 1050);
+    lblHFDATE =
+        label(QStringLiteral("lblHFDATE"), QStringLiteral("Date:"), kCaptionBack, 210, 1290, 1050);
     lblFDATE = label(QStringLiteral("lblFDATE"), QString(), kValueBack, 1290, 1290, 1215);
     lblFDATEText = label(QStringLiteral("lblFDATEText"), QString(), kValueBack, 2565, 1290, 3450);
-    lblDateRange = label(QStringLiteral("lblDateRange"), QStringLiteral("Date Range for Cloning Process"), -1, 210, 1785, 4230);
+    lblDateRange = label(QStringLiteral("lblDateRange"),
+                         QStringLiteral("Date Range for Cloning Process"), -1, 210, 1785, 4230);
     forms::setFont(lblDateRange, QStringLiteral("MS Sans Serif"), 8.25, true);
-    lblStartDate = label(QStringLiteral("lblStartDate"), QStringLiteral("Starting Date:"), kCaptionBack, 210, 2235, 1050);
+    lblStartDate = label(QStringLiteral("lblStartDate"), QStringLiteral("Starting Date:"),
+                         kCaptionBack, 210, 2235, 1050);
     txtStartDate = new forms::TextBox(this, QStringLiteral("txtStartDate"));
     forms::Move(txtStartDate, 1290, 2235, 1215, 285);
     lblStartText = label(QStringLiteral("lblStartText"), QString(), kValueBack, 2595, 2250, 3420);
-    lblEndDate = label(QStringLiteral("lblEndDate"), QStringLiteral("Ending Date:"), kCaptionBack, 210, 2595, 1050);
+    lblEndDate = label(QStringLiteral("lblEndDate"), QStringLiteral("Ending Date:"), kCaptionBack,
+                       210, 2595, 1050);
     txtEndDate = new forms::TextBox(this, QStringLiteral("txtEndDate"));
     forms::Move(txtEndDate, 1290, 2595, 1215, 285);
     lblEndText = label(QStringLiteral("lblEndText"), QString(), kValueBack, 2595, 2595, 3420);
@@ -84,7 +96,10 @@ frmQOXLS02::frmQOXLS02(QWidget* parent)
     onClick(cmdExit, [this] { cmdExit_Click(); });
 }
 
-frmQOXLS02::~frmQOXLS02() { release(); }
+frmQOXLS02::~frmQOXLS02()
+{
+    release();
+}
 
 frmQOXLS02& frmQOXLS02::instance()
 {
@@ -109,8 +124,8 @@ void frmQOXLS02::Form_Load()
     m_cycle.setFieldCheck([this](int field) { checkDate(field); });
     setCancelButton(cmdExit);
     try {
-        m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"),
-                                                  vqDatabasePath(strDATAPATH, QStringLiteral("ZULQOX.MDB")));
+        m_qox = std::make_unique<DatabaseSession>(
+            QStringLiteral("wksQOX"), vqDatabasePath(strDATAPATH, QStringLiteral("ZULQOX.MDB")));
         m_rs = m_qox->openTable(QStringLiteral("LUMPSUM"));
         m_rs.setBookmark(strLSBookmark);
         m_company = vb::CInt(vqNullCheck(m_rs.Fields(QStringLiteral("CONO"))));
@@ -129,7 +144,8 @@ void frmQOXLS02::Form_Load()
         txtStartDate->setText(startText);
         lblStartText->setCaption(vqDateText(startText));
 
-        const QDate end = lumpsums::cloneEndDay(vb::toQDate(start), intCLONEDOW, [] { forms::DoEvents(); });
+        const QDate end =
+            lumpsums::cloneEndDay(vb::toQDate(start), intCLONEDOW, [] { forms::DoEvents(); });
         const QString endText = vqFormatDate(vb::shortDateText(vb::fromQDate(end)), 0, 0);
         txtEndDate->setText(endText);
         lblEndText->setCaption(vqDateText(endText));
@@ -139,7 +155,8 @@ void frmQOXLS02::Form_Load()
         const CaughtError e = vqCaughtError();
         release();
         m_cycle.setLoadFailed();
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXLS02"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXLS02"), QString::number(e.number),
+                        e.description);
     }
 }
 
@@ -177,7 +194,8 @@ void frmQOXLS02::checkDate(int field)
     m_cycle.beginCheck();
     const QString date = vqFormatDate(box->text(), 0, 0);
     if (vqIsBlank(date)) {
-        m_cycle.fail(QStringLiteral("Invalid Date: ") + vb::Trim(box->text()), QStringLiteral("Invalid Date"), field);
+        m_cycle.fail(QStringLiteral("Invalid Date: ") + vb::Trim(box->text()),
+                     QStringLiteral("Invalid Date"), field);
         return;
     }
     box->setText(date);
@@ -225,7 +243,8 @@ void frmQOXLS02::cmdClone_Click()
         item.serviceCode = textOf(m_rs.Fields(QStringLiteral("LCODE")));
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        vqErrorMessage(QStringLiteral("cmdClone_Click"), QString::number(e.number), e.description, false);
+        vqErrorMessage(QStringLiteral("cmdClone_Click"), QString::number(e.number), e.description,
+                       false);
         return;
     }
     item.company = m_company;
@@ -233,15 +252,16 @@ void frmQOXLS02::cmdClone_Click()
     item.invoice = m_invoice;
     item.description = m_description;
 
-    const lumpsums::CloneResult r =
-        lumpsums::cloneItem(m_qox->workspace(), m_rs, item, first, last, [this](const QString& day) {
+    const lumpsums::CloneResult r = lumpsums::cloneItem(
+        m_qox->workspace(), m_rs, item, first, last, [this](const QString& day) {
             lblNote->setCaption(QStringLiteral("Processing Date: ") + day);
             lblNote->repaint();
         });
     if (!r.ok) {
         lblNote->setCaption(kNote);
-        vb::MsgBox(QStringLiteral("Cannot Clone. No Item Was Written.\r\n\r\nError Number: ") + QString::number(r.errorNumber)
-                       + QStringLiteral("\r\n\r\nError: ") + r.description,
+        vb::MsgBox(QStringLiteral("Cannot Clone. No Item Was Written.\r\n\r\nError Number: ") +
+                       QString::number(r.errorNumber) + QStringLiteral("\r\n\r\nError: ") +
+                       r.description,
                    vb::vbCritical + vb::vbOKOnly, QStringLiteral("Clone Failed"));
         return;
     }

@@ -11,7 +11,6 @@
 
 #include <QDate>
 #include <QString>
-
 #include <memory>
 
 class frmQOXLS02 : public forms::Form
@@ -66,7 +65,7 @@ private:
     void cmdExit_Click();
     void release();
 
-    std::unique_ptr<DatabaseSession> m_qox;  // wksQOX: ZULQOX.MDB
+    std::unique_ptr<DatabaseSession> m_qox; // wksQOX: ZULQOX.MDB
     dao::Recordset m_rs;
     bool bolDBOpen = false;
     // The date box the user is in (1 start, 2 end) and whether its check passed.

@@ -10,10 +10,14 @@ namespace invoicereg {
 const QList<InvoiceType>& invoiceTypes()
 {
     static const QList<InvoiceType> types = {
-        {QStringLiteral("L"), QStringLiteral("Labor")},      {QStringLiteral("M"), QStringLiteral("Materials")},
-        {QStringLiteral("E"), QStringLiteral("Equipment")},  {QStringLiteral("P"), QStringLiteral("Per Diem")},
-        {QStringLiteral("C"), QStringLiteral("Camp Costs")}, {QStringLiteral("S"), QStringLiteral("Lump Sum")},
-        {QStringLiteral("B"), QStringLiteral("Bonuses")},    {QStringLiteral("A"), QStringLiteral("Accounts Payable")},
+        {QStringLiteral("L"), QStringLiteral("Labor")},
+        {QStringLiteral("M"), QStringLiteral("Materials")},
+        {QStringLiteral("E"), QStringLiteral("Equipment")},
+        {QStringLiteral("P"), QStringLiteral("Per Diem")},
+        {QStringLiteral("C"), QStringLiteral("Camp Costs")},
+        {QStringLiteral("S"), QStringLiteral("Lump Sum")},
+        {QStringLiteral("B"), QStringLiteral("Bonuses")},
+        {QStringLiteral("A"), QStringLiteral("Accounts Payable")},
     };
     return types;
 }
@@ -54,7 +58,7 @@ QString text(const dao::Recordset& rs, const char* field)
     return vb::CStr(value(rs, field));
 }
 
-}  // namespace
+} // namespace
 
 InvoiceHeader readInvoiceHeader(const dao::Recordset& rs)
 {
@@ -93,4 +97,4 @@ QString formTotalText(double total)
     return vb::RTrim(vb::Format(vb::Variant(total), QStringLiteral("###,###,###,###.00")));
 }
 
-}  // namespace invoicereg
+} // namespace invoicereg

@@ -68,4 +68,4 @@ QString listTotalText(double total);
 // The form's total label: Format(total, "###,###,###,###.00") trimmed on the right.
 QString formTotalText(double total);
 
-}  // namespace invoicereg
+} // namespace invoicereg

@@ -31,9 +31,10 @@ QString padded(const QString& text, int size)
     return vb::Left(text + vb::Space(size), size);
 }
 
-}  // namespace
+} // namespace
 
-InvoiceHeaderRules::InvoiceHeaderRules(library::RecordFormCycle& cycle, library::JobSiteTrioServices& services)
+InvoiceHeaderRules::InvoiceHeaderRules(library::RecordFormCycle& cycle,
+                                       library::JobSiteTrioServices& services)
     : m_cycle(cycle)
 {
     library::JobSiteTrioOptions o;
@@ -51,7 +52,8 @@ InvoiceHeaderRules::~InvoiceHeaderRules()
 
 void InvoiceHeaderRules::open(const QString& dataPath)
 {
-    m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"), dataPath + QStringLiteral("\\ZULQOX.MDB"));
+    m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"),
+                                              dataPath + QStringLiteral("\\ZULQOX.MDB"));
     m_invlist = m_qox->openTable(QStringLiteral("INVLIST"));
     m_trio->openJobSiteList();
 }
@@ -129,16 +131,19 @@ void InvoiceHeaderRules::check(int field, bool verifyOnly)
         t.checkJob(verifyOnly);
         break;
     case fldINVDATE:
-        checkDate(boxes.invDate, QStringLiteral("Invoice Date is Empty."), QStringLiteral("Invalid Date"));
+        checkDate(boxes.invDate, QStringLiteral("Invoice Date is Empty."),
+                  QStringLiteral("Invalid Date"));
         break;
     case fldFNAME:
         checkFileName();
         break;
     case fldBEGDATE:
-        checkDate(boxes.begDate, QStringLiteral("Beginning Date is Empty."), QStringLiteral("Invalid Beginning Date"));
+        checkDate(boxes.begDate, QStringLiteral("Beginning Date is Empty."),
+                  QStringLiteral("Invalid Beginning Date"));
         break;
     case fldENDDATE:
-        checkDate(boxes.endDate, QStringLiteral("Ending Date is Empty."), QStringLiteral("Invalid Ending Date"));
+        checkDate(boxes.endDate, QStringLiteral("Ending Date is Empty."),
+                  QStringLiteral("Invalid Ending Date"));
         break;
     case fldINVTYPE:
         m_cycle.beginCheck();
@@ -158,7 +163,7 @@ void InvoiceHeaderRules::check(int field, bool verifyOnly)
         m_cycle.beginCheck();
         break;
     default:
-        break;  // attachment and reviewer have no check
+        break; // attachment and reviewer have no check
     }
 }
 
@@ -173,15 +178,17 @@ void InvoiceHeaderRules::checkInvoiceNumber(const QString& bookmark)
     if (mode == RecordMode::Delete || mode == RecordMode::View)
         return;
     const QString found =
-        vqSeek(m_invlist, QStringLiteral("INVNO"), {{vb::Variant(number), m_invlist.Fields(QStringLiteral("INVNO"))}});
+        vqSeek(m_invlist, QStringLiteral("INVNO"),
+               {{vb::Variant(number), m_invlist.Fields(QStringLiteral("INVNO"))}});
     if (vqIsBlank(found))
         return;
     if (mode == RecordMode::Edit && found == bookmark)
-        return;  // the header being edited is not its own duplicate
+        return; // the header being edited is not its own duplicate
     m_cycle.fail(QStringLiteral("Duplicate Invoice Number Detected."), kCannotUpdate, fldINVNO);
 }
 
-void InvoiceHeaderRules::checkDate(QString& box, const QString& emptyMessage, const QString& invalidTitle)
+void InvoiceHeaderRules::checkDate(QString& box, const QString& emptyMessage,
+                                   const QString& invalidTitle)
 {
     m_cycle.beginCheck();
     if (vqIsBlank(box)) {
@@ -190,7 +197,8 @@ void InvoiceHeaderRules::checkDate(QString& box, const QString& emptyMessage, co
     }
     const QString date = vqFormatDate(box, 0, 0);
     if (vqIsBlank(date)) {
-        m_cycle.fail(QStringLiteral("Invalid Character String for a Date: ") + vb::Trim(box), invalidTitle);
+        m_cycle.fail(QStringLiteral("Invalid Character String for a Date: ") + vb::Trim(box),
+                     invalidTitle);
         return;
     }
     box = date;
@@ -202,7 +210,8 @@ void InvoiceHeaderRules::checkFileName()
     boxes.fileName = vb::UCase(boxes.fileName);
     for (const QChar c : QStringLiteral("\\/:*?<>|")) {
         if (boxes.fileName.contains(c)) {
-            m_cycle.fail(QStringLiteral("Invalid Character: ") + c + QStringLiteral(" Detected in File Name."),
+            m_cycle.fail(QStringLiteral("Invalid Character: ") + c +
+                             QStringLiteral(" Detected in File Name."),
                          QStringLiteral("Invalid File Name"));
             return;
         }
@@ -213,8 +222,8 @@ void InvoiceHeaderRules::checkCredit()
 {
     m_cycle.beginCheck();
     boxes.credit = vb::UCase(boxes.credit);
-    if (boxes.credit.isEmpty() || boxes.credit == QLatin1String(" ") || boxes.credit == QLatin1String("Y") ||
-        boxes.credit == QLatin1String("N"))
+    if (boxes.credit.isEmpty() || boxes.credit == QLatin1String(" ") ||
+        boxes.credit == QLatin1String("Y") || boxes.credit == QLatin1String("N"))
         return;
     m_cycle.fail(QStringLiteral("Credit Entry Must be Empty, 'Y', or 'N'."), kNotAllowed);
 }
@@ -232,7 +241,8 @@ void InvoiceHeaderRules::checkDiscountDescription()
     m_cycle.beginCheck();
     const std::optional<qint16> v = roundedValue(boxes.dscPer);
     if (v.value_or(1) != 0 && vqIsBlank(boxes.dscDesc))
-        m_cycle.fail(QStringLiteral("Must Enter a Discount Description if There is a Discount."), kNotAllowed);
+        m_cycle.fail(QStringLiteral("Must Enter a Discount Description if There is a Discount."),
+                     kNotAllowed);
 }
 
 // The checks of fields 1 and 5 to 13 again, in field order, and of the job
@@ -268,7 +278,8 @@ void InvoiceHeaderRules::write(dao::Recordset& rs)
     rs.setField(QStringLiteral("CONO"), vb::Variant::fromInteger(t.company()));
     rs.setField(QStringLiteral("JOBNO"), vb::Variant(vb::Left(jobNo, kJobNoSize)));
     rs.setField(QStringLiteral("INVDATE"), vb::Variant(vb::Left(boxes.invDate, kDateSize)));
-    rs.setField(QStringLiteral("INVLDATE"), vb::Variant(vb::Left(vqDateToYMD(boxes.invDate, 0), 8)));
+    rs.setField(QStringLiteral("INVLDATE"),
+                vb::Variant(vb::Left(vqDateToYMD(boxes.invDate, 0), 8)));
     rs.setField(QStringLiteral("FNAME"), vb::Variant(vb::Left(boxes.fileName, kFileNameSize)));
     rs.setField(QStringLiteral("INVNO"), vb::Variant(vb::Left(boxes.invNo, kInvNoSize)));
     rs.setField(QStringLiteral("BEGDATE"), vb::Variant(vb::Left(boxes.begDate, kDateSize)));
@@ -276,7 +287,8 @@ void InvoiceHeaderRules::write(dao::Recordset& rs)
     rs.setField(QStringLiteral("INVTYPE"), vb::Variant(invoiceTypeLetter(boxes.invType)));
     rs.setField(QStringLiteral("CREDIT"), vb::Variant(boxes.credit == QLatin1String("Y")));
     rs.setField(QStringLiteral("FREEFORM"), vb::Variant(vb::Left(boxes.freeform, kTextSize)));
-    rs.setField(QStringLiteral("DSCPER"), vb::Variant::fromInteger(roundedValue(boxes.dscPer).value_or(0)));
+    rs.setField(QStringLiteral("DSCPER"),
+                vb::Variant::fromInteger(roundedValue(boxes.dscPer).value_or(0)));
     rs.setField(QStringLiteral("DSCDESC"), vb::Variant(vb::Left(boxes.dscDesc, kTextSize)));
     rs.setField(QStringLiteral("ATTACHMENT"), vb::Variant(vb::Left(boxes.attachment, kTextSize)));
     rs.setField(QStringLiteral("REVIEWER"), vb::Variant(vb::Left(boxes.reviewer, kReviewerSize)));
@@ -297,9 +309,10 @@ bool InvoiceHeaderRules::update(const QString& dataPath, const QString& bookmark
         switch (mode) {
         case RecordMode::Add: {
             const qint32 tag =
-                vqGetNewTag(dataPath, QStringLiteral("INVTAG"), QStringLiteral("ZULQOX.MDB"), QStringLiteral("QOXTAGS"), 0);
+                vqGetNewTag(dataPath, QStringLiteral("INVTAG"), QStringLiteral("ZULQOX.MDB"),
+                            QStringLiteral("QOXTAGS"), 0);
             if (tag == 0)
-                return false;  // the draw has told the user; nothing is written
+                return false; // the draw has told the user; nothing is written
             invTag = tag;
             m_invlist.AddNew();
             m_invlist.setField(QStringLiteral("INVTAG"), vb::Variant::fromLong(tag));
@@ -332,24 +345,27 @@ bool InvoiceHeaderRules::update(const QString& dataPath, const QString& bookmark
             // another key (a tag drawn twice) is reported as the engine's error.
             try {
                 m_invlist.setIndex(QStringLiteral("INVNO"));
-                m_invlist.Seek(QStringLiteral("="), {vb::Variant(vb::Left(boxes.invNo, kInvNoSize))});
+                m_invlist.Seek(QStringLiteral("="),
+                               {vb::Variant(vb::Left(boxes.invNo, kInvNoSize))});
                 numberTaken = !m_invlist.NoMatch();
             } catch (const std::exception&) {
                 numberTaken = false;
             }
         }
         if (numberTaken) {
-            m_cycle.fail(QStringLiteral("Duplicate Invoice Number Detected."), kCannotUpdate, fldINVNO);
+            m_cycle.fail(QStringLiteral("Duplicate Invoice Number Detected."), kCannotUpdate,
+                         fldINVNO);
             m_cycle.setCurrentField(fldINVNO);
         } else {
-            m_cycle.fail(QStringLiteral("The Invoice Header Could not be Saved.\r\nError Number: ") +
-                             QString::number(e.number) + QStringLiteral("\r\nError: ") + e.description,
-                         kCannotUpdate);
-            m_cycle.setValidationPassed(true);  // nothing of the user's entries is at fault
+            m_cycle.fail(
+                QStringLiteral("The Invoice Header Could not be Saved.\r\nError Number: ") +
+                    QString::number(e.number) + QStringLiteral("\r\nError: ") + e.description,
+                kCannotUpdate);
+            m_cycle.setValidationPassed(true); // nothing of the user's entries is at fault
         }
         return false;
     }
     return true;
 }
 
-}  // namespace invoicereg
+} // namespace invoicereg

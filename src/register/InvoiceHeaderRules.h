@@ -18,7 +18,6 @@
 #include "library/RecordForm.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace invoicereg {
@@ -108,8 +107,8 @@ private:
     std::unique_ptr<DatabaseSession> m_qox;
     dao::Recordset m_invlist;
     QString m_bookmark;
-    QString m_loadedJobNo;     // the stored JOBNO of the header being edited
-    QString m_loadedJobBox;    // the job box as loaded
+    QString m_loadedJobNo;  // the stored JOBNO of the header being edited
+    QString m_loadedJobBox; // the job box as loaded
 };
 
-}  // namespace invoicereg
+} // namespace invoicereg

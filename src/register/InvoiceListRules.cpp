@@ -39,7 +39,7 @@ QString fileNameAt(dao::Recordset& rs, const QString& bookmark)
     return vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("FNAME"))));
 }
 
-}  // namespace
+} // namespace
 
 ListStart listStart(dao::Recordset& rs)
 {
@@ -90,7 +90,8 @@ ListRow listRowOf(const InvoiceHeader& h, dao::Recordset& dbpaths)
     return r;
 }
 
-QString activationBookmark(dao::Recordset& rs, qint32 hotTag, const QString& neighbour, qint16 pathTag)
+QString activationBookmark(dao::Recordset& rs, qint32 hotTag, const QString& neighbour,
+                           qint16 pathTag)
 {
     if (hotTag == 0)
         return kBlank;
@@ -100,8 +101,9 @@ QString activationBookmark(dao::Recordset& rs, qint32 hotTag, const QString& nei
     rs.Seek(QStringLiteral("="), {vb::Variant::fromLong(hotTag)});
     if (!rs.NoMatch())
         return rs.Bookmark();
-    QString bm = vqSeek(rs, QStringLiteral("INVLIST"),
-                        {{vb::Variant::fromInteger(pathTag), rs.Fields(QStringLiteral("PATHTAG"))}});
+    QString bm =
+        vqSeek(rs, QStringLiteral("INVLIST"),
+               {{vb::Variant::fromInteger(pathTag), rs.Fields(QStringLiteral("PATHTAG"))}});
     rs.setIndex(QStringLiteral("INVTAG"));
     if (vqIsBlank(bm)) {
         if (rs.RecordCount() == 0)
@@ -112,18 +114,21 @@ QString activationBookmark(dao::Recordset& rs, qint32 hotTag, const QString& nei
     return bm;
 }
 
-std::optional<QString> textFileToView(dao::Recordset& rs, const QString& bookmark, const QString& dataPath)
+std::optional<QString> textFileToView(dao::Recordset& rs, const QString& bookmark,
+                                      const QString& dataPath)
 {
     if (vqIsBlank(bookmark))
         return std::nullopt;
     const QString name = fileNameAt(rs, bookmark);
     if (vqIsBlank(name)) {
-        critical(QStringLiteral("Text File Name is Blank."), QStringLiteral("File Name Undefined."));
+        critical(QStringLiteral("Text File Name is Blank."),
+                 QStringLiteral("File Name Undefined."));
         return std::nullopt;
     }
     const QString path = invoiceTextFilePath(dataPath, name);
     if (vqIsBlank(vqDir(path))) {
-        critical(QStringLiteral("Cannot Find Text File: ") + path, QStringLiteral("File Not Found."));
+        critical(QStringLiteral("Cannot Find Text File: ") + path,
+                 QStringLiteral("File Not Found."));
         return std::nullopt;
     }
     rs.setBookmark(bookmark);
@@ -138,35 +143,39 @@ bool copyTextFile(dao::Recordset& rs, const QString& bookmark, const QString& da
     try {
         const QString name = fileNameAt(rs, bookmark);
         if (vqIsBlank(name)) {
-            critical(QStringLiteral("Text File Name is Blank."), QStringLiteral("File Name Undefined."));
+            critical(QStringLiteral("Text File Name is Blank."),
+                     QStringLiteral("File Name Undefined."));
             return false;
         }
         const QString source = invoiceTextFilePath(dataPath, name);
         if (vqIsBlank(vqDir(source))) {
-            critical(QStringLiteral("Cannot Find Text File: ") + name, QStringLiteral("File Not Found."));
+            critical(QStringLiteral("Cannot Find Text File: ") + name,
+                     QStringLiteral("File Not Found."));
             return false;
         }
         files::FileCopy(source, invoiceTextFileIn(transferFolder, name));
     } catch (const std::exception&) {
         // The copy writes beside the target and renames, so a failure leaves
         // any earlier copy whole.
-        critical(QStringLiteral("Cannot Copy Text File. File not Found\r\n or ") + vb::Trim(transferFolder) +
-                     QStringLiteral(" not Found."),
+        critical(QStringLiteral("Cannot Copy Text File. File not Found\r\n or ") +
+                     vb::Trim(transferFolder) + QStringLiteral(" not Found."),
                  QStringLiteral("Invalid Text File."));
         return false;
     }
-    vb::MsgBox(QStringLiteral("Text File Copied to: ") + vb::Trim(transferFolder), vb::vbOKOnly + vb::vbInformation,
-               QStringLiteral("File Copied."));
+    vb::MsgBox(QStringLiteral("Text File Copied to: ") + vb::Trim(transferFolder),
+               vb::vbOKOnly + vb::vbInformation, QStringLiteral("File Copied."));
     return true;
 }
 
-bool createAllowed(dao::Recordset& rs, const QString& bookmark, dao::Recordset& dbpaths, qint16& pathTag)
+bool createAllowed(dao::Recordset& rs, const QString& bookmark, dao::Recordset& dbpaths,
+                   qint16& pathTag)
 {
     rs.setBookmark(bookmark);
     pathTag = vqNullCheck(rs.Fields(QStringLiteral("PATHTAG"))).integerValue();
     const QString name = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("FNAME"))));
     if (vqIsBlank(name)) {
-        critical(QStringLiteral("File Name for Text File is Missing."), QStringLiteral("Invalid File Name"));
+        critical(QStringLiteral("File Name for Text File is Missing."),
+                 QStringLiteral("Invalid File Name"));
         return false;
     }
     if (pathTag == 0) {
@@ -176,10 +185,11 @@ bool createAllowed(dao::Recordset& rs, const QString& bookmark, dao::Recordset& 
     }
     if (!findJobSite(dbpaths, pathTag) ||
         vqIsBlank(vb::CStr(vqNullCheck(dbpaths.Fields(QStringLiteral("PathText")))))) {
-        critical(QStringLiteral("Cannot Find the Target Job Site."), QStringLiteral("Invalid Job Site"));
+        critical(QStringLiteral("Cannot Find the Target Job Site."),
+                 QStringLiteral("Invalid Job Site"));
         return false;
     }
     return true;
 }
 
-}  // namespace invoicereg
+} // namespace invoicereg

@@ -11,12 +11,10 @@
 //     copyTextFile(rs, bm, strDATAPATH, strQOXDOCPATH);
 //     if (createAllowed(rs, bm, dbpaths, pathTag)) open Create an Invoice;
 
+#include "platform/dao/Dao.h"
 #include "register/InvoiceHeader.h"
 
-#include "platform/dao/Dao.h"
-
 #include <QString>
-
 #include <optional>
 
 namespace invoicereg {
@@ -33,7 +31,7 @@ struct ListStart
     QString top = QStringLiteral(" ");
     QString current = QStringLiteral(" ");
     int currentRow = 0;
-    qint16 pathTag = 0;  // the newest header's job site
+    qint16 pathTag = 0; // the newest header's job site
 };
 // Sets the index "INVTAG" and reads the start.
 ListStart listStart(dao::Recordset& rs);
@@ -62,11 +60,13 @@ QString jobSiteCellText(dao::Recordset& dbpaths, qint16 pathTag);
 // for 0, `neighbour` for -1, the header of that tag, else the first header of
 // job site `pathTag` in the order of the index "INVLIST", else the first
 // header. Leaves the index "INVTAG" set.
-QString activationBookmark(dao::Recordset& rs, qint32 hotTag, const QString& neighbour, qint16 pathTag);
+QString activationBookmark(dao::Recordset& rs, qint32 hotTag, const QString& neighbour,
+                           qint16 pathTag);
 
 // View Text File: the file's full name, or nullopt after its message (blank
 // name, no such file); nothing for a blank bookmark (nullopt, no message).
-std::optional<QString> textFileToView(dao::Recordset& rs, const QString& bookmark, const QString& dataPath);
+std::optional<QString> textFileToView(dao::Recordset& rs, const QString& bookmark,
+                                      const QString& dataPath);
 
 // Copy Text File to File Transfer Folder, with every message of its own. True
 // when the file was copied.
@@ -76,6 +76,7 @@ bool copyTextFile(dao::Recordset& rs, const QString& bookmark, const QString& da
 // Create Invoice's checks on the header at `bookmark` (not blank): the file
 // name, the job site, the job site's folder; the first that fails speaks.
 // `pathTag` receives the header's job site.
-bool createAllowed(dao::Recordset& rs, const QString& bookmark, dao::Recordset& dbpaths, qint16& pathTag);
+bool createAllowed(dao::Recordset& rs, const QString& bookmark, dao::Recordset& dbpaths,
+                   qint16& pathTag);
 
-}  // namespace invoicereg
+} // namespace invoicereg

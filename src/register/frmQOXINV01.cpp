@@ -48,10 +48,9 @@ struct Column
     int alignment;
 };
 
-}  // namespace
+} // namespace
 
-frmQOXINV01::frmQOXINV01(QWidget* parent)
-    : forms::Form(parent)
+frmQOXINV01::frmQOXINV01(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXINV01"));
     setMdiChild(true);
@@ -64,17 +63,28 @@ frmQOXINV01::frmQOXINV01(QWidget* parent)
     hsbMAIN = m_bar.holder;
 
     const Column columns[] = {
-        {&frmQOXINV01::lblINVNO, &frmQOXINV01::lblHINVNO, "lblINVNO", "lblHINVNO", "Invoice #", 435, 1500, forms::vbLeftJustify},
-        {&frmQOXINV01::lblPATHNAME, &frmQOXINV01::lblHPATHNAME, "lblPATHNAME", "lblHPATHNAME", "Job Site", 1920, 1965, forms::vbLeftJustify},
-        {&frmQOXINV01::lblCONO, &frmQOXINV01::lblHCONO, "lblCONO", "lblHCONO", "Co.", 3870, 390, forms::vbCenter},
-        {&frmQOXINV01::lblJOBNO, &frmQOXINV01::lblHJOBNO, "lblJOBNO", "lblHJOBNO", "Job No.", 4245, 1110, forms::vbCenter},
-        {&frmQOXINV01::lblINVDATE, &frmQOXINV01::lblHINVDATE, "lblINVDATE", "lblHINVDATE", "Inv. Date", 5340, 975, forms::vbCenter},
-        {&frmQOXINV01::lblFNAME, &frmQOXINV01::lblHFNAME, "lblFNAME", "lblHFNAME", "File Name", 6300, 1305, forms::vbLeftJustify},
-        {&frmQOXINV01::lblBEGDATE, &frmQOXINV01::lblHBEGDATE, "lblBEGDATE", "lblHBEGDATE", "Start Date", 7590, 975, forms::vbCenter},
-        {&frmQOXINV01::lblENDDATE, &frmQOXINV01::lblHENDDATE, "lblENDDATE", "lblHENDDATE", "End Date", 8550, 975, forms::vbCenter},
-        {&frmQOXINV01::lblINVTYPE, &frmQOXINV01::lblHINVTYPE, "lblINVTYPE", "lblHINVTYPE", "Invoice Type", 9510, 1485, forms::vbLeftJustify},
-        {&frmQOXINV01::lblCREDIT, &frmQOXINV01::lblHCREDIT, "lblCREDIT", "lblHCREDIT", "CR?", 10980, 435, forms::vbCenter},
-        {&frmQOXINV01::lblINVTOTAL, &frmQOXINV01::lblHINVTOTAL, "lblINVTOTAL", "lblHINVTOTAL", "Invoice Total", 11400, 1185, forms::vbRightJustify},
+        {&frmQOXINV01::lblINVNO, &frmQOXINV01::lblHINVNO, "lblINVNO", "lblHINVNO", "Invoice #", 435,
+         1500, forms::vbLeftJustify},
+        {&frmQOXINV01::lblPATHNAME, &frmQOXINV01::lblHPATHNAME, "lblPATHNAME", "lblHPATHNAME",
+         "Job Site", 1920, 1965, forms::vbLeftJustify},
+        {&frmQOXINV01::lblCONO, &frmQOXINV01::lblHCONO, "lblCONO", "lblHCONO", "Co.", 3870, 390,
+         forms::vbCenter},
+        {&frmQOXINV01::lblJOBNO, &frmQOXINV01::lblHJOBNO, "lblJOBNO", "lblHJOBNO", "Job No.", 4245,
+         1110, forms::vbCenter},
+        {&frmQOXINV01::lblINVDATE, &frmQOXINV01::lblHINVDATE, "lblINVDATE", "lblHINVDATE",
+         "Inv. Date", 5340, 975, forms::vbCenter},
+        {&frmQOXINV01::lblFNAME, &frmQOXINV01::lblHFNAME, "lblFNAME", "lblHFNAME", "File Name",
+         6300, 1305, forms::vbLeftJustify},
+        {&frmQOXINV01::lblBEGDATE, &frmQOXINV01::lblHBEGDATE, "lblBEGDATE", "lblHBEGDATE",
+         "Start Date", 7590, 975, forms::vbCenter},
+        {&frmQOXINV01::lblENDDATE, &frmQOXINV01::lblHENDDATE, "lblENDDATE", "lblHENDDATE",
+         "End Date", 8550, 975, forms::vbCenter},
+        {&frmQOXINV01::lblINVTYPE, &frmQOXINV01::lblHINVTYPE, "lblINVTYPE", "lblHINVTYPE",
+         "Invoice Type", 9510, 1485, forms::vbLeftJustify},
+        {&frmQOXINV01::lblCREDIT, &frmQOXINV01::lblHCREDIT, "lblCREDIT", "lblHCREDIT", "CR?", 10980,
+         435, forms::vbCenter},
+        {&frmQOXINV01::lblINVTOTAL, &frmQOXINV01::lblHINVTOTAL, "lblINVTOTAL", "lblHINVTOTAL",
+         "Invoice Total", 11400, 1185, forms::vbRightJustify},
     };
     const qint32 titleBack = forms::RGB(0xE0, 0xE0, 0xE0);
     auto title = [&](const QString& name, const QString& caption, int left, int width) {
@@ -88,7 +98,8 @@ frmQOXINV01::frmQOXINV01(QWidget* parent)
     };
     lblRowTop = title(QStringLiteral("lblRowTop"), QString(), 240, 210);
     for (const Column& c : columns)
-        this->*c.title = title(QString::fromLatin1(c.titleName), QString::fromLatin1(c.caption), c.left, c.width);
+        this->*c.title = title(QString::fromLatin1(c.titleName), QString::fromLatin1(c.caption),
+                               c.left, c.width);
 
     for (int r = 0; r < kListRows; ++r) {
         const int top = kRowTop + r * kRowPitch;
@@ -120,7 +131,8 @@ frmQOXINV01::frmQOXINV01(QWidget* parent)
     forms::Move(hsbMAIN, 12690, 2520, 30, 30);
 
     auto button = [this](const char* name, const char* caption, int left, int width) {
-        auto* b = new forms::CommandButton(this, QString::fromLatin1(name), QString::fromLatin1(caption));
+        auto* b =
+            new forms::CommandButton(this, QString::fromLatin1(name), QString::fromLatin1(caption));
         forms::Move(b, left, kButtonTop, width, 360);
         b->setFocusPolicy(Qt::ClickFocus);
         return b;
@@ -144,7 +156,7 @@ frmQOXINV01::frmQOXINV01(QWidget* parent)
     browse::BrowseOptions o;
     o.rows = kListRows;
     o.marks = browse::BrowseMarks::markerColumn();
-    o.blankTestColumn = 0;  // a row whose invoice number is blank holds no header
+    o.blankTestColumn = 0; // a row whose invoice number is blank holds no header
     o.clickOnCurrent = browse::ClickOnCurrent::Action;
     m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
     m_list->showRecordInRow = [this](int row) { showRecord(row); };
@@ -176,7 +188,10 @@ frmQOXINV01::frmQOXINV01(QWidget* parent)
     onClick(cmdExit, [this] { Unload(); });
 }
 
-frmQOXINV01::~frmQOXINV01() { release(); }
+frmQOXINV01::~frmQOXINV01()
+{
+    release();
+}
 
 // ---- load, activation, unload -----------------------------------------------------
 
@@ -186,9 +201,11 @@ void frmQOXINV01::Form_Load()
     intPATHTAG = 0;
     setKeyPreview(true);
     try {
-        m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"), strDATAPATH + QStringLiteral("\\ZULQOX.MDB"));
+        m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"),
+                                                  strDATAPATH + QStringLiteral("\\ZULQOX.MDB"));
         m_rs = m_qox->openTable(QStringLiteral("INVLIST"));
-        m_paths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"), QStringLiteral("DBPATHS.MDB"));
+        m_paths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"),
+                                                    QStringLiteral("DBPATHS.MDB"));
         m_dbpaths = m_paths->openTable(QStringLiteral("DBPATHS"));
         bolDatabasesOpen = true;
         setCancelButton(cmdExit);
@@ -214,7 +231,8 @@ void frmQOXINV01::Form_Load()
         const CaughtError e = vqCaughtError();
         release();
         setKeyPreview(false);
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXINV01"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXINV01"), QString::number(e.number),
+                        e.description);
     }
 }
 
@@ -236,7 +254,8 @@ void frmQOXINV01::Form_Activate()
             l.setSource(m_rs, QStringLiteral("INVTAG"));
         } catch (const std::exception&) {
             const CaughtError e = vqCaughtError();
-            vqErrorMessage(QStringLiteral("frmQOXINV01.Form_Activate"), QString::number(e.number), e.description, false);
+            vqErrorMessage(QStringLiteral("frmQOXINV01.Form_Activate"), QString::number(e.number),
+                           e.description, false);
             focusList();
             return;
         }
@@ -262,7 +281,10 @@ void frmQOXINV01::release()
     m_paths.reset();
 }
 
-void frmQOXINV01::focusList() { forms::SetFocus(hsbMAIN); }
+void frmQOXINV01::focusList()
+{
+    forms::SetFocus(hsbMAIN);
+}
 
 // ---- the rows -------------------------------------------------------------------------
 

@@ -21,15 +21,17 @@ constexpr int kPitch = 360;
 constexpr int kHeight = 285;
 constexpr int kSearchWidth = 240;
 
-int rowTop(int row) { return kFirstTop + row * kPitch; }
+int rowTop(int row)
+{
+    return kFirstTop + row * kPitch;
+}
 
 const QString kSearchTip = QStringLiteral("Click to Display Search Window");
 const QString kBoxTip = QStringLiteral("Enter a \"?\" or \"/\" to Display Search Window");
 
-}  // namespace
+} // namespace
 
-frmQOXINV02::frmQOXINV02(QWidget* parent)
-    : forms::Form(parent)
+frmQOXINV02::frmQOXINV02(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXINV02"));
     setMdiChild(true);
@@ -65,7 +67,8 @@ frmQOXINV02::frmQOXINV02(QWidget* parent)
     };
     int row = 0;
     for (const Row& r : captions) {
-        *r.caption = new forms::Label(this, QString::fromLatin1(r.name), QString::fromLatin1(r.text));
+        *r.caption =
+            new forms::Label(this, QString::fromLatin1(r.name), QString::fromLatin1(r.text));
         (*r.caption)->setAlignment(forms::vbRightJustify);
         forms::Move(*r.caption, kCaptionLeft, rowTop(row++) + 30, kCaptionWidth, kHeight);
     }
@@ -121,9 +124,11 @@ frmQOXINV02::frmQOXINV02(QWidget* parent)
     for (forms::TextBox* t : {txtPATHNAME, txtCONO, txtJOBNO, txtATTACHMENT})
         t->setToolTip(kBoxTip);
 
-    cmdUpdate = new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdUpdate =
+        new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     forms::Move(cmdUpdate, 5640, rowTop(16) + 60, 1095, 375);
-    cmdCancel = new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("E&xit"));
+    cmdCancel =
+        new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("E&xit"));
     forms::Move(cmdCancel, 6825, rowTop(16) + 60, 1095, 375);
 
     // Every field: its entry step, Enter as Tab.
@@ -137,7 +142,8 @@ frmQOXINV02::frmQOXINV02(QWidget* parent)
     onClick(cmdPATHSearch, [this] { runSearch(&library::JobSiteTrio::searchJobSite); });
     onClick(cmdCOSearch, [this] { runSearch(&library::JobSiteTrio::searchCompany); });
     onClick(cmdJOBSearch, [this] { runSearch(&library::JobSiteTrio::searchJob); });
-    onChange(txtPATHNAME, [this] { searchKeyTyped(txtPATHNAME, &library::JobSiteTrio::searchJobSite); });
+    onChange(txtPATHNAME,
+             [this] { searchKeyTyped(txtPATHNAME, &library::JobSiteTrio::searchJobSite); });
     onChange(txtCONO, [this] { searchKeyTyped(txtCONO, &library::JobSiteTrio::searchCompany); });
     onChange(txtJOBNO, [this] { searchKeyTyped(txtJOBNO, &library::JobSiteTrio::searchJob); });
     onClick(cmdATTACHMENT, [this] { cmdATTACHMENT_Click(); });
@@ -152,22 +158,38 @@ frmQOXINV02::~frmQOXINV02() = default;
 QWidget* frmQOXINV02::fieldControl(int field) const
 {
     switch (field) {
-    case fldINVNO: return txtINVNO;
-    case fldPATHNAME: return txtPATHNAME;
-    case fldCONO: return txtCONO;
-    case fldJOBNO: return txtJOBNO;
-    case fldINVDATE: return txtINVDATE;
-    case fldFNAME: return txtFNAME;
-    case fldBEGDATE: return txtBEGDATE;
-    case fldENDDATE: return txtENDDATE;
-    case fldINVTYPE: return cboINVTYPE;
-    case fldCREDIT: return txtCREDIT;
-    case fldFREEFORM: return txtFREEFORM;
-    case fldDSCPER: return txtDSCPER;
-    case fldDSCDESC: return txtDSCDESC;
-    case fldATTACHMENT: return txtATTACHMENT;
-    case fldREVIEWER: return txtREVIEWER;
-    default: return nullptr;
+    case fldINVNO:
+        return txtINVNO;
+    case fldPATHNAME:
+        return txtPATHNAME;
+    case fldCONO:
+        return txtCONO;
+    case fldJOBNO:
+        return txtJOBNO;
+    case fldINVDATE:
+        return txtINVDATE;
+    case fldFNAME:
+        return txtFNAME;
+    case fldBEGDATE:
+        return txtBEGDATE;
+    case fldENDDATE:
+        return txtENDDATE;
+    case fldINVTYPE:
+        return cboINVTYPE;
+    case fldCREDIT:
+        return txtCREDIT;
+    case fldFREEFORM:
+        return txtFREEFORM;
+    case fldDSCPER:
+        return txtDSCPER;
+    case fldDSCDESC:
+        return txtDSCDESC;
+    case fldATTACHMENT:
+        return txtATTACHMENT;
+    case fldREVIEWER:
+        return txtREVIEWER;
+    default:
+        return nullptr;
     }
 }
 
@@ -179,7 +201,8 @@ void frmQOXINV02::Form_Load()
     bolSearchReady = false;
     if (!m_services)
         m_services = &m_libraryServices;
-    m_cycle = std::make_unique<library::RecordFormCycle>(QStringLiteral("Invoice Information"), strUpdateMode);
+    m_cycle = std::make_unique<library::RecordFormCycle>(QStringLiteral("Invoice Information"),
+                                                         strUpdateMode);
     m_rules = std::make_unique<InvoiceHeaderRules>(*m_cycle, *m_services);
     try {
         m_rules->open(strDATAPATH);
@@ -215,7 +238,8 @@ void frmQOXINV02::Form_Load()
         m_cycle->setLoadFailed();
         if (m_rules)
             m_rules->close();
-        vqFormLoadError(*this, cmdCancel, QStringLiteral("frmQOXINV02"), QString::number(e.number), e.description);
+        vqFormLoadError(*this, cmdCancel, QStringLiteral("frmQOXINV02"), QString::number(e.number),
+                        e.description);
     }
 }
 
@@ -223,7 +247,8 @@ void frmQOXINV02::Form_Activate()
 {
     if (activationCount() != 1 || !m_cycle || m_cycle->loadFailed())
         return;
-    forms::SetFocus(m_cycle->modeRow().firstFocusOnCancel ? static_cast<QWidget*>(cmdCancel) : txtINVNO);
+    forms::SetFocus(m_cycle->modeRow().firstFocusOnCancel ? static_cast<QWidget*>(cmdCancel)
+                                                          : txtINVNO);
 }
 
 void frmQOXINV02::Form_Unload(bool& cancel)

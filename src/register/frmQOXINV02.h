@@ -12,7 +12,6 @@
 #include "register/InvoiceHeaderRules.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 
@@ -25,12 +24,12 @@ public:
     ~frmQOXINV02() override;
 
     // Set by the invoice list before the window loads, in this order.
-    qint32 lngINVTAG = 0;    // the header's tag; the new tag after an add, -1 after a delete
-    QString strDATAPATH;     // the data folder (holds ZULQOX.MDB)
-    qint16 intWINTAG = 0;    // the list's window tag in the registry
-    QString strUpdateMode;   // "A", "E", "D" or "V"
-    QString strINVBookmark;  // the header to edit, delete or view
-    qint32 lngHOTTAG = 0;    // kept for the opener's code; nobody reads it
+    qint32 lngINVTAG = 0;   // the header's tag; the new tag after an add, -1 after a delete
+    QString strDATAPATH;    // the data folder (holds ZULQOX.MDB)
+    qint16 intWINTAG = 0;   // the list's window tag in the registry
+    QString strUpdateMode;  // "A", "E", "D" or "V"
+    QString strINVBookmark; // the header to edit, delete or view
+    qint32 lngHOTTAG = 0;   // kept for the opener's code; nobody reads it
 
     forms::Label* lblINVNO;
     forms::Label* lblHPATHNAME;

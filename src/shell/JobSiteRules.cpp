@@ -16,9 +16,12 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kCannotUpdate = QStringLiteral("Cannot Update Record");
 
-}  // namespace
+} // namespace
 
-QString jobSiteNameLeft(const QString& text) { return vb::UCase(text); }
+QString jobSiteNameLeft(const QString& text)
+{
+    return vb::UCase(text);
+}
 
 QString jobSiteLocationLeft(const QString& text)
 {
@@ -54,10 +57,10 @@ std::optional<QString> saveJobSite(dao::Recordset& rs, JobSiteMode mode, const Q
         return std::nullopt;
     qint32 tag = 0;
     if (mode == JobSiteMode::Adding) {
-        tag = vqGetNewTag(QStringLiteral(" "), QStringLiteral("DBTAG"), QStringLiteral("DBPATHS.mdb"),
-                          QStringLiteral("DBTAGS"), 0);
+        tag = vqGetNewTag(QStringLiteral(" "), QStringLiteral("DBTAG"),
+                          QStringLiteral("DBPATHS.mdb"), QStringLiteral("DBTAGS"), 0);
         if (tag == 0)
-            return std::nullopt;  // the draw has told the user
+            return std::nullopt; // the draw has told the user
         if (tag < 0 || tag > kHighestJobSiteTag) {
             vb::MsgBox(QStringLiteral("Job Site Tag ") + QString::number(tag) +
                            QStringLiteral(" is above the highest tag the other tables can hold (") +
@@ -125,10 +128,11 @@ std::optional<QString> deleteJobSite(dao::Recordset& rs, const QString& bookmark
 
 QString jobSiteReminderText()
 {
-    return QStringList{QStringLiteral("Remember, if you changed the Location of Database Files"),
-                       QStringLiteral("for an existing Job Site then you need to Reselect that Job Site"),
-                       QStringLiteral("(Main Menu Option: File, 1 - Select Job Site)"),
-                       QStringLiteral("in order for the changes to take effect.")}
+    return QStringList{
+        QStringLiteral("Remember, if you changed the Location of Database Files"),
+        QStringLiteral("for an existing Job Site then you need to Reselect that Job Site"),
+        QStringLiteral("(Main Menu Option: File, 1 - Select Job Site)"),
+        QStringLiteral("in order for the changes to take effect.")}
         .join(kCrLf);
 }
 
@@ -160,4 +164,4 @@ JobSitePrintDefinition jobSitePrintDefinition(const QString& moduleId)
     return d;
 }
 
-}  // namespace shell
+} // namespace shell

@@ -16,12 +16,11 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-
 #include <optional>
 
 namespace shell {
 
-enum class JobSiteMode { Browsing, Adding, Changing };  // the list's " ", "A", "E"
+enum class JobSiteMode { Browsing, Adding, Changing }; // the list's " ", "A", "E"
 
 inline constexpr int kJobSiteNameLength = 16;
 inline constexpr int kJobSiteLocationLength = 100;
@@ -88,4 +87,4 @@ std::optional<QString> jobSiteFolderOf(dao::Recordset& rs, const QString& chosen
 // Reports an engine failure of the list (the number and the description).
 void reportJobSiteError(int number, const QString& description);
 
-}  // namespace shell
+} // namespace shell

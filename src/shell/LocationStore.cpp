@@ -13,8 +13,7 @@ const LocationKind& dataFolderLocation()
 
 const LocationKind& documentsFolderLocation()
 {
-    static const LocationKind kind{QStringLiteral("QOXDOCPATH.MDB"),
-                                   QStringLiteral("QOXDOCPATH"),
+    static const LocationKind kind{QStringLiteral("QOXDOCPATH.MDB"), QStringLiteral("QOXDOCPATH"),
                                    QStringLiteral("wksQOXDOCPATH")};
     return kind;
 }

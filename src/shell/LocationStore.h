@@ -6,16 +6,15 @@
 #include "platform/dao/Dao.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace shell {
 
 struct LocationKind
 {
-    QString fileName;       // the database file in the current folder
-    QString tableName;      // its one table
-    QString workspaceName;  // the workspace a location dialog opens it in
+    QString fileName;      // the database file in the current folder
+    QString tableName;     // its one table
+    QString workspaceName; // the workspace a location dialog opens it in
 };
 
 const LocationKind& dataFolderLocation();      // QOXPATH.MDB

@@ -44,7 +44,13 @@ void tile(QMdiArea& area, bool bands)
 
 } // namespace
 
-void tileHorizontally(QMdiArea& area) { tile(area, true); }
-void tileVertically(QMdiArea& area) { tile(area, false); }
+void tileHorizontally(QMdiArea& area)
+{
+    tile(area, true);
+}
+void tileVertically(QMdiArea& area)
+{
+    tile(area, false);
+}
 
 } // namespace shell

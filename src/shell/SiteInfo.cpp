@@ -42,7 +42,7 @@ SiteInfoLines siteInfoLines(const SiteInfo& info)
 
 std::optional<qint16> locationNumberFromText(const QString& text)
 {
-    const double value = std::nearbyint(vb::Val(text));  // the default rounding: half to even
+    const double value = std::nearbyint(vb::Val(text)); // the default rounding: half to even
     if (!std::isfinite(value) || value < std::numeric_limits<qint16>::min() ||
         value > std::numeric_limits<qint16>::max())
         return std::nullopt;
@@ -56,11 +56,12 @@ QString text(const dao::Recordset& rs, const char* name)
     return vb::CStr(vqNullCheck(rs.Fields(QString::fromLatin1(name))));
 }
 
-}  // namespace
+} // namespace
 
 SiteInfoTable::SiteInfoTable(const QString& dataPath, const QString& strDBNAME)
-    : m_session(std::make_unique<DatabaseSession>(
-          QStringLiteral("wksMAIN"), dataPath + QStringLiteral("\\") + siteInfoDatabaseFile(strDBNAME)))
+    : m_session(std::make_unique<DatabaseSession>(QStringLiteral("wksMAIN"),
+                                                  dataPath + QStringLiteral("\\") +
+                                                      siteInfoDatabaseFile(strDBNAME)))
 {
     m_rs = m_session->openTable(QStringLiteral("SITEINFO"));
 }
@@ -120,4 +121,4 @@ void SiteInfoTable::close()
     }
 }
 
-}  // namespace shell
+} // namespace shell

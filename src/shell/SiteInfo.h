@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <memory>
 #include <optional>
 
@@ -37,8 +36,8 @@ struct SiteInfoLines
 {
     QString company;
     QString address1;
-    QString address2;  // ADDRESS2, or the city line when ADDRESS2 is blank
-    QString address3;  // the city line, or empty when it moved up
+    QString address2; // ADDRESS2, or the city line when ADDRESS2 is blank
+    QString address3; // the city line, or empty when it moved up
     QString serialNumber;
     QString jobSiteNumber;
 };
@@ -60,8 +59,8 @@ class SiteInfoTable
 public:
     // What an empty table receives before it is read.
     enum class WhenEmpty {
-        AddEmptyRecord,  // the About box: a record with no field set
-        AddNamedRecord,  // the editor: a record with CONAME " "
+        AddEmptyRecord, // the About box: a record with no field set
+        AddNamedRecord, // the editor: a record with CONAME " "
     };
 
     SiteInfoTable(const QString& dataPath, const QString& strDBNAME);
@@ -80,4 +79,4 @@ private:
     dao::Recordset m_rs;
 };
 
-}  // namespace shell
+} // namespace shell

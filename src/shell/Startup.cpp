@@ -26,9 +26,9 @@ bool fileIsThere(const QString& path)
 
 void showLoadError(int number, const QString& description)
 {
-    vb::MsgBox(QStringLiteral("Error Loading QOX.") + crlf + crlf + QStringLiteral("Error Number: ")
-                   + vb::Str(vb::Variant(number)) + crlf + QStringLiteral("Error Description: ")
-                   + description,
+    vb::MsgBox(QStringLiteral("Error Loading QOX.") + crlf + crlf +
+                   QStringLiteral("Error Number: ") + vb::Str(vb::Variant(number)) + crlf +
+                   QStringLiteral("Error Description: ") + description,
                vb::vbInformation + vb::vbOKOnly, QStringLiteral("Error Loading QOX"));
 }
 
@@ -44,8 +44,7 @@ QString QoxStartup::userDatabasePath()
     return QStringLiteral("C:\\ZULUSER\\ZULUSER.MDB");
 }
 
-QoxStartup::QoxStartup(std::function<void()> unloadSplash)
-    : m_unloadSplash(std::move(unloadSplash))
+QoxStartup::QoxStartup(std::function<void()> unloadSplash) : m_unloadSplash(std::move(unloadSplash))
 {
 }
 
@@ -94,8 +93,8 @@ StartupOutcome QoxStartup::runChecks()
     for (const QString& name : {QStringLiteral("QOXPATH.MDB"), QStringLiteral("QOXDOCPATH.MDB"),
                                 QStringLiteral("DBPATHS.MDB")}) {
         if (!fileIsThere(name))
-            strStartupMsg += QStringLiteral("The database file ") + currentFolder + separator + name
-                             + QStringLiteral(" is missing.") + crlf;
+            strStartupMsg += QStringLiteral("The database file ") + currentFolder + separator +
+                             name + QStringLiteral(" is missing.") + crlf;
     }
     if (!vqIsBlank(strStartupMsg)) {
         UnloadSplash();
@@ -113,8 +112,8 @@ StartupOutcome QoxStartup::runChecks()
     data.ensureRecord();
     strMAINDATAPATH = data.firstPath();
 
-    if (!vqIsBlank(strMAINDATAPATH)
-        && !fileIsThere(strMAINDATAPATH + QStringLiteral("\\") + QStringLiteral("ZULQOX.MDB"))) {
+    if (!vqIsBlank(strMAINDATAPATH) &&
+        !fileIsThere(strMAINDATAPATH + QStringLiteral("\\") + QStringLiteral("ZULQOX.MDB"))) {
         UnloadSplash();
         zulCannotFindDatabase(strMAINDATAPATH, QStringLiteral("ZULQOX.MDB"), QStringLiteral(" "));
     }
@@ -127,9 +126,11 @@ StartupOutcome QoxStartup::runChecks()
 
     if (!fileIsThere(userDatabasePath())) {
         UnloadSplash();
-        vb::MsgBox(QStringLiteral("This application requires the database file: ZULUSER.MDB.") + crlf
-                       + QStringLiteral("The database must be on the local C Drive under the folder: C:\\ZULUSER"),
-                   vb::vbCritical + vb::vbOKOnly, QStringLiteral("A Required Database is Missing."));
+        vb::MsgBox(
+            QStringLiteral("This application requires the database file: ZULUSER.MDB.") + crlf +
+                QStringLiteral(
+                    "The database must be on the local C Drive under the folder: C:\\ZULUSER"),
+            vb::vbCritical + vb::vbOKOnly, QStringLiteral("A Required Database is Missing."));
         return StartupOutcome::EndProgram;
     }
 

@@ -5,7 +5,6 @@
 // database, each with its message, in the order the program has always used.
 
 #include <QString>
-
 #include <functional>
 
 namespace shell {

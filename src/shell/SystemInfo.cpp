@@ -13,11 +13,16 @@ namespace {
 QString rootName(quint32 root)
 {
     switch (root) {
-    case HKEY_CLASSES_ROOT: return QStringLiteral("HKEY_CLASSES_ROOT");
-    case HKEY_CURRENT_USER: return QStringLiteral("HKEY_CURRENT_USER");
-    case HKEY_LOCAL_MACHINE: return QStringLiteral("HKEY_LOCAL_MACHINE");
-    case HKEY_USERS: return QStringLiteral("HKEY_USERS");
-    default: return QString();
+    case HKEY_CLASSES_ROOT:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case HKEY_CURRENT_USER:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    case HKEY_LOCAL_MACHINE:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case HKEY_USERS:
+        return QStringLiteral("HKEY_USERS");
+    default:
+        return QString();
     }
 }
 
@@ -32,7 +37,7 @@ QString diskProgram(const QString& path)
     return files::toNativePath(path);
 }
 
-}  // namespace
+} // namespace
 
 bool readRegistryValue(quint32 root, const QString& keyName, const QString& valueName,
                        QString& value)
@@ -48,7 +53,8 @@ bool readRegistryValue(quint32 root, const QString& keyName, const QString& valu
 QString systemInfoProgram()
 {
     QString value;
-    if (readRegistryValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+    if (readRegistryValue(HKEY_LOCAL_MACHINE,
+                          QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
                           QStringLiteral("PATH"), value))
         return value;
     if (readRegistryValue(HKEY_LOCAL_MACHINE,
@@ -76,4 +82,4 @@ bool startSystemInfo()
     return started;
 }
 
-}  // namespace shell
+} // namespace shell

@@ -41,4 +41,4 @@ bool startSystemInfo();
 inline const QString kSystemInfoUnavailable =
     QStringLiteral("System Information Is Unavailable At This Time");
 
-}  // namespace shell
+} // namespace shell

@@ -6,8 +6,7 @@
 #include "platform/forms/Colors.h"
 #include "platform/vb/Interaction.h"
 
-frmAboutEdit::frmAboutEdit(QWidget* parent)
-    : forms::Form(parent)
+frmAboutEdit::frmAboutEdit(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmAboutEdit"));
     setWindowTitle(QStringLiteral("Site Information Update Screen"));
@@ -42,19 +41,23 @@ frmAboutEdit::frmAboutEdit(QWidget* parent)
     lblPLUS4->setAlignment(forms::vbRightJustify);
     forms::Move(lblPLUS4, 2880, 2310, 840, 255);
     txtPLUS4 = box(QStringLiteral("txtPLUS4"), 4, 3840, 2280, 720);
-    lblSITELICENSENO = label(QStringLiteral("lblSITELICENSENO"), QStringLiteral("Serial Number:"), 2700);
+    lblSITELICENSENO =
+        label(QStringLiteral("lblSITELICENSENO"), QStringLiteral("Serial Number:"), 2700);
     txtSITELICENSENO = box(QStringLiteral("txtSITELICENSENO"), 20, 1920, 2700, 2280);
-    lblLOCATIONNO = label(QStringLiteral("lblLOCATIONNO"), QStringLiteral("Location Number:"), 3120);
+    lblLOCATIONNO =
+        label(QStringLiteral("lblLOCATIONNO"), QStringLiteral("Location Number:"), 3120);
     txtLOCATIONNO = box(QStringLiteral("txtLOCATIONNO"), 5, 1920, 3120, 840);
 
-    cmdUpdate = new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdUpdate =
+        new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     forms::Move(cmdUpdate, 4080, 3720, 1215, 375);
     cmdExit = new forms::CommandButton(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
     forms::Move(cmdExit, 5400, 3720, 1215, 375);
     setCancelButton(cmdExit);
 
-    const QList<forms::TextBox*> boxes = {txtCONAME, txtADDRESS1, txtADDRESS2, txtCITY, txtState,
-                                          txtZIP, txtPLUS4, txtSITELICENSENO, txtLOCATIONNO};
+    const QList<forms::TextBox*> boxes = {txtCONAME, txtADDRESS1,      txtADDRESS2,
+                                          txtCITY,   txtState,         txtZIP,
+                                          txtPLUS4,  txtSITELICENSENO, txtLOCATIONNO};
     QList<QWidget*> order;
     for (forms::TextBox* t : boxes) {
         order << t;
@@ -140,7 +143,8 @@ void frmAboutEdit::cmdUpdate_Click()
         m_table->write(info);
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        vqErrorMessage(QStringLiteral("frmAboutEdit"), QString::number(e.number), e.description, false);
+        vqErrorMessage(QStringLiteral("frmAboutEdit"), QString::number(e.number), e.description,
+                       false);
         return;
     }
     Unload();

@@ -7,7 +7,6 @@
 #include "shell/SiteInfo.h"
 
 #include <QString>
-
 #include <memory>
 
 class frmAboutEdit : public forms::Form
@@ -18,9 +17,9 @@ public:
     explicit frmAboutEdit(QWidget* parent = nullptr);
     ~frmAboutEdit() override;
 
-    QString strDATAPATH;    // the data folder (the About box passes its own)
-    QString strModuleName;  // not used
-    QString strDBNAME;      // blank: MAIN.mdb
+    QString strDATAPATH;   // the data folder (the About box passes its own)
+    QString strModuleName; // not used
+    QString strDBNAME;     // blank: MAIN.mdb
 
     forms::Label* lblCONAME;
     forms::Label* lblADDRESS;

@@ -36,12 +36,14 @@ QPixmap logo()
     return pm;
 }
 
-}  // namespace
+} // namespace
 
-QString frmAboutView::linkAddress() { return QStringLiteral("https://www.orvanta.example/"); }
+QString frmAboutView::linkAddress()
+{
+    return QStringLiteral("https://www.orvanta.example/");
+}
 
-frmAboutView::frmAboutView(QWidget* parent)
-    : forms::Form(parent)
+frmAboutView::frmAboutView(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmAboutView"));
     setBorderStyle(forms::vbFixedDialog);
@@ -61,7 +63,8 @@ frmAboutView::frmAboutView(QWidget* parent)
         lblFamily->setFont(f);
     }
     forms::Move(lblFamily, 1560, 240, 1005, 330);
-    lblRegistered = new forms::Label(this, QStringLiteral("lblRegistered"), QStringLiteral("\u00AE"));
+    lblRegistered =
+        new forms::Label(this, QStringLiteral("lblRegistered"), QStringLiteral("\u00AE"));
     forms::Move(lblRegistered, 2505, 225, 240, 255);
     lblPublisher = new forms::Label(this, QStringLiteral("lblPublisher"), shell::makerText());
     forms::Move(lblPublisher, 1560, 570, 4500, 255);
@@ -106,7 +109,8 @@ frmAboutView::frmAboutView(QWidget* parent)
 
     cmdOK = new forms::CommandButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     forms::Move(cmdOK, 4800, 3960, 1260, 375);
-    cmdSysInfo = new forms::CommandButton(this, QStringLiteral("cmdSysInfo"), QStringLiteral("&System Info..."));
+    cmdSysInfo = new forms::CommandButton(this, QStringLiteral("cmdSysInfo"),
+                                          QStringLiteral("&System Info..."));
     forms::Move(cmdSysInfo, 4800, 4440, 1260, 375);
     setDefaultButton(cmdOK);
     setCancelButton(cmdOK);
@@ -117,13 +121,16 @@ frmAboutView::frmAboutView(QWidget* parent)
     onClick(lblLink, [] {
         // Nothing may open it on a machine without a web browser: say so.
         if (!forms::services().openLink(linkAddress()))
-            vb::MsgBox(QStringLiteral("The link ") + linkAddress()
-                           + QStringLiteral(" cannot be opened: no web browser was found."),
+            vb::MsgBox(QStringLiteral("The link ") + linkAddress() +
+                           QStringLiteral(" cannot be opened: no web browser was found."),
                        vb::vbExclamation + vb::vbOKOnly, vb::appTitle());
     });
 }
 
-frmAboutView::~frmAboutView() { release(); }
+frmAboutView::~frmAboutView()
+{
+    release();
+}
 
 void frmAboutView::Form_Load()
 {
@@ -174,7 +181,8 @@ void frmAboutView::openEditor()
         ShowSiteInfo();
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        vqErrorMessage(QStringLiteral("frmAboutView"), QString::number(e.number), e.description, false);
+        vqErrorMessage(QStringLiteral("frmAboutView"), QString::number(e.number), e.description,
+                       false);
     }
 }
 
@@ -196,7 +204,10 @@ void frmAboutView::release()
     }
 }
 
-void frmAboutView::StartSysInfo() { shell::startSystemInfo(); }
+void frmAboutView::StartSysInfo()
+{
+    shell::startSystemInfo();
+}
 
 bool frmAboutView::GetKeyValue(qint32 keyRoot, const QString& keyName, const QString& valueName,
                                QString& value)

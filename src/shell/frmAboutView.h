@@ -9,7 +9,6 @@
 #include "shell/SiteInfo.h"
 
 #include <QString>
-
 #include <memory>
 
 class frmAboutEdit;
@@ -23,15 +22,16 @@ public:
     ~frmAboutView() override;
 
     // Set by the opener before anything loads the window.
-    QString strDATAPATH;   // the data folder
-    QString strMODULEID;   // the module letter (not read here)
-    QString strDBNAME;     // the database of the site information; blank: MAIN.mdb
-    QString strCopyRight;  // the notice line; blank: the built-in notice
+    QString strDATAPATH;  // the data folder
+    QString strMODULEID;  // the module letter (not read here)
+    QString strDBNAME;    // the database of the site information; blank: MAIN.mdb
+    QString strCopyRight; // the notice line; blank: the built-in notice
 
     // Starts the system information tool, or says it is unavailable.
     void StartSysInfo();
     // A value of the registry substitute (read only): true with its text.
-    bool GetKeyValue(qint32 keyRoot, const QString& keyName, const QString& valueName, QString& value);
+    bool GetKeyValue(qint32 keyRoot, const QString& keyName, const QString& valueName,
+                     QString& value);
 
     // The publisher's web address the link opens.
     static QString linkAddress();

@@ -31,10 +31,9 @@ constexpr int kKeyD = 68;
 constexpr int kKeyE = 69;
 constexpr int kKeyX = 88;
 
-}  // namespace
+} // namespace
 
-frmDBPBrowse::frmDBPBrowse(QWidget* parent)
-    : forms::Form(parent)
+frmDBPBrowse::frmDBPBrowse(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmDBPBrowse"));
     setMdiChild(true);
@@ -49,7 +48,8 @@ frmDBPBrowse::frmDBPBrowse(QWidget* parent)
     forms::Move(hsbMAIN, 10830, 60, 30, 30);
 
     const qint32 titleBack = forms::RGB(224, 224, 224);
-    lblHPATHNAME = new forms::Label(this, QStringLiteral("lblHPATHNAME"), QStringLiteral("Job Site"));
+    lblHPATHNAME =
+        new forms::Label(this, QStringLiteral("lblHPATHNAME"), QStringLiteral("Job Site"));
     lblHPATHNAME->setAlignment(forms::vbCenter);
     lblHPATHNAME->setAutoFillBackground(true);
     forms::setBackColor(lblHPATHNAME, titleBack);
@@ -93,7 +93,8 @@ frmDBPBrowse::frmDBPBrowse(QWidget* parent)
     txtPATHTEXT->setMaxLength(shell::kJobSiteLocationLength);
     forms::setBackColor(txtPATHTEXT, boxBack);
     forms::Move(txtPATHTEXT, kTextLeft, kParkedTop, kBoxTextWidth, kRowHeight);
-    cmdSelectPath = new forms::CommandButton(this, QStringLiteral("cmdSelectPath"), QStringLiteral("="));
+    cmdSelectPath =
+        new forms::CommandButton(this, QStringLiteral("cmdSelectPath"), QStringLiteral("="));
     cmdSelectPath->setToolTip(QStringLiteral("Click for Location Selection Form"));
     forms::Move(cmdSelectPath, kTextLeft + kBoxTextWidth, kParkedTop + 20, 240, 255);
 
@@ -101,11 +102,13 @@ frmDBPBrowse::frmDBPBrowse(QWidget* parent)
     forms::Move(cmdAdd, 240, kButtonTop, 975, 375);
     cmdEdit = new forms::CommandButton(this, QStringLiteral("cmdEdit"), QStringLiteral("&Edit"));
     forms::Move(cmdEdit, 1305, kButtonTop, 975, 375);
-    cmdDelete = new forms::CommandButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    cmdDelete =
+        new forms::CommandButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
     forms::Move(cmdDelete, 2370, kButtonTop, 975, 375);
     cmdPrint = new forms::CommandButton(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
     forms::Move(cmdPrint, 3435, kButtonTop, 975, 375);
-    cmdUpdate = new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdUpdate =
+        new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     forms::Move(cmdUpdate, 8280, kButtonTop, 975, 375);
     cmdExit = new forms::CommandButton(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
     forms::Move(cmdExit, 9375, kButtonTop, 975, 375);
@@ -122,8 +125,9 @@ frmDBPBrowse::frmDBPBrowse(QWidget* parent)
         std::vector<const browse::LabelArray*>{&lblPATHNAME, &lblPATHTEXT});
     browse::BrowseOptions o;
     o.rows = kLastRow + 1;
-    o.marks = browse::BrowseMarks::text(QStringLiteral("End of List"), QStringLiteral("List is Empty"), 1);
-    o.blankTestColumn = 0;  // a row whose name is blank shows no job site
+    o.marks = browse::BrowseMarks::text(QStringLiteral("End of List"),
+                                        QStringLiteral("List is Empty"), 1);
+    o.blankTestColumn = 0; // a row whose name is blank shows no job site
     o.clickOnCurrent = browse::ClickOnCurrent::Action;
     o.swallowKeys = true;
     m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
@@ -156,11 +160,16 @@ frmDBPBrowse::frmDBPBrowse(QWidget* parent)
         onKeyPress(box, [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
         onGotFocus(box, [box] { vqSelectAll(box); });
     }
-    onLostFocus(txtPATHNAME, [this] { txtPATHNAME->setText(shell::jobSiteNameLeft(txtPATHNAME->text())); });
-    onLostFocus(txtPATHTEXT, [this] { txtPATHTEXT->setText(shell::jobSiteLocationLeft(txtPATHTEXT->text())); });
+    onLostFocus(txtPATHNAME,
+                [this] { txtPATHNAME->setText(shell::jobSiteNameLeft(txtPATHNAME->text())); });
+    onLostFocus(txtPATHTEXT,
+                [this] { txtPATHTEXT->setText(shell::jobSiteLocationLeft(txtPATHTEXT->text())); });
 }
 
-frmDBPBrowse::~frmDBPBrowse() { release(); }
+frmDBPBrowse::~frmDBPBrowse()
+{
+    release();
+}
 
 // ---- load and unload --------------------------------------------------------------
 
@@ -169,7 +178,8 @@ void frmDBPBrowse::Form_Load()
     setKeyPreview(true);
     bolLoaded = false;
     try {
-        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksPATH"), QStringLiteral("DBPATHS.mdb"));
+        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksPATH"),
+                                                      QStringLiteral("DBPATHS.mdb"));
         m_rs = m_session->openTable(kTable);
 
         setCancelButton(cmdExit);
@@ -232,7 +242,10 @@ void frmDBPBrowse::RefreshList()
     l.RefreshList(isVisible());
 }
 
-void frmDBPBrowse::focusList() { forms::SetFocus(hsbMAIN); }
+void frmDBPBrowse::focusList()
+{
+    forms::SetFocus(hsbMAIN);
+}
 
 bool frmDBPBrowse::ownKey(int& keyCode)
 {
@@ -311,7 +324,8 @@ void frmDBPBrowse::cmdEdit_Click()
         dao::Recordset& rs = l.recordset();
         txtPATHNAME->setText(vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PATHNAME")))));
         const QString location = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PathText"))));
-        txtPATHTEXT->setMaxLength(qMax(shell::kJobSiteLocationLength, static_cast<int>(location.size())));
+        txtPATHTEXT->setMaxLength(
+            qMax(shell::kJobSiteLocationLength, static_cast<int>(location.size())));
         txtPATHTEXT->setText(location);
     } catch (...) {
         // The record has gone meanwhile (another program deleted it).
@@ -400,7 +414,8 @@ void frmDBPBrowse::cmdUpdate_Click()
         return;
     }
     browse::BrowseList& l = *m_list;
-    const std::optional<QString> saved = shell::saveJobSite(m_rs, m_mode, l.strCurBookmark, name, location);
+    const std::optional<QString> saved =
+        shell::saveJobSite(m_rs, m_mode, l.strCurBookmark, name, location);
     if (!saved) {
         // Nothing was written; the entry stays for the user to change or cancel.
         forms::SetFocus(txtPATHNAME);
@@ -450,8 +465,9 @@ void frmDBPBrowse::cmdPrint_Click()
     if (!bolLoaded)
         return;
     const shell::JobSitePrintDefinition d = shell::jobSitePrintDefinition(strMODULEID);
-    vqPrint(d.dataPath, d.database, d.table, d.index, d.caption, d.reportTitle, d.module, d.fieldNames,
-            d.fieldTypes, d.fieldSizes, d.headings, d.widths, d.alignments, QString(), QString());
+    vqPrint(d.dataPath, d.database, d.table, d.index, d.caption, d.reportTitle, d.module,
+            d.fieldNames, d.fieldTypes, d.fieldSizes, d.headings, d.widths, d.alignments, QString(),
+            QString());
 }
 
 void frmDBPBrowse::cmdExit_Click()

@@ -18,7 +18,6 @@
 #include "shell/JobSiteRules.h"
 
 #include <QString>
-
 #include <memory>
 
 class frmDBPBrowse : public forms::Form
@@ -30,9 +29,9 @@ public:
     ~frmDBPBrowse() override;
 
     // Set by the opener before it shows the window.
-    QString strMODULEID;       // the opening module's letter ("I" from the main window)
-    qint32 lngMAINHeight = 0;  // the main window's client height, twips
-    qint32 lngMAINWidth = 0;   // the main window's client width, twips
+    QString strMODULEID;      // the opening module's letter ("I" from the main window)
+    qint32 lngMAINHeight = 0; // the main window's client height, twips
+    qint32 lngMAINWidth = 0;  // the main window's client width, twips
 
     forms::Label* lblHPATHNAME;
     forms::Label* lblHPATHTEXT;
@@ -92,7 +91,7 @@ private:
     void cmdExit_Click();
     void cmdSelectPath_Click();
 
-    std::unique_ptr<DatabaseSession> m_session;  // the workspace "wksPATH" and DBPATHS.MDB
+    std::unique_ptr<DatabaseSession> m_session; // the workspace "wksPATH" and DBPATHS.MDB
     dao::Recordset m_rs;
     browse::BrowseBar m_bar;
     std::unique_ptr<browse::BrowseLabels> m_cells;

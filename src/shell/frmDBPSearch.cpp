@@ -10,8 +10,7 @@
 
 #include <QPointer>
 
-frmDBPSearch::frmDBPSearch(QWidget* parent)
-    : forms::Form(parent)
+frmDBPSearch::frmDBPSearch(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmDBPSearch"));
     setWindowTitle(QStringLiteral("Select a Location"));
@@ -57,9 +56,11 @@ frmDBPSearch::frmDBPSearch(QWidget* parent)
                        static_cast<QWidget*>(Label1)})
         forms::setBackColor(l, yellow);
 
-    cmdSelect = new forms::CommandButton(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"));
+    cmdSelect =
+        new forms::CommandButton(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"));
     forms::Move(cmdSelect, 3960, 4560, 1215, 435);
-    cmdCancel = new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    cmdCancel =
+        new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     forms::Move(cmdCancel, 5385, 4560, 1215, 435);
     setCancelButton(cmdCancel);
 
@@ -142,8 +143,8 @@ void frmDBPSearch::Drive1_Change()
         Dir1->setPath(chosen);
         varLastDrive = chosen;
     } catch (const files::FileSystemError&) {
-        vb::MsgBox(QStringLiteral("Cannot access drive: ") + vb::Trim(chosen)
-                       + QStringLiteral(" at this time."),
+        vb::MsgBox(QStringLiteral("Cannot access drive: ") + vb::Trim(chosen) +
+                       QStringLiteral(" at this time."),
                    vb::vbCritical + vb::vbOKOnly, QStringLiteral("Drive Unavailable."));
         // Back to the last drive that worked; its Change moves the folder list.
         Drive1->setDrive(varLastDrive);

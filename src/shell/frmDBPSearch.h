@@ -27,7 +27,7 @@ public:
     forms::Label* Label3;
     forms::DirListBox* Dir1;
     forms::Label* Label4;
-    forms::FileListBox* File1;  // the "*.mdb" files of the folder, for display only
+    forms::FileListBox* File1; // the "*.mdb" files of the folder, for display only
     forms::Label* Label2;
     forms::Label* Label1;
     forms::Label* lblPATHNAME;

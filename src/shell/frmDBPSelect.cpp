@@ -7,8 +7,7 @@
 #include "platform/vb/Text.h"
 #include "shell/JobSiteRules.h"
 
-frmDBPSelect::frmDBPSelect(QWidget* parent)
-    : forms::Form(parent)
+frmDBPSelect::frmDBPSelect(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmDBPSelect"));
     setWindowTitle(QStringLiteral("Job Sites"));
@@ -21,9 +20,11 @@ frmDBPSelect::frmDBPSelect(QWidget* parent)
     lstPATHNAME = new forms::ListBox(this, QStringLiteral("lstPATHNAME"));
     lstPATHNAME->setToolTip(QStringLiteral("Double Click on Desired Database for Quick Select"));
     forms::Move(lstPATHNAME, 240, 240, 1905, 3570);
-    cmdSelect = new forms::CommandButton(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"));
+    cmdSelect =
+        new forms::CommandButton(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"));
     forms::Move(cmdSelect, 255, 3990, 855, 345);
-    cmdCancel = new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    cmdCancel =
+        new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     forms::Move(cmdCancel, 1305, 3990, 855, 345);
     setDefaultButton(cmdSelect);
     setCancelButton(cmdCancel);
@@ -34,18 +35,23 @@ frmDBPSelect::frmDBPSelect(QWidget* parent)
     onClick(cmdCancel, [this] { Unload(); });
 }
 
-frmDBPSelect::~frmDBPSelect() { release(); }
+frmDBPSelect::~frmDBPSelect()
+{
+    release();
+}
 
 void frmDBPSelect::Form_Load()
 {
     try {
-        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksPATH"), QStringLiteral("DBPATHS.mdb"));
+        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksPATH"),
+                                                      QStringLiteral("DBPATHS.mdb"));
         m_rs = m_session->openTable(QStringLiteral("DBPATHS"));
         if (m_rs.RecordCount() > 0) {
             m_rs.setIndex(QStringLiteral("DBPATHS"));
             m_rs.MoveFirst();
             while (!m_rs.EOF_()) {
-                lstPATHNAME->AddItem(vb::CStr(vqNullCheck(m_rs.Fields(QStringLiteral("PATHNAME")))));
+                lstPATHNAME->AddItem(
+                    vb::CStr(vqNullCheck(m_rs.Fields(QStringLiteral("PATHNAME")))));
                 m_rs.MoveNext();
             }
         }
@@ -84,7 +90,8 @@ void frmDBPSelect::SelectJobSite()
             strDATAPATH = *folder;
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        vqErrorMessage(QStringLiteral("frmDBPSelect"), QString::number(e.number), e.description, false);
+        vqErrorMessage(QStringLiteral("frmDBPSelect"), QString::number(e.number), e.description,
+                       false);
     }
     Unload();
 }

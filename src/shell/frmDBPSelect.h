@@ -11,7 +11,6 @@
 #include "platform/forms/Form.h"
 
 #include <QString>
-
 #include <memory>
 
 class frmDBPSelect : public forms::Form
@@ -38,7 +37,7 @@ private:
     void SelectJobSite();
     void release();
 
-    std::unique_ptr<DatabaseSession> m_session;  // "wksPATH" and DBPATHS.MDB
+    std::unique_ptr<DatabaseSession> m_session; // "wksPATH" and DBPATHS.MDB
     dao::Recordset m_rs;
     QString strChosenName;
 };

@@ -26,12 +26,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
-
 #include <cmath>
 
 frmQOXMAIN::frmQOXMAIN(std::unique_ptr<shell::TickClock> clock, QWidget* parent)
-    : forms::MDIForm(parent)
-    , m_clock(std::move(clock))
+    : forms::MDIForm(parent), m_clock(std::move(clock))
 {
     setObjectName(QStringLiteral("frmQOXMAIN"));
     setWindowTitle(QStringLiteral("Orvanta - Tavrilo"));
@@ -60,15 +58,16 @@ frmQOXMAIN::frmQOXMAIN(std::unique_ptr<shell::TickClock> clock, QWidget* parent)
     };
 
     miFile = menu(QStringLiteral("miFile"), QStringLiteral("&File"));
-    miQOXPATH = entry(miFile, QStringLiteral("miQOXPATH"),
-                      QStringLiteral("&1 - Tavrilo  Database Location"), &frmQOXMAIN::miQOXPATH_Click);
+    miQOXPATH =
+        entry(miFile, QStringLiteral("miQOXPATH"),
+              QStringLiteral("&1 - Tavrilo  Database Location"), &frmQOXMAIN::miQOXPATH_Click);
     miDBBrowse = entry(miFile, QStringLiteral("miDBBrowse"), QStringLiteral("&2 - Job Sites"),
                        &frmQOXMAIN::miDBBrowse_Click);
-    miQOXDOCPATH = entry(miFile, QStringLiteral("miQOXDOCPATH"),
-                         QStringLiteral("&3 - QOX Documents Location"),
-                         &frmQOXMAIN::miQOXDOCPATH_Click);
-    miExit = entry(miFile, QStringLiteral("miExit"), QStringLiteral("E&xit"),
-                   &frmQOXMAIN::miExit_Click);
+    miQOXDOCPATH =
+        entry(miFile, QStringLiteral("miQOXDOCPATH"), QStringLiteral("&3 - QOX Documents Location"),
+              &frmQOXMAIN::miQOXDOCPATH_Click);
+    miExit =
+        entry(miFile, QStringLiteral("miExit"), QStringLiteral("E&xit"), &frmQOXMAIN::miExit_Click);
 
     miInvoice = menu(QStringLiteral("miInvoice"), QStringLiteral("&Invoicing"));
     miQOXINV01 = entry(miInvoice, QStringLiteral("miQOXINV01"), QStringLiteral("&Invoices"),
@@ -154,7 +153,8 @@ void frmQOXMAIN::Form_Load()
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         m_splash->Move(forms::toTwips(r.x()) + (forms::toTwips(r.width()) - m_splash->Width()) / 2,
-                       forms::toTwips(r.y()) + (forms::toTwips(r.height()) - m_splash->Height()) / 2);
+                       forms::toTwips(r.y()) +
+                           (forms::toTwips(r.height()) - m_splash->Height()) / 2);
     }
     m_splash->Show();
     // The load does not yield: paint the splash now.
@@ -211,8 +211,8 @@ void frmQOXMAIN::Timer1_Timer()
         }
     } catch (const vb::RuntimeError& e) {
         m_clock->stop();
-        vb::MsgBox(QStringLiteral("Timer Error\r\n") + QString::number(e.number())
-                       + QStringLiteral("\r\n") + e.description(),
+        vb::MsgBox(QStringLiteral("Timer Error\r\n") + QString::number(e.number()) +
+                       QStringLiteral("\r\n") + e.description(),
                    vb::vbOKOnly, shell::programTitle());
         if (m_splash)
             m_splash->Unload();

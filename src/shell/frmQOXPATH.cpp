@@ -11,8 +11,7 @@
 #include "shell/frmDBPSearch.h"
 
 LocationDialog::LocationDialog(const Design& design, QWidget* parent)
-    : forms::Form(parent)
-    , m_design(design)
+    : forms::Form(parent), m_design(design)
 {
     setObjectName(design.windowName);
     setBorderStyle(forms::vbFixedDialog);
@@ -130,9 +129,8 @@ frmQOXPATH::frmQOXPATH(QWidget* parent)
                       QStringLiteral("lblHQOXPATH"), QStringLiteral("Database Location:"),
                       QStringLiteral("txtQOXPATH"), forms::RGB(192, 192, 192), 9825,
                       &shell::dataFolderLocation()},
-                     parent)
-    , lblHQOXPATH(m_heading)
-    , txtQOXPATH(m_pathBox)
+                     parent),
+      lblHQOXPATH(m_heading), txtQOXPATH(m_pathBox)
 {
 }
 
@@ -141,8 +139,7 @@ frmQOXDOCPATH::frmQOXDOCPATH(QWidget* parent)
                       QStringLiteral("lblHQOXDOCPATH"), QStringLiteral("Location of Documents:"),
                       QStringLiteral("txtQOXDOCPATH"), forms::RGB(224, 224, 224), 10260,
                       &shell::documentsFolderLocation()},
-                     parent)
-    , lblHQOXDOCPATH(m_heading)
-    , txtQOXDOCPATH(m_pathBox)
+                     parent),
+      lblHQOXDOCPATH(m_heading), txtQOXDOCPATH(m_pathBox)
 {
 }

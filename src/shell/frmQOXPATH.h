@@ -17,8 +17,8 @@ class LocationDialog : public forms::Form
 
 public:
     // Result members, read by the main window after the dialog closes.
-    bool bolGoForIt = false;  // True after Update
-    QString strNEWPATH;       // the folder shown; after Update the folder stored
+    bool bolGoForIt = false; // True after Update
+    QString strNEWPATH;      // the folder shown; after Update the folder stored
     // Set by the main window: its client size, to centre the folder picker.
     qint32 lngMAINHeight = 0;
     qint32 lngMAINWidth = 0;

@@ -36,8 +36,7 @@ QPixmap tavriloPicture(int width, int height)
     return pm;
 }
 
-frmQOXSplash::frmQOXSplash(QWidget* parent)
-    : forms::Form(parent)
+frmQOXSplash::frmQOXSplash(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXSplash"));
     setBorderStyle(forms::vbBSNone);
@@ -69,22 +68,22 @@ frmQOXSplash::frmQOXSplash(QWidget* parent)
     forms::Move(lblFamily, 1800, 1410, 1500, 450);
     // The trade mark sign and the version text lie on the panel itself, over
     // the frame: a click on them must not reach the frame, which closes the panel.
-    lblTrademark = makeLabel(this, QStringLiteral("lblTrademark"), QStringLiteral("\u2122"), arial,
-                             12, true);
+    lblTrademark =
+        makeLabel(this, QStringLiteral("lblTrademark"), QStringLiteral("\u2122"), arial, 12, true);
     // The sign follows the family name as the stand-in font draws it.
     const int familyRight =
         1800 + forms::toTwips(lblFamily->fontMetrics().horizontalAdvance(lblFamily->text()));
     forms::Move(lblTrademark, 60 + familyRight, 60 + 1410, 360, 330);
     lblOf = makeLabel(Frame1, QStringLiteral("lblOf"), QStringLiteral("of"), arial, 12, true);
     forms::Move(lblOf, 1800, 1920, 600, 330);
-    lblTagline = makeLabel(Frame1, QStringLiteral("lblTagline"), shell::familyTagline(), arial, 12,
-                           true);
+    lblTagline =
+        makeLabel(Frame1, QStringLiteral("lblTagline"), shell::familyTagline(), arial, 12, true);
     forms::Move(lblTagline, 1800, 2310, 5200, 330);
-    lblCompany = makeLabel(Frame1, QStringLiteral("lblCompany"), shell::makerText(), arial, 9.75,
-                           false);
+    lblCompany =
+        makeLabel(Frame1, QStringLiteral("lblCompany"), shell::makerText(), arial, 9.75, false);
     forms::Move(lblCompany, 1800, 2880, 5200, 300);
-    lblWarning = makeLabel(Frame1, QStringLiteral("lblWarning"), shell::noticeText(), arial, 8.25,
-                           false);
+    lblWarning =
+        makeLabel(Frame1, QStringLiteral("lblWarning"), shell::noticeText(), arial, 8.25, false);
     forms::Move(lblWarning, 180, 3660, 4800, 255);
     lblVersion = makeLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Version Here"),
                            arial, 8.25, false);

@@ -18,18 +18,22 @@ QString mediaFolder()
     return folder + QStringLiteral("\\ZULMedia\\");
 }
 
-}  // namespace
+} // namespace
 
 QStringList errorSoundNames()
 {
-    return {QStringLiteral("(none)      "), QStringLiteral("Windows Ding"), QStringLiteral("Error Voice "),
-            QStringLiteral("Iyiyi       "), QStringLiteral("UhOh        "), QStringLiteral("Umakimistaki")};
+    return {QStringLiteral("(none)      "), QStringLiteral("Windows Ding"),
+            QStringLiteral("Error Voice "), QStringLiteral("Iyiyi       "),
+            QStringLiteral("UhOh        "), QStringLiteral("Umakimistaki")};
 }
 
 QString errorSoundFile(const QString& name)
 {
-    static const QStringList files{QString(), QStringLiteral("ding.wav"), QStringLiteral("Error.wav"),
-                                   QStringLiteral("Iyiyi.wav"), QStringLiteral("UhOh.wav"),
+    static const QStringList files{QString(),
+                                   QStringLiteral("ding.wav"),
+                                   QStringLiteral("Error.wav"),
+                                   QStringLiteral("Iyiyi.wav"),
+                                   QStringLiteral("UhOh.wav"),
                                    QStringLiteral("Umakimistaki.wav")};
     const int row = errorSoundNames().indexOf(name);
     return row < 0 ? QString() : files.at(row);
@@ -66,4 +70,4 @@ void installErrorSound(const QString& name)
     }
 }
 
-}  // namespace sitesettings
+} // namespace sitesettings

@@ -24,4 +24,4 @@ QString errorSoundSourcePath(const QString& file);
 // system's number and leaves the installed sound as it was.
 void installErrorSound(const QString& name);
 
-}  // namespace sitesettings
+} // namespace sitesettings

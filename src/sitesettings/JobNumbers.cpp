@@ -7,7 +7,6 @@
 #include "platform/vb/Variant.h"
 
 #include <QStringList>
-
 #include <cmath>
 
 namespace sitesettings {
@@ -20,7 +19,7 @@ qint16 sizeOfText(const QString& text)
 {
     const double value = vb::Val(text);
     if (!(std::fabs(value) < 32767.0))
-        return 0;  // no size of 1 to 8 either way
+        return 0; // no size of 1 to 8 either way
     return static_cast<qint16>(std::nearbyint(value));
 }
 
@@ -31,7 +30,8 @@ QString smallerSizePrompt(const QString& sizeText)
                        QStringLiteral("in your database with a length greater then the new "),
                        QStringLiteral("size they will not be properly formatted and you will "),
                        QStringLiteral("CORRUPT the database with INVALID JOB NUMBERS. "),
-                       QStringLiteral("If your Job Numbers will fit in ") + sizeText + QStringLiteral(" spaces"),
+                       QStringLiteral("If your Job Numbers will fit in ") + sizeText +
+                           QStringLiteral(" spaces"),
                        QStringLiteral("then it is OK to save the new settings. "),
                        QString(),
                        QStringLiteral("Save New Settings?")}
@@ -55,7 +55,7 @@ QString numbersOnlyPrompt()
 
 const QString dataMayBeLost = QStringLiteral("DATA MAY BE LOST");
 
-}  // namespace
+} // namespace
 
 JobNoCheck ValidateJobNoSettings(const QString& typeText, const QString& sizeText, qint16 oldSize,
                                  const QString& oldType)
@@ -71,20 +71,21 @@ JobNoCheck ValidateJobNoSettings(const QString& typeText, const QString& sizeTex
         return check;
     }
     if (check.newSize < 1 || check.newSize > 8) {
-        vb::MsgBox(QStringLiteral("Size Must Be Between 1 and 8 Characters"), vb::vbCritical | vb::vbOKOnly,
-                   QStringLiteral("Invalid Job Number Size"));
+        vb::MsgBox(QStringLiteral("Size Must Be Between 1 and 8 Characters"),
+                   vb::vbCritical | vb::vbOKOnly, QStringLiteral("Invalid Job Number Size"));
         check.ok = false;
         check.focus = JobNoCheck::SizeField;
         return check;
     }
-    if (oldSize > check.newSize
-        && vb::MsgBox(smallerSizePrompt(sizeText), vb::vbQuestion | vb::vbYesNo, dataMayBeLost) != vb::vbYes) {
+    if (oldSize > check.newSize &&
+        vb::MsgBox(smallerSizePrompt(sizeText), vb::vbQuestion | vb::vbYesNo, dataMayBeLost) !=
+            vb::vbYes) {
         check.ok = false;
         check.focus = JobNoCheck::SizeField;
         return check;
     }
-    if (oldType.trimmed().toUpper() == QLatin1String("C") && check.newType == QLatin1String("N")
-        && vb::MsgBox(numbersOnlyPrompt(), vb::vbQuestion | vb::vbYesNo, dataMayBeLost) != vb::vbYes) {
+    if (oldType.trimmed().toUpper() == QLatin1String("C") && check.newType == QLatin1String("N") &&
+        vb::MsgBox(numbersOnlyPrompt(), vb::vbQuestion | vb::vbYesNo, dataMayBeLost) != vb::vbYes) {
         check.ok = false;
         check.focus = JobNoCheck::TypeField;
     }
@@ -94,7 +95,8 @@ JobNoCheck ValidateJobNoSettings(const QString& typeText, const QString& sizeTex
 QString readyToRefreshPrompt(const QString& dataPath)
 {
     return QStringList{QStringLiteral("All Job Numbers will be reformatted for all "),
-                       QStringLiteral("databases located in: ") + dataPath.trimmed() + QStringLiteral("."),
+                       QStringLiteral("databases located in: ") + dataPath.trimmed() +
+                           QStringLiteral("."),
                        QStringLiteral("This process must not be interrupted. If the "),
                        QStringLiteral("process is interrupted for some reason you "),
                        QStringLiteral("will have to run the Job Number Refresh process "),
@@ -105,17 +107,15 @@ QString readyToRefreshPrompt(const QString& dataPath)
 }
 
 JobNumberRefresh::JobNumberRefresh(QString dataPath, QString type, qint16 size)
-    : m_dataPath(std::move(dataPath))
-    , m_type(std::move(type))
-    , m_size(size)
+    : m_dataPath(std::move(dataPath)), m_type(std::move(type)), m_size(size)
 {
 }
 
 bool JobNumberRefresh::run()
 {
     m_continue = true;
-    const QStringList files{QStringLiteral("MAIN.mdb"), QStringLiteral("ZULPYX.mdb"), QStringLiteral("ZULJEV.mdb"),
-                            QStringLiteral("ZULQOX.mdb")};
+    const QStringList files{QStringLiteral("MAIN.mdb"), QStringLiteral("ZULPYX.mdb"),
+                            QStringLiteral("ZULJEV.mdb"), QStringLiteral("ZULQOX.mdb")};
     for (const QString& file : files) {
         if (!m_continue)
             break;
@@ -158,7 +158,8 @@ void JobNumberRefresh::refreshDatabase(const QString& file)
                 while (!rs.EOF_()) {
                     const QString jobNo = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("JOBNO"))));
                     rs.Edit();
-                    rs.Fields(QStringLiteral("JOBNO")).setValue(vqFormatCode(jobNo, m_type, m_size));
+                    rs.Fields(QStringLiteral("JOBNO"))
+                        .setValue(vqFormatCode(jobNo, m_type, m_size));
                     rs.Update();
                     rs.MoveNext();
                     ++counter;
@@ -183,10 +184,11 @@ void JobNumberRefresh::refreshDatabase(const QString& file)
         session.close();
     } catch (const vb::RuntimeError& e) {
         m_continue = false;
-        vb::MsgBox(QStringLiteral("Cannot Refresh Job Numbers in Database: ") + file
-                       + (tableName.isEmpty() ? QString() : QStringLiteral("  Table: ") + tableName)
-                       + QStringLiteral("\n") + QStringLiteral("Error Number: ") + QString::number(e.number())
-                       + QStringLiteral("\n") + QStringLiteral("Error: ") + e.description(),
+        vb::MsgBox(QStringLiteral("Cannot Refresh Job Numbers in Database: ") + file +
+                       (tableName.isEmpty() ? QString() : QStringLiteral("  Table: ") + tableName) +
+                       QStringLiteral("\n") + QStringLiteral("Error Number: ") +
+                       QString::number(e.number()) + QStringLiteral("\n") +
+                       QStringLiteral("Error: ") + e.description(),
                    vb::vbCritical | vb::vbOKOnly, QStringLiteral("Job Number Refresh Error"));
     }
 }
@@ -194,14 +196,14 @@ void JobNumberRefresh::refreshDatabase(const QString& file)
 void JobNumberRefresh::showFinished(bool completed)
 {
     if (completed) {
-        vb::MsgBox(QStringLiteral("Job Numbers have been Refreshed."), vb::vbInformation | vb::vbOKOnly,
-                   QStringLiteral("Process Finished."));
+        vb::MsgBox(QStringLiteral("Job Numbers have been Refreshed."),
+                   vb::vbInformation | vb::vbOKOnly, QStringLiteral("Process Finished."));
         return;
     }
-    vb::MsgBox(QStringLiteral("Job Number Refresh is INCOMPLETE.") + QStringLiteral("\n")
-                   + QStringLiteral("You MUST COMPLETE this process to ") + QStringLiteral("\n")
-                   + QStringLiteral("insure proper database operation."),
+    vb::MsgBox(QStringLiteral("Job Number Refresh is INCOMPLETE.") + QStringLiteral("\n") +
+                   QStringLiteral("You MUST COMPLETE this process to ") + QStringLiteral("\n") +
+                   QStringLiteral("insure proper database operation."),
                vb::vbInformation | vb::vbOKOnly, QStringLiteral("Process CANCELLED"));
 }
 
-}  // namespace sitesettings
+} // namespace sitesettings

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <functional>
 
 namespace sitesettings {
@@ -16,9 +15,9 @@ struct JobNoCheck
 {
     enum Focus { None, TypeField, SizeField };
     bool ok = true;
-    QString newType;     // the typed type in upper case
-    qint16 newSize = 0;  // the number the size text begins with, to the nearest whole
-    Focus focus = None;  // where a failed check puts the focus (always on the first tab)
+    QString newType;    // the typed type in upper case
+    qint16 newSize = 0; // the number the size text begins with, to the nearest whole
+    Focus focus = None; // where a failed check puts the focus (always on the first tab)
 };
 
 // Checks the typed type and size (messages and questions through vb::MsgBox):
@@ -80,4 +79,4 @@ private:
     std::function<void()> m_yield;
 };
 
-}  // namespace sitesettings
+} // namespace sitesettings

@@ -19,11 +19,11 @@ qint16 numberOfText(const QString& text)
 {
     const double value = std::nearbyint(vb::Val(text));
     if (!(std::fabs(value) < 32768.0))
-        return 0;  // no company either way
+        return 0; // no company either way
     return static_cast<qint16>(value);
 }
 
-}  // namespace
+} // namespace
 
 StoredPair readPairSetting(dao::Recordset& settings)
 {
@@ -55,11 +55,9 @@ void savePairSetting(dao::Recordset& settings, qint16 company, const QString& jo
     }
 }
 
-PairPicker::PairPicker(dao::Recordset& companies, dao::Recordset& jobs, QString jobNoType, qint16 jobNoSize)
-    : m_companies(companies)
-    , m_jobs(jobs)
-    , m_type(std::move(jobNoType))
-    , m_size(jobNoSize)
+PairPicker::PairPicker(dao::Recordset& companies, dao::Recordset& jobs, QString jobNoType,
+                       qint16 jobNoSize)
+    : m_companies(companies), m_jobs(jobs), m_type(std::move(jobNoType)), m_size(jobNoSize)
 {
 }
 
@@ -95,7 +93,8 @@ void PairPicker::resetJob()
 void PairPicker::showFirstJob()
 {
     const QString bookmark =
-        vqSeek(m_jobs, QStringLiteral("JOBLIST"), {{vb::Variant::fromInteger(heldCompany), m_jobs.Fields(QStringLiteral("CONO"))}});
+        vqSeek(m_jobs, QStringLiteral("JOBLIST"),
+               {{vb::Variant::fromInteger(heldCompany), m_jobs.Fields(QStringLiteral("CONO"))}});
     if (bookmark.isEmpty())
         return;
     m_jobs.setBookmark(bookmark);
@@ -111,14 +110,16 @@ bool PairPicker::ValidateCompany(bool message)
     if (heldCompany == 0) {
         view.lblCONAME = noSelection;
         resetJob();
-        return fail(message, QStringLiteral("Company Number has not been Selected."), title, CompanyField);
+        return fail(message, QStringLiteral("Company Number has not been Selected."), title,
+                    CompanyField);
     }
     m_companies.setIndex(QStringLiteral("CONO"));
     m_companies.Seek(QStringLiteral("="), {vb::Variant::fromInteger(heldCompany)});
     if (m_companies.NoMatch()) {
         view.lblCONAME = unknownName;
         resetJob();
-        return fail(message, QStringLiteral("Cannot Find Company Number: ") + view.txtCONO.trimmed(), title,
+        return fail(message,
+                    QStringLiteral("Cannot Find Company Number: ") + view.txtCONO.trimmed(), title,
                     CompanyField);
     }
     view.lblCONAME = vb::CStr(vqNullCheck(m_companies.Fields(QStringLiteral("CONAME"))));
@@ -140,10 +141,12 @@ bool PairPicker::ValidateJob(bool message)
         return fail(message, QStringLiteral("Job Number has not been Selected."), title, JobField);
     }
     m_jobs.setIndex(QStringLiteral("JOBLIST"));
-    m_jobs.Seek(QStringLiteral("="), {vb::Variant::fromInteger(heldCompany), vb::Variant::fromString(heldJob)});
+    m_jobs.Seek(QStringLiteral("="),
+                {vb::Variant::fromInteger(heldCompany), vb::Variant::fromString(heldJob)});
     if (m_jobs.NoMatch()) {
         view.lblJOBNAME = unknownName;
-        return fail(message, QStringLiteral("Cannot Find Job Number: ") + view.txtJOBNO.trimmed(), title, JobField);
+        return fail(message, QStringLiteral("Cannot Find Job Number: ") + view.txtJOBNO.trimmed(),
+                    title, JobField);
     }
     view.lblJOBNAME = vb::CStr(vqNullCheck(m_jobs.Fields(QStringLiteral("JOBNAME"))));
     return true;
@@ -181,7 +184,8 @@ void PairPicker::companyChosen(const QString& bookmark)
 void PairPicker::jobChosen(const QString& bookmark)
 {
     m_jobs.setBookmark(bookmark);
-    heldJob = vqFormatCode(vb::CStr(vqNullCheck(m_jobs.Fields(QStringLiteral("JOBNO")))), m_type, m_size);
+    heldJob =
+        vqFormatCode(vb::CStr(vqNullCheck(m_jobs.Fields(QStringLiteral("JOBNO")))), m_type, m_size);
     view.txtJOBNO = heldJob.left(m_size);
     m_register = JobField;
     ValidateJob(false);
@@ -192,4 +196,4 @@ bool PairPicker::Select()
     return ValidateCompany(true) && ValidateJob(true);
 }
 
-}  // namespace sitesettings
+} // namespace sitesettings

@@ -40,7 +40,8 @@ public:
         QString lblJOBNAME;
     };
 
-    PairPicker(dao::Recordset& companies, dao::Recordset& jobs, QString jobNoType, qint16 jobNoSize);
+    PairPicker(dao::Recordset& companies, dao::Recordset& jobs, QString jobNoType,
+               qint16 jobNoSize);
 
     // The load's last steps: the stored pair shown and checked without a message.
     void start(const StoredPair& stored);
@@ -91,4 +92,4 @@ private:
     Field m_failed = NoField;
 };
 
-}  // namespace sitesettings
+} // namespace sitesettings

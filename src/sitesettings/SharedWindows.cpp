@@ -1,8 +1,8 @@
 #include "sitesettings/SharedWindows.h"
 
+#include "sitesettings/VorPrompts.h"
 #include "sitesettings/frmZULSELCOJOB.h"
 #include "sitesettings/frmZULSYS.h"
-#include "sitesettings/VorPrompts.h"
 
 #include <QTextStream>
 
@@ -36,7 +36,8 @@ std::optional<SharedWindowRequest> sharedWindowRequest(const QStringList& argume
         request.userPath = rest.size() == 3 ? rest.at(2) : QStringLiteral("C:\\ZULUSER");
         return request;
     }
-    if (rest.size() == 1 && (rest.at(0) == QLatin1String("addcodes") || rest.at(0) == QLatin1String("history"))) {
+    if (rest.size() == 1 &&
+        (rest.at(0) == QLatin1String("addcodes") || rest.at(0) == QLatin1String("history"))) {
         request.window = rest.at(0);
         return request;
     }
@@ -77,4 +78,4 @@ int runSharedWindow(const SharedWindowRequest& request)
     return 2;
 }
 
-}  // namespace sitesettings
+} // namespace sitesettings

@@ -12,16 +12,15 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace sitesettings {
 
 struct SharedWindowRequest
 {
-    QString window;    // "settings", "pair", "addcodes" or "history"
-    QString dataPath;  // the job-site folder
-    QString userPath;  // the user database's folder (pair picker)
+    QString window;   // "settings", "pair", "addcodes" or "history"
+    QString dataPath; // the job-site folder
+    QString userPath; // the user database's folder (pair picker)
 };
 
 // The option's name.
@@ -30,7 +29,8 @@ QString sharedWindowOption();
 // The request in the program's arguments (without the program's name), none
 // when the option is not there. `error` receives the usage text when the
 // option is there but its arguments are not right.
-std::optional<SharedWindowRequest> sharedWindowRequest(const QStringList& arguments, QString* error);
+std::optional<SharedWindowRequest> sharedWindowRequest(const QStringList& arguments,
+                                                       QString* error);
 
 // Shows the window modally (a running application is needed) and returns the
 // program's exit code: 0 for the settings form and the history; for the pair
@@ -39,4 +39,4 @@ std::optional<SharedWindowRequest> sharedWindowRequest(const QStringList& argume
 // after Cancel.
 int runSharedWindow(const SharedWindowRequest& request);
 
-}  // namespace sitesettings
+} // namespace sitesettings

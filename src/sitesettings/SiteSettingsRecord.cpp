@@ -12,8 +12,7 @@ enum class Kind { Text, Integer, YesNo, Check, CheckReadAsYesNo, Long, Double };
 
 // Calls `v(name, kind, member)` for the 58 fields in save order; used both to
 // read and to write, so the two can never disagree on a name or an order.
-template <class Record, class Visitor>
-void visitFields(Record& r, Visitor&& v)
+template <class Record, class Visitor> void visitFields(Record& r, Visitor&& v)
 {
     v("JOBNOTYPE", Kind::Text, r.JOBNOTYPE);
     v("JOBNOSIZE", Kind::Integer, r.JOBNOSIZE);
@@ -78,7 +77,10 @@ void visitFields(Record& r, Visitor&& v)
 struct Reader
 {
     dao::Recordset& rs;
-    vb::Variant value(const char* name) const { return vqNullCheck(rs.Fields(QLatin1String(name))); }
+    vb::Variant value(const char* name) const
+    {
+        return vqNullCheck(rs.Fields(QLatin1String(name)));
+    }
     void operator()(const char* name, Kind, QString& m) const { m = vb::CStr(value(name)); }
     void operator()(const char* name, Kind, bool& m) const { m = vb::CBool(value(name)); }
     void operator()(const char* name, Kind, qint32& m) const { m = vb::CLng(value(name)); }
@@ -100,15 +102,33 @@ struct Reader
 struct Writer
 {
     dao::Recordset& rs;
-    void set(const char* name, const vb::Variant& v) const { rs.Fields(QLatin1String(name)).setValue(v); }
-    void operator()(const char* name, Kind, const QString& m) const { set(name, vb::Variant::fromString(m)); }
-    void operator()(const char* name, Kind, const bool& m) const { set(name, vb::Variant::fromBoolean(m)); }
-    void operator()(const char* name, Kind, const qint32& m) const { set(name, vb::Variant::fromLong(m)); }
-    void operator()(const char* name, Kind, const double& m) const { set(name, vb::Variant::fromDouble(m)); }
-    void operator()(const char* name, Kind, const qint16& m) const { set(name, vb::Variant::fromInteger(m)); }
+    void set(const char* name, const vb::Variant& v) const
+    {
+        rs.Fields(QLatin1String(name)).setValue(v);
+    }
+    void operator()(const char* name, Kind, const QString& m) const
+    {
+        set(name, vb::Variant::fromString(m));
+    }
+    void operator()(const char* name, Kind, const bool& m) const
+    {
+        set(name, vb::Variant::fromBoolean(m));
+    }
+    void operator()(const char* name, Kind, const qint32& m) const
+    {
+        set(name, vb::Variant::fromLong(m));
+    }
+    void operator()(const char* name, Kind, const double& m) const
+    {
+        set(name, vb::Variant::fromDouble(m));
+    }
+    void operator()(const char* name, Kind, const qint16& m) const
+    {
+        set(name, vb::Variant::fromInteger(m));
+    }
 };
 
-}  // namespace
+} // namespace
 
 QStringList siteSettingsFieldNames()
 {
@@ -166,8 +186,8 @@ bool writeJobNoSettings(dao::Recordset& rs, const QString& type, qint16 size)
 
 QStringList groupChoices()
 {
-    return {QStringLiteral("(none)  "), QStringLiteral("Group A Cost Codes"), QStringLiteral("Group B Cost Codes"),
-            QStringLiteral("Group C Cost Codes")};
+    return {QStringLiteral("(none)  "), QStringLiteral("Group A Cost Codes"),
+            QStringLiteral("Group B Cost Codes"), QStringLiteral("Group C Cost Codes")};
 }
 
 QString groupOptionOf(const QString& choice)
@@ -213,4 +233,4 @@ double limitOfText(const QString& text)
     return vb::Val(plain.trimmed());
 }
 
-}  // namespace sitesettings
+} // namespace sitesettings

@@ -120,4 +120,4 @@ QString formatLimit(double amount);
 // are removed, 0 when it begins with none.
 double limitOfText(const QString& text);
 
-}  // namespace sitesettings
+} // namespace sitesettings

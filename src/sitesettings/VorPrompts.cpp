@@ -4,26 +4,27 @@
 
 namespace {
 
-forms::Label* label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
+forms::Label* label(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                    int width)
 {
     auto* l = new forms::Label(parent, QLatin1String(name), caption);
     forms::Move(l, left, top, width, 285);
     return l;
 }
 
-}  // namespace
+} // namespace
 
-frmVORXREFAddCodes::frmVORXREFAddCodes(QWidget* parent)
-    : forms::Form(parent)
+frmVORXREFAddCodes::frmVORXREFAddCodes(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmVORXREFAddCodes"));
     setWindowTitle(QStringLiteral("Add Cost Codes to EcoSys XRef Table"));
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(8400, 4800);
 
-    lblINSTRUCT = new forms::Label(this, QStringLiteral("lblINSTRUCT"),
-                                   QStringLiteral("The Cost Code Group displayed below was not found in the EcoSys "
-                                                  "Cross Reference Table.  Add the Cost Code Group or Click Cancel"));
+    lblINSTRUCT = new forms::Label(
+        this, QStringLiteral("lblINSTRUCT"),
+        QStringLiteral("The Cost Code Group displayed below was not found in the EcoSys "
+                       "Cross Reference Table.  Add the Cost Code Group or Click Cancel"));
     lblINSTRUCT->setWordWrap(true);
     Move(lblINSTRUCT, 240, 120, 7920, 600);
     lblHPROJCODE = label(this, "lblHPROJCODE", QStringLiteral("Project Code:"), 240, 900, 1600);
@@ -46,9 +47,11 @@ frmVORXREFAddCodes::frmVORXREFAddCodes(QWidget* parent)
     lblCOSTCODEC = label(this, "lblCOSTCODEC", QString(), 1920, 3540, 1800);
     lblDESCC = label(this, "lblDESCC", QString(), 3840, 3540, 4300);
 
-    cmdUpdate = new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Add Cost Codes to X Ref List"));
+    cmdUpdate = new forms::CommandButton(this, QStringLiteral("cmdUpdate"),
+                                         QStringLiteral("&Add Cost Codes to X Ref List"));
     Move(cmdUpdate, 1800, 4140, 3000, 435);
-    cmdCancel = new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    cmdCancel =
+        new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     Move(cmdCancel, 5040, 4140, 1455, 435);
     setCancelButton(cmdCancel);
     setTabOrder({cmdCancel, cmdUpdate});
@@ -69,8 +72,7 @@ void frmVORXREFAddCodes::Form_Load()
     cmdCancel->setFocus();
 }
 
-frmZULUpdateHistory::frmZULUpdateHistory(QWidget* parent)
-    : forms::Form(parent)
+frmZULUpdateHistory::frmZULUpdateHistory(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmZULUpdateHistory"));
     setWindowTitle(QStringLiteral("Record Update History"));
@@ -83,7 +85,8 @@ frmZULUpdateHistory::frmZULUpdateHistory(QWidget* parent)
         forms::setFont(l, arial, 9);
         return l;
     };
-    fraCreated = new forms::Frame(this, QStringLiteral("fraCreated"), QStringLiteral("When This Record was Created"));
+    fraCreated = new forms::Frame(this, QStringLiteral("fraCreated"),
+                                  QStringLiteral("When This Record was Created"));
     Move(fraCreated, 120, 120, 4560, 1380);
     lblHADDNAME = label(fraCreated, "lblHADDNAME", QStringLiteral("User Name:"), 150, 330, 1300);
     lblADDNAME = value(fraCreated, "lblADDNAME", 330);
@@ -91,8 +94,8 @@ frmZULUpdateHistory::frmZULUpdateHistory(QWidget* parent)
     lblADDDATE = value(fraCreated, "lblADDDATE", 660);
     lblHADDTIME = label(fraCreated, "lblHADDTIME", QStringLiteral("Time:"), 150, 990, 1300);
     lblADDTIME = value(fraCreated, "lblADDTIME", 990);
-    fraUpdated =
-        new forms::Frame(this, QStringLiteral("fraUpdated"), QStringLiteral("When This Record was Last Updated"));
+    fraUpdated = new forms::Frame(this, QStringLiteral("fraUpdated"),
+                                  QStringLiteral("When This Record was Last Updated"));
     Move(fraUpdated, 120, 1620, 4560, 1380);
     lblHEDITNAME = label(fraUpdated, "lblHEDITNAME", QStringLiteral("User Name:"), 150, 330, 1300);
     lblEDITNAME = value(fraUpdated, "lblEDITNAME", 330);

@@ -13,7 +13,7 @@ class frmVORXREFAddCodes : public forms::Form
 public:
     explicit frmVORXREFAddCodes(QWidget* parent = nullptr);
 
-    bool bolGoForIt = false;  // out: True after "Add Cost Codes to X Ref List"
+    bool bolGoForIt = false; // out: True after "Add Cost Codes to X Ref List"
 
     forms::Label* lblINSTRUCT;
     forms::Label* lblHPROJCODE;

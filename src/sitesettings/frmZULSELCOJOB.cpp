@@ -11,8 +11,7 @@
 
 using sitesettings::PairPicker;
 
-frmZULSELCOJOB::frmZULSELCOJOB(QWidget* parent)
-    : forms::Form(parent)
+frmZULSELCOJOB::frmZULSELCOJOB(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmZULSELCOJOB"));
     setWindowTitle(QStringLiteral("Select Company Number/Job Number Pair"));
@@ -20,13 +19,15 @@ frmZULSELCOJOB::frmZULSELCOJOB(QWidget* parent)
     setClientSize(7200, 2300);
 
     const QString searchTip = QStringLiteral("Enter '?' or '/' for Search Screen");
-    lblHCONO = new forms::Label(this, QStringLiteral("lblHCONO"), QStringLiteral("Company Number:"));
+    lblHCONO =
+        new forms::Label(this, QStringLiteral("lblHCONO"), QStringLiteral("Company Number:"));
     Move(lblHCONO, 120, 270, 1500, 285);
     txtCONO = new forms::TextBox(this, QStringLiteral("txtCONO"));
     txtCONO->setMaxLength(2);
     txtCONO->setToolTip(searchTip);
     Move(txtCONO, 1680, 240, 1200, 315);
-    cmdCOSearch = new forms::CommandButton(this, QStringLiteral("cmdCOSearch"), QStringLiteral("="));
+    cmdCOSearch =
+        new forms::CommandButton(this, QStringLiteral("cmdCOSearch"), QStringLiteral("="));
     Move(cmdCOSearch, 2900, 240, 315, 315);
     lblCONAME = new forms::Label(this, QStringLiteral("lblCONAME"));
     Move(lblCONAME, 3300, 270, 3800, 285);
@@ -35,13 +36,16 @@ frmZULSELCOJOB::frmZULSELCOJOB(QWidget* parent)
     txtJOBNO = new forms::TextBox(this, QStringLiteral("txtJOBNO"));
     txtJOBNO->setToolTip(searchTip);
     Move(txtJOBNO, 1680, 720, 1200, 315);
-    cmdJOBSearch = new forms::CommandButton(this, QStringLiteral("cmdJOBSearch"), QStringLiteral("="));
+    cmdJOBSearch =
+        new forms::CommandButton(this, QStringLiteral("cmdJOBSearch"), QStringLiteral("="));
     Move(cmdJOBSearch, 2900, 720, 315, 315);
     lblJOBNAME = new forms::Label(this, QStringLiteral("lblJOBNAME"));
     Move(lblJOBNAME, 3300, 750, 3800, 285);
-    cmdSelect = new forms::CommandButton(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"));
+    cmdSelect =
+        new forms::CommandButton(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"));
     Move(cmdSelect, 2040, 1500, 1335, 435);
-    cmdCancel = new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    cmdCancel =
+        new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     Move(cmdCancel, 3720, 1500, 1335, 435);
     setCancelButton(cmdCancel);
     setTabOrder({txtCONO, txtJOBNO, cmdSelect, cmdCancel, cmdCOSearch, cmdJOBSearch});
@@ -105,17 +109,18 @@ void frmZULSELCOJOB::Form_Load()
     try {
         const qint16 size = zulGetJOBNOSIZE(strDATAPATH);
         if (size < 1) {
-            vqFormLoadError(*this, cmdCancel, QStringLiteral("frmZULSELCOJOB"), QStringLiteral("0"), QString());
+            vqFormLoadError(*this, cmdCancel, QStringLiteral("frmZULSELCOJOB"), QStringLiteral("0"),
+                            QString());
             return;
         }
         const QString type = zulGetJOBNOTYPE(strDATAPATH);
         txtJOBNO->setMaxLength(size);
-        m_main = std::make_unique<DatabaseSession>(QStringLiteral("wksMAIN"),
-                                                   vqDatabasePath(strDATAPATH, QStringLiteral("MAIN.MDB")));
+        m_main = std::make_unique<DatabaseSession>(
+            QStringLiteral("wksMAIN"), vqDatabasePath(strDATAPATH, QStringLiteral("MAIN.MDB")));
         m_companies = m_main->openTable(QStringLiteral("COLIST"));
         m_jobs = m_main->openTable(QStringLiteral("JOBLIST"));
-        m_user = std::make_unique<DatabaseSession>(QStringLiteral("wksUSER"),
-                                                   vqDatabasePath(strUSERPATH, QStringLiteral("ZULUSER.mdb")));
+        m_user = std::make_unique<DatabaseSession>(
+            QStringLiteral("wksUSER"), vqDatabasePath(strUSERPATH, QStringLiteral("ZULUSER.mdb")));
         m_settings = m_user->openTable(QStringLiteral("SETTINGS"));
         m_picker = std::make_unique<PairPicker>(m_companies, m_jobs, type, size);
         m_picker->start(sitesettings::readPairSetting(m_settings));
@@ -124,8 +129,8 @@ void frmZULSELCOJOB::Form_Load()
         m_searchKeys = true;
     } catch (const vb::RuntimeError& e) {
         m_picker.reset();
-        vqFormLoadError(*this, cmdCancel, QStringLiteral("frmZULSELCOJOB"), QString::number(e.number()),
-                        e.description());
+        vqFormLoadError(*this, cmdCancel, QStringLiteral("frmZULSELCOJOB"),
+                        QString::number(e.number()), e.description());
     }
 }
 
@@ -206,8 +211,8 @@ void frmZULSELCOJOB::cmdSelect_Click()
     } catch (const vb::RuntimeError& e) {
         // The pair could not be remembered: say so and leave the window open
         // with the results untouched.
-        vqErrorMessage(QStringLiteral("frmZULSELCOJOB: cmdSelect_Click()"), QString::number(e.number()),
-                       e.description(), false);
+        vqErrorMessage(QStringLiteral("frmZULSELCOJOB: cmdSelect_Click()"),
+                       QString::number(e.number()), e.description(), false);
         return;
     }
     intSelCONOPair = m_picker->heldCompany;

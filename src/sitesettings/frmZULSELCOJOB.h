@@ -10,7 +10,6 @@
 #include "sitesettings/PairPicker.h"
 
 #include <QString>
-
 #include <memory>
 
 class frmZULSELCOJOB : public forms::Form

@@ -14,10 +14,9 @@ namespace {
 const QString kCaption = QStringLiteral("Settings for Job Site:  ");
 const QString kGroupTip = QStringLiteral("Click Down Arrow to Display List of Choices");
 
-}  // namespace
+} // namespace
 
-frmZULSYS::frmZULSYS(QWidget* parent)
-    : forms::Form(parent)
+frmZULSYS::frmZULSYS(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmZULSYS"));
     setWindowTitle(kCaption);
@@ -25,8 +24,9 @@ frmZULSYS::frmZULSYS(QWidget* parent)
     setClientSize(10200, 7560);
 
     SSTab1 = new forms::SSTab(this, QStringLiteral("SSTab1"),
-                              {QStringLiteral("&All Modules"), QStringLiteral("&Labor"), QStringLiteral("&Materials "),
-                               QStringLiteral("&Equipment"), QStringLiteral("&Invoicing")});
+                              {QStringLiteral("&All Modules"), QStringLiteral("&Labor"),
+                               QStringLiteral("&Materials "), QStringLiteral("&Equipment"),
+                               QStringLiteral("&Invoicing")});
     Move(SSTab1, 120, 120, 9960, 6660);
     buildTab0();
     buildTab1();
@@ -34,14 +34,15 @@ frmZULSYS::frmZULSYS(QWidget* parent)
     buildTab3();
     buildTab4();
 
-    cmdUpdate = new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdUpdate =
+        new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     Move(cmdUpdate, 3480, 6930, 1455, 435);
     cmdExit = new forms::CommandButton(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
     Move(cmdExit, 5220, 6930, 1455, 435);
     setCancelButton(cmdExit);
 
-    setTabOrder({SSTab1, txtJOBNOTYPE, txtJOBNOSIZE, cmdJNRefresh, cboSelectErrorSound, cmdPlaySound, ckbECOSYSXREF,
-                 cmdUpdate, cmdExit});
+    setTabOrder({SSTab1, txtJOBNOTYPE, txtJOBNOSIZE, cmdJNRefresh, cboSelectErrorSound,
+                 cmdPlaySound, ckbECOSYSXREF, cmdUpdate, cmdExit});
 
     onClick(cmdUpdate, [this] { cmdUpdate_Click(); });
     onClick(cmdExit, [this] { cmdExit_Click(); });
@@ -52,7 +53,8 @@ frmZULSYS::frmZULSYS(QWidget* parent)
         txtPYXCOL11TXT->setText(QStringLiteral("Check Date"));
     });
     onClick(SSTab1, [this] {
-        QWidget* first[] = {txtJOBNOTYPE, ckbCCERRORCK, ckbPYXUSECOL2, ckbJEVETRATESENABLE, cboL1CCGBOQ};
+        QWidget* first[] = {txtJOBNOTYPE, ckbCCERRORCK, ckbPYXUSECOL2, ckbJEVETRATESENABLE,
+                            cboL1CCGBOQ};
         const int tab = SSTab1->Tab();
         if (tab >= 0 && tab < 5 && first[tab]->isVisible() && first[tab]->isEnabled())
             first[tab]->setFocus();
@@ -83,7 +85,8 @@ frmZULSYS::frmZULSYS(QWidget* parent)
             onKeyPress(text, [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
         }
     }
-    for (forms::TextBox* t : {txtPYXCOL2TXT, txtPYXCOL10TXT, txtPYXCOL11TXT, txtMCODEDEFAULT, txtJEVETUOM})
+    for (forms::TextBox* t :
+         {txtPYXCOL2TXT, txtPYXCOL10TXT, txtPYXCOL11TXT, txtMCODEDEFAULT, txtJEVETUOM})
         onChange(t, [this] { markChanged(); });
     onLostFocus(txtPOLIMIT, [this] {
         const QString text = txtPOLIMIT->Text().trimmed();
@@ -94,8 +97,10 @@ frmZULSYS::frmZULSYS(QWidget* parent)
         if (number)
             txtPOLIMIT->setText(formatLimit(limitOfText(text)));
     });
-    onLostFocus(txtMCODEDEFAULT, [this] { txtMCODEDEFAULT->setText(txtMCODEDEFAULT->Text().toUpper()); });
-    onKeyPress(cboSelectErrorSound, [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
+    onLostFocus(txtMCODEDEFAULT,
+                [this] { txtMCODEDEFAULT->setText(txtMCODEDEFAULT->Text().toUpper()); });
+    onKeyPress(cboSelectErrorSound,
+               [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
     for (int i = 0; i < 2; ++i) {
         onClick(optDTSSTYLE(i), [this, i] {
             if (!optDTSSTYLE(i)->Value())
@@ -109,8 +114,10 @@ frmZULSYS::frmZULSYS(QWidget* parent)
             intRAMETHOD = static_cast<qint16>(i + 1);
             markChanged();
         });
-        onKeyPress(optDTSSTYLE(i), [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
-        onKeyPress(optRAMETHOD(i), [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
+        onKeyPress(optDTSSTYLE(i),
+                   [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
+        onKeyPress(optRAMETHOD(i),
+                   [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
     }
 }
 
@@ -119,9 +126,11 @@ frmZULSYS::~frmZULSYS() = default;
 void frmZULSYS::buildTab0()
 {
     QWidget* page = SSTab1->page(0);
-    fraJobNumber = new forms::Frame(page, QStringLiteral("fraJobNumber"), QStringLiteral("Job Number Settings "));
+    fraJobNumber = new forms::Frame(page, QStringLiteral("fraJobNumber"),
+                                    QStringLiteral("Job Number Settings "));
     Move(fraJobNumber, 240, 240, 9360, 1455);
-    lblHJOBNOTYPE = new forms::Label(fraJobNumber, QStringLiteral("lblHJOBNOTYPE"), QStringLiteral("Job Number Type:"));
+    lblHJOBNOTYPE = new forms::Label(fraJobNumber, QStringLiteral("lblHJOBNOTYPE"),
+                                     QStringLiteral("Job Number Type:"));
     Move(lblHJOBNOTYPE, 240, 360, 1800, 285);
     txtJOBNOTYPE = new forms::TextBox(fraJobNumber, QStringLiteral("txtJOBNOTYPE"));
     txtJOBNOTYPE->setMaxLength(1);
@@ -129,7 +138,8 @@ void frmZULSYS::buildTab0()
     lblJOBNOTYPENOTE = new forms::Label(fraJobNumber, QStringLiteral("lblJOBNOTYPENOTE"),
                                         QStringLiteral("(C - Characters  or N - Numbers Only)"));
     Move(lblJOBNOTYPENOTE, 2580, 360, 3900, 285);
-    lblHJOBNOSIZE = new forms::Label(fraJobNumber, QStringLiteral("lblHJOBNOSIZE"), QStringLiteral("Job Number Size:"));
+    lblHJOBNOSIZE = new forms::Label(fraJobNumber, QStringLiteral("lblHJOBNOSIZE"),
+                                     QStringLiteral("Job Number Size:"));
     Move(lblHJOBNOSIZE, 240, 840, 1800, 285);
     txtJOBNOSIZE = new forms::TextBox(fraJobNumber, QStringLiteral("txtJOBNOSIZE"));
     txtJOBNOSIZE->setMaxLength(1);
@@ -142,34 +152,47 @@ void frmZULSYS::buildTab0()
     cmdJNRefresh->setToolTip(QStringLiteral("Reformats Job Numbers to Settings"));
     Move(cmdJNRefresh, 6600, 540, 2400, 435);
 
-    fraErrorSound = new forms::Frame(page, QStringLiteral("fraErrorSound"), QStringLiteral("Error Sound Selection "));
+    fraErrorSound = new forms::Frame(page, QStringLiteral("fraErrorSound"),
+                                     QStringLiteral("Error Sound Selection "));
     Move(fraErrorSound, 240, 1800, 9360, 900);
-    lblHErrorSound = new forms::Label(fraErrorSound, QStringLiteral("lblHErrorSound"), QStringLiteral("Error Alert Sound:"));
+    lblHErrorSound = new forms::Label(fraErrorSound, QStringLiteral("lblHErrorSound"),
+                                      QStringLiteral("Error Alert Sound:"));
     Move(lblHErrorSound, 240, 390, 1800, 285);
-    cboSelectErrorSound = new forms::ComboBox(fraErrorSound, QStringLiteral("cboSelectErrorSound"), 0);
+    cboSelectErrorSound =
+        new forms::ComboBox(fraErrorSound, QStringLiteral("cboSelectErrorSound"), 0);
     Move(cboSelectErrorSound, 2100, 330, 2400, 315);
-    cmdPlaySound = new forms::CommandButton(fraErrorSound, QStringLiteral("cmdPlaySound"), QStringLiteral("&Play Sound"));
+    cmdPlaySound = new forms::CommandButton(fraErrorSound, QStringLiteral("cmdPlaySound"),
+                                            QStringLiteral("&Play Sound"));
     Move(cmdPlaySound, 4800, 300, 1455, 400);
 
-    fraEcoSys = new forms::Frame(page, QStringLiteral("fraEcoSys"), QStringLiteral("EcoSys Option "));
+    fraEcoSys =
+        new forms::Frame(page, QStringLiteral("fraEcoSys"), QStringLiteral("EcoSys Option "));
     Move(fraEcoSys, 240, 2820, 9360, 1500);
     ckbECOSYSXREF = new forms::CheckBox(fraEcoSys, QStringLiteral("ckbECOSYSXREF"),
                                         QStringLiteral("Enable EcoSys Xref Error Checking?"));
     Move(ckbECOSYSXREF, 240, 330, 4200, 285);
-    lblHPROJCODE = new forms::Label(fraEcoSys, QStringLiteral("lblHPROJCODE"), QStringLiteral("Project Code:"));
+    lblHPROJCODE = new forms::Label(fraEcoSys, QStringLiteral("lblHPROJCODE"),
+                                    QStringLiteral("Project Code:"));
     Move(lblHPROJCODE, 240, 720, 1400, 285);
     lblPROJCODE = new forms::Label(fraEcoSys, QStringLiteral("lblPROJCODE"));
     Move(lblPROJCODE, 1700, 720, 1500, 285);
     lblPROJNAME = new forms::Label(fraEcoSys, QStringLiteral("lblPROJNAME"));
     Move(lblPROJNAME, 3300, 720, 5800, 285);
-    lblHSITETYPE = new forms::Label(fraEcoSys, QStringLiteral("lblHSITETYPE"), QStringLiteral("Job Site Type:"));
+    lblHSITETYPE = new forms::Label(fraEcoSys, QStringLiteral("lblHSITETYPE"),
+                                    QStringLiteral("Job Site Type:"));
     Move(lblHSITETYPE, 240, 1080, 1400, 285);
     lblSITETYPE = new forms::Label(fraEcoSys, QStringLiteral("lblSITETYPE"));
     Move(lblSITETYPE, 1700, 1080, 2000, 285);
 
-    const QString captions[] = {QStringLiteral("Now Processing..."), QStringLiteral("Database:"), QString(),
-                                QStringLiteral("Table:"), QString(), QStringLiteral("Record No.:"), QString(),
-                                QStringLiteral("of"), QString()};
+    const QString captions[] = {QStringLiteral("Now Processing..."),
+                                QStringLiteral("Database:"),
+                                QString(),
+                                QStringLiteral("Table:"),
+                                QString(),
+                                QStringLiteral("Record No.:"),
+                                QString(),
+                                QStringLiteral("of"),
+                                QString()};
     const int left[] = {240, 240, 1500, 240, 1500, 240, 1500, 3000, 3400};
     const int top[] = {4500, 4860, 4860, 5220, 5220, 5580, 5580, 5580, 5580};
     for (int i = 0; i < 9; ++i) {
@@ -186,41 +209,59 @@ void frmZULSYS::buildTab1()
         forms::Move(b, x, y, 4550, 285);
         return b;
     };
-    auto* menu = new forms::Frame(page, QStringLiteral("fraMenu"), QStringLiteral("Main Menu Options "));
+    auto* menu =
+        new forms::Frame(page, QStringLiteral("fraMenu"), QStringLiteral("Main Menu Options "));
     forms::Move(menu, 120, 120, 4700, 2500);
-    ckbMENUOPTPTDL = box(menu, "ckbMENUOPTPTDL", QStringLiteral("Enable SAP  Downloads?"), 150, 300);
-    ckbMENUOPTSPRDL = box(menu, "ckbMENUOPTSPRDL", QStringLiteral("Enable SPR Downloads?"), 150, 600);
-    ckbMENUOPTECMSDL = box(menu, "ckbMENUOPTECMSDL", QStringLiteral("Enable ECMS Downloads?"), 150, 900);
-    ckbMENUOPTGPDL = box(menu, "ckbMENUOPTGPDL", QStringLiteral("Enable Great Plains Downloads?"), 150, 1200);
-    ckbMENUOPTMAS200DL = box(menu, "ckbMENUOPTMAS200DL", QStringLiteral("Enable MAS 200 Downloads?"), 150, 1500);
-    ckbMENUOPTWORKORDERS = box(menu, "ckbMENUOPTWORKORDERS", QStringLiteral("Enable Work Orders?"), 150, 1800);
-    ckbMENUOPTORACLEDL = box(menu, "ckbMENUOPTORACLEDL", QStringLiteral("Enalble Oracle Downloads?"), 150, 2100);
+    ckbMENUOPTPTDL =
+        box(menu, "ckbMENUOPTPTDL", QStringLiteral("Enable SAP  Downloads?"), 150, 300);
+    ckbMENUOPTSPRDL =
+        box(menu, "ckbMENUOPTSPRDL", QStringLiteral("Enable SPR Downloads?"), 150, 600);
+    ckbMENUOPTECMSDL =
+        box(menu, "ckbMENUOPTECMSDL", QStringLiteral("Enable ECMS Downloads?"), 150, 900);
+    ckbMENUOPTGPDL =
+        box(menu, "ckbMENUOPTGPDL", QStringLiteral("Enable Great Plains Downloads?"), 150, 1200);
+    ckbMENUOPTMAS200DL =
+        box(menu, "ckbMENUOPTMAS200DL", QStringLiteral("Enable MAS 200 Downloads?"), 150, 1500);
+    ckbMENUOPTWORKORDERS =
+        box(menu, "ckbMENUOPTWORKORDERS", QStringLiteral("Enable Work Orders?"), 150, 1800);
+    ckbMENUOPTORACLEDL =
+        box(menu, "ckbMENUOPTORACLEDL", QStringLiteral("Enalble Oracle Downloads?"), 150, 2100);
 
-    auto* card = new forms::Frame(page, QStringLiteral("fraTimeCard"), QStringLiteral("Time Card Data Entry Options "));
+    auto* card = new forms::Frame(page, QStringLiteral("fraTimeCard"),
+                                  QStringLiteral("Time Card Data Entry Options "));
     forms::Move(card, 120, 2700, 4700, 1900);
-    ckbBOQUSEBILLINGCODES = box(card, "ckbBOQUSEBILLINGCODES", QStringLiteral("Use Billing Codes?"), 150, 300);
-    ckbBOQALLOWEMPHISTORY =
-        box(card, "ckbBOQALLOWEMPHISTORY", QStringLiteral("Allow Employee History Updates?"), 150, 600);
-    ckbCCERRORCK = box(card, "ckbCCERRORCK", QStringLiteral("Enable \"Add New Cost Code?\"  Option?"), 150, 900);
+    ckbBOQUSEBILLINGCODES =
+        box(card, "ckbBOQUSEBILLINGCODES", QStringLiteral("Use Billing Codes?"), 150, 300);
+    ckbBOQALLOWEMPHISTORY = box(card, "ckbBOQALLOWEMPHISTORY",
+                                QStringLiteral("Allow Employee History Updates?"), 150, 600);
+    ckbCCERRORCK = box(card, "ckbCCERRORCK",
+                       QStringLiteral("Enable \"Add New Cost Code?\"  Option?"), 150, 900);
     ckbUSESTATECODE = box(card, "ckbUSESTATECODE", QStringLiteral("Use State Codes?"), 150, 1200);
     ckbBOQALLOWACTIVATION =
-        box(card, "ckbBOQALLOWACTIVATION", QStringLiteral("Allow Changing Employee Status to Active?"), 150, 1500);
+        box(card, "ckbBOQALLOWACTIVATION",
+            QStringLiteral("Allow Changing Employee Status to Active?"), 150, 1500);
 
-    auto* employee = new forms::Frame(page, QStringLiteral("fraEmployee"), QStringLiteral("Employee Record Options "));
+    auto* employee = new forms::Frame(page, QStringLiteral("fraEmployee"),
+                                      QStringLiteral("Employee Record Options "));
     forms::Move(employee, 4950, 120, 4800, 2200);
-    ckbBOQUSEPRIDNO =
-        box(employee, "ckbBOQUSEPRIDNO", QStringLiteral("Use P/R ID Number (Instead of SS No.)?"), 150, 300);
-    ckbUSERTF = box(employee, "ckbUSERTF", QStringLiteral("Enable RTF (Rich Text Format - Employee Names)?"), 150, 600);
-    ckbBOQNONCNO = box(employee, "ckbBOQNONCNO", QStringLiteral("Turn off Corporation Number?"), 150, 900);
-    ckbBOQNOECNO = box(employee, "ckbBOQNOECNO", QStringLiteral("Turn off Ethnic Code?"), 150, 1200);
-    ckbBOQNOTAXSTAT = box(employee, "ckbBOQNOTAXSTAT", QStringLiteral("Turn off Tax Status?"), 150, 1500);
-    ckbBOQNOSSNO = box(employee, "ckbBOQNOSSNO", QStringLiteral("Turn off Social Security Number?"), 150, 1800);
+    ckbBOQUSEPRIDNO = box(employee, "ckbBOQUSEPRIDNO",
+                          QStringLiteral("Use P/R ID Number (Instead of SS No.)?"), 150, 300);
+    ckbUSERTF = box(employee, "ckbUSERTF",
+                    QStringLiteral("Enable RTF (Rich Text Format - Employee Names)?"), 150, 600);
+    ckbBOQNONCNO =
+        box(employee, "ckbBOQNONCNO", QStringLiteral("Turn off Corporation Number?"), 150, 900);
+    ckbBOQNOECNO =
+        box(employee, "ckbBOQNOECNO", QStringLiteral("Turn off Ethnic Code?"), 150, 1200);
+    ckbBOQNOTAXSTAT =
+        box(employee, "ckbBOQNOTAXSTAT", QStringLiteral("Turn off Tax Status?"), 150, 1500);
+    ckbBOQNOSSNO = box(employee, "ckbBOQNOSSNO", QStringLiteral("Turn off Social Security Number?"),
+                       150, 1800);
 
-    auto* costCode =
-        new forms::Frame(page, QStringLiteral("fraCostCode"), QStringLiteral("Cost Code  Data Entry Options "));
+    auto* costCode = new forms::Frame(page, QStringLiteral("fraCostCode"),
+                                      QStringLiteral("Cost Code  Data Entry Options "));
     forms::Move(costCode, 4950, 2400, 4800, 700);
-    ckbBOQCOSTCODEOPT1 =
-        box(costCode, "ckbBOQCOSTCODEOPT1", QStringLiteral("Turn Off Extended Cost Code Columns?"), 150, 300);
+    ckbBOQCOSTCODEOPT1 = box(costCode, "ckbBOQCOSTCODEOPT1",
+                             QStringLiteral("Turn Off Extended Cost Code Columns?"), 150, 300);
 
     auto* style = new forms::Frame(page, QStringLiteral("fraDTSStyle"),
                                    QStringLiteral("Daily Time Sheet Style Selections "));
@@ -239,34 +280,46 @@ void frmZULSYS::buildTab2()
         forms::Move(b, 240, y, y == 3240 ? 9400 : 6200, 270);
         return b;
     };
-    ckbPYXUSECOL2 = box("ckbPYXUSECOL2", QStringLiteral("Activate Column 2 in Requisition/PO Detail."), 240);
-    lblHPYXCOL2TXT = new forms::Label(page, QStringLiteral("lblHPYXCOL2TXT"), QStringLiteral("Column 2 Heading:"));
+    ckbPYXUSECOL2 =
+        box("ckbPYXUSECOL2", QStringLiteral("Activate Column 2 in Requisition/PO Detail."), 240);
+    lblHPYXCOL2TXT = new forms::Label(page, QStringLiteral("lblHPYXCOL2TXT"),
+                                      QStringLiteral("Column 2 Heading:"));
     Move(lblHPYXCOL2TXT, 6500, 240, 1650, 270);
     txtPYXCOL2TXT = new forms::TextBox(page, QStringLiteral("txtPYXCOL2TXT"));
     txtPYXCOL2TXT->setMaxLength(12);
     Move(txtPYXCOL2TXT, 8250, 210, 1500, 315);
-    ckbPYXUCASEONLY = box("ckbPYXUCASEONLY", QStringLiteral("Force Upper Case in all PYX Fields."), 540);
-    ckbPYXQTYNOEDIT = box("ckbPYXQTYNOEDIT",
-                          QStringLiteral("Do Not Allow Edit of Inventory Qty. Available and Qty. on Order."), 840);
+    ckbPYXUCASEONLY =
+        box("ckbPYXUCASEONLY", QStringLiteral("Force Upper Case in all PYX Fields."), 540);
+    ckbPYXQTYNOEDIT = box(
+        "ckbPYXQTYNOEDIT",
+        QStringLiteral("Do Not Allow Edit of Inventory Qty. Available and Qty. on Order."), 840);
     ckbPYXPRTQCSIGBLK =
-        box("ckbPYXPRTQCSIGBLK", QStringLiteral("Priint Receiver and Q/C Signature Blocks on PO."), 1140);
-    ckbPYXNODECIMAL = box("ckbPYXNODECIMAL", QStringLiteral("Integer Quantities Only (No Decimals)."), 1440);
-    ckbPYXCCSTL = box("ckbPYXCCSTL", QStringLiteral("Print Cost Code Subtotals on PO and AFP Forms."), 1740);
-    ckbPYXFORMATPONO =
-        box("ckbPYXFORMATPONO", QStringLiteral("Format PO Numbers from Job No./Req. No Pair."), 2040);
-    ckbPYXPRINTPOTERMS = box("ckbPYXPRINTPOTERMS",
-                             QStringLiteral("Print Terms and Conditions Form After Printing a Purchase Order."), 2340);
-    ckbPYXPRINTASSETCOL =
-        box("ckbPYXPRINTASSETCOL", QStringLiteral("Print Asset Column on Purchase Order Forms."), 2640);
-    ckbPYXUSEPONOCOUNTER =
-        box("ckbPYXUSEPONOCOUNTER", QStringLiteral("Format PO Numbers from PO Number Counter."), 2940);
+        box("ckbPYXPRTQCSIGBLK", QStringLiteral("Priint Receiver and Q/C Signature Blocks on PO."),
+            1140);
+    ckbPYXNODECIMAL =
+        box("ckbPYXNODECIMAL", QStringLiteral("Integer Quantities Only (No Decimals)."), 1440);
+    ckbPYXCCSTL =
+        box("ckbPYXCCSTL", QStringLiteral("Print Cost Code Subtotals on PO and AFP Forms."), 1740);
+    ckbPYXFORMATPONO = box("ckbPYXFORMATPONO",
+                           QStringLiteral("Format PO Numbers from Job No./Req. No Pair."), 2040);
+    ckbPYXPRINTPOTERMS = box(
+        "ckbPYXPRINTPOTERMS",
+        QStringLiteral("Print Terms and Conditions Form After Printing a Purchase Order."), 2340);
+    ckbPYXPRINTASSETCOL = box("ckbPYXPRINTASSETCOL",
+                              QStringLiteral("Print Asset Column on Purchase Order Forms."), 2640);
+    ckbPYXUSEPONOCOUNTER = box("ckbPYXUSEPONOCOUNTER",
+                               QStringLiteral("Format PO Numbers from PO Number Counter."), 2940);
     ckbPYXPRINTPONOTICE = box(
         "ckbPYXPRINTPONOTICE",
-        QStringLiteral("Print PO Notice: \"Notify Client when Vendor Billing is Within 10% of PO Limit.\""), 3240);
-    ckbPYXJOBNOPRINTOPT = box("ckbPYXJOBNOPRINTOPT",
-                              QStringLiteral("Print Group A Costcode instead of Job Number on PO Forms."), 3840);
-    ckbPYXCOMBINEJNPONO = box("ckbPYXCOMBINEJNPONO",
-                              QStringLiteral("Print  Job Number and PO # as One Number on PO Forms."), 4140);
+        QStringLiteral(
+            "Print PO Notice: \"Notify Client when Vendor Billing is Within 10% of PO Limit.\""),
+        3240);
+    ckbPYXJOBNOPRINTOPT =
+        box("ckbPYXJOBNOPRINTOPT",
+            QStringLiteral("Print Group A Costcode instead of Job Number on PO Forms."), 3840);
+    ckbPYXCOMBINEJNPONO =
+        box("ckbPYXCOMBINEJNPONO",
+            QStringLiteral("Print  Job Number and PO # as One Number on PO Forms."), 4140);
     lblPOLIMIT = new forms::Label(page, QStringLiteral("lblPOLIMIT"),
                                   QStringLiteral("PO Limit for Printing of Above Notice"));
     Move(lblPOLIMIT, 600, 3540, 3300, 270);
@@ -287,9 +340,11 @@ void frmZULSYS::buildTab2()
     txtPYXCOL11TXT = new forms::TextBox(page, QStringLiteral("txtPYXCOL11TXT"));
     txtPYXCOL11TXT->setMaxLength(10);
     Move(txtPYXCOL11TXT, 3400, 4890, 1500, 315);
-    cmdUSEDEFAULTS = new forms::CommandButton(page, QStringLiteral("cmdUSEDEFAULTS"), QStringLiteral("Use &Defaults"));
+    cmdUSEDEFAULTS = new forms::CommandButton(page, QStringLiteral("cmdUSEDEFAULTS"),
+                                              QStringLiteral("Use &Defaults"));
     Move(cmdUSEDEFAULTS, 5100, 4680, 1455, 400);
-    lblHMCODEDEFAULT = new forms::Label(page, QStringLiteral("lblHMCODEDEFAULT"), QStringLiteral("Material Code Default:"));
+    lblHMCODEDEFAULT = new forms::Label(page, QStringLiteral("lblHMCODEDEFAULT"),
+                                        QStringLiteral("Material Code Default:"));
     Move(lblHMCODEDEFAULT, 240, 5400, 2800, 270);
     txtMCODEDEFAULT = new forms::TextBox(page, QStringLiteral("txtMCODEDEFAULT"));
     txtMCODEDEFAULT->setMaxLength(1);
@@ -299,14 +354,16 @@ void frmZULSYS::buildTab2()
 void frmZULSYS::buildTab3()
 {
     QWidget* page = SSTab1->page(3);
-    lblJEVETUOM = new forms::Label(page, QStringLiteral("lblJEVETUOM"),
-                                   QStringLiteral("Equipment Usage Unit of Measure (Days, Shifts, ect.):"));
+    lblJEVETUOM =
+        new forms::Label(page, QStringLiteral("lblJEVETUOM"),
+                         QStringLiteral("Equipment Usage Unit of Measure (Days, Shifts, ect.):"));
     Move(lblJEVETUOM, 240, 360, 4500, 285);
     txtJEVETUOM = new forms::TextBox(page, QStringLiteral("txtJEVETUOM"));
     txtJEVETUOM->setMaxLength(8);
     Move(txtJEVETUOM, 4800, 330, 1200, 315);
-    ckbJEVETRATESENABLE = new forms::CheckBox(page, QStringLiteral("ckbJEVETRATESENABLE"),
-                                              QStringLiteral("Change Rate Codes During Equipment Time Data Entry?:"));
+    ckbJEVETRATESENABLE =
+        new forms::CheckBox(page, QStringLiteral("ckbJEVETRATESENABLE"),
+                            QStringLiteral("Change Rate Codes During Equipment Time Data Entry?:"));
     Move(ckbJEVETRATESENABLE, 240, 840, 6000, 285);
     auto* method = new forms::Frame(page, QStringLiteral("fraRAMethod"),
                                     QStringLiteral("Rental Agreement Calculation Option"));
@@ -322,14 +379,16 @@ void frmZULSYS::buildTab3()
 void frmZULSYS::buildTab4()
 {
     QWidget* page = SSTab1->page(4);
-    auto* heading = new forms::Label(page, QStringLiteral("lblHXREF"),
-                                     QStringLiteral("Cost Codes/Client Invoice Codes Cross Reference Settings"));
+    auto* heading = new forms::Label(
+        page, QStringLiteral("lblHXREF"),
+        QStringLiteral("Cost Codes/Client Invoice Codes Cross Reference Settings"));
     Move(heading, 240, 240, 9000, 285);
-    auto* explain = new forms::Label(
-        page, QStringLiteral("lblHXREFNOTE"),
-        QStringLiteral("Select which Cost Code Groups will be used in the Client Codes Cross Reference Table"));
+    auto* explain = new forms::Label(page, QStringLiteral("lblHXREFNOTE"),
+                                     QStringLiteral("Select which Cost Code Groups will be used in "
+                                                    "the Client Codes Cross Reference Table"));
     Move(explain, 240, 600, 9000, 285);
-    auto group = [this, page](const char* frameName, const QString& caption, int x, const char* names[3]) {
+    auto group = [this, page](const char* frameName, const QString& caption, int x,
+                              const char* names[3]) {
         auto* frame = new forms::Frame(page, QLatin1String(frameName), caption);
         Move(frame, x, 1080, 3000, 1800);
         forms::ComboBox* lists[3];
@@ -422,14 +481,18 @@ const YesNoField yesNoFields[] = {
     {&frmZULSYS::ckbECOSYSXREF, &SiteSettings::ECOSYSXREF},
 };
 const GroupField groupFields[] = {
-    {&frmZULSYS::cboL1CCGBOQ, &SiteSettings::QOXL1OPTIONBOQ}, {&frmZULSYS::cboL2CCGBOQ, &SiteSettings::QOXL2OPTIONBOQ},
-    {&frmZULSYS::cboL3CCGBOQ, &SiteSettings::QOXL3OPTIONBOQ}, {&frmZULSYS::cboL1CCGPYX, &SiteSettings::QOXL1OPTIONPYX},
-    {&frmZULSYS::cboL2CCGPYX, &SiteSettings::QOXL2OPTIONPYX}, {&frmZULSYS::cboL3CCGPYX, &SiteSettings::QOXL3OPTIONPYX},
-    {&frmZULSYS::cboL1CCGJEV, &SiteSettings::QOXL1OPTIONJEV}, {&frmZULSYS::cboL2CCGJEV, &SiteSettings::QOXL2OPTIONJEV},
+    {&frmZULSYS::cboL1CCGBOQ, &SiteSettings::QOXL1OPTIONBOQ},
+    {&frmZULSYS::cboL2CCGBOQ, &SiteSettings::QOXL2OPTIONBOQ},
+    {&frmZULSYS::cboL3CCGBOQ, &SiteSettings::QOXL3OPTIONBOQ},
+    {&frmZULSYS::cboL1CCGPYX, &SiteSettings::QOXL1OPTIONPYX},
+    {&frmZULSYS::cboL2CCGPYX, &SiteSettings::QOXL2OPTIONPYX},
+    {&frmZULSYS::cboL3CCGPYX, &SiteSettings::QOXL3OPTIONPYX},
+    {&frmZULSYS::cboL1CCGJEV, &SiteSettings::QOXL1OPTIONJEV},
+    {&frmZULSYS::cboL2CCGJEV, &SiteSettings::QOXL2OPTIONJEV},
     {&frmZULSYS::cboL3CCGJEV, &SiteSettings::QOXL3OPTIONJEV},
 };
 
-}  // namespace
+} // namespace
 
 void frmZULSYS::Form_Load()
 {
@@ -437,14 +500,15 @@ void frmZULSYS::Form_Load()
     bolSettingsChanged = false;
     bolRefreshRunning = false;
     try {
-        m_session = std::make_unique<DatabaseSession>(QStringLiteral("wksZULSYS"),
-                                                      vqDatabasePath(strDATAPATH, QStringLiteral("ZULSYS.mdb")));
+        m_session = std::make_unique<DatabaseSession>(
+            QStringLiteral("wksZULSYS"), vqDatabasePath(strDATAPATH, QStringLiteral("ZULSYS.mdb")));
         m_settings = m_session->openTable(QStringLiteral("SYSSETTINGS"));
         m_loaded = readSiteSettings(m_settings);
         fillControls(m_loaded);
         bolFormLoaded = true;
     } catch (const vb::RuntimeError& e) {
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmZULSYS"), QString::number(e.number()), e.description());
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmZULSYS"), QString::number(e.number()),
+                        e.description());
     }
 }
 
@@ -537,8 +601,8 @@ SiteSettings frmZULSYS::collectControls() const
 
 bool frmZULSYS::ValidateJobNoSettings()
 {
-    const JobNoCheck check = sitesettings::ValidateJobNoSettings(txtJOBNOTYPE->Text(), txtJOBNOSIZE->Text(),
-                                                                 intOldJOBNOSIZE, m_oldJOBNOTYPE);
+    const JobNoCheck check = sitesettings::ValidateJobNoSettings(
+        txtJOBNOTYPE->Text(), txtJOBNOSIZE->Text(), intOldJOBNOSIZE, m_oldJOBNOTYPE);
     strNewJOBNOTYPE = check.newType;
     intNewJOBNOSIZE = check.newSize;
     txtJOBNOTYPE->setText(strNewJOBNOTYPE);
@@ -565,22 +629,22 @@ void frmZULSYS::cmdUpdate_Click()
         writeSiteSettings(m_settings, s);
         bolECOSYSXREF = s.ECOSYSXREF;
     } catch (const vb::RuntimeError& e) {
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmZULSYS: cmdUpdate_Click()"), QString::number(e.number()),
-                        e.description());
+        vqFormLoadError(*this, cmdExit, QStringLiteral("frmZULSYS: cmdUpdate_Click()"),
+                        QString::number(e.number()), e.description());
         return;
     }
     intOldJOBNOSIZE = intNewJOBNOSIZE;
     m_oldJOBNOTYPE = strNewJOBNOTYPE;
-    vb::MsgBox(QStringLiteral("System Settings Have Been Updated."), vb::vbInformation | vb::vbOKOnly,
-               QStringLiteral("Changes Saved"));
+    vb::MsgBox(QStringLiteral("System Settings Have Been Updated."),
+               vb::vbInformation | vb::vbOKOnly, QStringLiteral("Changes Saved"));
     Unload();
 }
 
 void frmZULSYS::cmdExit_Click()
 {
-    if (bolSettingsChanged
-        && vb::MsgBox(QStringLiteral("Abandon Changes?"), vb::vbQuestion | vb::vbYesNo, QStringLiteral("Verify Exit"))
-               != vb::vbYes) {
+    if (bolSettingsChanged &&
+        vb::MsgBox(QStringLiteral("Abandon Changes?"), vb::vbQuestion | vb::vbYesNo,
+                   QStringLiteral("Verify Exit")) != vb::vbYes) {
         cmdUpdate->setFocus();
         return;
     }
@@ -599,8 +663,8 @@ void frmZULSYS::cmdJNRefresh_Click()
 {
     if (!ValidateJobNoSettings())
         return;
-    if (vb::MsgBox(readyToRefreshPrompt(strDATAPATH), vb::vbQuestion | vb::vbYesNo, QStringLiteral("Ready to Refresh"))
-        != vb::vbYes)
+    if (vb::MsgBox(readyToRefreshPrompt(strDATAPATH), vb::vbQuestion | vb::vbYesNo,
+                   QStringLiteral("Ready to Refresh")) != vb::vbYes)
         return;
     RefreshJobNumbers();
 }
@@ -653,8 +717,8 @@ void frmZULSYS::RefreshJobNumbers()
         completed = refresh.run();
     } catch (const vb::RuntimeError& e) {
         // The settings could not be saved: no job number was touched.
-        vqErrorMessage(QStringLiteral("frmZULSYS: RefreshJobNumbers()"), QString::number(e.number()), e.description(),
-                       false);
+        vqErrorMessage(QStringLiteral("frmZULSYS: RefreshJobNumbers()"),
+                       QString::number(e.number()), e.description(), false);
     }
     m_refresh = nullptr;
     JobNumberRefresh::showFinished(completed);

@@ -12,7 +12,6 @@
 #include "sitesettings/SiteSettingsRecord.h"
 
 #include <QString>
-
 #include <memory>
 
 class frmZULSYS : public forms::Form
@@ -65,7 +64,7 @@ public:
     forms::Label* lblPROJNAME;
     forms::Label* lblHSITETYPE;
     forms::Label* lblSITETYPE;
-    forms::ControlArray<forms::Label> lblNP;  // lblNP(0) to lblNP(8)
+    forms::ControlArray<forms::Label> lblNP; // lblNP(0) to lblNP(8)
 
     // tab 1
     forms::CheckBox* ckbMENUOPTWORKORDERS;

@@ -28,7 +28,10 @@ LogRow item(const QString& table, const QString& index, const QString& field, co
 {
     return {S1, QStringLiteral("JOB"), table, index, field, action};
 }
-LogRow incomplete() { return {S1, "JOB", "ERROR ", "ERROR ", "ERROR ", kIncomplete}; }
+LogRow incomplete()
+{
+    return {S1, "JOB", "ERROR ", "ERROR ", "ERROR ", kIncomplete};
+}
 
 // The definition of a database, one line per field ("T.F type size pos z"
 // with z for a text that accepts zero-length values) and per index
@@ -50,7 +53,8 @@ QStringList describe(const QString& path)
                        .arg(fd.Type())
                        .arg(fd.Size())
                        .arg(fd.OrdinalPosition())
-                       .arg(fd.Type() == dao::dbText && fd.AllowZeroLength() ? QStringLiteral(" z") : QString());
+                       .arg(fd.Type() == dao::dbText && fd.AllowZeroLength() ? QStringLiteral(" z")
+                                                                             : QString());
         }
         for (int i = 0; i < td.Indexes().Count(); ++i) {
             const dao::Index ix = td.Indexes(i);
@@ -95,7 +99,10 @@ struct PairCase
     std::vector<LogRow> log;
     QStringList after;
 };
-void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PairCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PairTest : public RunTest, public ::testing::WithParamInterface<PairCase>
 {
@@ -104,10 +111,11 @@ class PairTest : public RunTest, public ::testing::WithParamInterface<PairCase>
 TEST_P(PairTest, BringsTheTargetToTheWantedDefinition)
 {
     const PairCase& c = GetParam();
-    testdb::addRows(folder.zuldef(), QStringLiteral("DATABASES"),
-                    {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-                    {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-                      vb::Variant(QStringLiteral("A"))}});
+    testdb::addRows(
+        folder.zuldef(), QStringLiteral("DATABASES"),
+        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
+        {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
+          vb::Variant(QStringLiteral("A"))}});
     folder.addWanted(QStringLiteral("JOB"), c.wanted);
     for (const IndexRow& i : c.indexes)
         folder.addWantedIndex(QStringLiteral("JOB"), i.table, i.name, i.keys);
@@ -130,13 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Orders", "NOTE", 20, 10, 1}, {"Orders", "ORDERNO", 4, 4, 0}},
                  {{"Orders", "ByNo", {"ORDERNO"}}},
                  false,
-                 {row(S1, "JOB", "Cannot Find Database."), item("Orders", " ", " ", "Added New Table."),
-                  item("Orders", " ", "NOTE", "Added Field."), item("Orders", " ", "ORDERNO", "Added Field."),
+                 {row(S1, "JOB", "Cannot Find Database."),
+                  item("Orders", " ", " ", "Added New Table."),
+                  item("Orders", " ", "NOTE", "Added Field."),
+                  item("Orders", " ", "ORDERNO", "Added Field."),
                   item("Orders", "ByNo", " ", "Created New Index."),
                   item("Orders", "ByNo", "ORDERNO", "Added Field to Index Key.")},
                  {"ORDERS.ORDERNO 4 4 0", "ORDERS.NOTE 10 20 1 z", "ORDERS!ByNo ORDERNO"}},
         PairCase{"NamesDifferingOnlyInCaseAreTheSame",
-                 "table Orders\n  field OrderNo Long\n  field Note Text 20\n  index byNo primary : OrderNo\n",
+                 "table Orders\n  field OrderNo Long\n  field Note Text 20\n  index byNo primary : "
+                 "OrderNo\n",
                  {{"ORDERS", "NOTE", 20, 10, 1}, {"ORDERS", "ORDERNO", 4, 4, 0}},
                  {{"ORDERS", "BYNO", {"ORDERNO"}}},
                  false,
@@ -147,34 +158,42 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"T", "A", 4, 4, 0}, {"T", "B", 8, 10, 1}},
                  {{"T", "BYB", {"B", "A"}}},
                  false,
-                 {item("T", " ", "B", "Added New Field"), item("T", "BYB", " ", "Created New Index."),
+                 {item("T", " ", "B", "Added New Field"),
+                  item("T", "BYB", " ", "Created New Index."),
                   item("T", "BYB", "B", "Added Field to Index Key."),
                   item("T", "BYB", "A", "Added Field to Index Key.")},
                  {"T.A 4 4 0", "T.B 10 8 1 z", "T!BYB B,A"}},
-        PairCase{"UnwantedFieldGoesAndTheTablesWantedIndexesComeBackWithTheirFlags",
-                 "table T\n  field A Long\n  field OLD Text 5\n  index PrimaryKey primary unique : A\n"
-                 "  index X : OLD\n",
-                 {{"T", "A", 4, 4, 0}},
-                 {{"T", "PrimaryKey", {"A"}}},
-                 false,
-                 {item("T", " ", "OLD", "Removed Old Field."), item("T", "PrimaryKey", " ", "Created New Index."),
-                  item("T", "PrimaryKey", "A", "Added Field to Index Key."), item("T", "X", " ", "Index Removed.")},
-                 {"T.A 4 4 0", "T!PrimaryKey A P U"}},
-        PairCase{"UnwantedTableIsRemovedOnce",
-                 "table T\n  field A Long\ntable GONE\n  field X Long\n  field Y Long\n  index Y : Y\n",
-                 {{"T", "A", 4, 4, 0}},
-                 {},
-                 false,
-                 {item("GONE", " ", " ", "Table: GONE Removed.")},
-                 {"T.A 4 4 0"}},
-        PairCase{"ChangedKeysAndUnwantedIndexes",
-                 "table T\n  field A Long\n  field B Long\n  index K primary : A\n  index OLD : B\n",
-                 {{"T", "A", 4, 4, 0}, {"T", "B", 4, 4, 1}},
-                 {{"T", "K", {"A", "B"}}},
-                 false,
-                 {item("T", "K", " ", "Changed Index Keys."), item("T", "K", "A", "Added Field to Index Key."),
-                  item("T", "K", "B", "Added Field to Index Key."), item("T", "OLD", " ", "Index Removed.")},
-                 {"T.A 4 4 0", "T.B 4 4 1", "T!K A,B"}},
+        PairCase{
+            "UnwantedFieldGoesAndTheTablesWantedIndexesComeBackWithTheirFlags",
+            "table T\n  field A Long\n  field OLD Text 5\n  index PrimaryKey primary unique : A\n"
+            "  index X : OLD\n",
+            {{"T", "A", 4, 4, 0}},
+            {{"T", "PrimaryKey", {"A"}}},
+            false,
+            {item("T", " ", "OLD", "Removed Old Field."),
+             item("T", "PrimaryKey", " ", "Created New Index."),
+             item("T", "PrimaryKey", "A", "Added Field to Index Key."),
+             item("T", "X", " ", "Index Removed.")},
+            {"T.A 4 4 0", "T!PrimaryKey A P U"}},
+        PairCase{
+            "UnwantedTableIsRemovedOnce",
+            "table T\n  field A Long\ntable GONE\n  field X Long\n  field Y Long\n  index Y : Y\n",
+            {{"T", "A", 4, 4, 0}},
+            {},
+            false,
+            {item("GONE", " ", " ", "Table: GONE Removed.")},
+            {"T.A 4 4 0"}},
+        PairCase{
+            "ChangedKeysAndUnwantedIndexes",
+            "table T\n  field A Long\n  field B Long\n  index K primary : A\n  index OLD : B\n",
+            {{"T", "A", 4, 4, 0}, {"T", "B", 4, 4, 1}},
+            {{"T", "K", {"A", "B"}}},
+            false,
+            {item("T", "K", " ", "Changed Index Keys."),
+             item("T", "K", "A", "Added Field to Index Key."),
+             item("T", "K", "B", "Added Field to Index Key."),
+             item("T", "OLD", " ", "Index Removed.")},
+            {"T.A 4 4 0", "T.B 4 4 1", "T!K A,B"}},
         PairCase{"FieldOrderFollowsTheWantedPositionsWithoutALogRow",
                  "table T\n  field A Long\n  field B Long\n",
                  {{"T", "A", 4, 4, 1}, {"T", "B", 4, 4, 0}},
@@ -184,13 +203,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"T.B 4 4 0", "T.A 4 4 1"}},
         PairCase{"TorvGivesEmployeeCostCodes24",
                  "table EMPLOYEE\n  field COSTCODE1 Text 12\n  field costcode2 Text 12\n",
-                 {{"EMPLOYEE", "COSTCODE1", 12, 10, 0}, {"EMPLOYEE", "COSTCODE3", 12, 10, 1},
+                 {{"EMPLOYEE", "COSTCODE1", 12, 10, 0},
+                  {"EMPLOYEE", "COSTCODE3", 12, 10, 1},
                   {"EMPLOYEE", "costcode2", 12, 10, 2}},
                  {},
                  true,
                  {item("EMPLOYEE", " ", "COSTCODE1", "Changed Field Size. " + QStringLiteral(" ")),
                   item("EMPLOYEE", " ", "COSTCODE3", "Added New Field")},
-                 {"EMPLOYEE.COSTCODE1 10 24 0 z", "EMPLOYEE.COSTCODE3 10 24 1 z", "EMPLOYEE.costcode2 10 12 2 z"}},
+                 {"EMPLOYEE.COSTCODE1 10 24 0 z", "EMPLOYEE.COSTCODE3 10 24 1 z",
+                  "EMPLOYEE.costcode2 10 12 2 z"}},
         PairCase{"ZeroLengthTextIsAllowedSilently",
                  "table T\n  field A Text 10\n",
                  {{"T", "A", 10, 10, 0}},
@@ -209,25 +230,30 @@ protected:
     // U whose wanted field is missing, to show the run goes on.
     void setUp(const QString& fieldSchema, const std::vector<testdb::Row>& rows, Wanted wantedF)
     {
-        testdb::addRows(folder.zuldef(), QStringLiteral("DATABASES"),
-                        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-                        {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-                          vb::Variant(QStringLiteral("A"))}});
+        testdb::addRows(
+            folder.zuldef(), QStringLiteral("DATABASES"),
+            {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
+            {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
+              vb::Variant(QStringLiteral("A"))}});
         wantedF.table = QStringLiteral("T");
         wantedF.field = QStringLiteral("F");
         wantedF.opos = 1;
-        folder.addWanted(QStringLiteral("JOB"),
-                         {wantedF, {"T", "K", 4, 4, 0}, {"U", "NEWFIELD", 4, 4, 1}, {"U", "X", 4, 4, 0}});
-        folder.addWantedIndex(QStringLiteral("JOB"), QStringLiteral("T"), QStringLiteral("PrimaryKey"), {"K"});
+        folder.addWanted(
+            QStringLiteral("JOB"),
+            {wantedF, {"T", "K", 4, 4, 0}, {"U", "NEWFIELD", 4, 4, 1}, {"U", "X", 4, 4, 0}});
+        folder.addWantedIndex(QStringLiteral("JOB"), QStringLiteral("T"),
+                              QStringLiteral("PrimaryKey"), {"K"});
         folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
-        path = folder.target(kTarget, QStringLiteral("table T\n  field K Long\n  field F ") + fieldSchema
-                                          + QStringLiteral("\n  index PrimaryKey primary unique : K\n"
-                                                           "table U\n  field X Long\n"));
+        path = folder.target(kTarget, QStringLiteral("table T\n  field K Long\n  field F ") +
+                                          fieldSchema +
+                                          QStringLiteral("\n  index PrimaryKey primary unique : K\n"
+                                                         "table U\n  field X Long\n"));
         std::vector<testdb::Row> keyed;
         int k = 1;
         for (const testdb::Row& r : rows)
             keyed.push_back({vb::Variant::fromLong(k++), r[0]});
-        testdb::addRows(path, QStringLiteral("T"), {QStringLiteral("K"), QStringLiteral("F")}, keyed);
+        testdb::addRows(path, QStringLiteral("T"), {QStringLiteral("K"), QStringLiteral("F")},
+                        keyed);
     }
     QString path;
     testsupport::ScriptedPrompter prompts;
@@ -238,38 +264,47 @@ const QString kWarn = QStringLiteral("Continue Warning?");
 
 QString lostPrompt()
 {
-    return QStringLiteral("Unable to Convert Data in Field: F located in Table: T\r\nDATA IN THIS FIELD WILL BE "
-                          "LOST.\r\n\r\nOK to Continue?");
+    return QStringLiteral(
+        "Unable to Convert Data in Field: F located in Table: T\r\nDATA IN THIS FIELD WILL BE "
+        "LOST.\r\n\r\nOK to Continue?");
 }
 
 TEST_F(RebuildTest, LongToIntegerKeepsEveryValueThatFitsAndAsksAboutTheRest)
 {
-    setUp("Long", {{testdb::Lng(32766)}, {testdb::Lng(32767)}, {testdb::Lng(-32768)}, {testdb::Lng(40000)},
-                   {testdb::Lng(-40000)}, {testdb::Null()}},
+    setUp("Long",
+          {{testdb::Lng(32766)},
+           {testdb::Lng(32767)},
+           {testdb::Lng(-32768)},
+           {testdb::Lng(40000)},
+           {testdb::Lng(-40000)},
+           {testdb::Null()}},
           {"", "", 2, 3, 0});
     // Yes to go on, No to further warnings: the last value goes without a question.
     prompts.expectMessage(kLost, lostPrompt(), vb::vbYesNo + vb::vbQuestion, vb::vbYes);
-    prompts.expectMessage(kWarn, "Warn Again if Unable to Convert Data?", vb::vbYesNo + vb::vbQuestion, vb::vbNo);
+    prompts.expectMessage(kWarn, "Warn Again if Unable to Convert Data?",
+                          vb::vbYesNo + vb::vbQuestion, vb::vbNo);
     runOver(1);
     EXPECT_EQ(values(path, "T", "F"), (QStringList{"32766", "32767", "-32768", "0", "0", "0"}));
-    EXPECT_EQ(folder.log(), (std::vector<LogRow>{item("T", " ", "F", "Changed Field Type. DATA MAY BE LOST"),
-                                                 item("U", " ", "NEWFIELD", "Added New Field"),
-                                                 item("T", "PrimaryKey", " ", "Created New Index."),
-                                                 item("T", "PrimaryKey", "K", "Added Field to Index Key.")}));
-    EXPECT_EQ(describe(path), (QStringList{"T.K 4 4 0", "T.F 3 2 1", "T!PrimaryKey K P U", "U.X 4 4 0",
-                                           "U.NEWFIELD 4 4 1"}));
+    EXPECT_EQ(folder.log(),
+              (std::vector<LogRow>{item("T", " ", "F", "Changed Field Type. DATA MAY BE LOST"),
+                                   item("U", " ", "NEWFIELD", "Added New Field"),
+                                   item("T", "PrimaryKey", " ", "Created New Index."),
+                                   item("T", "PrimaryKey", "K", "Added Field to Index Key.")}));
+    EXPECT_EQ(describe(path), (QStringList{"T.K 4 4 0", "T.F 3 2 1", "T!PrimaryKey K P U",
+                                           "U.X 4 4 0", "U.NEWFIELD 4 4 1"}));
     EXPECT_FALSE(host.recordLabels);
     EXPECT_EQ(host.lastRecord, QStringLiteral("         6"));
 }
 
 TEST_F(RebuildTest, NoToDataWillBeLostLeavesTheTableAsItWasAndStopsTheRun)
 {
-    setUp("Text 10", {{vb::Variant("12.6")}, {vb::Variant("40000")}, {vb::Variant("7")}}, {"", "", 2, 3, 0});
+    setUp("Text 10", {{vb::Variant("12.6")}, {vb::Variant("40000")}, {vb::Variant("7")}},
+          {"", "", 2, 3, 0});
     prompts.expectMessage(kLost, lostPrompt(), vb::vbYesNo + vb::vbQuestion, vb::vbNo);
     const QStringList before = describe(path);
     runOver(1);
     EXPECT_FALSE(runFlag);
-    EXPECT_EQ(describe(path), before);  // no TEMPFIELD, the index still there
+    EXPECT_EQ(describe(path), before); // no TEMPFIELD, the index still there
     EXPECT_EQ(values(path, "T", "F"), (QStringList{"12.6", "40000", "7"}));
     EXPECT_EQ(folder.log(), (std::vector<LogRow>{incomplete()}));
 }
@@ -279,7 +314,8 @@ TEST_F(RebuildTest, ShrinkingTextKeepsTheFirstCharacters)
     setUp("Text 20", {{vb::Variant("ABCDEFGHIJKLMNOP")}, {testdb::Null()}}, {"", "", 10, 10, 0});
     runOver(1);
     EXPECT_EQ(values(path, "T", "F"), (QStringList{"ABCDEFGHIJ", QString(10, ' ')}));
-    EXPECT_EQ(folder.log().front(), item("T", " ", "F", "Changed Field Size. Some Data may be lost."));
+    EXPECT_EQ(folder.log().front(),
+              item("T", " ", "F", "Changed Field Size. Some Data may be lost."));
 }
 
 TEST_F(RebuildTest, AConversionFailingHalfWayLeavesTheDataWhole)
@@ -291,10 +327,12 @@ TEST_F(RebuildTest, AConversionFailingHalfWayLeavesTheDataWhole)
     host.answers = {true};
     runOver(1);
     ASSERT_EQ(host.questions, (QStringList{"frmDBUDDU ConvertFieldType 3163"}));
-    EXPECT_EQ(describe(path).mid(0, 3), before.mid(0, 3));  // T as it was: F Integer, its primary key
+    EXPECT_EQ(describe(path).mid(0, 3),
+              before.mid(0, 3)); // T as it was: F Integer, its primary key
     EXPECT_EQ(values(path, "T", "F"), (QStringList{"5", "42", "12345", "9"}));
     // The rest of T is skipped; the next table goes on; no second question.
-    EXPECT_EQ(folder.log(), (std::vector<LogRow>{item("U", " ", "NEWFIELD", "Added New Field"), incomplete()}));
+    EXPECT_EQ(folder.log(),
+              (std::vector<LogRow>{item("U", " ", "NEWFIELD", "Added New Field"), incomplete()}));
     EXPECT_EQ(host.closes, 0);
 }
 
@@ -358,33 +396,38 @@ TEST_F(RebuildTest, TempFieldLeftBeforeTheOldFieldWasTouchedIsDropped)
 
 TEST_F(RunTest, ADatabaseWithoutAWantedDefinitionIsSkippedNeverEmptied)
 {
-    testdb::addRows(folder.zuldef(), QStringLiteral("DATABASES"),
-                    {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-                    {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-                      vb::Variant(QStringLiteral("A"))}});
+    testdb::addRows(
+        folder.zuldef(), QStringLiteral("DATABASES"),
+        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
+        {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
+          vb::Variant(QStringLiteral("A"))}});
     folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
     const QString path = folder.target(kTarget, "table T\n  field A Long\n");
     testdb::addRows(path, "T", {"A"}, {{testdb::Lng(7)}});
     runOver(1);
-    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row(S1, "JOB", "No Wanted Definition In NEWDEF. Database Skipped."),
-                                                 incomplete()}));
+    EXPECT_EQ(folder.log(), (std::vector<LogRow>{
+                                row(S1, "JOB", "No Wanted Definition In NEWDEF. Database Skipped."),
+                                incomplete()}));
     EXPECT_EQ(values(path, "T", "A"), QStringList{"7"});
 }
 
 TEST_F(RunTest, AnErrorCreatingATableAnsweredYesGoesOnWithTheNextTableOnce)
 {
-    testdb::addRows(folder.zuldef(), QStringLiteral("DATABASES"),
-                    {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-                    {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-                      vb::Variant(QStringLiteral("A"))}});
+    testdb::addRows(
+        folder.zuldef(), QStringLiteral("DATABASES"),
+        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
+        {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
+          vb::Variant(QStringLiteral("A"))}});
     // Type 99 is no type of the engine.
-    folder.addWanted("JOB", {{"BAD", "A", 4, 99, 0}, {"BAD", "B", 4, 4, 1}, {"GOOD", "A", 4, 4, 0}});
+    folder.addWanted("JOB",
+                     {{"BAD", "A", 4, 99, 0}, {"BAD", "B", 4, 4, 1}, {"GOOD", "A", 4, 4, 0}});
     folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
     folder.target(kTarget, "table GOOD\n  field A Long\n");
     host.answers = {true};
     runOver(1);
     ASSERT_EQ(host.questions.size(), 1);
-    EXPECT_TRUE(host.questions[0].startsWith("frmDBUDDU AddNewTable ")) << host.questions[0].toStdString();
+    EXPECT_TRUE(host.questions[0].startsWith("frmDBUDDU AddNewTable "))
+        << host.questions[0].toStdString();
     EXPECT_EQ(describe(folder.temp().filePath(kTarget)), (QStringList{"GOOD.A 4 4 0"}));
     EXPECT_EQ(folder.log().back(), incomplete());
     EXPECT_TRUE(runFlag);
@@ -413,11 +456,13 @@ TEST_F(RunTest, ARefreshedMasterReachesTheJobSiteWithItsData)
     folder.mkdir(QStringLiteral("drive_c/MASTERS"));
     folder.target(QStringLiteral("drive_c/MASTERS/JOB.mdb"),
                   "table Crew\n  field CrewNo Long\n  field Name Text 40\n  field Rate Currency\n"
-                  "  field Started Date\n  index PrimaryKey primary unique : CrewNo\n  index ByName : Name, CrewNo\n"
+                  "  field Started Date\n  index PrimaryKey primary unique : CrewNo\n  index "
+                  "ByName : Name, CrewNo\n"
                   "table Notes\n  field Memo1 Memo\n");
     testdb::addRows(folder.zuldef(), QStringLiteral("DATABASES"),
-                    {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules"),
-                     QStringLiteral("FILLLOC"), QStringLiteral("DBDESC")},
+                    {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"),
+                     QStringLiteral("Modules"), QStringLiteral("FILLLOC"),
+                     QStringLiteral("DBDESC")},
                     {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
                       vb::Variant(QStringLiteral("A")), vb::Variant(QStringLiteral("C:\\MASTERS")),
                       vb::Variant(QStringLiteral("Job"))}});
@@ -429,27 +474,30 @@ TEST_F(RunTest, ARefreshedMasterReachesTheJobSiteWithItsData)
     // The job site's copy is older: Name is short, Rate a Single, Started
     // missing, an index on Rate no longer wanted, a table gone from the master.
     folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
-    const QString path = folder.target(kTarget,
-                                       "table CREW\n  field CREWNO Long\n  field NAME Text 20\n  field RATE Single\n"
-                                       "  index PrimaryKey primary unique : CREWNO\n  index ByRate : RATE\n"
-                                       "table OldStuff\n  field X Long\n");
+    const QString path = folder.target(
+        kTarget, "table CREW\n  field CREWNO Long\n  field NAME Text 20\n  field RATE Single\n"
+                 "  index PrimaryKey primary unique : CREWNO\n  index ByRate : RATE\n"
+                 "table OldStuff\n  field X Long\n");
     testdb::addRows(path, "CREW", {"CREWNO", "NAME", "RATE"},
                     {{testdb::Lng(1), vb::Variant("ANNA"), testdb::Sng(12.5)},
                      {testdb::Lng(2), vb::Variant("BORIS"), testdb::Sng(20.25)}});
     runOver(1);
     EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(',').toStdString();
     EXPECT_EQ(describe(path),
-              (QStringList{"CREW.CREWNO 4 4 0", "CREW.NAME 10 40 1 z", "CREW.RATE 5 8 2", "CREW.STARTED 8 8 3",
-                           "CREW!ByName NAME,CREWNO", "CREW!PrimaryKey CREWNO P U", "NOTES.MEMO1 12 0 0"}));
+              (QStringList{"CREW.CREWNO 4 4 0", "CREW.NAME 10 40 1 z", "CREW.RATE 5 8 2",
+                           "CREW.STARTED 8 8 3", "CREW!ByName NAME,CREWNO",
+                           "CREW!PrimaryKey CREWNO P U", "NOTES.MEMO1 12 0 0"}));
     EXPECT_EQ(values(path, "CREW", "NAME"), (QStringList{"ANNA", "BORIS"}));
     EXPECT_EQ(values(path, "CREW", "RATE"), (QStringList{"12.5", "20.25"}));
     const std::vector<LogRow> log = folder.log();
     auto has = [&](const QString& action) {
-        return std::any_of(log.begin(), log.end(), [&](const LogRow& r) { return r.action == action; });
+        return std::any_of(log.begin(), log.end(),
+                           [&](const LogRow& r) { return r.action == action; });
     };
-    for (const char* a : {"Changed Field Size.  ", "Changed Field Type.  ", "Added New Field", "Added New Table.",
-                          "Table: OldStuff Removed.", "Index Removed.", "Created New Index."})
+    for (const char* a :
+         {"Changed Field Size.  ", "Changed Field Type.  ", "Added New Field", "Added New Table.",
+          "Table: OldStuff Removed.", "Index Removed.", "Created New Index."})
         EXPECT_TRUE(has(QString::fromLatin1(a))) << a;
 }
 
-}  // namespace
+} // namespace

@@ -2,9 +2,9 @@
 // NEWDEF and NEWINDEXES, the definition replaced only as a whole, and the
 // network lists copied.
 
-#include "DefinitionsFixture.h"
-
 #include "definitions/DefinitionRefresh.h"
+
+#include "DefinitionsFixture.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <functional>
@@ -48,34 +48,42 @@ protected:
         QString keys;
         for (int k = 1; k <= 11; ++k) {
             eleven += QStringLiteral("  field K%1 Integer\n").arg(k, 2, 10, QLatin1Char('0'));
-            keys += (k > 1 ? QStringLiteral(", ") : QString()) + QStringLiteral("K%1").arg(k, 2, 10, QLatin1Char('0'));
+            keys += (k > 1 ? QStringLiteral(", ") : QString()) +
+                    QStringLiteral("K%1").arg(k, 2, 10, QLatin1Char('0'));
         }
         folder.target(QStringLiteral("drive_c/MASTERS/ONE.mdb"),
-                      QStringLiteral("table Orders\n  field OrderNo Long\n  field Note Text 30\n") + eleven
-                          + QStringLiteral("  index Wide : ") + keys + QStringLiteral("\n")
-                          + QStringLiteral("table MsysLocal\n  field X Long\n  index X : X\n"));
+                      QStringLiteral("table Orders\n  field OrderNo Long\n  field Note Text 30\n") +
+                          eleven + QStringLiteral("  index Wide : ") + keys + QStringLiteral("\n") +
+                          QStringLiteral("table MsysLocal\n  field X Long\n  index X : X\n"));
         folder.target(QStringLiteral("drive_c/MASTERS/OTHERNAME.mdb"),
                       QStringLiteral("table T2\n  field A Long\n  index PrimaryKey primary : A\n"));
         net = folder.temp().createFromText(
             QStringLiteral("ZULNET.mdb"),
-            QStringLiteral("table MODULES\n  field MODULEID Text 5\n  field MODULENAME Text 50\n  index MODULES : MODULEID\n"
-                           "table USERACCESSITEMS\n  field UAITAG Long\n  field MODULEID Text 5\n  field UAICODE Text 20\n"
-                           "  field Desc Text 100\n  field FORMNAME Text 64\n  index USERACCESSITEMS : UAITAG\n"),
+            QStringLiteral("table MODULES\n  field MODULEID Text 5\n  field MODULENAME Text 50\n  "
+                           "index MODULES : MODULEID\n"
+                           "table USERACCESSITEMS\n  field UAITAG Long\n  field MODULEID Text 5\n  "
+                           "field UAICODE Text 20\n"
+                           "  field Desc Text 100\n  field FORMNAME Text 64\n  index "
+                           "USERACCESSITEMS : UAITAG\n"),
             QStringLiteral("drive_c/NET"));
         host.net = net;
         // A wanted definition from before.
-        testdb::addRows(folder.zuldef(), QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME"), QStringLiteral("TNAME")},
-                        {{vb::Variant(QStringLiteral("OLD")), vb::Variant(QStringLiteral("KEPT"))}});
+        testdb::addRows(
+            folder.zuldef(), QStringLiteral("NEWDEF"),
+            {QStringLiteral("DBNAME"), QStringLiteral("TNAME")},
+            {{vb::Variant(QStringLiteral("OLD")), vb::Variant(QStringLiteral("KEPT"))}});
     }
-    void databases(const std::vector<std::array<const char*, 3>>& rows)  // DBNAME, FILLLOC, ALTDBNAME
+    void
+    databases(const std::vector<std::array<const char*, 3>>& rows) // DBNAME, FILLLOC, ALTDBNAME
     {
         std::vector<testdb::Row> values;
         for (const auto& r : rows)
-            values.push_back({vb::Variant(QString::fromLatin1(r[0])), vb::Variant(QString::fromLatin1(r[1])),
-                              vb::Variant(QString::fromLatin1(r[2])), vb::Variant(QStringLiteral("desc"))});
+            values.push_back(
+                {vb::Variant(QString::fromLatin1(r[0])), vb::Variant(QString::fromLatin1(r[1])),
+                 vb::Variant(QString::fromLatin1(r[2])), vb::Variant(QStringLiteral("desc"))});
         testdb::addRows(folder.zuldef(), QStringLiteral("DATABASES"),
-                        {QStringLiteral("DBNAME"), QStringLiteral("FILLLOC"), QStringLiteral("ALTDBNAME"),
-                         QStringLiteral("DBDESC")},
+                        {QStringLiteral("DBNAME"), QStringLiteral("FILLLOC"),
+                         QStringLiteral("ALTDBNAME"), QStringLiteral("DBDESC")},
                         values);
     }
     QStringList column(const QString& table, const QStringList& fields) const
@@ -97,16 +105,19 @@ protected:
 
 TEST_F(RefreshTest, ReadsEveryMasterIntoTheWantedDefinition)
 {
-    databases({{" one ", "C:\\MASTERS", ""}, {"two", "C:\\MASTERS", " othername "}, {"three", "C:\\MASTERS", "othername"}});
+    databases({{" one ", "C:\\MASTERS", ""},
+               {"two", "C:\\MASTERS", " othername "},
+               {"three", "C:\\MASTERS", "othername"}});
     DefinitionRefresh r(host);
     r.Refresh();
     EXPECT_TRUE(r.replaced());
     EXPECT_EQ(r.endText1, QStringLiteral("Finished"));
     EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(QLatin1Char('\n')).toStdString();
 
-    const QStringList def = column(QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME"), QStringLiteral("TNAME"),
-                                                            QStringLiteral("FNAME"), QStringLiteral("FSIZE"),
-                                                            QStringLiteral("FTYPE"), QStringLiteral("OPOS")});
+    const QStringList def =
+        column(QStringLiteral("NEWDEF"),
+               {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME"),
+                QStringLiteral("FSIZE"), QStringLiteral("FTYPE"), QStringLiteral("OPOS")});
     // In the order of the index DATABASES: ONE's Orders, then THREE and TWO,
     // both read from the one master OTHERNAME under their own names.
     ASSERT_EQ(def.size(), 13 + 1 + 1);
@@ -116,7 +127,8 @@ TEST_F(RefreshTest, ReadsEveryMasterIntoTheWantedDefinition)
     EXPECT_EQ(def[14], QStringLiteral("TWO|T2|A|4|4|0"));
     EXPECT_TRUE(def.filter(QStringLiteral("KEPT")).isEmpty());
 
-    QStringList fields{QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("IName"), QStringLiteral("KEYSTRING")};
+    QStringList fields{QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("IName"),
+                       QStringLiteral("KEYSTRING")};
     fields << QStringLiteral("IKEY01") << QStringLiteral("IKEY10");
     const QStringList idx = column(QStringLiteral("NEWINDEXES"), fields);
     ASSERT_EQ(idx.size(), 3);
@@ -130,41 +142,49 @@ TEST_F(RefreshTest, AMissingMasterKeepsThePreviousDefinition)
 {
     databases({{"ONE", "C:\\MASTERS", ""}, {"GONE", "C:\\MASTERS", ""}});
     prompter.expectMessage(QStringLiteral("Cannot Locate Target"),
-                           QStringLiteral("Cannot Locate Target Database: C:\\MASTERS\\GONE.mdb"), vb::vbInformation);
+                           QStringLiteral("Cannot Locate Target Database: C:\\MASTERS\\GONE.mdb"),
+                           vb::vbInformation);
     DefinitionRefresh r(host);
     r.Refresh();
     EXPECT_FALSE(r.replaced());
-    EXPECT_EQ(column(QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME")}), QStringList{QStringLiteral("OLD")});
+    EXPECT_EQ(column(QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME")}),
+              QStringList{QStringLiteral("OLD")});
     EXPECT_EQ(r.endText1, QStringLiteral("Process Canceled"));
 }
 
 TEST_F(RefreshTest, CancelKeepsThePreviousDefinitionAndStillCopiesTheNetworkLists)
 {
     databases({{"ONE", "C:\\MASTERS", ""}, {"TWO", "C:\\MASTERS", "OTHERNAME"}});
-    testdb::addRows(net, QStringLiteral("USERACCESSITEMS"),
-                    {QStringLiteral("UAITAG"), QStringLiteral("MODULEID"), QStringLiteral("UAICODE")},
-                    {{testdb::Lng(2), vb::Variant(QStringLiteral("I")), vb::Variant(QStringLiteral("B"))},
-                     {testdb::Lng(1), testdb::Null(), vb::Variant(QStringLiteral("A"))}});
-    testdb::addRows(net, QStringLiteral("MODULES"), {QStringLiteral("MODULEID"), QStringLiteral("MODULENAME")},
+    testdb::addRows(
+        net, QStringLiteral("USERACCESSITEMS"),
+        {QStringLiteral("UAITAG"), QStringLiteral("MODULEID"), QStringLiteral("UAICODE")},
+        {{testdb::Lng(2), vb::Variant(QStringLiteral("I")), vb::Variant(QStringLiteral("B"))},
+         {testdb::Lng(1), testdb::Null(), vb::Variant(QStringLiteral("A"))}});
+    testdb::addRows(net, QStringLiteral("MODULES"),
+                    {QStringLiteral("MODULEID"), QStringLiteral("MODULENAME")},
                     {{vb::Variant(QStringLiteral("I")), vb::Variant(QStringLiteral("Invoicing"))}});
     DefinitionRefresh r(host);
     host.onYield = [&r] { r.cancel(); };
     r.Refresh();
     EXPECT_EQ(host.yields, 1);
     EXPECT_FALSE(r.replaced());
-    EXPECT_EQ(column(QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME")}), QStringList{QStringLiteral("OLD")});
-    EXPECT_EQ(column(QStringLiteral("USERACCESSITEMS"), {QStringLiteral("UAITAG"), QStringLiteral("MODULEID"),
-                                                         QStringLiteral("UAICODE")}),
-              (QStringList{QStringLiteral("1|<null>|A"), QStringLiteral("2|I|B")}));
-    EXPECT_EQ(column(QStringLiteral("MODULES"), {QStringLiteral("MODULENAME")}), QStringList{QStringLiteral("Invoicing")});
+    EXPECT_EQ(column(QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME")}),
+              QStringList{QStringLiteral("OLD")});
+    EXPECT_EQ(
+        column(QStringLiteral("USERACCESSITEMS"),
+               {QStringLiteral("UAITAG"), QStringLiteral("MODULEID"), QStringLiteral("UAICODE")}),
+        (QStringList{QStringLiteral("1|<null>|A"), QStringLiteral("2|I|B")}));
+    EXPECT_EQ(column(QStringLiteral("MODULES"), {QStringLiteral("MODULENAME")}),
+              QStringList{QStringLiteral("Invoicing")});
 }
 
 TEST_F(RefreshTest, AnEmptyNetworkListEmptiesTheCopy)
 {
-    testdb::addRows(folder.zuldef(), QStringLiteral("USERACCESSITEMS"), {QStringLiteral("UAITAG")}, {{testdb::Lng(9)}});
+    testdb::addRows(folder.zuldef(), QStringLiteral("USERACCESSITEMS"), {QStringLiteral("UAITAG")},
+                    {{testdb::Lng(9)}});
     DefinitionRefresh r(host);
     r.Refresh();
     EXPECT_EQ(testdb::countRows(folder.zuldef(), QStringLiteral("USERACCESSITEMS")), 0);
 }
 
-}  // namespace
+} // namespace

@@ -9,21 +9,19 @@
 
 #include "definitions/DefinitionUpdate.h"
 #include "definitions/TagList.h"
+#include "platform/vb/DateTime.h"
 #include "support/prompter/ScriptedPrompter.h"
 
-#include "platform/vb/DateTime.h"
-
 #include <QDateTime>
-
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 
 using namespace definitions;
 using deftest::DbRow;
 using deftest::DefinitionsFolder;
-using deftest::row;
 using deftest::Host;
+using deftest::row;
 using deftest::RunTest;
 using deftest::site;
 
@@ -33,7 +31,6 @@ const QString kOk = QStringLiteral("Database Ok. No Changes Made.");
 const QString kMissing = QStringLiteral("Cannot Find Database.");
 const QString kDevelopment = QStringLiteral("Cannot Process. Development Databases.");
 
-
 // ---- the tag list -------------------------------------------------------------------
 
 TEST(TagList, TogglesReusesGapsAndStopsAt51)
@@ -42,25 +39,31 @@ TEST(TagList, TogglesReusesGapsAndStopsAt51)
     TagList tags;
     EXPECT_TRUE(tags.isEmpty());
     for (int t = 1; t <= 5; ++t)
-        ASSERT_EQ(tags.toggle(site(t, QStringLiteral("S%1").arg(t), QStringLiteral(" c:\\s%1 ").arg(t))),
-                  TagList::Result::Tagged);
-    EXPECT_EQ(tags.slot(2).folder, QStringLiteral("C:\\S3"));  // upper case, trimmed
+        ASSERT_EQ(
+            tags.toggle(site(t, QStringLiteral("S%1").arg(t), QStringLiteral(" c:\\s%1 ").arg(t))),
+            TagList::Result::Tagged);
+    EXPECT_EQ(tags.slot(2).folder, QStringLiteral("C:\\S3")); // upper case, trimmed
 
     // Untagging frees slot 1; the next job site tagged takes it.
-    EXPECT_EQ(tags.toggle(site(2, QStringLiteral("S2"), QStringLiteral("C:\\S2"))), TagList::Result::Untagged);
+    EXPECT_EQ(tags.toggle(site(2, QStringLiteral("S2"), QStringLiteral("C:\\S2"))),
+              TagList::Result::Untagged);
     EXPECT_EQ(tags.slot(1).tag, 0);
     EXPECT_EQ(tags.slot(1).name, QStringLiteral(" "));
-    EXPECT_EQ(tags.toggle(site(9, QStringLiteral("S9"), QStringLiteral("C:\\S9"))), TagList::Result::Tagged);
+    EXPECT_EQ(tags.toggle(site(9, QStringLiteral("S9"), QStringLiteral("C:\\S9"))),
+              TagList::Result::Tagged);
     EXPECT_EQ(tags.slot(1).tag, 9);
     EXPECT_TRUE(tags.holds(9));
     EXPECT_FALSE(tags.holds(2));
 
     for (int t = 100; tags.slot(kTagSlots - 1).tag == 0; ++t)
-        ASSERT_EQ(tags.toggle(site(t, QStringLiteral("X"), QStringLiteral("C:\\X"))), TagList::Result::Tagged);
-    EXPECT_EQ(tags.toggle(site(7000, QStringLiteral("LAST"), QStringLiteral("C:\\L"))), TagList::Result::Full);
+        ASSERT_EQ(tags.toggle(site(t, QStringLiteral("X"), QStringLiteral("C:\\X"))),
+                  TagList::Result::Tagged);
+    EXPECT_EQ(tags.toggle(site(7000, QStringLiteral("LAST"), QStringLiteral("C:\\L"))),
+              TagList::Result::Full);
     EXPECT_FALSE(tags.holds(7000));
     // A full list still untags.
-    EXPECT_EQ(tags.toggle(site(9, QStringLiteral("S9"), QStringLiteral("C:\\S9"))), TagList::Result::Untagged);
+    EXPECT_EQ(tags.toggle(site(9, QStringLiteral("S9"), QStringLiteral("C:\\S9"))),
+              TagList::Result::Untagged);
 
     // The full list's message names 51.
     prompts.expectMessage(QStringLiteral("To Many Tagged Items"),
@@ -73,11 +76,14 @@ TEST(TagList, TogglesReusesGapsAndStopsAt51)
 TEST(TagList, TagsAbove32767AreRefusedNeverNarrowed)
 {
     TagList tags;
-    EXPECT_EQ(tags.toggle(site(32768, QStringLiteral("BIG"), QStringLiteral("C:\\B"))), TagList::Result::Refused);
-    EXPECT_EQ(tags.toggle(site(65537, QStringLiteral("WRAP"), QStringLiteral("C:\\W"))), TagList::Result::Refused);
+    EXPECT_EQ(tags.toggle(site(32768, QStringLiteral("BIG"), QStringLiteral("C:\\B"))),
+              TagList::Result::Refused);
+    EXPECT_EQ(tags.toggle(site(65537, QStringLiteral("WRAP"), QStringLiteral("C:\\W"))),
+              TagList::Result::Refused);
     EXPECT_TRUE(tags.isEmpty());
-    EXPECT_FALSE(tags.holds(1));  // 65537 narrowed would be 1
-    EXPECT_EQ(tags.toggle(site(32767, QStringLiteral("TOP"), QStringLiteral("C:\\T"))), TagList::Result::Tagged);
+    EXPECT_FALSE(tags.holds(1)); // 65537 narrowed would be 1
+    EXPECT_EQ(tags.toggle(site(32767, QStringLiteral("TOP"), QStringLiteral("C:\\T"))),
+              TagList::Result::Tagged);
 }
 
 TEST(TagList, TagAllTakesTheFirst51InIndexOrderAndRefusesLargeTags)
@@ -89,9 +95,11 @@ TEST(TagList, TagAllTakesTheFirst51InIndexOrderAndRefusesLargeTags)
     // Names in reverse of the tags, so index order differs from insertion order.
     for (int i = 1; i <= 53; ++i)
         rows.push_back({vb::Variant(QStringLiteral("SITE%1").arg(100 - i, 3, 10, QLatin1Char('0'))),
-                        vb::Variant(QStringLiteral("c:\\s%1").arg(i)), testdb::Lng(i == 53 ? 40000 : i)});
-    testdb::addRows(path, QStringLiteral("DBPATHS"),
-                    {QStringLiteral("PATHNAME"), QStringLiteral("PathText"), QStringLiteral("DBTAG")}, rows);
+                        vb::Variant(QStringLiteral("c:\\s%1").arg(i)),
+                        testdb::Lng(i == 53 ? 40000 : i)});
+    testdb::addRows(
+        path, QStringLiteral("DBPATHS"),
+        {QStringLiteral("PATHNAME"), QStringLiteral("PathText"), QStringLiteral("DBTAG")}, rows);
 
     testdb::OpenDb db(path);
     dao::Recordset rs = db.table(QStringLiteral("DBPATHS"));
@@ -119,13 +127,16 @@ struct RowCase
     std::vector<DbRow> rows;
     std::function<void(DefinitionsFolder&)> setup;
     std::vector<LogRow> expected;
-    QStringList created;     // files the run must have made
-    QStringList notCreated;  // files it must not have made
+    QStringList created;    // files the run must have made
+    QStringList notCreated; // files it must not have made
     int sites = 1;
     bool developer = false;
 };
 
-void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RowsTest : public RunTest, public ::testing::WithParamInterface<RowCase>
 {
@@ -170,23 +181,41 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"RequiredMissingIsLoggedAndCreated",
                 {{"newdb ", " dbpaths", "M"}},
                 {},
-                {row(S1, "NEWDB", kMissing), {S1, "NEWDB", "T", " ", " ", "Added New Table."},
+                {row(S1, "NEWDB", kMissing),
+                 {S1, "NEWDB", "T", " ", " ", "Added New Table."},
                  {S1, "NEWDB", "T", " ", "A", "Added Field."}},
                 {"drive_c/SITES/S1/NEWDB.mdb"}},
         RowCase{"OptionalMissingIsSkippedSilently",
-                {{"OPTDB", "DBPATHS", "M", true}}, {}, {}, {}, {"drive_c/SITES/S1/OPTDB.mdb"}},
+                {{"OPTDB", "DBPATHS", "M", true}},
+                {},
+                {},
+                {},
+                {"drive_c/SITES/S1/OPTDB.mdb"}},
         RowCase{"OtherModulesDatabaseIsOptional",
-                {{"LEDB", "DBPATHS", "LE", false}}, {}, {}, {}, {"drive_c/SITES/S1/LEDB.mdb"}},
+                {{"LEDB", "DBPATHS", "LE", false}},
+                {},
+                {},
+                {},
+                {"drive_c/SITES/S1/LEDB.mdb"}},
         RowCase{"AllModulesIsRequiredEvenWhenOptional",
                 {{"ADB", "DBPATHS", "A", true}},
                 {},
-                {row(S1, "ADB", kMissing), {S1, "ADB", "T", " ", " ", "Added New Table."},
+                {row(S1, "ADB", kMissing),
+                 {S1, "ADB", "T", " ", " ", "Added New Table."},
                  {S1, "ADB", "T", " ", "A", "Added Field."}},
                 {"drive_c/SITES/S1/ADB.mdb"}},
         RowCase{"LowerCaseLetterIsAnotherModule",
-                {{"MDB", "DBPATHS", "m", false}}, {}, {}, {}, {"drive_c/SITES/S1/MDB.mdb"}},
+                {{"MDB", "DBPATHS", "m", false}},
+                {},
+                {},
+                {},
+                {"drive_c/SITES/S1/MDB.mdb"}},
         RowCase{"AAmongOtherLettersIsOnlyALetter",
-                {{"ALDB", "DBPATHS", "AL", false}}, {}, {}, {}, {"drive_c/SITES/S1/ALDB.mdb"}},
+                {{"ALDB", "DBPATHS", "AL", false}},
+                {},
+                {},
+                {},
+                {"drive_c/SITES/S1/ALDB.mdb"}},
         RowCase{"UnknownCodeHasNoTargetEvenAfterARowWithOne",
                 {{"SITEDB", "DBPATHS"}, {"ELSEDB", "ELSEWHERE"}},
                 present("drive_c/SITES/S1/SITEDB.mdb"),
@@ -217,19 +246,22 @@ INSTANTIATE_TEST_SUITE_P(
                 [](DefinitionsFolder& f) { f.location("QOXPATH.MDB", QString()); },
                 {row(S1, "QOX", "QOXPATH Database is Empty.")}},
         RowCase{"MissingLocationDatabaseSkipsTheRow",
-                {{"NET", "NETPATH", "A"}, {"PLUV", "PLUVPATH", "A"}, {"GRAX", "GRAXPATH", "A"}}, {}, {}},
-        RowCase{"DeveloperMachineRefusesAllButJobSites",
-                {{"USERDB", "ZULUSER"}, {"HERE", "DEFAULT"}, {"QOX", "QOXPATH"}, {"SITEDB", "DBPATHS"}},
-                [](DefinitionsFolder& f) {
-                    f.location("QOXPATH.MDB", "C:\\DATA");
-                    f.target("drive_c/SITES/S1/SITEDB.mdb");
-                },
-                {row(S1, "USERDB", kDevelopment), row(S1, "HERE", kDevelopment), row(S1, "QOX", kDevelopment),
-                 row(S1, "SITEDB", kOk)},
+                {{"NET", "NETPATH", "A"}, {"PLUV", "PLUVPATH", "A"}, {"GRAX", "GRAXPATH", "A"}},
                 {},
-                {"drive_c/ZULUSER/USERDB.mdb", "work/HERE.mdb", "drive_c/DATA/ZULQOX.mdb"},
-                1,
-                true},
+                {}},
+        RowCase{
+            "DeveloperMachineRefusesAllButJobSites",
+            {{"USERDB", "ZULUSER"}, {"HERE", "DEFAULT"}, {"QOX", "QOXPATH"}, {"SITEDB", "DBPATHS"}},
+            [](DefinitionsFolder& f) {
+                f.location("QOXPATH.MDB", "C:\\DATA");
+                f.target("drive_c/SITES/S1/SITEDB.mdb");
+            },
+            {row(S1, "USERDB", kDevelopment), row(S1, "HERE", kDevelopment),
+             row(S1, "QOX", kDevelopment), row(S1, "SITEDB", kOk)},
+            {},
+            {"drive_c/ZULUSER/USERDB.mdb", "work/HERE.mdb", "drive_c/DATA/ZULQOX.mdb"},
+            1,
+            true},
         RowCase{"BlankUserPathIsTheUserDatabasesFolder",
                 {{"USERDB", "ZULUSER"}, {"HERE", "DEFAULT"}},
                 [](DefinitionsFolder& f) {
@@ -250,9 +282,11 @@ TEST_F(RunTest, NothingTaggedUpdatesTheCurrentJobSiteAndStampsEveryRow)
     host.current = site(7, QStringLiteral("SEVEN"), QStringLiteral("C:\\SITES\\S7    "));
     runOver(0);
     EXPECT_EQ(host.taggedCurrent, 7);
-    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row("SEVEN", "SITEDB", kOk), row("SEVEN", "OTHER", kOk)}));
-    for (const testdb::Row& r : testdb::readRows(folder.zuldef(), QStringLiteral("ACTIVITYLOG"),
-                                                 {QStringLiteral("FDATE"), QStringLiteral("PTIME")})) {
+    EXPECT_EQ(folder.log(),
+              (std::vector<LogRow>{row("SEVEN", "SITEDB", kOk), row("SEVEN", "OTHER", kOk)}));
+    for (const testdb::Row& r :
+         testdb::readRows(folder.zuldef(), QStringLiteral("ACTIVITYLOG"),
+                          {QStringLiteral("FDATE"), QStringLiteral("PTIME")})) {
         EXPECT_EQ(vb::CStr(r[0]), QStringLiteral("03/05/2026"));
         EXPECT_EQ(vb::CStr(r[1]), vb::TimeText());
     }
@@ -260,8 +294,10 @@ TEST_F(RunTest, NothingTaggedUpdatesTheCurrentJobSiteAndStampsEveryRow)
 
 TEST_F(RunTest, TheLogOfTheLastRunIsReplaced)
 {
-    testdb::addRows(folder.zuldef(), QStringLiteral("ACTIVITYLOG"), {QStringLiteral("PATHNAME"), QStringLiteral("Action")},
-                    {{vb::Variant(QStringLiteral("OLD")), vb::Variant(QStringLiteral("Old row."))}});
+    testdb::addRows(
+        folder.zuldef(), QStringLiteral("ACTIVITYLOG"),
+        {QStringLiteral("PATHNAME"), QStringLiteral("Action")},
+        {{vb::Variant(QStringLiteral("OLD")), vb::Variant(QStringLiteral("Old row."))}});
     folder.addDatabases({{"SITEDB", "DBPATHS"}});
     folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
     folder.target(QStringLiteral("drive_c/SITES/S1/SITEDB.mdb"));
@@ -293,24 +329,28 @@ TEST_F(RunTest, SnapshotRecordsFieldsAndIndexKeysAndLeavesOutSystemTables)
     QString keys;
     for (int k = 1; k <= 12; ++k) {
         twelve += QStringLiteral("  field K%1 Integer\n").arg(k, 2, 10, QLatin1Char('0'));
-        keys += (k > 1 ? QStringLiteral(", ") : QString()) + QStringLiteral("K%1").arg(k, 2, 10, QLatin1Char('0'));
+        keys += (k > 1 ? QStringLiteral(", ") : QString()) +
+                QStringLiteral("K%1").arg(k, 2, 10, QLatin1Char('0'));
     }
     folder.addDatabases({{"SNAP", "DBPATHS"}});
     folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
-    folder.target(QStringLiteral("drive_c/SITES/S1/SNAP.mdb"),
-                  QStringLiteral("table Orders\n  field OrderNo Long\n  field Note Text 30\n  field Memo1 Memo\n")
-                      + twelve + QStringLiteral("  index PrimaryKey primary unique : OrderNo\n")
-                      + QStringLiteral("  index Wide : ") + keys + QStringLiteral("\n")
-                      + QStringLiteral("table msysLocal\n  field X Long\n"));
+    folder.target(
+        QStringLiteral("drive_c/SITES/S1/SNAP.mdb"),
+        QStringLiteral(
+            "table Orders\n  field OrderNo Long\n  field Note Text 30\n  field Memo1 Memo\n") +
+            twelve + QStringLiteral("  index PrimaryKey primary unique : OrderNo\n") +
+            QStringLiteral("  index Wide : ") + keys + QStringLiteral("\n") +
+            QStringLiteral("table msysLocal\n  field X Long\n"));
     runOver(1);
     // The snapshot is the definition before the engine changed it (it wants
     // only table T here).
     ASSERT_TRUE(host.questions.isEmpty()) << host.questions.join(QLatin1Char(',')).toStdString();
 
-    const auto def = testdb::readRows(folder.zuldef(), QStringLiteral("OLDDEF"),
-                                      {QStringLiteral("TNAME"), QStringLiteral("FNAME"), QStringLiteral("FSIZE"),
-                                       QStringLiteral("FTYPE"), QStringLiteral("OPOS")});
-    ASSERT_EQ(def.size(), 15u);  // Orders only: no MSys table, no msysLocal
+    const auto def =
+        testdb::readRows(folder.zuldef(), QStringLiteral("OLDDEF"),
+                         {QStringLiteral("TNAME"), QStringLiteral("FNAME"), QStringLiteral("FSIZE"),
+                          QStringLiteral("FTYPE"), QStringLiteral("OPOS")});
+    ASSERT_EQ(def.size(), 15u); // Orders only: no MSys table, no msysLocal
     auto fieldRow = [&](int i) {
         return QStringLiteral("%1|%2|%3|%4|%5")
             .arg(vb::CStr(def[i][0]), vb::CStr(def[i][1]), vb::CStr(def[i][2]), vb::CStr(def[i][3]),
@@ -322,7 +362,8 @@ TEST_F(RunTest, SnapshotRecordsFieldsAndIndexKeysAndLeavesOutSystemTables)
     EXPECT_EQ(fieldRow(14), QStringLiteral("Orders|K12|2|3|14"));
 
     const QString blanks(20, QLatin1Char(' '));
-    QStringList fields{QStringLiteral("TNAME"), QStringLiteral("IName"), QStringLiteral("KEYSTRING")};
+    QStringList fields{QStringLiteral("TNAME"), QStringLiteral("IName"),
+                       QStringLiteral("KEYSTRING")};
     for (int k = 1; k <= 10; ++k)
         fields << QStringLiteral("IKEY%1").arg(k, 2, 10, QLatin1Char('0'));
     const auto idx = testdb::readRows(folder.zuldef(), QStringLiteral("OLDINDEXES"), fields);
@@ -344,9 +385,11 @@ TEST_F(RunTest, SnapshotIsTakenAnewForEachDatabase)
     folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
     folder.target(QStringLiteral("drive_c/SITES/S1/FIRST.mdb"),
                   QStringLiteral("table A\n  field X Long\n  field Y Long\n  index X : X\n"));
-    folder.target(QStringLiteral("drive_c/SITES/S1/SECOND.mdb"), QStringLiteral("table B\n  field Z Long\n"));
+    folder.target(QStringLiteral("drive_c/SITES/S1/SECOND.mdb"),
+                  QStringLiteral("table B\n  field Z Long\n"));
     runOver(1);
-    const auto def = testdb::readRows(folder.zuldef(), QStringLiteral("OLDDEF"), {QStringLiteral("TNAME")});
+    const auto def =
+        testdb::readRows(folder.zuldef(), QStringLiteral("OLDDEF"), {QStringLiteral("TNAME")});
     ASSERT_EQ(def.size(), 1u);
     EXPECT_EQ(vb::CStr(def[0][0]), QStringLiteral("B"));
     EXPECT_EQ(testdb::countRows(folder.zuldef(), QStringLiteral("OLDINDEXES")), 0);
@@ -356,7 +399,8 @@ TEST_F(RunTest, SnapshotIsTakenAnewForEachDatabase)
 
 TEST_F(RunTest, CancelStopsBetweenDatabasesAndStillCopiesTheUserAccessItems)
 {
-    folder.addDatabases({{"D1", "DBPATHS"}, {"D2", "DBPATHS"}, {"D3", "DBPATHS"}, {"D4", "DBPATHS"}});
+    folder.addDatabases(
+        {{"D1", "DBPATHS"}, {"D2", "DBPATHS"}, {"D3", "DBPATHS"}, {"D4", "DBPATHS"}});
     for (int s = 1; s <= 2; ++s)
         for (int d = 1; d <= 4; ++d)
             folder.target(QStringLiteral("drive_c/SITES/S%1/D%2.mdb").arg(s).arg(d));
@@ -366,8 +410,10 @@ TEST_F(RunTest, CancelStopsBetweenDatabasesAndStillCopiesTheUserAccessItems)
             host.run->cancel();
     };
     runOver(2, true);
-    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row(S1, "D1", kOk), row(S1, "D2", kOk), row(S1, "D3", kOk),
-                                                 row("ALL", "ZULNET", "Cannot Update UAI. Development Databases.")}));
+    EXPECT_EQ(
+        folder.log(),
+        (std::vector<LogRow>{row(S1, "D1", kOk), row(S1, "D2", kOk), row(S1, "D3", kOk),
+                             row("ALL", "ZULNET", "Cannot Update UAI. Development Databases.")}));
     EXPECT_EQ(host.line1, QStringLiteral("STOPPED"));
     EXPECT_EQ(host.line2, QStringLiteral("WARNING: DATABASE DEFINITION UPDATE INCOMPLETE."));
     EXPECT_TRUE(host.ended);
@@ -386,9 +432,11 @@ TEST_F(RunTest, AnErrorAnsweredYesMarksTheDatabaseIncompleteAndGoesOn)
     run.ProcessTaggedItems();
 
     ASSERT_EQ(host.questions.size(), 2);
-    EXPECT_TRUE(host.questions[0].startsWith(QStringLiteral("frmDBUDDU UpdateDatabaseDefinition ")));
+    EXPECT_TRUE(
+        host.questions[0].startsWith(QStringLiteral("frmDBUDDU UpdateDatabaseDefinition ")));
     auto incomplete = [](const QString& db) {
-        return LogRow{S1, db, "ERROR ", "ERROR ", "ERROR ", "DATABASE DEFINITION UPDATE INCOMPLETE."};
+        return LogRow{S1,       db,       "ERROR ",
+                      "ERROR ", "ERROR ", "DATABASE DEFINITION UPDATE INCOMPLETE."};
     };
     EXPECT_EQ(folder.log(), (std::vector<LogRow>{row(S1, "GONE", kMissing), incomplete("GONE"),
                                                  row(S1, "ALSO", kMissing), incomplete("ALSO")}));
@@ -426,14 +474,16 @@ protected:
     {
         folder.location(QStringLiteral("NETPATH.mdb"), QStringLiteral("c:\\net"));
         folder.mkdir(QStringLiteral("drive_c/NET"));
-        net = folder.temp().createFromText(QStringLiteral("ZULNET.mdb"),
-                                           QStringLiteral("table USERACCESSITEMS\n"
-                                                          "  field UAITAG Long\n  field MODULEID Text 5\n"
-                                                          "  field UAICODE Text 4\n  field Desc Text 100\n"
-                                                          "  field FORMNAME Text 64\n"
-                                                          "  index USERACCESSITEMS : UAITAG\n"),
-                                           QStringLiteral("drive_c/NET"));
-        testdb::addRows(net, QStringLiteral("USERACCESSITEMS"), {QStringLiteral("UAITAG"), QStringLiteral("UAICODE")},
+        net = folder.temp().createFromText(
+            QStringLiteral("ZULNET.mdb"),
+            QStringLiteral("table USERACCESSITEMS\n"
+                           "  field UAITAG Long\n  field MODULEID Text 5\n"
+                           "  field UAICODE Text 4\n  field Desc Text 100\n"
+                           "  field FORMNAME Text 64\n"
+                           "  index USERACCESSITEMS : UAITAG\n"),
+            QStringLiteral("drive_c/NET"));
+        testdb::addRows(net, QStringLiteral("USERACCESSITEMS"),
+                        {QStringLiteral("UAITAG"), QStringLiteral("UAICODE")},
                         {{testdb::Lng(1), vb::Variant(QStringLiteral("OLD1"))},
                          {testdb::Lng(2), vb::Variant(QStringLiteral("OLD2"))}});
         host.uai = true;
@@ -443,10 +493,12 @@ protected:
         std::vector<testdb::Row> values;
         for (const auto& [tag, code] : rows)
             values.push_back({testdb::Lng(tag), vb::Variant(QStringLiteral("I")), vb::Variant(code),
-                              vb::Variant(QStringLiteral("Item ") + code), vb::Variant(QStringLiteral("frmX"))});
+                              vb::Variant(QStringLiteral("Item ") + code),
+                              vb::Variant(QStringLiteral("frmX"))});
         testdb::addRows(folder.zuldef(), QStringLiteral("USERACCESSITEMS"),
-                        {QStringLiteral("UAITAG"), QStringLiteral("MODULEID"), QStringLiteral("UAICODE"),
-                         QStringLiteral("Desc"), QStringLiteral("FORMNAME")},
+                        {QStringLiteral("UAITAG"), QStringLiteral("MODULEID"),
+                         QStringLiteral("UAICODE"), QStringLiteral("Desc"),
+                         QStringLiteral("FORMNAME")},
                         values);
     }
     QStringList networkCodes() const
@@ -465,7 +517,8 @@ TEST_F(UserAccessItemsTest, ReplacesTheNetworkRowsInIndexOrder)
     items({{20, QStringLiteral("B")}, {10, QStringLiteral("A")}});
     runOver(0);
     EXPECT_EQ(networkCodes(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row("ALL", "ZULNET", "User Access Items Updated.")}));
+    EXPECT_EQ(folder.log(),
+              (std::vector<LogRow>{row("ALL", "ZULNET", "User Access Items Updated.")}));
 }
 
 TEST_F(UserAccessItemsTest, AnEmptySourceIsRefused)
@@ -473,7 +526,8 @@ TEST_F(UserAccessItemsTest, AnEmptySourceIsRefused)
     runOver(0);
     EXPECT_EQ(networkCodes(), (QStringList{QStringLiteral("OLD1"), QStringLiteral("OLD2")}));
     EXPECT_EQ(folder.log(),
-              (std::vector<LogRow>{row("ALL", "ZULNET", "Cannot Update UAI. No User Access Items in ZULDEF.mdb.")}));
+              (std::vector<LogRow>{
+                  row("ALL", "ZULNET", "Cannot Update UAI. No User Access Items in ZULDEF.mdb.")}));
 }
 
 TEST_F(UserAccessItemsTest, AFailedCopyLeavesTheNetworkRowsAsTheyWere)
@@ -501,7 +555,8 @@ TEST_F(UserAccessItemsTest, AnEmptyNetPathTableIsLogged)
     db.db().Close();
     items({{1, QStringLiteral("A")}});
     runOver(0);
-    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row("ALL", "ZULNET", "NETPATH.mdb Database is Empty.")}));
+    EXPECT_EQ(folder.log(),
+              (std::vector<LogRow>{row("ALL", "ZULNET", "NETPATH.mdb Database is Empty.")}));
 }
 
 TEST(DeveloperMachine, TheProjectFileNamedByTheSetting)
@@ -524,4 +579,4 @@ TEST(DeveloperMachine, TheProjectFileNamedByTheSetting)
         qputenv("ORVANTA_DEVELOPER_PROJECT", previous);
 }
 
-}  // namespace
+} // namespace

@@ -5,16 +5,14 @@
 // the activity log back.
 
 #include "definitions/DefinitionUpdate.h"
-#include "support/db/TestDatabases.h"
 #include "platform/files/Paths.h"
+#include "support/db/TestDatabases.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
-
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <vector>
 
@@ -25,9 +23,12 @@ inline void PrintTo(const LogRow& r, std::ostream* os)
         << r.tableName.toStdString() << "|" << r.indexName.toStdString() << "|"
         << r.fieldName.toStdString() << "|" << r.action.toStdString() << "}";
 }
-}  // namespace definitions
+} // namespace definitions
 
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace deftest {
 
@@ -53,7 +54,8 @@ class DefinitionsFolder
 public:
     DefinitionsFolder()
         : m_current(std::make_unique<testdb::ScopedCurrentFolder>(mkdir(QStringLiteral("work")))),
-          m_drive(std::make_unique<testdb::ScopedDrive>(QLatin1Char('C'), mkdir(QStringLiteral("drive_c"))))
+          m_drive(std::make_unique<testdb::ScopedDrive>(QLatin1Char('C'),
+                                                        mkdir(QStringLiteral("drive_c"))))
     {
         m_zuldef = m_temp.create(QStringLiteral("ZULDEF.mdb"), {}, QStringLiteral("work"));
     }
@@ -61,7 +63,10 @@ public:
     QString zuldef() const { return m_zuldef; }
     QString work() const { return m_temp.filePath(QStringLiteral("work")); }
     // The disk path of a path on drive C ("SITES/S1/X.mdb").
-    QString onC(const QString& relative) const { return m_temp.filePath(QStringLiteral("drive_c/") + relative); }
+    QString onC(const QString& relative) const
+    {
+        return m_temp.filePath(QStringLiteral("drive_c/") + relative);
+    }
     QString mkdir(const QString& relative) const
     {
         QDir(m_temp.path()).mkpath(relative);
@@ -75,8 +80,9 @@ public:
             values.push_back({vb::Variant(r.name), vb::Variant(r.pathCode), vb::Variant(r.modules),
                               vb::Variant(r.optional), vb::Variant(r.onlyOnce)});
         testdb::addRows(m_zuldef, QStringLiteral("DATABASES"),
-                        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules"),
-                         QStringLiteral("Optional"), QStringLiteral("ONLYONCE")},
+                        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"),
+                         QStringLiteral("Modules"), QStringLiteral("Optional"),
+                         QStringLiteral("ONLYONCE")},
                         values);
         // Each database wants what target() gives by default (table T with a
         // Long A), so a present target needs no change.
@@ -110,14 +116,17 @@ public:
                         values);
     }
     // One wanted index (its keys in slot order).
-    void addWantedIndex(const QString& db, const QString& table, const QString& name, const QStringList& keys) const
+    void addWantedIndex(const QString& db, const QString& table, const QString& name,
+                        const QStringList& keys) const
     {
-        testdb::Row values{vb::Variant(db), vb::Variant(table), vb::Variant(name), vb::Variant(keys.join(QString()))};
-        QStringList fields{QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("IName"),
-                           QStringLiteral("KEYSTRING")};
+        testdb::Row values{vb::Variant(db), vb::Variant(table), vb::Variant(name),
+                           vb::Variant(keys.join(QString()))};
+        QStringList fields{QStringLiteral("DBNAME"), QStringLiteral("TNAME"),
+                           QStringLiteral("IName"), QStringLiteral("KEYSTRING")};
         for (int k = 1; k <= 10; ++k) {
             fields << QStringLiteral("IKEY%1").arg(k, 2, 10, QLatin1Char('0'));
-            values.push_back(vb::Variant(k <= keys.size() ? keys[k - 1] : QString(20, QLatin1Char(' '))));
+            values.push_back(
+                vb::Variant(k <= keys.size() ? keys[k - 1] : QString(20, QLatin1Char(' '))));
         }
         testdb::addRows(m_zuldef, QStringLiteral("NEWINDEXES"), fields, {values});
     }
@@ -131,7 +140,10 @@ public:
         return m_temp.createFromText(info.fileName(), schemaText, info.path());
     }
 
-    bool exists(const QString& relative) const { return QFileInfo::exists(m_temp.filePath(relative)); }
+    bool exists(const QString& relative) const
+    {
+        return QFileInfo::exists(m_temp.filePath(relative));
+    }
 
     // A location database of the current folder with its one record (none when
     // `path` is empty).
@@ -139,8 +151,8 @@ public:
     {
         const QString db = m_temp.create(file, {}, QStringLiteral("work"));
         if (!path.isEmpty())
-            testdb::addRows(db, QFileInfo(file).completeBaseName().toUpper(), {QStringLiteral("Path")},
-                            {{vb::Variant(path)}});
+            testdb::addRows(db, QFileInfo(file).completeBaseName().toUpper(),
+                            {QStringLiteral("Path")}, {{vb::Variant(path)}});
     }
 
     std::vector<LogRow> log() const
@@ -148,10 +160,11 @@ public:
         std::vector<LogRow> out;
         for (const testdb::Row& r :
              testdb::readRows(m_zuldef, QStringLiteral("ACTIVITYLOG"),
-                              {QStringLiteral("PATHNAME"), QStringLiteral("DBNAME"), QStringLiteral("TABLENAME"),
-                               QStringLiteral("INDEXNAME"), QStringLiteral("FIELDNAME"), QStringLiteral("Action")}))
-            out.push_back({vb::CStr(r[0]), vb::CStr(r[1]), vb::CStr(r[2]), vb::CStr(r[3]), vb::CStr(r[4]),
-                           vb::CStr(r[5])});
+                              {QStringLiteral("PATHNAME"), QStringLiteral("DBNAME"),
+                               QStringLiteral("TABLENAME"), QStringLiteral("INDEXNAME"),
+                               QStringLiteral("FIELDNAME"), QStringLiteral("Action")}))
+            out.push_back({vb::CStr(r[0]), vb::CStr(r[1]), vb::CStr(r[2]), vb::CStr(r[3]),
+                           vb::CStr(r[4]), vb::CStr(r[5])});
         return out;
     }
 
@@ -164,4 +177,4 @@ private:
     QString m_zuldef;
 };
 
-}  // namespace deftest
+} // namespace deftest

@@ -21,10 +21,13 @@ struct Case
     int wanted;
     int size;
     bool convertible;
-    Variant expected;  // in the wanted type
+    Variant expected; // in the wanted type
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Conversion : public ::testing::TestWithParam<Case>
 {
@@ -44,12 +47,30 @@ TEST_P(Conversion, GivesTheWantedValue)
 using namespace dao;
 const Variant T = Variant::fromBoolean(true);
 const Variant F = Variant::fromBoolean(false);
-Variant I(int v) { return Variant::fromInteger(static_cast<qint16>(v)); }
-Variant L(int v) { return Variant::fromLong(v); }
-Variant D(double v) { return Variant::fromDouble(v); }
-Variant S(const char* s) { return Variant(QString::fromLatin1(s)); }
-Variant C(double v) { return Variant::fromCurrency(vb::Currency::fromDouble(v)); }
-Variant Day(int y, int m, int d) { return Variant::fromDate(vb::DateSerial(y, m, d)); }
+Variant I(int v)
+{
+    return Variant::fromInteger(static_cast<qint16>(v));
+}
+Variant L(int v)
+{
+    return Variant::fromLong(v);
+}
+Variant D(double v)
+{
+    return Variant::fromDouble(v);
+}
+Variant S(const char* s)
+{
+    return Variant(QString::fromLatin1(s));
+}
+Variant C(double v)
+{
+    return Variant::fromCurrency(vb::Currency::fromDouble(v));
+}
+Variant Day(int y, int m, int d)
+{
+    return Variant::fromDate(vb::DateSerial(y, m, d));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Conversion,
@@ -106,4 +127,4 @@ TEST(ConversionErrors, OutOfRangeTooLongAndUnreadableAreErrors)
     EXPECT_NE(errorOf(S("NOT A DATE"), dbText, dbDate, 8), 0);
 }
 
-}  // namespace
+} // namespace

@@ -4,11 +4,9 @@
 // and a test fixture with a pinned clock that runs over tagged job sites.
 
 #include "DefinitionsFixture.h"
-
 #include "platform/vb/DateTime.h"
 
 #include <QDateTime>
-
 #include <deque>
 #include <functional>
 #include <optional>
@@ -17,7 +15,10 @@ namespace deftest {
 
 using namespace definitions;
 
-inline JobSite site(int tag, const QString& name, const QString& folder) { return {tag, name, folder}; }
+inline JobSite site(int tag, const QString& name, const QString& folder)
+{
+    return {tag, name, folder};
+}
 
 // ---- a host that records what the window would show ---------------------------------
 
@@ -25,8 +26,8 @@ struct Host : RunHost
 {
     DefinitionUpdate* run = nullptr;
     std::vector<LogRow> shown;
-    std::deque<bool> answers;   // to "Continue Processing?"
-    QStringList questions;      // procedure and number of each question
+    std::deque<bool> answers; // to "Continue Processing?"
+    QStringList questions;    // procedure and number of each question
     int closes = 0;
     std::optional<JobSite> current;
     qint16 taggedCurrent = 0;
@@ -84,7 +85,10 @@ struct Host : RunHost
 class RunTest : public ::testing::Test
 {
 protected:
-    RunTest() : clock(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))) { previous = vb::setClock(&clock); }
+    RunTest() : clock(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)))
+    {
+        previous = vb::setClock(&clock);
+    }
     ~RunTest() override { vb::setClock(previous); }
 
     // The run with the job sites tagged in order (SITE1 in C:\SITES\S1 ...).
@@ -98,7 +102,8 @@ protected:
         run.openDefinitions();
         for (int s = 1; s <= sites; ++s) {
             folder.mkdir(QStringLiteral("drive_c/SITES/S%1").arg(s));
-            run.tags.toggle(site(s, QStringLiteral("SITE%1").arg(s), QStringLiteral("C:\\SITES\\S%1").arg(s)));
+            run.tags.toggle(
+                site(s, QStringLiteral("SITE%1").arg(s), QStringLiteral("C:\\SITES\\S%1").arg(s)));
         }
         run.ProcessTaggedItems();
         runFlag = run.bolRunFlag;
@@ -114,4 +119,4 @@ protected:
     QString onceOnly;
 };
 
-}  // namespace deftest
+} // namespace deftest

@@ -3,10 +3,10 @@
 // load error, and the activity-log report on the preview's page model.
 
 #include "definitions/frmDBUDDU.h"
-#include "definitions/frmDBUPrint.h"
-#include "definitions/frmDBURefresh.h"
 
 #include "DefinitionsFixture.h"
+#include "definitions/frmDBUPrint.h"
+#include "definitions/frmDBURefresh.h"
 #include "platform/forms/Colors.h"
 #include "platform/vb/DateTime.h"
 #include "support/forms/ScriptedModals.h"
@@ -16,13 +16,12 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
-using deftest::DefinitionsFolder;
-using deftest::row;
 using definitions::LogRow;
 using deftest::DbRow;
+using deftest::DefinitionsFolder;
+using deftest::row;
 using testsupport::ScriptedPrompter;
 
 namespace {
@@ -37,7 +36,10 @@ const QString kOk = QStringLiteral("Database Ok. No Changes Made.");
 class UpdateWindow : public ::testing::Test
 {
 protected:
-    UpdateWindow() : clock(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))) { previous = vb::setClock(&clock); }
+    UpdateWindow() : clock(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)))
+    {
+        previous = vb::setClock(&clock);
+    }
     ~UpdateWindow() override
     {
         if (w)
@@ -50,13 +52,17 @@ protected:
     // Job sites S01 .. Sn with tags 1 .. n in C:\SITES\n.
     void jobSites(int n, int firstTag = 1)
     {
-        const QString db = folder.temp().create(QStringLiteral("DBPATHS.MDB"), {}, QStringLiteral("work"));
+        const QString db =
+            folder.temp().create(QStringLiteral("DBPATHS.MDB"), {}, QStringLiteral("work"));
         std::vector<testdb::Row> rows;
         for (int i = 1; i <= n; ++i)
             rows.push_back({vb::Variant(QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'))),
-                            vb::Variant(QStringLiteral("C:\\SITES\\%1").arg(i)), testdb::Lng(firstTag + i - 1)});
-        testdb::addRows(db, QStringLiteral("DBPATHS"),
-                        {QStringLiteral("PATHNAME"), QStringLiteral("PathText"), QStringLiteral("DBTAG")}, rows);
+                            vb::Variant(QStringLiteral("C:\\SITES\\%1").arg(i)),
+                            testdb::Lng(firstTag + i - 1)});
+        testdb::addRows(
+            db, QStringLiteral("DBPATHS"),
+            {QStringLiteral("PATHNAME"), QStringLiteral("PathText"), QStringLiteral("DBTAG")},
+            rows);
     }
 
     frmDBUDDU& open()
@@ -84,7 +90,8 @@ protected:
     {
         QStringList out;
         for (int r = 0; r <= frmDBUDDU::kLastRow; ++r)
-            out << w->lblALPATHNAME(r)->text() + "|" + w->lblDBNAME(r)->text() + "|" + w->lblACTION(r)->text();
+            out << w->lblALPATHNAME(r)->text() + "|" + w->lblDBNAME(r)->text() + "|" +
+                       w->lblACTION(r)->text();
         return out;
     }
 
@@ -114,13 +121,13 @@ TEST_F(UpdateWindow, TagPaintsTheRowsAndTogglesTheJobSite)
 
     press(Qt::Key_Up);
     EXPECT_EQ(colours(0), std::make_pair(kBlue, kWhite));
-    testsupport::click(u.cmdTAGEM);  // untags, moves down
+    testsupport::click(u.cmdTAGEM); // untags, moves down
     EXPECT_TRUE(u.tagList().isEmpty());
     EXPECT_EQ(colours(0), std::make_pair(kWhite, kBlack));
 
     // Tagged rows keep their colours when the page scrolls.
     press(Qt::Key_Up);
-    press(Qt::Key_T);  // S01 again
+    press(Qt::Key_T); // S01 again
     for (int i = 0; i < 7; ++i)
         press(Qt::Key_Down);
     EXPECT_EQ(u.jobSiteList().intCurRow, 7);
@@ -156,7 +163,7 @@ TEST_F(UpdateWindow, ARowClickMakesItsJobSiteCurrentAndTheEndRowOnlyTakesTheFocu
     EXPECT_EQ(colours(0), std::make_pair(kWhite, kBlack));
     press(Qt::Key_T);
     EXPECT_TRUE(u.tagList().holds(3));
-    testsupport::click(u.lblPATHNAME(5));  // a blank row
+    testsupport::click(u.lblPATHNAME(5)); // a blank row
     EXPECT_EQ(u.jobSiteList().intCurRow, 3);
     EXPECT_EQ(testsupport::focused(), u.hsbMAIN);
 }
@@ -168,14 +175,15 @@ TEST_F(UpdateWindow, TagAllTakes51AndTheNextTagIsRefused)
     testsupport::click(u.cmdTAGALL);
     EXPECT_EQ(u.tagList().slot(50).tag, 51);
     press(Qt::Key_End);
-    prompter.expectMessage(QStringLiteral("To Many Tagged Items"),
-                           QStringLiteral("The Maximum Number of Tagged Items has Been Reached. \r\n"
-                                          "Maximum Number of Tagged Items is 51"),
-                           vb::vbExclamation);
+    prompter.expectMessage(
+        QStringLiteral("To Many Tagged Items"),
+        QStringLiteral("The Maximum Number of Tagged Items has Been Reached. \r\n"
+                       "Maximum Number of Tagged Items is 51"),
+        vb::vbExclamation);
     press(Qt::Key_T);
     EXPECT_FALSE(u.tagList().holds(52));
     EXPECT_EQ(u.lblPATHTEXT(1)->text(), QStringLiteral("End of List"));
-    EXPECT_EQ(u.jobSiteList().intCurRow, 1);  // the highlight still moved down
+    EXPECT_EQ(u.jobSiteList().intCurRow, 1); // the highlight still moved down
 }
 
 TEST_F(UpdateWindow, AnEmptyListOnlyTakesTheFocusAndRunsNothing)
@@ -199,7 +207,8 @@ TEST_F(UpdateWindow, BeginRunsOverTheTaggedSitesAndEndsWithTheLogFromItsStart)
     jobSites(3);
     std::vector<DbRow> rows;
     for (int d = 1; d <= 10; ++d)
-        rows.push_back({QStringLiteral("D%1").arg(d, 2, 10, QLatin1Char('0')), QStringLiteral("DBPATHS")});
+        rows.push_back(
+            {QStringLiteral("D%1").arg(d, 2, 10, QLatin1Char('0')), QStringLiteral("DBPATHS")});
     folder.addDatabases(rows);
     for (int d = 1; d <= 10; ++d)
         folder.target(QStringLiteral("drive_c/SITES/2/D%1.mdb").arg(d, 2, 10, QLatin1Char('0')));
@@ -251,7 +260,8 @@ TEST_F(UpdateWindow, DuringTheRunTheLogListShowsTheLastEightRows)
     jobSites(1);
     std::vector<DbRow> rows;
     for (int d = 1; d <= 20; ++d)
-        rows.push_back({QStringLiteral("D%1").arg(d, 2, 10, QLatin1Char('0')), QStringLiteral("DBPATHS")});
+        rows.push_back(
+            {QStringLiteral("D%1").arg(d, 2, 10, QLatin1Char('0')), QStringLiteral("DBPATHS")});
     folder.addDatabases(rows);
     for (int d = 1; d <= 20; ++d)
         folder.target(QStringLiteral("drive_c/SITES/1/D%1.mdb").arg(d, 2, 10, QLatin1Char('0')));
@@ -312,7 +322,8 @@ TEST_F(UpdateWindow, CancelDuringTheRunStopsItAndShowsExit)
     testsupport::click(u.cmdCancel);
     EXPECT_EQ(folder.log(), (std::vector<LogRow>{row("S01", "D01", kOk)}));
     EXPECT_EQ(u.lblNPPATHNAME->text(), QStringLiteral("STOPPED"));
-    EXPECT_EQ(u.lblNPPATHTEXT->text(), QStringLiteral("WARNING: DATABASE DEFINITION UPDATE INCOMPLETE."));
+    EXPECT_EQ(u.lblNPPATHTEXT->text(),
+              QStringLiteral("WARNING: DATABASE DEFINITION UPDATE INCOMPLETE."));
     EXPECT_FALSE(u.cmdCancel->isVisible());
     EXPECT_TRUE(u.cmdExit->isVisible());
     EXPECT_TRUE(u.isLoaded());
@@ -333,7 +344,7 @@ TEST_F(UpdateWindow, ACloseDuringTheRunActsAsCancelAndClosesAfterIt)
         loadedWhenAsked = u.isLoaded();
     });
     testsupport::click(u.cmdCancel);
-    EXPECT_TRUE(loadedWhenAsked);  // the close waited for the run
+    EXPECT_TRUE(loadedWhenAsked); // the close waited for the run
     EXPECT_FALSE(u.isLoaded());
     EXPECT_EQ(folder.log(), (std::vector<LogRow>{row("S01", "D01", kOk)}));
 }
@@ -374,13 +385,16 @@ protected:
     {
         std::vector<testdb::Row> rows;
         for (int i = from; i < from + n; ++i)
-            rows.push_back({vb::Variant(QStringLiteral("SITE")), vb::Variant(QStringLiteral("DB%1").arg(i)),
-                            vb::Variant(QStringLiteral(" ")), vb::Variant(QStringLiteral(" ")),
-                            vb::Variant(QStringLiteral(" ")), vb::Variant(QStringLiteral("Action %1").arg(i)),
-                            vb::Variant(QStringLiteral("3/5/2026")), vb::Variant(QStringLiteral("2:07:09 PM"))});
+            rows.push_back(
+                {vb::Variant(QStringLiteral("SITE")), vb::Variant(QStringLiteral("DB%1").arg(i)),
+                 vb::Variant(QStringLiteral(" ")), vb::Variant(QStringLiteral(" ")),
+                 vb::Variant(QStringLiteral(" ")), vb::Variant(QStringLiteral("Action %1").arg(i)),
+                 vb::Variant(QStringLiteral("3/5/2026")),
+                 vb::Variant(QStringLiteral("2:07:09 PM"))});
         testdb::addRows(folder.zuldef(), QStringLiteral("ACTIVITYLOG"),
-                        {QStringLiteral("PATHNAME"), QStringLiteral("DBNAME"), QStringLiteral("TABLENAME"),
-                         QStringLiteral("INDEXNAME"), QStringLiteral("FIELDNAME"), QStringLiteral("Action"),
+                        {QStringLiteral("PATHNAME"), QStringLiteral("DBNAME"),
+                         QStringLiteral("TABLENAME"), QStringLiteral("INDEXNAME"),
+                         QStringLiteral("FIELDNAME"), QStringLiteral("Action"),
                          QStringLiteral("FDATE"), QStringLiteral("PTIME")},
                         rows);
     }
@@ -401,7 +415,8 @@ protected:
     QStringList texts(int page) const { return r->VSPrinter->page(page).texts(); }
     int actions(int page) const
     {
-        return static_cast<int>(texts(page).filter(QRegularExpression(QStringLiteral("^Action \\d+$"))).size());
+        return static_cast<int>(
+            texts(page).filter(QRegularExpression(QStringLiteral("^Action \\d+$"))).size());
     }
     std::unique_ptr<frmDBUPrint> r;
 };
@@ -429,7 +444,7 @@ TEST_F(ActivityLogReport, RowsFillPagesWithAHeaderEachAndNoEmptyLastPage)
     EXPECT_TRUE(texts(1).contains(QStringLiteral("Time: 2:07:09 PM")));
     r->Unload();
 
-    logRows(42, 9);  // 50 in all
+    logRows(42, 9); // 50 in all
     print();
     const int pages = r->VSPrinter->PageCount();
     ASSERT_GE(pages, 2);
@@ -437,7 +452,7 @@ TEST_F(ActivityLogReport, RowsFillPagesWithAHeaderEachAndNoEmptyLastPage)
     for (int p = 1; p <= pages; ++p) {
         EXPECT_GT(actions(p), 0) << "page " << p;
         EXPECT_TRUE(texts(p).contains(QStringLiteral("Date: 03/05/2026"))) << "page " << p;
-        EXPECT_TRUE(texts(p).contains(QStringLiteral("Action"))) << "page " << p;  // the heading
+        EXPECT_TRUE(texts(p).contains(QStringLiteral("Action"))) << "page " << p; // the heading
         total += actions(p);
     }
     EXPECT_EQ(total, 50);
@@ -448,13 +463,14 @@ TEST_F(ActivityLogReport, RowsFillPagesWithAHeaderEachAndNoEmptyLastPage)
     ASSERT_TRUE(last);
     double cellTop = -1;
     for (const printer::DrawOp& op : first.ops)
-        if (op.kind == printer::DrawOp::Rectangle && op.rect.contains(QPointF(last->x(), last->y())))
+        if (op.kind == printer::DrawOp::Rectangle &&
+            op.rect.contains(QPointF(last->x(), last->y())))
             cellTop = std::max(cellTop, op.rect.top());
     EXPECT_LT(cellTop, frmDBUPrint::kBottomLimit);
     EXPECT_GE(cellTop + frmDBUPrint::kRowHeight, frmDBUPrint::kBottomLimit);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -470,8 +486,9 @@ TEST(SampleDefinitions, ARunOverTheSampleReachesEveryDatabase)
     const dao::SchemaTable* colist = main.table(QStringLiteral("COLIST"));
     ASSERT_TRUE(colist);
     int wanted = 0;
-    for (const testdb::Row& r : testdb::readRows(zuldef, QStringLiteral("NEWDEF"),
-                                                 {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")}))
+    for (const testdb::Row& r : testdb::readRows(
+             zuldef, QStringLiteral("NEWDEF"),
+             {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")}))
         if (vb::CStr(r[0]) == QLatin1String("MAIN") && vb::CStr(r[1]) == QLatin1String("COLIST")) {
             ++wanted;
             EXPECT_TRUE(colist->field(vb::CStr(r[2]))) << vb::CStr(r[2]).toStdString();
@@ -488,22 +505,26 @@ TEST(SampleDefinitions, ARunOverTheSampleReachesEveryDatabase)
     EXPECT_EQ(w.lblNPPATHNAME->text(), QStringLiteral("Finished"));
 
     QStringList log;
-    for (const testdb::Row& r : testdb::readRows(zuldef, QStringLiteral("ACTIVITYLOG"),
-                                                 {QStringLiteral("PATHNAME"), QStringLiteral("DBNAME"), QStringLiteral("Action")}))
+    for (const testdb::Row& r : testdb::readRows(
+             zuldef, QStringLiteral("ACTIVITYLOG"),
+             {QStringLiteral("PATHNAME"), QStringLiteral("DBNAME"), QStringLiteral("Action")}))
         log << vb::CStr(r[0]) + "|" + vb::CStr(r[1]) + "|" + vb::CStr(r[2]);
     // Job sites in name order; the program's own databases once, with the first.
     for (const QString& expected :
-         {QStringLiteral("NORTHFIELD|MAIN|"), QStringLiteral("NORTHFIELD|ZULSYS|"), QStringLiteral("NORTHFIELD|ZULQOX|"),
-          QStringLiteral("NORTHFIELD|ZULUSER|"), QStringLiteral("NORTHFIELD|DBPATHS|"), QStringLiteral("NORTHFIELD|QOXPATH|"),
+         {QStringLiteral("NORTHFIELD|MAIN|"), QStringLiteral("NORTHFIELD|ZULSYS|"),
+          QStringLiteral("NORTHFIELD|ZULQOX|"), QStringLiteral("NORTHFIELD|ZULUSER|"),
+          QStringLiteral("NORTHFIELD|DBPATHS|"), QStringLiteral("NORTHFIELD|QOXPATH|"),
           QStringLiteral("RIVERBEND|MAIN|"), QStringLiteral("RIVERBEND|ZULSYS|")})
-        EXPECT_EQ(log.filter(expected).size(), 1) << expected.toStdString() << "\n" << log.join("\n").toStdString();
+        EXPECT_EQ(log.filter(expected).size(), 1) << expected.toStdString() << "\n"
+                                                  << log.join("\n").toStdString();
     EXPECT_TRUE(log.filter(QStringLiteral("RIVERBEND|ZULQOX|")).isEmpty());
     for (const QString& line : log)
-        EXPECT_TRUE(line.endsWith(QStringLiteral("|Database Ok. No Changes Made."))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QStringLiteral("|Database Ok. No Changes Made.")))
+            << line.toStdString();
     w.Unload();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -513,10 +534,12 @@ TEST(SampleDefinitions, RefreshRebuildsTheWantedDefinitionFromTheMasters)
 {
     testdb::SampleFolder sample;
     const QString zuldef = sample.folder() + QStringLiteral("/ZULDEF.mdb");
-    const auto before = testdb::readRows(zuldef, QStringLiteral("NEWDEF"),
-                                         {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")},
-                                         QStringLiteral("NEWDEF"));
-    testdb::addRows(zuldef, QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME")}, {{vb::Variant(QStringLiteral("STALE"))}});
+    const auto before = testdb::readRows(
+        zuldef, QStringLiteral("NEWDEF"),
+        {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")},
+        QStringLiteral("NEWDEF"));
+    testdb::addRows(zuldef, QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME")},
+                    {{vb::Variant(QStringLiteral("STALE"))}});
     QDir(sample.layout().driveC).mkpath(QStringLiteral("DEV"));
     QFile project(sample.layout().driveC + QStringLiteral("/DEV/PROJECT.VBP"));
     ASSERT_TRUE(project.open(QIODevice::WriteOnly));
@@ -540,13 +563,14 @@ TEST(SampleDefinitions, RefreshRebuildsTheWantedDefinitionFromTheMasters)
     testsupport::click(w.cmdRefresh);
     qunsetenv("ORVANTA_DEVELOPER_PROJECT");
     EXPECT_EQ(end, QStringLiteral("Finished|Database Definitions Have Been Refreshed."));
-    EXPECT_EQ(testdb::readRows(zuldef, QStringLiteral("NEWDEF"),
-                               {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")},
-                               QStringLiteral("NEWDEF")),
+    EXPECT_EQ(testdb::readRows(
+                  zuldef, QStringLiteral("NEWDEF"),
+                  {QStringLiteral("DBNAME"), QStringLiteral("TNAME"), QStringLiteral("FNAME")},
+                  QStringLiteral("NEWDEF")),
               before);
     ASSERT_FALSE(prompter.messages().empty());
     EXPECT_EQ(prompter.messages().back().title, QStringLiteral("Cannot Access"));
     w.Unload();
 }
 
-}  // namespace
+} // namespace

@@ -476,7 +476,8 @@ TEST(InvoiceRun, TheSampleJobSiteHasAMonthForEveryInvoiceType)
     dao::Recordset headers = qox.table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG"));
     QStringList types;
     for (headers.MoveFirst(); !headers.EOF_(); headers.MoveNext()) {
-        if (!vb::CStr(headers.field(QStringLiteral("INVNO"))).startsWith(QStringLiteral("NF-2401-")))
+        if (!vb::CStr(headers.field(QStringLiteral("INVNO")))
+                 .startsWith(QStringLiteral("NF-2401-")))
             continue;
         const QString type = vb::CStr(headers.field(QStringLiteral("INVTYPE")));
         types << type;

@@ -445,9 +445,10 @@ TEST(LaborLines, TheSampleLabourInvoiceBillsItsMonth)
     testdb::OpenDb qox(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
     dao::Recordset headers = qox.table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG"));
     for (headers.MoveFirst(); !headers.EOF_(); headers.MoveNext())
-        if (vb::CStr(headers.field(QStringLiteral("INVNO"))).startsWith(QLatin1String("NF-2401-"))
-            && vb::CStr(headers.field(QStringLiteral("INVTYPE"))) == QLatin1String("L"))
-            break;  // the header of the sample's month, not the register's examples
+        if (vb::CStr(headers.field(QStringLiteral("INVNO")))
+                .startsWith(QLatin1String("NF-2401-")) &&
+            vb::CStr(headers.field(QStringLiteral("INVTYPE"))) == QLatin1String("L"))
+            break; // the header of the sample's month, not the register's examples
     ASSERT_FALSE(headers.EOF_());
     ScriptedPrompter prompts;
     InvoiceRun run;

@@ -50,8 +50,8 @@ TEST(SampleInvoiceTypes, PerDiemCampCostBonusAndEquipment)
         const QString type = vb::CStr(headers.field(QStringLiteral("INVTYPE")));
         auto it = expected.find(type);
         // the headers of the sample's month, not the register's examples
-        if (it == expected.end()
-            || !vb::CStr(headers.field(QStringLiteral("INVNO"))).startsWith(QLatin1String("NF-2401-")))
+        if (it == expected.end() ||
+            !vb::CStr(headers.field(QStringLiteral("INVNO"))).startsWith(QLatin1String("NF-2401-")))
             continue;
         SCOPED_TRACE(type.toStdString());
         ++seen;

@@ -22,8 +22,8 @@ TEST(SampleInvoices, LumpSumMaterialsAndPayablesCarryEveryItem)
     for (headers.MoveFirst(); !headers.EOF_(); headers.MoveNext()) {
         const QString type = vb::CStr(headers.field(QStringLiteral("INVTYPE")));
         // the headers of the sample's month, not the register's examples
-        if (!groups.count(type)
-            || !vb::CStr(headers.field(QStringLiteral("INVNO"))).startsWith(QLatin1String("NF-2401-")))
+        if (!groups.count(type) ||
+            !vb::CStr(headers.field(QStringLiteral("INVNO"))).startsWith(QLatin1String("NF-2401-")))
             continue;
         ++seen;
         SCOPED_TRACE(type.toStdString());

@@ -3,15 +3,17 @@
 // one-profile-per-key look-up, the location combos and the data sheet.
 
 #include "jobprofiles/JobProfile.h"
-#include "support/db/TestDatabases.h"
 
 #include "platform/vb/Text.h"
+#include "support/db/TestDatabases.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace jobprofiles;
 using testdb::Int;
@@ -27,7 +29,8 @@ protected:
         qox = dir.create(QStringLiteral("ZULQOX.MDB"), {QStringLiteral("JPLIST")});
         paths = dir.create(QStringLiteral("DBPATHS.MDB"));
         testdb::addRows(paths, QStringLiteral("DBPATHS"), {"DBTAG", "PATHNAME", "PathText"},
-                        {{Lng(40000), "BIG", "C:\\BIG"}, {Lng(3), "NORTH", "C:\\NORTH"},
+                        {{Lng(40000), "BIG", "C:\\BIG"},
+                         {Lng(3), "NORTH", "C:\\NORTH"},
                          {Lng(5), "SOUTH", "C:\\SOUTH"}});
     }
 
@@ -63,8 +66,10 @@ TEST_F(JobProfileData, EveryFieldIsStoredAsTypedAndReadBack)
     JobProfile p = profile(7, 3, 12, QStringLiteral("    J100"));
     int n = 0;
     for (const TextFieldInfo& f : textFields())
-        p.setText(f.name, QStringLiteral("%1").arg(++n).leftJustified(f.length, QLatin1Char('x')).left(f.length));
-    p.setText(QStringLiteral("CONTRACT"), QStringLiteral("AB-1      "));  // trailing blanks kept
+        p.setText(
+            f.name,
+            QStringLiteral("%1").arg(++n).leftJustified(f.length, QLatin1Char('x')).left(f.length));
+    p.setText(QStringLiteral("CONTRACT"), QStringLiteral("AB-1      ")); // trailing blanks kept
     p.USELOOKUPTABLE = 1;
     const QString bm = add(db, p);
 
@@ -119,9 +124,11 @@ TEST_F(JobProfileData, ACloneCopiesAllButTheEsnColumnAndBonusCodesUnderItsOwnTag
     EXPECT_EQ(copy.JOBNO, QStringLiteral("     200"));
     EXPECT_EQ(copy.USELOOKUPTABLE, 1);
     for (const TextFieldInfo& f : textFields()) {
-        const bool copied = f.name != QLatin1String("ESNCOL") && !f.name.startsWith(QLatin1String("BP"));
+        const bool copied =
+            f.name != QLatin1String("ESNCOL") && !f.name.startsWith(QLatin1String("BP"));
         EXPECT_EQ(rs.field(f.name).isNull(), !copied) << f.name.toStdString();
-        EXPECT_EQ(copy.text(f.name), copied ? src.text(f.name) : vb::Space(f.length)) << f.name.toStdString();
+        EXPECT_EQ(copy.text(f.name), copied ? src.text(f.name) : vb::Space(f.length))
+            << f.name.toStdString();
     }
 }
 
@@ -171,8 +178,7 @@ TEST_F(JobProfileData, JobSiteNamesForTheListAndTheReports)
     JobProfile p = profile(1, 3, 7, QStringLiteral("     100"));
     p.setText(QStringLiteral("CONTRACT"), QStringLiteral("K-1"));
     p.setText(QStringLiteral("RUVVENDORNO"), QStringLiteral("V9"));
-    EXPECT_EQ(listRowCells(p, sites),
-              QStringList({" NORTH", "7", "     100", " K-1", " V9"}));
+    EXPECT_EQ(listRowCells(p, sites), QStringList({" NORTH", "7", "     100", " K-1", " V9"}));
     p.PATHTAG = 0;
     EXPECT_EQ(listRowCells(p, sites).first(), QStringLiteral("(none)"));
     p.PATHTAG = 8;
@@ -185,7 +191,8 @@ TEST_F(JobProfileData, JobSiteNamesForTheListAndTheReports)
 TEST(LocationCombos, StoredValueSelectsItsItemAndTheItemGivesTheValueBack)
 {
     const QStringList groups = locationGroupItems({"Labour", "", "Equipment"});
-    EXPECT_EQ(groups, QStringList({"  - (none)           ", "A - Labour", "B - ", "C - Equipment"}));
+    EXPECT_EQ(groups,
+              QStringList({"  - (none)           ", "A - Labour", "B - ", "C - Equipment"}));
     EXPECT_EQ(locationGroupItems(defaultGroupNames())[2], QStringLiteral("B - Group B Cost Code"));
     const QStringList fields = locationFieldItems();
     for (const QString& item : fields)
@@ -198,9 +205,9 @@ TEST(LocationCombos, StoredValueSelectsItsItemAndTheItemGivesTheValueBack)
         int index;
     };
     const Case cases[] = {
-        {groups, " ", 0}, {groups, "A", 1}, {groups, "B", 2}, {groups, "C", 3},
-        {groups, "", -1}, {groups, "Z", -1}, {groups, "a", -1},
-        {fields, " ", 0}, {fields, "1", 1}, {fields, "2", 2}, {fields, "3", -1},
+        {groups, " ", 0}, {groups, "A", 1},  {groups, "B", 2},  {groups, "C", 3},
+        {groups, "", -1}, {groups, "Z", -1}, {groups, "a", -1}, {fields, " ", 0},
+        {fields, "1", 1}, {fields, "2", 2},  {fields, "3", -1},
     };
     for (const Case& c : cases) {
         const int i = locationItemIndex(c.items, c.stored);
@@ -216,8 +223,9 @@ TEST(LocationCombos, StoredValueSelectsItsItemAndTheItemGivesTheValueBack)
 
 TEST(ContractLineNumber, IsTheNumberRightJustifiedInTwo)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"7", " 7"}, {"07", " 7"}, {"12", "12"}, {"ab", " 0"}, {" 3", " 3"}, {"2.5", " 2"}, {"3.5", " 4"}};
+    const std::pair<const char*, const char*> cases[] = {{"7", " 7"},  {"07", " 7"}, {"12", "12"},
+                                                         {"ab", " 0"}, {" 3", " 3"}, {"2.5", " 2"},
+                                                         {"3.5", " 4"}};
     for (const auto& [typed, stored] : cases)
         EXPECT_EQ(contractLineNo(QString::fromLatin1(typed)), QString::fromLatin1(stored)) << typed;
 }
@@ -242,10 +250,11 @@ TEST(DataSheet, LinesJoinTheAddressPartsAndKeepEachLocationInItsOwnLines)
     EXPECT_EQ(lines[27].second, QStringLiteral("No"));
     const std::pair<int, const char*> locations[] = {{28, "A"}, {29, "1"}, {30, "C"}, {31, "2"}};
     for (const auto& [line, value] : locations)
-        EXPECT_EQ(lines[line].second, QString::fromLatin1(value)) << lines[line].first.toStdString();
+        EXPECT_EQ(lines[line].second, QString::fromLatin1(value))
+            << lines[line].first.toStdString();
     EXPECT_EQ(lines[37].first, QStringLiteral("Camp Costs Network Activity Code:"));
     p.USELOOKUPTABLE = 1;
     EXPECT_EQ(dataSheetLines(p, QString())[27].second, QStringLiteral("Yes"));
 }
 
-}  // namespace
+} // namespace

@@ -12,13 +12,14 @@
 #include <QDir>
 #include <QEvent>
 #include <QString>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <ostream>
 
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 [[maybe_unused]] static void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '{';
@@ -44,20 +45,24 @@ public:
             const QString s = QString::fromLatin1(site);
             const QString main = m_dir.create(QStringLiteral("MAIN.mdb"), {"COLIST", "JOBLIST"}, s);
             const QString sys = m_dir.create(QStringLiteral("ZULSYS.mdb"), {"SYSSETTINGS"}, s);
-            testdb::addRows(sys, QStringLiteral("SYSSETTINGS"), {"JOBNOTYPE", "JOBNOSIZE"}, {{"C", Int(8)}});
+            testdb::addRows(sys, QStringLiteral("SYSSETTINGS"), {"JOBNOTYPE", "JOBNOSIZE"},
+                            {{"C", Int(8)}});
             testdb::addRows(main, QStringLiteral("COLIST"), {"CONO", "CONAME"},
                             {{Int(1), "ACME " + s.toUpper()}, {Int(2), "BETA " + s.toUpper()}});
-            testdb::addRows(main, QStringLiteral("JOBLIST"), {"CONO", "JOBNO", "JOBNAME", "CCNAMEA", "CCNAMEB", "CCNAMEC"},
+            testdb::addRows(main, QStringLiteral("JOBLIST"),
+                            {"CONO", "JOBNO", "JOBNAME", "CCNAMEA", "CCNAMEB", "CCNAMEC"},
                             {{Int(1), "     100", "PIPELINE", "Labour", "", "Equipment"},
                              {Int(1), "     200", "CAMP", "Phase", "Area", "Task"},
                              {Int(2), "     100", "ROADS", "Labour", "Area", "Task"}});
         }
         testdb::addRows(paths, QStringLiteral("DBPATHS"), {"PATHNAME", "PathText", "DBTAG"},
-                        {{"NORTH", folder("north"), Lng(3)}, {"SOUTH", folder("south"), Lng(5)},
+                        {{"NORTH", folder("north"), Lng(3)},
+                         {"SOUTH", folder("south"), Lng(5)},
                          {"NOWHERE", "", Lng(7)}});
         // Tags from 100 on, out of the way of the tags the tests give.
         testdb::addRows(qox, QStringLiteral("QOXTAGS"), {"INVTAG", "JPTAG"}, {{Lng(1), Lng(100)}});
-        m_current = std::make_unique<testdb::ScopedCurrentFolder>(m_dir.filePath(QStringLiteral("work")));
+        m_current =
+            std::make_unique<testdb::ScopedCurrentFolder>(m_dir.filePath(QStringLiteral("work")));
     }
     ~ProfilesFolder()
     {
@@ -66,13 +71,17 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QString dataPath() const { return QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("data"))); }
+    QString dataPath() const
+    {
+        return QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("data")));
+    }
     QString folder(const char* site) const { return m_dir.filePath(QString::fromLatin1(site)); }
     QString mainOf(const char* site) const { return folder(site) + QStringLiteral("/MAIN.mdb"); }
 
     // Adds a profile and answers its bookmark.
     QString addProfile(qint32 tag, qint16 site, qint16 cono, const QString& job,
-                       const QString& contract = QStringLiteral("K"), const QString& vendor = QStringLiteral("V"))
+                       const QString& contract = QStringLiteral("K"),
+                       const QString& vendor = QStringLiteral("V"))
     {
         testdb::OpenDb db(qox);
         dao::Recordset rs = db.table(jobprofiles::kTable);
@@ -98,4 +107,4 @@ private:
     std::unique_ptr<testdb::ScopedCurrentFolder> m_current;
 };
 
-}  // namespace jptest
+} // namespace jptest

@@ -2,9 +2,8 @@
 // boxes typed into and left, Clone with its refusals and its message, and the
 // copy in JPLIST.
 
-#include "jobprofiles/frmQOXJP04.h"
-
 #include "JobProfilesFixture.h"
+#include "jobprofiles/frmQOXJP04.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
 
@@ -40,8 +39,8 @@ protected:
         dao::Recordset rs = db.table("JPLIST");
         rs.setBookmark(bm);
         rs.Edit();
-        for (const char* field : {"ESNCOL", "BPSERVICENO", "BPCOCODE", "BPNACODE", "CCSERVICENO", "PDCOCODE",
-                                  "CLIENTNAME", "VENDORCONTACTEMAIL", "LOC2FIELD"})
+        for (const char* field : {"ESNCOL", "BPSERVICENO", "BPCOCODE", "BPNACODE", "CCSERVICENO",
+                                  "PDCOCODE", "CLIENTNAME", "VENDORCONTACTEMAIL", "LOC2FIELD"})
             rs.setField(field, vb::Variant::fromString("X"));
         rs.setField("USELOOKUPTABLE", vb::Variant::fromInteger(1));
         rs.Update();
@@ -72,18 +71,20 @@ TEST_F(ProfileCloneDialog, ClonesToAnotherJobSiteCompanyAndJob)
     EXPECT_EQ(d->lblTCONAME->text(), QStringLiteral("BETA SOUTH"));
     enter(d->txtTJOBNO, "100");
     EXPECT_EQ(d->lblTJOBNAME->text(), QStringLiteral("ROADS"));
-    prompts.expectMessage("Clone Successful",
-                          "Clone Complete for: \r\n\r\nJob Site:   SOUTH\r\nCompany:     2\r\nJob Number:      100",
-                          vb::vbOKOnly);
+    prompts.expectMessage(
+        "Clone Successful",
+        "Clone Complete for: \r\n\r\nJob Site:   SOUTH\r\nCompany:     2\r\nJob Number:      100",
+        vb::vbOKOnly);
     testsupport::click(d->cmdClone);
     testsupport::settle();
     EXPECT_FALSE(d->isLoaded());
 
-    const auto rows = profiles({"JPTAG", "PATHTAG", "CONO", "JOBNO", "CONTRACT", "CLIENTNAME", "USELOOKUPTABLE",
-                                "ESNCOL", "BPSERVICENO", "BPNACODE", "CCSERVICENO", "LOC2FIELD"});
+    const auto rows =
+        profiles({"JPTAG", "PATHTAG", "CONO", "JOBNO", "CONTRACT", "CLIENTNAME", "USELOOKUPTABLE",
+                  "ESNCOL", "BPSERVICENO", "BPNACODE", "CCSERVICENO", "LOC2FIELD"});
     ASSERT_EQ(rows.size(), 2u);
     const testdb::Row& copy = rows[1];
-    EXPECT_EQ(vb::CLng(copy[0]), 100);  // a tag drawn from the counter
+    EXPECT_EQ(vb::CLng(copy[0]), 100); // a tag drawn from the counter
     EXPECT_EQ(vb::CInt(copy[1]), 5);
     EXPECT_EQ(vb::CInt(copy[2]), 2);
     EXPECT_EQ(vb::CStr(copy[3]), QStringLiteral("     100"));
@@ -91,7 +92,7 @@ TEST_F(ProfileCloneDialog, ClonesToAnotherJobSiteCompanyAndJob)
     EXPECT_EQ(vb::CStr(copy[5]), QStringLiteral("X"));
     EXPECT_EQ(vb::CInt(copy[6]), 1);
     for (int i : {7, 8, 9})
-        EXPECT_TRUE(copy[i].isNull()) << i;  // not copied: what the table gives a new record
+        EXPECT_TRUE(copy[i].isNull()) << i; // not copied: what the table gives a new record
     EXPECT_EQ(vb::CStr(copy[10]), QStringLiteral("X"));
     EXPECT_EQ(vb::CStr(copy[11]), QStringLiteral("X"));
 }
@@ -101,7 +102,8 @@ TEST_F(ProfileCloneDialog, ATargetThatHasAProfileIsRefusedUntilTheKeyChanges)
     open(addSource());
     enter(d->txtTCONO, "1");
     enter(d->txtTJOBNO, "100");
-    prompts.expectMessage("Cannot Clone", "Job Profile exists for Job Site/Company Number/Job Number Group.",
+    prompts.expectMessage("Cannot Clone",
+                          "Job Profile exists for Job Site/Company Number/Job Number Group.",
                           vb::vbCritical | vb::vbOKOnly);
     testsupport::click(d->cmdClone);
     testsupport::settle();
@@ -111,8 +113,9 @@ TEST_F(ProfileCloneDialog, ATargetThatHasAProfileIsRefusedUntilTheKeyChanges)
 
     enter(d->txtTCONO, "1");
     enter(d->txtTJOBNO, "200");
-    prompts.expectMessage("Clone Successful",
-                          "Clone Complete for: \r\n\r\nJob Site:   NORTH\r\nCompany:     1\r\nJob Number:      200");
+    prompts.expectMessage(
+        "Clone Successful",
+        "Clone Complete for: \r\n\r\nJob Site:   NORTH\r\nCompany:     1\r\nJob Number:      200");
     testsupport::click(d->cmdClone);
     testsupport::settle();
     EXPECT_FALSE(d->isLoaded());
@@ -163,4 +166,4 @@ TEST_F(ProfileCloneDialog, ASourceWithoutJobSiteShowsNothingAndAMissingCompanySh
     d->Unload();
 }
 
-}  // namespace
+} // namespace

@@ -2,15 +2,13 @@
 // tabs, the check box and the location combos, Update in every mode, and
 // what lands in JPLIST and in the window registry.
 
-#include "jobprofiles/frmQOXJP02.h"
-
 #include "JobProfilesFixture.h"
+#include "jobprofiles/frmQOXJP02.h"
 #include "library/WindowRegistry.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using testsupport::ScriptedPrompter;
@@ -22,7 +20,8 @@ class ProfileForm : public ::testing::Test
 protected:
     ProfileForm() { winTag = vqSetWINTAG(f.dataPath(), "ZULQOX.MDB"); }
 
-    frmQOXJP02& open(const QString& mode, const QString& bookmark = QStringLiteral(" "), qint32 tag = 0)
+    frmQOXJP02& open(const QString& mode, const QString& bookmark = QStringLiteral(" "),
+                     qint32 tag = 0)
     {
         w = new frmQOXJP02();
         w->setDeleteOnUnload(true);
@@ -37,7 +36,8 @@ protected:
     }
     // A profile of job site NORTH (tag 3), company 1, job 100 with its locations.
     QString addNorth(qint32 tag, const QString& loc1g, const QString& loc1f, const QString& loc2g,
-                     const QString& loc2f, int lookUp = 0, const QString& job = QStringLiteral("     100"))
+                     const QString& loc2f, int lookUp = 0,
+                     const QString& job = QStringLiteral("     100"))
     {
         const QString bm = f.addProfile(tag, 3, 1, job, "K-1", "V-1");
         testdb::OpenDb db(f.qox);
@@ -81,7 +81,8 @@ TEST_F(ProfileForm, AddOpensWithDefaultGroupsAndStoresUntouchedBoxesAsBlanks)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Job Profile Information - Add"));
     EXPECT_EQ(testsupport::focused(), w->txtPATHNAME);
     for (forms::ComboBox* c : {w->cboLOC1GROUP, w->cboLOC2GROUP, w->cboLOC1FIELD, w->cboLOC2FIELD})
-        EXPECT_EQ(c->Text(), QStringLiteral("  - (none)           ")) << c->objectName().toStdString();
+        EXPECT_EQ(c->Text(), QStringLiteral("  - (none)           "))
+            << c->objectName().toStdString();
     EXPECT_EQ(w->cboLOC2GROUP->List(3), QStringLiteral("C - Group C Cost Code"));
     EXPECT_EQ(w->SSTab1->TabCaption(4), QStringLiteral("Employee Bonus Codes       "));
 
@@ -108,7 +109,7 @@ TEST_F(ProfileForm, AddOpensWithDefaultGroupsAndStoresUntouchedBoxesAsBlanks)
     EXPECT_EQ(p.text("RUVVENDORNO"), QString(10, ' '));
     EXPECT_EQ(p.text("CONTRACT"), QStringLiteral("AB-12"));
     EXPECT_EQ(p.text("CONTRACTLINENO"), QStringLiteral(" 7"));
-    EXPECT_EQ(p.text("LOC1GROUP"), QString());  // emptied by the job's refill
+    EXPECT_EQ(p.text("LOC1GROUP"), QString()); // emptied by the job's refill
     EXPECT_EQ(p.text("LOC1FIELD"), QStringLiteral(" "));
     EXPECT_EQ(p.USELOOKUPTABLE, 0);
     EXPECT_EQ(reported(), 100);
@@ -118,14 +119,20 @@ TEST_F(ProfileForm, StoredLocationsSelectTheirItemsAndTheSaveStoresWhatShows)
 {
     struct Case
     {
-        const char* stored;  // LOC1GROUP, LOC1FIELD, LOC2GROUP, LOC2FIELD
-        const char* job;     // 100 is in JOBLIST (groups Labour, "", Equipment), 900 is not
-        QStringList shown;   // cboLOC1GROUP, cboLOC1FIELD, cboLOC2GROUP, cboLOC2FIELD
+        const char* stored; // LOC1GROUP, LOC1FIELD, LOC2GROUP, LOC2FIELD
+        const char* job;    // 100 is in JOBLIST (groups Labour, "", Equipment), 900 is not
+        QStringList shown;  // cboLOC1GROUP, cboLOC1FIELD, cboLOC2GROUP, cboLOC2FIELD
         const char* saved;
     };
     const Case cases[] = {
-        {"B2 1", "     100", {"B - ", "2 - Invoice Code     ", "  - (none)           ", "1 - Cost Code        "}, "B2 1"},
-        {"A C2", "     100", {"A - Labour", "  - (none)           ", "C - Equipment", "2 - Invoice Code     "}, "A C2"},
+        {"B2 1",
+         "     100",
+         {"B - ", "2 - Invoice Code     ", "  - (none)           ", "1 - Cost Code        "},
+         "B2 1"},
+        {"A C2",
+         "     100",
+         {"A - Labour", "  - (none)           ", "C - Equipment", "2 - Invoice Code     "},
+         "A C2"},
         {"Z9a ", "     100", {"", "", "", "  - (none)           "}, " "},
         {"B2 1", "     900", {"", "2 - Invoice Code     ", "", "1 - Cost Code        "}, "21"},
     };
@@ -133,16 +140,18 @@ TEST_F(ProfileForm, StoredLocationsSelectTheirItemsAndTheSaveStoresWhatShows)
     for (const Case& c : cases) {
         ++tag;
         const QString s = QString::fromLatin1(c.stored);
-        const QString bm = addNorth(tag, s.mid(0, 1), s.mid(1, 1), s.mid(2, 1), s.mid(3, 1), 0, c.job);
+        const QString bm =
+            addNorth(tag, s.mid(0, 1), s.mid(1, 1), s.mid(2, 1), s.mid(3, 1), 0, c.job);
         open("E", bm, tag);
-        const QStringList shown{w->cboLOC1GROUP->Text(), w->cboLOC1FIELD->Text(), w->cboLOC2GROUP->Text(),
-                                w->cboLOC2FIELD->Text()};
+        const QStringList shown{w->cboLOC1GROUP->Text(), w->cboLOC1FIELD->Text(),
+                                w->cboLOC2GROUP->Text(), w->cboLOC2FIELD->Text()};
         EXPECT_EQ(shown, c.shown) << c.stored << c.job;
         testsupport::click(w->cmdUpdate);
         testsupport::settle();
         EXPECT_FALSE(w->isLoaded()) << c.stored << c.job;
         const jobprofiles::JobProfile p = stored("locations", tag);
-        EXPECT_EQ(p.text("LOC1GROUP") + p.text("LOC1FIELD") + p.text("LOC2GROUP") + p.text("LOC2FIELD"),
+        EXPECT_EQ(p.text("LOC1GROUP") + p.text("LOC1FIELD") + p.text("LOC2GROUP") +
+                      p.text("LOC2FIELD"),
                   QString::fromLatin1(c.saved))
             << c.stored << c.job;
         {
@@ -189,12 +198,12 @@ TEST_F(ProfileForm, TheCheckBoxGreysTheCombosAndInViewModeLeadsToTheEntryGuard)
     testsupport::settle();
     EXPECT_EQ(testsupport::focused(), w->cmdCancel);
     prompts.expectMessage("Changes Not Allowed", "Changes Not Allowed When Viewing.");
-    testsupport::click(w->ckbUSELOOKUPTABLE);  // unticked: the combos come back and get the focus
+    testsupport::click(w->ckbUSELOOKUPTABLE); // unticked: the combos come back and get the focus
     testsupport::settle();
     EXPECT_TRUE(w->cboLOC1GROUP->isEnabled());
     EXPECT_EQ(testsupport::focused(), w->cmdCancel);
     w->Unload();
-    EXPECT_EQ(stored("view", 6).USELOOKUPTABLE, 1);  // never written
+    EXPECT_EQ(stored("view", 6).USELOOKUPTABLE, 1); // never written
     EXPECT_EQ(reported(), 6);
 }
 
@@ -209,7 +218,7 @@ TEST_F(ProfileForm, ATabClickInEditModeGoesToItsFirstFieldAndFunctionsAreUpperCa
     testsupport::settle();
     EXPECT_EQ(testsupport::focused(), w->box("CLIENTFUNCTION"));
     testsupport::type(w->box("CLIENTFUNCTION"), "ab");
-    testsupport::key(w->box("CLIENTFUNCTION"), Qt::Key_Return);  // Enter acts as Tab
+    testsupport::key(w->box("CLIENTFUNCTION"), Qt::Key_Return); // Enter acts as Tab
     EXPECT_EQ(w->box("CLIENTFUNCTION")->text(), QStringLiteral("AB"));
     EXPECT_EQ(testsupport::focused(), w->box("CLIENTNAME"));
 }
@@ -224,7 +233,8 @@ TEST_F(ProfileForm, ASecondProfileForAKeyIsRefusedOnAddAndOnEdit)
     enter(w->txtJOBNO, "100");
     enter(w->box("CONTRACT"), "K");
     enter(w->box("CONTRACTLINENO"), "1");
-    prompts.expectMessage("Cannot Update", "Job Profile exists for Job Site/Company Number/Job Number Group.",
+    prompts.expectMessage("Cannot Update",
+                          "Job Profile exists for Job Site/Company Number/Job Number Group.",
                           vb::vbCritical | vb::vbOKOnly);
     testsupport::click(w->cmdUpdate);
     testsupport::settle();
@@ -236,7 +246,8 @@ TEST_F(ProfileForm, ASecondProfileForAKeyIsRefusedOnAddAndOnEdit)
     // An edit that moves profile 2 onto profile 1's job.
     open("E", other, 2);
     enter(w->txtJOBNO, "100");
-    prompts.expectMessage("Cannot Update", "Job Profile exists for Job Site/Company Number/Job Number Group.");
+    prompts.expectMessage("Cannot Update",
+                          "Job Profile exists for Job Site/Company Number/Job Number Group.");
     testsupport::click(w->cmdUpdate);
     testsupport::settle();
     EXPECT_TRUE(w->isLoaded());
@@ -286,7 +297,10 @@ public:
     QStringList asked;
     QString searchJobSite() override { return ask(QStringLiteral("site")); }
     QString searchCompany(const QString&) override { return ask(QStringLiteral("company")); }
-    QString searchJob(const QString&, qint16 company) override { return ask(QStringLiteral("job %1").arg(company)); }
+    QString searchJob(const QString&, qint16 company) override
+    {
+        return ask(QStringLiteral("job %1").arg(company));
+    }
     qint16 jobNumberSize(const QString&) override { return 8; }
     QString jobNumberType(const QString&) override { return QStringLiteral("C"); }
 
@@ -346,4 +360,4 @@ TEST_F(ProfileForm, ACompanyChosenInTheSearchClearsTheJobAndAChosenJobShowsItsNa
     EXPECT_EQ(p.JOBNO, QStringLiteral("     100"));
 }
 
-}  // namespace
+} // namespace

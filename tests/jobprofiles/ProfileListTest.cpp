@@ -2,12 +2,11 @@
 // the windows it opens read back, the registry's report followed at the next
 // activation.
 
+#include "JobProfilesFixture.h"
 #include "jobprofiles/frmQOXJP01.h"
 #include "jobprofiles/frmQOXJP02.h"
 #include "jobprofiles/frmQOXJP03.h"
 #include "jobprofiles/frmQOXJP04.h"
-
-#include "JobProfilesFixture.h"
 #include "library/WindowRegistry.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/MdiForm.h"
@@ -16,7 +15,6 @@
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 using jptest::Int;
@@ -55,7 +53,8 @@ protected:
     void addMany(int n)
     {
         for (int i = 1; i <= n; ++i)
-            f.addProfile(i, 3, i, QStringLiteral("     100"), QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')));
+            f.addProfile(i, 3, i, QStringLiteral("     100"),
+                         QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')));
     }
 
     void press(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -84,8 +83,8 @@ protected:
     {
         const int r = w->list().intCurRow;
         const QString contract = w->lblContract(r)->text();
-        return QStringLiteral("%1:%2").arg(r).arg(contract == " End of List." ? QStringLiteral("end")
-                                                                             : contract.trimmed());
+        return QStringLiteral("%1:%2").arg(r).arg(
+            contract == " End of List." ? QStringLiteral("end") : contract.trimmed());
     }
     static QList<frmQOXJP02*> profileForms()
     {
@@ -121,10 +120,11 @@ TEST_F(ProfileList, OpensOnTheFirstProfileWithEachJobSiteNamedAsFound)
 
 TEST_F(ProfileList, AnEmptyListOnlyAdds)
 {
-    ScriptedModals modals;  // the clone dialog must not open
+    ScriptedModals modals; // the clone dialog must not open
     open();
     EXPECT_EQ(rows().first(), QStringLiteral("> | | | List is Empty."));
-    for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_E, Qt::Key_D, Qt::Key_Delete, Qt::Key_Space})
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_E, Qt::Key_D,
+                      Qt::Key_Delete, Qt::Key_Space})
         press(k);
     testsupport::click(w->cmdEdit);
     testsupport::click(w->CmdView);
@@ -160,12 +160,23 @@ TEST_F(ProfileList, KeySequencesMoveTheCurrentProfile)
         {"shift changes nothing", {{Qt::Key_Down, Qt::ShiftModifier}}, "1:K02"},
         {"end", {{Qt::Key_End, none}}, "0:K20"},
         {"down from the last", {{Qt::Key_End, none}, {Qt::Key_Down, none}}, "1:end"},
-        {"page down on the end row", {{Qt::Key_End, none}, {Qt::Key_Down, none}, {Qt::Key_PageDown, none}}, "1:end"},
-        {"up from the end row", {{Qt::Key_End, none}, {Qt::Key_Down, none}, {Qt::Key_Up, none}}, "0:K20"},
+        {"page down on the end row",
+         {{Qt::Key_End, none}, {Qt::Key_Down, none}, {Qt::Key_PageDown, none}},
+         "1:end"},
+        {"up from the end row",
+         {{Qt::Key_End, none}, {Qt::Key_Down, none}, {Qt::Key_Up, none}},
+         "0:K20"},
         {"page down keeps the row",
-         {{Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_PageDown, none}}, "3:K11"},
+         {{Qt::Key_Down, none},
+          {Qt::Key_Down, none},
+          {Qt::Key_Down, none},
+          {Qt::Key_PageDown, none}},
+         "3:K11"},
         {"page up back",
-         {{Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_PageDown, none},
+         {{Qt::Key_Down, none},
+          {Qt::Key_Down, none},
+          {Qt::Key_Down, none},
+          {Qt::Key_PageDown, none},
           {Qt::Key_PageUp, none}},
          "3:K04"},
         {"home", {{Qt::Key_PageDown, none}, {Qt::Key_Home, none}}, "0:K01"},
@@ -180,7 +191,8 @@ TEST_F(ProfileList, KeySequencesMoveTheCurrentProfile)
     EXPECT_TRUE(profileForms().isEmpty());
     // End shows the last profile on row 0 and the end row under it.
     press(Qt::Key_End);
-    EXPECT_EQ(rows().mid(0, 3), (QStringList{"> NORTH|20|     100| K20", " | | | End of List.", " | | | "}));
+    EXPECT_EQ(rows().mid(0, 3),
+              (QStringList{"> NORTH|20|     100| K20", " | | | End of List.", " | | | "}));
 }
 
 TEST_F(ProfileList, DownFromTheLastRowScrollsTheEndRowIn)
@@ -254,7 +266,7 @@ TEST_F(ProfileList, TheNextActivationFollowsWhatTheFormReported)
     auto reportAndReturn = [&](qint32 tag) {
         ASSERT_EQ(profileForms().size(), 1);
         profileForms()[0]->lngJPTAG = tag;
-        profileForms()[0]->Unload();  // reports the tag; the list is active again
+        profileForms()[0]->Unload(); // reports the tag; the list is active again
         testsupport::settle();
     };
 
@@ -310,4 +322,4 @@ TEST_F(ProfileList, CloseOfTheCloneDialogRefreshesTheList)
     EXPECT_EQ(w->lblContract(2)->text(), QStringLiteral(" K03"));
 }
 
-}  // namespace
+} // namespace

@@ -2,9 +2,8 @@
 // lines, the order of all data sheets, the list's rows and its page break,
 // and the messages that start no report.
 
-#include "jobprofiles/frmQOXJP03.h"
-
 #include "JobProfilesFixture.h"
+#include "jobprofiles/frmQOXJP03.h"
 #include "platform/printer/FakePrintSystem.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
@@ -37,8 +36,8 @@ protected:
         if (!c)
             return QStringLiteral("<no caption>");
         for (const printer::DrawOp& op : p.ops)
-            if (op.kind != printer::DrawOp::Rectangle && &op != c && qAbs(op.rect.top() - c->rect.top()) < 1 &&
-                op.rect.left() >= 5400)
+            if (op.kind != printer::DrawOp::Rectangle && &op != c &&
+                qAbs(op.rect.top() - c->rect.top()) < 1 && op.rect.left() >= 5400)
                 return op.text;
         return QStringLiteral("<no value>");
     }
@@ -77,7 +76,8 @@ TEST_F(ProfileReport, TheDataSheetPrintsEachLineBesideItsCaption)
     ASSERT_NE(first, nullptr);
     // Each line's text stands inside its own 250-twip band from y 2000 down.
     EXPECT_TRUE(inBand(first->rect.top(), 2000));
-    EXPECT_TRUE(inBand(p.findText("Camp Costs Network Activity Code:")->rect.top(), 2000 + 37 * 250));
+    EXPECT_TRUE(
+        inBand(p.findText("Camp Costs Network Activity Code:")->rect.top(), 2000 + 37 * 250));
 
     const std::pair<const char*, const char*> lines[] = {
         {"Job Site:", "NORTH"},
@@ -94,7 +94,8 @@ TEST_F(ProfileReport, TheDataSheetPrintsEachLineBesideItsCaption)
         {"Network Activity Code Location CC Field:", "1"},
     };
     for (const auto& [caption, value] : lines)
-        EXPECT_EQ(valueBeside(p, QString::fromLatin1(caption)), QString::fromLatin1(value)) << caption;
+        EXPECT_EQ(valueBeside(p, QString::fromLatin1(caption)), QString::fromLatin1(value))
+            << caption;
     // Neither the ESN column nor the bonus codes are on the sheet.
     EXPECT_EQ(p.findText("ESN Column:"), nullptr);
     EXPECT_FALSE(p.texts().join("|").contains("Bonus"));
@@ -139,14 +140,16 @@ TEST_F(ProfileReport, MessagesInsteadOfAReport)
     EXPECT_GE(p.findText("Job Site")->rect.left(), columnLeft);
     EXPECT_LT(p.findText("Job Site")->rect.right(), columnLeft + 2000);
     EXPECT_GT(p.findText("No Items Found")->rect.left(), columnLeft);
-    EXPECT_TRUE(inBand(p.findText("No Items Found")->rect.top() - 250, p.findText("Job Site")->rect.top() - 40));
+    EXPECT_TRUE(inBand(p.findText("No Items Found")->rect.top() - 250,
+                       p.findText("Job Site")->rect.top() - 40));
 }
 
 TEST_F(ProfileReport, TheListBreaksItsPageOnceARowHasReachedY14000)
 {
     const int n = 60;
     for (int i = 1; i <= n; ++i)
-        f.addProfile(i, 3, static_cast<qint16>(i), "     100", QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')));
+        f.addProfile(i, 3, static_cast<qint16>(i), "     100",
+                     QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')));
     open(" ");
     testsupport::click(w->cmdPrintReport);
     ASSERT_TRUE(w->reportFinished());
@@ -155,10 +158,11 @@ TEST_F(ProfileReport, TheListBreaksItsPageOnceARowHasReachedY14000)
     int expected = 1;
     for (int pg = 1; pg <= w->VSPrinter->PageCount(); ++pg) {
         const printer::Page& p = page(pg);
-        ASSERT_NE(p.findText("Company #"), nullptr) << pg;  // headings on every page
+        ASSERT_NE(p.findText("Company #"), nullptr) << pg; // headings on every page
         std::vector<double> ys;
         for (const printer::DrawOp& op : p.ops)
-            if (op.kind != printer::DrawOp::Rectangle && op.text.startsWith("K") && op.text.size() == 3) {
+            if (op.kind != printer::DrawOp::Rectangle && op.text.startsWith("K") &&
+                op.text.size() == 3) {
                 EXPECT_EQ(op.text, QStringLiteral("K%1").arg(expected++, 2, 10, QLatin1Char('0')));
                 ys.push_back(op.rect.top());
             }
@@ -174,4 +178,4 @@ TEST_F(ProfileReport, TheListBreaksItsPageOnceARowHasReachedY14000)
     EXPECT_EQ(page(1).orientation, printer::Printer::orPortrait);
 }
 
-}  // namespace
+} // namespace

@@ -3,9 +3,8 @@
 // the last profile's tag.
 
 #include "jobprofiles/JobProfile.h"
-#include "support/db/TestDatabases.h"
-
 #include "platform/vb/Text.h"
+#include "support/db/TestDatabases.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +18,18 @@ TEST(SampleProfiles, EveryJobOfEveryJobSiteHasExactlyOneProfile)
     dao::Recordset profiles = qox.table(jobprofiles::kTable);
     int jobs = 0;
     for (const sample::JobSite& site : l.sites) {
-        for (const testdb::Row& job : testdb::readRows(site.diskPath + "/MAIN.mdb", "JOBLIST", {"CONO", "JOBNO"})) {
+        for (const testdb::Row& job :
+             testdb::readRows(site.diskPath + "/MAIN.mdb", "JOBLIST", {"CONO", "JOBNO"})) {
             ++jobs;
-            const jobprofiles::ProfileKey key{static_cast<qint16>(site.tag), vb::CInt(job[0]), vb::CStr(job[1])};
+            const jobprofiles::ProfileKey key{static_cast<qint16>(site.tag), vb::CInt(job[0]),
+                                              vb::CStr(job[1])};
             const QString bm = jobprofiles::findProfile(profiles, key);
             ASSERT_FALSE(bm.isEmpty()) << site.name.toStdString() << " " << key.jobNo.toStdString();
             EXPECT_FALSE(jobprofiles::keyHeldByAnother(profiles, key, bm));
             profiles.setBookmark(bm);
             const jobprofiles::JobProfile p = jobprofiles::readProfile(profiles);
-            EXPECT_EQ(jobprofiles::contractLineNo(p.text("CONTRACTLINENO")), p.text("CONTRACTLINENO"));
+            EXPECT_EQ(jobprofiles::contractLineNo(p.text("CONTRACTLINENO")),
+                      p.text("CONTRACTLINENO"));
             EXPECT_EQ(p.text("LOC1GROUP"), QStringLiteral("A"));
             EXPECT_EQ(p.USELOOKUPTABLE, 0);
         }
@@ -38,4 +40,4 @@ TEST(SampleProfiles, EveryJobOfEveryJobSiteHasExactlyOneProfile)
     EXPECT_EQ(vb::CLng(tags[0][0]), jobs + 1);
 }
 
-}  // namespace
+} // namespace

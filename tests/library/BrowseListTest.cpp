@@ -5,14 +5,11 @@
 #include "library/browse/BrowseList.h"
 
 #include "BrowseTestPrinters.h"
-
 #include "support/db/TestDatabases.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QStringList>
-
 #include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 
@@ -25,20 +22,32 @@ namespace {
 constexpr qint32 kYellow = 0x0000FFFF;
 constexpr qint32 kWhite = 0x00FFFFFF;
 
-QString job(int n) { return QStringLiteral("J%1").arg(n, 3, 10, QLatin1Char('0')); }
+QString job(int n)
+{
+    return QStringLiteral("J%1").arg(n, 3, 10, QLatin1Char('0'));
+}
 
 int keyOf(QChar c)
 {
     switch (c.toLatin1()) {
-    case 'D': return browse::KeyDown;
-    case 'U': return browse::KeyUp;
-    case 'R': return browse::KeyRight;
-    case 'L': return browse::KeyLeft;
-    case 'N': return browse::KeyPageDown;
-    case 'P': return browse::KeyPageUp;
-    case 'H': return browse::KeyHome;
-    case 'E': return browse::KeyEnd;
-    default: return 0;
+    case 'D':
+        return browse::KeyDown;
+    case 'U':
+        return browse::KeyUp;
+    case 'R':
+        return browse::KeyRight;
+    case 'L':
+        return browse::KeyLeft;
+    case 'N':
+        return browse::KeyPageDown;
+    case 'P':
+        return browse::KeyPageUp;
+    case 'H':
+        return browse::KeyHome;
+    case 'E':
+        return browse::KeyEnd;
+    default:
+        return 0;
     }
 }
 
@@ -62,7 +71,8 @@ class BrowseListTest : public ::testing::Test
 protected:
     void build(int count, bool withKey, BrowseOptions options = {}, bool marker = false)
     {
-        path = dir.create(QStringLiteral("MAIN.mdb"), {QStringLiteral("JOBLIST"), QStringLiteral("COLIST")},
+        path = dir.create(QStringLiteral("MAIN.mdb"),
+                          {QStringLiteral("JOBLIST"), QStringLiteral("COLIST")},
                           QStringLiteral("site%1").arg(++builds));
         std::vector<testdb::Row> rows;
         // Inserted backwards, so that only the index gives the order.
@@ -74,7 +84,9 @@ protected:
                 rows.push_back({testdb::Int(3), job(n), QStringLiteral("C3-") + job(n)});
             }
         }
-        testdb::addRows(path, QStringLiteral("JOBLIST"), {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")}, rows);
+        testdb::addRows(
+            path, QStringLiteral("JOBLIST"),
+            {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")}, rows);
         open(withKey, options, marker);
     }
 
@@ -85,7 +97,8 @@ protected:
         if (rs.RecordCount() > 0) {
             for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
                 if (vb::CInt(rs.field(QStringLiteral("CONO"))) == 2)
-                    number[rs.Bookmark()] = rs.field(QStringLiteral("JOBNO")).stringValue().mid(1).toInt();
+                    number[rs.Bookmark()] =
+                        rs.field(QStringLiteral("JOBNO")).stringValue().mid(1).toInt();
         }
         rowsShown = options.rows;
         cells = std::make_unique<MemoryCells>(options.rows, 2, marker);
@@ -94,7 +107,8 @@ protected:
         if (withKey)
             keys.push_back({testdb::Int(2), QStringLiteral("CONO")});
         list->setSource(rs, QStringLiteral("JOBLIST"), keys);
-        list->setColumns({{QStringLiteral("JOBNO"), QString()}, {QStringLiteral("JOBNAME"), QString()}});
+        list->setColumns(
+            {{QStringLiteral("JOBNO"), QString()}, {QStringLiteral("JOBNAME"), QString()}});
         list->focusHolder = [this] { ++focusCount; };
         list->action = [this] { ++actionCount; };
         list->LoadList();
@@ -123,7 +137,8 @@ protected:
     // The page a list of `count` records shows from record `topRecord` with the
     // highlight on `row`: the records of the range in order, the end row, blank
     // rows; only the highlighted row yellow.
-    void expectPage(int count, int topRecord, int row, const QString& endText = QStringLiteral(" End of List"))
+    void expectPage(int count, int topRecord, int row,
+                    const QString& endText = QStringLiteral(" End of List"))
     {
         for (int r = 0; r < rowsShown; ++r) {
             SCOPED_TRACE(QStringLiteral("row %1").arg(r).toStdString());
@@ -164,9 +179,9 @@ struct KeyCase
 {
     int count;
     const char* keys;
-    int top;  // record on row 0 (0: none)
-    int row;  // highlighted row
-    int cur;  // highlighted record (0: the end row or the empty list)
+    int top; // record on row 0 (0: none)
+    int row; // highlighted row
+    int cur; // highlighted record (0: the end row or the empty list)
 };
 
 // Twelve rows; a page move is eleven records.
@@ -226,7 +241,10 @@ TEST_P(BrowseKeys, KeySequencesLeaveTheExpectedPage)
 {
     const bool withKey = GetParam();
     for (const KeyCase& c : kKeyCases) {
-        SCOPED_TRACE(QStringLiteral("%1 records, keys \"%2\"").arg(c.count).arg(QLatin1String(c.keys)).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 records, keys \"%2\"")
+                         .arg(c.count)
+                         .arg(QLatin1String(c.keys))
+                         .toStdString());
         number.clear();
         list.reset();
         rs = dao::Recordset();
@@ -280,7 +298,8 @@ TEST_F(BrowseListTest, EightRowListsPageBySevenRecords)
 {
     BrowseOptions o;
     o.rows = 8;
-    o.marks = browse::BrowseMarks::text(QStringLiteral("End of List"), QStringLiteral("List is Empty"), 1);
+    o.marks = browse::BrowseMarks::text(QStringLiteral("End of List"),
+                                        QStringLiteral("List is Empty"), 1);
     build(20, false, o);
     press(QStringLiteral("DDDN"));
     EXPECT_EQ(top(), 8);
@@ -295,7 +314,7 @@ TEST_F(BrowseListTest, EightRowListsPageBySevenRecords)
 
 TEST_F(BrowseListTest, EmptyRangeInsideATableWithRecordsShowsTheEmptyList)
 {
-    build(0, true);  // companies 1 and 3 have jobs, company 2 none
+    build(0, true); // companies 1 and 3 have jobs, company 2 none
     EXPECT_GT(rs.RecordCount(), 0);
     expectPage(0, 0, 0);
     press(QStringLiteral("DNEPU"));
@@ -315,9 +334,9 @@ TEST_F(BrowseListTest, RowClicks)
     expectPage(5, 1, 3);
     EXPECT_EQ(focusCount, 1);
 
-    list->SelectRow(5);  // the end row
-    list->SelectRow(8);  // a blank row
-    list->SelectRow(3);  // the highlighted row
+    list->SelectRow(5); // the end row
+    list->SelectRow(8); // a blank row
+    list->SelectRow(3); // the highlighted row
     EXPECT_EQ(cur(), 4);
     EXPECT_EQ(focusCount, 4);
     EXPECT_EQ(actionCount, 0);
@@ -333,13 +352,14 @@ TEST_F(BrowseListTest, ClickOnTheCurrentRowRunsTheActionOfAnEditingList)
     BrowseOptions o;
     o.clickOnCurrent = browse::ClickOnCurrent::Action;
     o.blankTestColumn = 0;
-    o.marks = browse::BrowseMarks::text(QStringLiteral(" End of List"), QStringLiteral(" No Items Found"), 1);
+    o.marks = browse::BrowseMarks::text(QStringLiteral(" End of List"),
+                                        QStringLiteral(" No Items Found"), 1);
     build(5, false, o);
     list->SelectRow(2);
     EXPECT_EQ(actionCount, 0);
     list->SelectRow(2);
     EXPECT_EQ(actionCount, 1);
-    list->SelectRow(5);  // the end row: its first cell is blank
+    list->SelectRow(5); // the end row: its first cell is blank
     EXPECT_EQ(actionCount, 1);
     EXPECT_EQ(cur(), 3);
 }
@@ -352,19 +372,23 @@ struct AddRowCase
     int count;
     const char* keys;
     int addRow;
-    int top;  // record on row 0 afterwards
-    int cur;  // current record afterwards (0: the end row)
+    int top; // record on row 0 afterwards
+    int cur; // current record afterwards (0: the end row)
 };
 
 TEST_F(BrowseListTest, TheAddRowIsTheEndRowOnThePage)
 {
     const AddRowCase cases[] = {
-        {0, "", 0, 0, 0},        {5, "", 5, 1, 1},         {5, "DDDDD", 5, 1, 0},
-        {11, "DD", 11, 1, 3},    {12, "", 11, 2, 2},       {40, "DDD", 11, 2, 5},
-        {12, "E", 1, 12, 12},    {40, "DDDDDDDDDDDD", 11, 3, 14},
+        {0, "", 0, 0, 0},      {5, "", 5, 1, 1},
+        {5, "DDDDD", 5, 1, 0}, {11, "DD", 11, 1, 3},
+        {12, "", 11, 2, 2},    {40, "DDD", 11, 2, 5},
+        {12, "E", 1, 12, 12},  {40, "DDDDDDDDDDDD", 11, 3, 14},
     };
     for (const AddRowCase& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 records, keys %2").arg(c.count).arg(QLatin1String(c.keys)).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 records, keys %2")
+                         .arg(c.count)
+                         .arg(QLatin1String(c.keys))
+                         .toStdString());
         build(c.count, true);
         press(QString::fromLatin1(c.keys));
         const int row = list->PrepareAddRow();
@@ -406,7 +430,9 @@ TEST_F(BrowseListTest, TheMarkerColumnCarriesTheEndMarkAndTheCurrentRow)
     BrowseOptions o;
     o.marks = browse::BrowseMarks::markerColumn();
     build(20, false, o, true);
-    auto marker = [&](int r) { return cells->markerFont(r) + QLatin1Char(':') + cells->markerCaption(r); };
+    auto marker = [&](int r) {
+        return cells->markerFont(r) + QLatin1Char(':') + cells->markerCaption(r);
+    };
     const QString current = QStringLiteral("Wingdings 3:}");
     const QString end = QStringLiteral("Wingdings:w");
 
@@ -431,7 +457,7 @@ TEST_F(BrowseListTest, TheMarkerColumnCarriesTheEndMarkAndTheCurrentRow)
     EXPECT_EQ(list->intEndRow, -1);
     for (int r = 0; r < 12; ++r)
         EXPECT_NE(marker(r), end) << r;
-    press(QStringLiteral("DDDDDDDDDDD"));  // the highlight to the bottom row and back up
+    press(QStringLiteral("DDDDDDDDDDD")); // the highlight to the bottom row and back up
     EXPECT_EQ(list->intCurRow, 11);
     press(QStringLiteral("U"));
     for (int r = 0; r < 12; ++r)
@@ -453,7 +479,7 @@ TEST_F(BrowseListTest, TheEmptyListWithTheMarkerColumn)
 TEST_F(BrowseListTest, RefreshKeepsTheCurrentRecordOnItsRowWhereItCan)
 {
     build(40, true);
-    press(QStringLiteral("NDDDDD"));  // record 17 on row 5
+    press(QStringLiteral("NDDDDD")); // record 17 on row 5
     list->RefreshList();
     EXPECT_EQ(cur(), 17);
     EXPECT_EQ(list->intCurRow, 5);
@@ -518,7 +544,7 @@ TEST_F(BrowseListTest, RecordsDeletedByAnotherWindowNeverStopTheList)
 
     // The record on the bottom row goes: Page Down, which brings it to the
     // top, falls back to the first record.
-    press(QStringLiteral("DDDD"));  // record 5 on row 4
+    press(QStringLiteral("DDDD")); // record 5 on row 4
     deleteRecord(bookmarkOf(12));
     press(QStringLiteral("N"));
     EXPECT_EQ(cur(), 1);
@@ -527,7 +553,7 @@ TEST_F(BrowseListTest, RecordsDeletedByAnotherWindowNeverStopTheList)
     expectConsistent();
 
     // The highlighted record goes: the next move still lands on a record.
-    press(QStringLiteral("DD"));  // record 3 on row 2
+    press(QStringLiteral("DD")); // record 3 on row 2
     deleteRecord(list->strCurBookmark);
     press(QStringLiteral("D"));
     expectConsistent();
@@ -553,7 +579,7 @@ TEST_F(BrowseListTest, EngineErrorsOfAMoveAreReportedWithTheirNumber)
     testsupport::ScriptedPrompter prompter;
     build(20, true);
     press(QStringLiteral("DD"));
-    rs.Close();  // the window's recordset, shared by the list
+    rs.Close(); // the window's recordset, shared by the list
     for (const QString& keys : {QStringLiteral("D"), QStringLiteral("N")}) {
         prompter.answer(vb::vbOK);
         press(keys);
@@ -564,11 +590,12 @@ TEST_F(BrowseListTest, EngineErrorsOfAMoveAreReportedWithTheirNumber)
     list->RefreshList();
     const auto boxes = prompter.messages();
     ASSERT_EQ(boxes.size(), 4u);
-    const QStringList procedures = {"HandleBrowseKey", "HandleBrowseKey", "SelectRow", "RefreshList"};
+    const QStringList procedures = {"HandleBrowseKey", "HandleBrowseKey", "SelectRow",
+                                    "RefreshList"};
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_EQ(boxes[i].title, QStringLiteral("Error During Processing"));
-        EXPECT_TRUE(boxes[i].prompt.startsWith(QStringLiteral("Error Encountered In Form: ") + procedures[int(i)] +
-                                               QStringLiteral("\r\nError: 3")))
+        EXPECT_TRUE(boxes[i].prompt.startsWith(QStringLiteral("Error Encountered In Form: ") +
+                                               procedures[int(i)] + QStringLiteral("\r\nError: 3")))
             << boxes[i].prompt.toStdString();
     }
 }
@@ -589,8 +616,9 @@ protected:
         rows.push_back({testdb::Int(1), job(1), QStringLiteral("Zulu one")});
         if (companyAfter)
             rows.push_back({testdb::Int(3), job(1), QStringLiteral("Able three")});
-        testdb::addRows(path, QStringLiteral("JOBLIST"),
-                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")}, rows);
+        testdb::addRows(
+            path, QStringLiteral("JOBLIST"),
+            {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")}, rows);
         db = std::make_unique<testdb::OpenDb>(path);
         rs = db->table(QStringLiteral("JOBLIST"));
         cells = std::make_unique<MemoryCells>(12, 2);
@@ -599,12 +627,15 @@ protected:
         o.swallowKeys = true;
         list = std::make_unique<BrowseList>(*cells, o);
         list->setSource(rs, QStringLiteral("JOBNAME"), {{testdb::Int(2), QStringLiteral("CONO")}});
-        list->setColumns({{QStringLiteral("JOBNAME"), QString()}, {QStringLiteral("JOBNO"), QString()}});
+        list->setColumns(
+            {{QStringLiteral("JOBNAME"), QString()}, {QStringLiteral("JOBNO"), QString()}});
         list->strSearchType = QStringLiteral("C");
         list->intSearchLen = 50;
         list->keyToChar = typedChar;
         list->showSearchText = [this](const QString& t) { shownText = t; };
-        list->message = [this](const QString& p, int, const QString& t) { messages << t + QLatin1Char('|') + p; };
+        list->message = [this](const QString& p, int, const QString& t) {
+            messages << t + QLatin1Char('|') + p;
+        };
         list->LoadList();
     }
 
@@ -626,8 +657,8 @@ protected:
 
 TEST_F(TypedSearchTest, TypingFindsTheFirstNameAtOrAfterTheTextWhateverItsCase)
 {
-    buildNames({QStringLiteral("alpha"), QStringLiteral("Baker"), QStringLiteral("Bravo"), QStringLiteral("bronze"),
-                QStringLiteral("Charlie"), QStringLiteral("delta")});
+    buildNames({QStringLiteral("alpha"), QStringLiteral("Baker"), QStringLiteral("Bravo"),
+                QStringLiteral("bronze"), QStringLiteral("Charlie"), QStringLiteral("delta")});
     type(QStringLiteral("b"));
     EXPECT_EQ(current(), QStringLiteral(" Baker"));
     EXPECT_EQ(list->intCurRow, 0);
@@ -644,9 +675,10 @@ TEST_F(TypedSearchTest, TypingFindsTheFirstNameAtOrAfterTheTextWhateverItsCase)
 
 TEST_F(TypedSearchTest, ATextPastTheRangeLeavesTheHighlightAndBackspaceReturnsToTheFirst)
 {
-    buildNames({QStringLiteral("alpha"), QStringLiteral("Baker"), QStringLiteral("Charlie"), QStringLiteral("delta")});
+    buildNames({QStringLiteral("alpha"), QStringLiteral("Baker"), QStringLiteral("Charlie"),
+                QStringLiteral("delta")});
     list->SelectRow(2);
-    type(QStringLiteral("x"));  // company 3 follows: found outside the range
+    type(QStringLiteral("x")); // company 3 follows: found outside the range
     EXPECT_EQ(current(), QStringLiteral(" Charlie"));
     EXPECT_EQ(list->intCurRow, 2);
     type(QStringLiteral("\b"));
@@ -702,7 +734,8 @@ TEST_F(BrowseListTest, ANumericSearchSeeksTheNumberAtTheStartOfTheText)
     std::vector<testdb::Row> rows;
     for (int n : {30, 1, 5, 12, 15, 10})
         rows.push_back({testdb::Int(n), QStringLiteral("Company %1").arg(n)});
-    testdb::addRows(path, QStringLiteral("COLIST"), {QStringLiteral("CONO"), QStringLiteral("CONAME")}, rows);
+    testdb::addRows(path, QStringLiteral("COLIST"),
+                    {QStringLiteral("CONO"), QStringLiteral("CONAME")}, rows);
     db = std::make_unique<testdb::OpenDb>(path);
     rs = db->table(QStringLiteral("COLIST"));
     cells = std::make_unique<MemoryCells>(12, 2);
@@ -721,7 +754,8 @@ TEST_F(BrowseListTest, ANumericSearchSeeksTheNumberAtTheStartOfTheText)
         QString text;
         QString found;
     };
-    const Case cases[] = {{"1", " 1"}, {"12", " 12"}, {"13", " 15"}, {"x", " 1"}, {"99999", " 10"}, {" 5", " 5"}};
+    const Case cases[] = {{"1", " 1"}, {"12", " 12"},    {"13", " 15"},
+                          {"x", " 1"}, {"99999", " 10"}, {" 5", " 5"}};
     for (const Case& c : cases) {
         list->strSearchText.clear();
         for (QChar ch : c.text) {
@@ -735,9 +769,11 @@ TEST_F(BrowseListTest, ANumericSearchSeeksTheNumberAtTheStartOfTheText)
 
 TEST_F(BrowseListTest, FourFixedKeysRefuseTheTypedSearch)
 {
-    path = dir.createFromText(QStringLiteral("KEYS.mdb"), QStringLiteral(
-        "table FOUR\n field A Integer\n field B Integer\n field C Integer\n field D Integer\n"
-        " field NAME Text 10 zerolength\n index FOUR : A, B, C, D, NAME\n"));
+    path = dir.createFromText(
+        QStringLiteral("KEYS.mdb"),
+        QStringLiteral(
+            "table FOUR\n field A Integer\n field B Integer\n field C Integer\n field D Integer\n"
+            " field NAME Text 10 zerolength\n index FOUR : A, B, C, D, NAME\n"));
     testdb::addRows(path, QStringLiteral("FOUR"), {"A", "B", "C", "D", "NAME"},
                     {{testdb::Int(1), testdb::Int(1), testdb::Int(1), testdb::Int(1), "b"},
                      {testdb::Int(1), testdb::Int(1), testdb::Int(1), testdb::Int(1), "a"},
@@ -749,7 +785,10 @@ TEST_F(BrowseListTest, FourFixedKeysRefuseTheTypedSearch)
     o.typedSearch = true;
     list = std::make_unique<BrowseList>(*cells, o);
     list->setSource(rs, QStringLiteral("FOUR"),
-                    {{testdb::Int(1), "A"}, {testdb::Int(1), "B"}, {testdb::Int(1), "C"}, {testdb::Int(1), "D"}});
+                    {{testdb::Int(1), "A"},
+                     {testdb::Int(1), "B"},
+                     {testdb::Int(1), "C"},
+                     {testdb::Int(1), "D"}});
     list->setColumns({{QStringLiteral("NAME"), QString()}});
     list->intSearchLen = 10;
     list->keyToChar = typedChar;
@@ -763,8 +802,9 @@ TEST_F(BrowseListTest, FourFixedKeysRefuseTheTypedSearch)
     list->SelectRow(1);
     int code = 'B';
     list->HandleBrowseKey(code, 0);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Error: vqSearch|Invalid Index Key Count in vqSearch|16")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "Error: vqSearch|Invalid Index Key Count in vqSearch|16")});
     EXPECT_EQ(list->intCurRow, 1);
 }
 
-}  // namespace
+} // namespace

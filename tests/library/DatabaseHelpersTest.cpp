@@ -1,7 +1,6 @@
 #include "library/DatabaseHelpers.h"
 
 #include "LibraryDataFixture.h"
-
 #include "platform/vb/Text.h"
 
 #include <QFile>
@@ -32,7 +31,8 @@ protected:
     {
         LibraryDataTest::SetUp();
         createFromText(QStringLiteral("ITEMS.mdb"), QString::fromLatin1(kItemsSchema));
-        addRows(QStringLiteral("ITEMS.mdb"), QStringLiteral("ITEMS"), {"CONO", "CODE", "NAME", "AMT"},
+        addRows(QStringLiteral("ITEMS.mdb"), QStringLiteral("ITEMS"),
+                {"CONO", "CODE", "NAME", "AMT"},
                 {
                     {5, "A0", "first", 1.5},
                     {5, "A2", "second", Variant()},
@@ -102,7 +102,7 @@ table T
         {"C", Variant::fromCurrency(vb::Currency())},
         {"S", Variant::fromSingle(0.0f)},
         {"D", Variant::fromDouble(0.0)},
-        {"DT", Variant::fromDate(2.0)},  // 1 January 1900
+        {"DT", Variant::fromDate(2.0)}, // 1 January 1900
         {"BIN", Variant()},
         {"TX", Variant::fromString("        ")},
         {"LB", Variant::fromString(" ")},
@@ -133,14 +133,16 @@ TEST_F(DatabaseHelpersTest, NullCheckWithoutACurrentRecordReportsAndAnswersEmpty
     const QString description = dao::DaoError::standardDescription(dao::errNoCurrentRecord);
 
     ScriptedPrompter prompter;
-    prompter.expectMessage("vq NullCheck Error",
-                           "Error Encountered In Function: vqNullCheck() Field: TX\r\nError Number: 3021\r\nError: " +
-                               description,
-                           kCritical);
-    prompter.expectMessage("vq NullCheck Error",
-                           "Error Encountered In Function: vqNullCheck() Field: DT\r\nError Number: 3021\r\nError: " +
-                               description,
-                           kCritical);
+    prompter.expectMessage(
+        "vq NullCheck Error",
+        "Error Encountered In Function: vqNullCheck() Field: TX\r\nError Number: 3021\r\nError: " +
+            description,
+        kCritical);
+    prompter.expectMessage(
+        "vq NullCheck Error",
+        "Error Encountered In Function: vqNullCheck() Field: DT\r\nError Number: 3021\r\nError: " +
+            description,
+        kCritical);
     EXPECT_TRUE(vqNullCheck(t.Fields("TX")).sameAs(Variant::fromString("      ")));
     // A date field gives the text of an empty date here, not the date 1 January 1900.
     EXPECT_TRUE(vqNullCheck(t.Fields("DT")).sameAs(Variant::fromString("  /  /  ")));
@@ -159,7 +161,7 @@ struct SeekCase
 {
     const char* label;
     std::vector<std::optional<std::pair<Variant, const char*>>> keys;
-    const char* expectedName;  // nullptr: no record answers
+    const char* expectedName; // nullptr: no record answers
 };
 
 TEST_F(DatabaseHelpersTest, SeekAnswersOnlyAnExactMatchOfTheKeysGiven)
@@ -174,7 +176,9 @@ TEST_F(DatabaseHelpersTest, SeekAnswersOnlyAnExactMatchOfTheKeysGiven)
         {"first key alone", {{{5, "CONO"}}}, "first"},
         {"a skipped key ends the list", {{{5, "CONO"}}, std::nullopt, {{"zz", "NAME"}}}, "first"},
         {"numbers compare by value", {{{Variant::fromDouble(8.0), "CONO"}}}, "last"},
-        {"a number never equals a text", {{{8, "CONO"}}, {{Variant::fromInteger(1), "CODE"}}}, nullptr},
+        {"a number never equals a text",
+         {{{8, "CONO"}}, {{Variant::fromInteger(1), "CODE"}}},
+         nullptr},
         {"past the last record", {{{9, "CONO"}}}, nullptr},
     };
     for (const SeekCase& c : cases) {
@@ -202,7 +206,7 @@ TEST_F(DatabaseHelpersTest, SeekComparesTheRawValueSoANullFieldEqualsNothing)
     rs.Update();
     ScriptedPrompter prompter;
     EXPECT_EQ(vqSeek(rs, "ITEMS", {key(9, "CONO"), key(Variant::Null(), "CODE")}), QString());
-    EXPECT_TRUE(rs.Fields("CODE").Value().isNull());  // where the Seek put it
+    EXPECT_TRUE(rs.Fields("CODE").Value().isNull()); // where the Seek put it
     EXPECT_NE(vqSeek(rs, "ITEMS", {key(9, "CONO")}), QString());
 }
 
@@ -215,7 +219,9 @@ TEST_F(DatabaseHelpersTest, SeekReportsARefusedCallAndAnswersEmpty)
         KeyList keys;
     } cases[] = {
         {"no such index", "NOPE", {key(5, "CONO")}},
-        {"more keys than the index has", "ITEMS", {key(5, "CONO"), key("A2", "CODE"), key("second", "NAME")}},
+        {"more keys than the index has",
+         "ITEMS",
+         {key(5, "CONO"), key("A2", "CODE"), key("second", "NAME")}},
         {"a key that is no number", "ITEMS", {key("abc", "CONO")}},
         {"a key without its field", "ITEMS", {KeyPair{Variant(5), dao::Field()}}},
         {"no key at all", "ITEMS", {}},
@@ -223,7 +229,8 @@ TEST_F(DatabaseHelpersTest, SeekReportsARefusedCallAndAnswersEmpty)
     };
     for (const auto& c : cases) {
         ScriptedPrompter prompter;
-        prompter.expectMessage("Error", QStringLiteral("Error: vqSeek Function ") + c.index, kCritical);
+        prompter.expectMessage("Error", QStringLiteral("Error: vqSeek Function ") + c.index,
+                               kCritical);
         EXPECT_EQ(vqSeek(rs, c.index, c.keys), QString()) << c.label;
     }
 }
@@ -233,7 +240,7 @@ TEST_F(DatabaseHelpersTest, SeekReportsARefusedCallAndAnswersEmpty)
 TEST_F(DatabaseHelpersTest, InboundsTestsThePositionAndTheKeysGiven)
 {
     ScriptedPrompter prompter;
-    rs.MoveFirst();  // 5, "A0", "first"
+    rs.MoveFirst(); // 5, "A0", "first"
     EXPECT_TRUE(vqInbounds(rs));
     EXPECT_TRUE(vqInbounds(rs, {key(5, "CONO")}));
     EXPECT_TRUE(vqInbounds(rs, {key(5, "CONO"), vqMissing, key("no", "NAME")}));
@@ -241,9 +248,9 @@ TEST_F(DatabaseHelpersTest, InboundsTestsThePositionAndTheKeysGiven)
     EXPECT_FALSE(vqInbounds(rs, {key(5, "CONO"), key("a0", "CODE")}));
     EXPECT_FALSE(vqInbounds(rs, {key(5, "CONO"), key("A0 ", "CODE")}));
 
-    rs.MoveNext();  // 5, "A2", "second", AMT Null
+    rs.MoveNext(); // 5, "A2", "second", AMT Null
     EXPECT_TRUE(vqInbounds(rs, {key(5, "CONO"), key(0, "AMT")}));
-    rs.MoveNext();  // 5, "AB ", NAME Null
+    rs.MoveNext(); // 5, "AB ", NAME Null
     EXPECT_TRUE(vqInbounds(rs, {key(5, "CONO"), key("AB ", "CODE"), key("        ", "NAME")}));
     EXPECT_FALSE(vqInbounds(rs, {key(5, "CONO"), key("AB ", "CODE"), key("", "NAME")}));
 
@@ -365,7 +372,7 @@ TEST_F(ZapTest, AnEmptyTableIsLeftAloneAndItsRecordsetStaysOpen)
     dao::Recordset rs = w.OpenDatabase(path("ZAP.mdb")).OpenRecordset("ZAPME");
     ScriptedPrompter prompter;
     EXPECT_TRUE(vqZap(folder(), "ZAP.mdb", rs));
-    EXPECT_EQ(rs.RecordCount(), 0);  // still open
+    EXPECT_EQ(rs.RecordCount(), 0); // still open
     w.Close();
     EXPECT_TRUE(prompter.calls().empty());
 }
@@ -380,7 +387,7 @@ TEST_F(ZapTest, ATableWithRecordsComesBackEmptyFromItsOwnDefinition)
     ScriptedPrompter prompter;
     EXPECT_TRUE(vqZap(folder(), "ZAP.mdb", rs));
     EXPECT_TRUE(prompter.calls().empty());
-    EXPECT_THROW(rs.RecordCount(), vb::RuntimeError);  // the recordset passed in is closed
+    EXPECT_THROW(rs.RecordCount(), vb::RuntimeError); // the recordset passed in is closed
 
     const Definition after = definition();
     EXPECT_EQ(after.fields, before.fields);
@@ -436,7 +443,8 @@ TEST_F(ZapTest, ATableHeldOpenElsewhereIsRefusedAndKeptWhole)
     EXPECT_EQ(rows("ZAP.mdb", "ZAPME", {"NAME"}).size(), 2u);
     EXPECT_EQ(definition().fields, before.fields);
     dao::Workspace check = dao::DBEngine::CreateWorkspace("wksCHECK", "admin", "");
-    EXPECT_TRUE(check.OpenDatabase(path("ZAP.mdb")).TableDefs("ZAPME").Indexes("PrimaryKey").Primary());
+    EXPECT_TRUE(
+        check.OpenDatabase(path("ZAP.mdb")).TableDefs("ZAPME").Indexes("PrimaryKey").Primary());
     check.Close();
 }
 
@@ -485,8 +493,8 @@ TEST_F(ZapTest, ADefinitionTooLargeIsRefusedBeforeAnythingChanges)
     dao::Workspace w = dao::DBEngine::CreateWorkspace("wksQOX", "admin", "");
     dao::Recordset rs = w.OpenDatabase(path("WIDE.mdb")).OpenRecordset("WIDE");
     ScriptedPrompter prompter;
-    prompter.expectMessage("Error: vqZap", "Cannot Empty the Table: WIDE\r\nError: Subscript out of range",
-                           kCritical);
+    prompter.expectMessage(
+        "Error: vqZap", "Cannot Empty the Table: WIDE\r\nError: Subscript out of range", kCritical);
     EXPECT_FALSE(vqZap(folder(), "WIDE.mdb", rs));
     w.Close();
     EXPECT_EQ(rows("WIDE.mdb", "WIDE", {"F0"}).size(), 1u);
@@ -515,12 +523,9 @@ TEST_F(DatabaseHelpersTest, DirAnswersTheFileNameNothingOrABlankOnAFailure)
         QString path;
         QString expected;
     } cases[] = {
-        {path("ITEMS.mdb"), "ITEMS.mdb"},
-        {path("items.MDB"), "ITEMS.mdb"},
-        {path("NONE.mdb"), ""},
-        {path("missing-folder/NONE.mdb"), ""},
-        {"Q:\\ZULDATA\\MAIN.mdb", " "},
-        {path("bad|name.mdb"), " "},
+        {path("ITEMS.mdb"), "ITEMS.mdb"}, {path("items.MDB"), "ITEMS.mdb"},
+        {path("NONE.mdb"), ""},           {path("missing-folder/NONE.mdb"), ""},
+        {"Q:\\ZULDATA\\MAIN.mdb", " "},   {path("bad|name.mdb"), " "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vqDir(c.path), c.expected) << c.path.toStdString();
@@ -534,4 +539,4 @@ TEST(DatabasePath, JoinsTheTrimmedFolderAndTheFileName)
     EXPECT_EQ(vqDatabasePath("", "", "X.mdb"), "X.mdb");
 }
 
-}  // namespace
+} // namespace

@@ -2,9 +2,10 @@
 // continue boxes, the field error box with its colour and sound, and the
 // company/job pair check.
 
+#include "library/ErrorReporting.h"
+
 #include "library/CoJobCheck.h"
 #include "library/DatabaseHelpers.h"
-#include "library/ErrorReporting.h"
 #include "platform/controls/zqCoJobNumber.h"
 #include "platform/controls/zqErrorBox.h"
 #include "platform/files/Paths.h"
@@ -87,15 +88,16 @@ protected:
     frmLumpSum w;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ErrorReportingTest, AFailedLoadLeavesOnlyTheExitControl)
 {
     ScriptedPrompter p;
-    p.expectMessage(QStringLiteral("Error Displaying Form"),
-                    QStringLiteral("Error Loading Form: frmQOXLS01\r\n\r\nError Number: 3024\r\n\r\n"
-                                   "Error Description: Could not find file 'C:\\DATA\\ZULQOX.MDB'."),
-                    vb::vbCritical + vb::vbOKOnly);
+    p.expectMessage(
+        QStringLiteral("Error Displaying Form"),
+        QStringLiteral("Error Loading Form: frmQOXLS01\r\n\r\nError Number: 3024\r\n\r\n"
+                       "Error Description: Could not find file 'C:\\DATA\\ZULQOX.MDB'."),
+        vb::vbCritical + vb::vbOKOnly);
     w.Show();
     SetFocus(w.txtINVNO);
     vqFormLoadError(w, w.cmdExit, QStringLiteral("frmQOXLS01"), QStringLiteral("3024"),
@@ -122,7 +124,8 @@ TEST_F(ErrorReportingTest, ABlankDataFolderOpensNothingAtTheRoot)
     for (const QString& folder : {QString(), QStringLiteral("   ")}) {
         p.answer(vb::vbOK);
         try {
-            DatabaseSession session(QStringLiteral("wksQOX"), folder + QStringLiteral("\\ZULQOX.MDB"));
+            DatabaseSession session(QStringLiteral("wksQOX"),
+                                    folder + QStringLiteral("\\ZULQOX.MDB"));
             ADD_FAILURE() << "opened a database at the root";
         } catch (const vb::RuntimeError& e) {
             EXPECT_EQ(e.number(), errDataFolderNotSet);
@@ -137,7 +140,8 @@ TEST_F(ErrorReportingTest, ABlankDataFolderOpensNothingAtTheRoot)
     ASSERT_EQ(p.messages().size(), 2u);
     for (const auto& m : p.messages()) {
         EXPECT_EQ(m.title, QStringLiteral("Cannot Find Database"));
-        EXPECT_TRUE(m.prompt.startsWith(QStringLiteral("Cannot find the database file: \\ZULQOX.MDB\r\n")))
+        EXPECT_TRUE(
+            m.prompt.startsWith(QStringLiteral("Cannot find the database file: \\ZULQOX.MDB\r\n")))
             << m.prompt.toStdString();
     }
 }
@@ -195,33 +199,42 @@ TEST_F(ErrorReportingTest, ClearingAllErrorsEmptiesTheBoxAndRecoloursEveryTextBo
 TEST(ErrorBoxes, ErrorMessageNamesTheProcedure)
 {
     ScriptedPrompter p;
-    p.expectMessage(QStringLiteral("Error During Processing"),
-                    QStringLiteral("Error Encountered In Form: vqNetPath \r\nError: 3024\r\nNot found."),
-                    vb::vbCritical + vb::vbOKOnly);
+    p.expectMessage(
+        QStringLiteral("Error During Processing"),
+        QStringLiteral("Error Encountered In Form: vqNetPath \r\nError: 3024\r\nNot found."),
+        vb::vbCritical + vb::vbOKOnly);
     p.expectMessage(QStringLiteral("Error During Processing"),
                     QStringLiteral("Error Encountered In Function: vqZap\r\nError: 5\r\nBad call."),
                     vb::vbCritical + vb::vbOKOnly);
-    vqErrorMessage(QStringLiteral("vqNetPath "), QStringLiteral("3024"), QStringLiteral("Not found."), false);
+    vqErrorMessage(QStringLiteral("vqNetPath "), QStringLiteral("3024"),
+                   QStringLiteral("Not found."), false);
     vqErrorMessage(QStringLiteral("vqZap"), QStringLiteral("5"), QStringLiteral("Bad call."), true);
 }
 
 TEST(ErrorBoxes, ContinueOnErrorAsksAndAnswers)
 {
     ScriptedPrompter p;
-    const QString prompt = QStringLiteral(
-        "Error Encountered In Form: frmDBUDDU\r\nError: 3211\r\nTable in use.\r\n\r\nContinue Processing?");
-    p.expectMessage(QStringLiteral("Error During Processing"), prompt, vb::vbCritical + vb::vbYesNo, vb::vbYes);
-    p.expectMessage(QStringLiteral("Error During Processing"), prompt, vb::vbCritical + vb::vbYesNo, vb::vbNo);
-    EXPECT_TRUE(vqContinueOnError(QStringLiteral("frmDBUDDU"), QStringLiteral("3211"), QStringLiteral("Table in use.")));
-    EXPECT_FALSE(vqContinueOnError(QStringLiteral("frmDBUDDU"), QStringLiteral("3211"), QStringLiteral("Table in use.")));
+    const QString prompt = QStringLiteral("Error Encountered In Form: frmDBUDDU\r\nError: "
+                                          "3211\r\nTable in use.\r\n\r\nContinue Processing?");
+    p.expectMessage(QStringLiteral("Error During Processing"), prompt, vb::vbCritical + vb::vbYesNo,
+                    vb::vbYes);
+    p.expectMessage(QStringLiteral("Error During Processing"), prompt, vb::vbCritical + vb::vbYesNo,
+                    vb::vbNo);
+    EXPECT_TRUE(vqContinueOnError(QStringLiteral("frmDBUDDU"), QStringLiteral("3211"),
+                                  QStringLiteral("Table in use.")));
+    EXPECT_FALSE(vqContinueOnError(QStringLiteral("frmDBUDDU"), QStringLiteral("3211"),
+                                   QStringLiteral("Table in use.")));
 }
 
 TEST(zulCheckCoJobPair, PassesAValidPairAndRefusesAnyOther)
 {
     testdb::TempFolder dir;
-    const QString mainDb = dir.create(QStringLiteral("MAIN.mdb"), {"COLIST", "JOBLIST"}, QStringLiteral("SITE"));
-    testdb::addRows(mainDb, QStringLiteral("COLIST"), {"CONO", "CONAME"}, {{testdb::Int(1), "ACME"}});
-    testdb::addRows(mainDb, QStringLiteral("JOBLIST"), {"CONO", "JOBNO"}, {{testdb::Int(1), "    J100"}});
+    const QString mainDb =
+        dir.create(QStringLiteral("MAIN.mdb"), {"COLIST", "JOBLIST"}, QStringLiteral("SITE"));
+    testdb::addRows(mainDb, QStringLiteral("COLIST"), {"CONO", "CONAME"},
+                    {{testdb::Int(1), "ACME"}});
+    testdb::addRows(mainDb, QStringLiteral("JOBLIST"), {"CONO", "JOBNO"},
+                    {{testdb::Int(1), "    J100"}});
     controls::zqCoJobNumber c(nullptr, QStringLiteral("zqCoJobNumber1"));
     c.setDataPath(QFileInfo(mainDb).absolutePath());
     c.setCompanyNumber(1);
@@ -230,7 +243,8 @@ TEST(zulCheckCoJobPair, PassesAValidPairAndRefusesAnyOther)
     EXPECT_TRUE(zulCheckCoJobPair(c));
     EXPECT_TRUE(p.calls().empty());
 
-    p.expectMessage(QStringLiteral("Error"), QStringLiteral("Invalid Company/Job Number Pair Detected."),
+    p.expectMessage(QStringLiteral("Error"),
+                    QStringLiteral("Invalid Company/Job Number Pair Detected."),
                     vb::vbCritical + vb::vbOKOnly);
     c.setJobNumber(QStringLiteral("J101"));
     EXPECT_FALSE(zulCheckCoJobPair(c));

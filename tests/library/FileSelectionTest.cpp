@@ -24,13 +24,15 @@ class FileSelectionTest : public ::testing::Test
 protected:
     FileSelectionTest()
     {
-        for (const char* f : {"drive_c/ORVANTA/ZULQOX.MDB", "drive_c/ORVANTA/INV1.txt",
-                              "drive_c/ORVANTA/notes.doc", "drive_c/ORVANTA/Attach/plan.pdf",
-                              "drive_c/ORVANTA/Attach/list.TXT", "drive_c/readme.txt",
-                              "drive_d/SCANS/a.txt"})
+        for (const char* f :
+             {"drive_c/ORVANTA/ZULQOX.MDB", "drive_c/ORVANTA/INV1.txt", "drive_c/ORVANTA/notes.doc",
+              "drive_c/ORVANTA/Attach/plan.pdf", "drive_c/ORVANTA/Attach/list.TXT",
+              "drive_c/readme.txt", "drive_d/SCANS/a.txt"})
             touch(QString::fromLatin1(f));
-        driveC = std::make_unique<testdb::ScopedDrive>(QLatin1Char('C'), tmp.filePath(QStringLiteral("drive_c")));
-        driveD = std::make_unique<testdb::ScopedDrive>(QLatin1Char('D'), tmp.filePath(QStringLiteral("drive_d")));
+        driveC = std::make_unique<testdb::ScopedDrive>(QLatin1Char('C'),
+                                                       tmp.filePath(QStringLiteral("drive_c")));
+        driveD = std::make_unique<testdb::ScopedDrive>(QLatin1Char('D'),
+                                                       tmp.filePath(QStringLiteral("drive_d")));
         current = std::make_unique<testdb::ScopedCurrentFolder>(
             tmp.filePath(QStringLiteral("drive_c/ORVANTA")));
         dialogObject = std::make_unique<frmvqSelectFile>();
@@ -72,7 +74,7 @@ protected:
     std::unique_ptr<frmvqSelectFile> dialogObject;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FileSelectionTest, SelectWithoutAClickAnswersTheCurrentFolder)
 {
@@ -88,7 +90,7 @@ TEST_F(FileSelectionTest, SelectWithoutAClickAnswersTheCurrentFolder)
 TEST_F(FileSelectionTest, AFileClickedInAFolderAnswersFolderAndName)
 {
     const QString answer = choose(QStringLiteral(" "), [this](frmvqSelectFile& d) {
-        doubleClickRow(d.Dir1, 2);  // C:\, ORVANTA, then Attach
+        doubleClickRow(d.Dir1, 2); // C:\, ORVANTA, then Attach
         EXPECT_EQ(d.lblPATHNAME->text(), QStringLiteral("C:\\ORVANTA\\Attach"));
         ASSERT_EQ(d.File1->ListCount(), 2);
         clickRow(d.File1, 1);
@@ -101,7 +103,7 @@ TEST_F(FileSelectionTest, AFileClickedInAFolderAnswersFolderAndName)
 TEST_F(FileSelectionTest, AFileInADrivesRootHasOneSeparator)
 {
     const QString answer = choose(QStringLiteral(" "), [this](frmvqSelectFile& d) {
-        doubleClickRow(d.Dir1, 0);  // C:\ itself
+        doubleClickRow(d.Dir1, 0); // C:\ itself
         EXPECT_EQ(d.Dir1->Path(), QStringLiteral("C:\\"));
         clickRow(d.File1, 0);
         testsupport::click(d.cmdSelect);
@@ -111,8 +113,9 @@ TEST_F(FileSelectionTest, AFileInADrivesRootHasOneSeparator)
 
 TEST_F(FileSelectionTest, CancelEscAndTheCloseBoxAllAnswerABlank)
 {
-    EXPECT_EQ(choose(QStringLiteral(" "), [](frmvqSelectFile& d) { testsupport::click(d.cmdCancel); }),
-              QStringLiteral(" "));
+    EXPECT_EQ(
+        choose(QStringLiteral(" "), [](frmvqSelectFile& d) { testsupport::click(d.cmdCancel); }),
+        QStringLiteral(" "));
     EXPECT_EQ(choose(QStringLiteral(" "),
                      [](frmvqSelectFile& d) { testsupport::key(d.File1, Qt::Key_Escape); }),
               QStringLiteral(" "));
@@ -149,11 +152,12 @@ TEST_F(FileSelectionTest, ADriveThatCannotBeReadIsReportedAndTheListsGoBack)
 {
     testsupport::ScriptedPrompter p;
     p.expectMessage(QStringLiteral("Drive Unavailable."),
-                    QStringLiteral("Cannot access drive: d: at this time."), vb::vbCritical + vb::vbOKOnly);
+                    QStringLiteral("Cannot access drive: d: at this time."),
+                    vb::vbCritical + vb::vbOKOnly);
     const QString answer = choose(QStringLiteral(" "), [this](frmvqSelectFile& d) {
         ASSERT_EQ(d.Drive1->findText(QStringLiteral("d:")), 1);
-        QDir(tmp.filePath(QStringLiteral("drive_d"))).removeRecursively();  // the medium is gone
-        d.Drive1->setCurrentIndex(1);  // the user picks d:
+        QDir(tmp.filePath(QStringLiteral("drive_d"))).removeRecursively(); // the medium is gone
+        d.Drive1->setCurrentIndex(1);                                      // the user picks d:
         EXPECT_EQ(d.Drive1->Drive(), QStringLiteral("c:"));
         EXPECT_EQ(d.Dir1->Path(), QStringLiteral("C:\\ORVANTA"));
         EXPECT_TRUE(d.isLoaded());

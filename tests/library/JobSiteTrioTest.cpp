@@ -3,11 +3,11 @@
 // the searches and the load of a stored key.
 
 #include "library/JobSiteTrio.h"
+
 #include "support/db/TestDatabases.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using library::JobSiteTrio;
@@ -48,19 +48,30 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         current = std::make_unique<testdb::ScopedCurrentFolder>(dir.path());
-        const QString paths = dir.create(QStringLiteral("DBPATHS.MDB"), {QStringLiteral("DBPATHS")});
-        const QString north = dir.create(QStringLiteral("MAIN.mdb"), {QStringLiteral("COLIST"), QStringLiteral("JOBLIST")}, QStringLiteral("NORTH"));
-        const QString south = dir.create(QStringLiteral("MAIN.mdb"), {QStringLiteral("COLIST"), QStringLiteral("JOBLIST")}, QStringLiteral("SOUTH"));
-        testdb::addRows(paths, QStringLiteral("DBPATHS"), {QStringLiteral("PATHNAME"), QStringLiteral("PathText"), QStringLiteral("DBTAG")},
-                        {{"NORTH", dir.filePath(QStringLiteral("NORTH")), Lng(3)},
-                         {"SOUTH", dir.filePath(QStringLiteral("SOUTH")), Lng(4)},
-                         {"NOFILES", " ", Lng(6)},
-                         {"HUGE", dir.filePath(QStringLiteral("NORTH")), Lng(40000)}});
-        testdb::addRows(north, QStringLiteral("COLIST"), {QStringLiteral("CONO"), QStringLiteral("CONAME")},
+        const QString paths =
+            dir.create(QStringLiteral("DBPATHS.MDB"), {QStringLiteral("DBPATHS")});
+        const QString north = dir.create(QStringLiteral("MAIN.mdb"),
+                                         {QStringLiteral("COLIST"), QStringLiteral("JOBLIST")},
+                                         QStringLiteral("NORTH"));
+        const QString south = dir.create(QStringLiteral("MAIN.mdb"),
+                                         {QStringLiteral("COLIST"), QStringLiteral("JOBLIST")},
+                                         QStringLiteral("SOUTH"));
+        testdb::addRows(
+            paths, QStringLiteral("DBPATHS"),
+            {QStringLiteral("PATHNAME"), QStringLiteral("PathText"), QStringLiteral("DBTAG")},
+            {{"NORTH", dir.filePath(QStringLiteral("NORTH")), Lng(3)},
+             {"SOUTH", dir.filePath(QStringLiteral("SOUTH")), Lng(4)},
+             {"NOFILES", " ", Lng(6)},
+             {"HUGE", dir.filePath(QStringLiteral("NORTH")), Lng(40000)}});
+        testdb::addRows(north, QStringLiteral("COLIST"),
+                        {QStringLiteral("CONO"), QStringLiteral("CONAME")},
                         {{Int(5), "ACME"}, {Int(7), "BETA"}});
-        testdb::addRows(north, QStringLiteral("JOBLIST"), {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")},
-                        {{Int(5), "     101", "PIPELINE"}, {Int(7), "     202", "CAMP"}});
-        testdb::addRows(south, QStringLiteral("COLIST"), {QStringLiteral("CONO"), QStringLiteral("CONAME")}, {{Int(5), "SOUTHCO"}});
+        testdb::addRows(
+            north, QStringLiteral("JOBLIST"),
+            {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")},
+            {{Int(5), "     101", "PIPELINE"}, {Int(7), "     202", "CAMP"}});
+        testdb::addRows(south, QStringLiteral("COLIST"),
+                        {QStringLiteral("CONO"), QStringLiteral("CONAME")}, {{Int(5), "SOUTHCO"}});
     }
 
     JobSiteTrio& make(const JobSiteTrioOptions& o = {})
@@ -91,7 +102,7 @@ protected:
     std::unique_ptr<JobSiteTrio> trio;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TrioTest, JobSiteCheckFindsNormalisesAndRefuses)
 {
@@ -99,7 +110,7 @@ TEST_F(TrioTest, JobSiteCheckFindsNormalisesAndRefuses)
     {
         const char* typed;
         const char* shown;
-        const char* title;   // "" no message
+        const char* title; // "" no message
         const char* message;
         int focus;
         qint16 tag;
@@ -108,16 +119,20 @@ TEST_F(TrioTest, JobSiteCheckFindsNormalisesAndRefuses)
     const Case cases[] = {
         {" north ", "NORTH", "", "", 0, 3, true},
         {"?", "?", "", "", 0, 0, false},
-        {"   ", "   ", "Cannot Update", "Job Site Item is Empty. Must Select a Valid Job Site.", 0, 0, false},
+        {"   ", "   ", "Cannot Update", "Job Site Item is Empty. Must Select a Valid Job Site.", 0,
+         0, false},
         {"west", "WEST", "Invalid Job Site", "Cannot Find the Job Site: WEST", 2, 0, false},
         {"nofiles", "NOFILES", "", "", 0, 6, false},
-        {"huge", "HUGE", "Invalid Job Site", "The Tag of the Job Site HUGE is Out of Range (1 to 32767); it Cannot be Stored.", 2, 0, false},
+        {"huge", "HUGE", "Invalid Job Site",
+         "The Tag of the Job Site HUGE is Out of Range (1 to 32767); it Cannot be Stored.", 2, 0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         JobSiteTrio& t = make();
         if (*c.title)
-            prompter.expectMessage(QString::fromLatin1(c.title), QString::fromLatin1(c.message), vb::vbCritical);
+            prompter.expectMessage(QString::fromLatin1(c.title), QString::fromLatin1(c.message),
+                                   vb::vbCritical);
         t.boxes.pathName = QString::fromLatin1(c.typed);
         t.checkJobSite();
         EXPECT_EQ(t.boxes.pathName, QString::fromLatin1(c.shown));
@@ -130,7 +145,8 @@ TEST_F(TrioTest, JobSiteCheckFindsNormalisesAndRefuses)
     JobSiteTrioOptions jp;
     jp.focusOnEmptyJobSite = true;
     JobSiteTrio& t = make(jp);
-    prompter.expectMessage("Cannot Update", "Job Site Item is Empty. Must Select a Valid Job Site.");
+    prompter.expectMessage("Cannot Update",
+                           "Job Site Item is Empty. Must Select a Valid Job Site.");
     t.boxes.pathName = QString();
     t.checkJobSite();
     EXPECT_EQ(cycle.takeFocusRequest(), 2);
@@ -145,7 +161,8 @@ TEST_F(TrioTest, CompanyAndJobNeedAnOpenJobSiteWithOrWithoutAMessage)
         JobSiteTrio& t = make(o);
         for (int field : {3, 4}) {
             if (message)
-                prompter.expectMessage("Invalid Job Site", "Select a Valid Job Site First.", vb::vbCritical);
+                prompter.expectMessage("Invalid Job Site", "Select a Valid Job Site First.",
+                                       vb::vbCritical);
             cycle.setCurrentField(field);
             t.boxes.cono = QStringLiteral(" 5");
             t.boxes.jobNo = QStringLiteral("101");
@@ -170,11 +187,11 @@ TEST_F(TrioTest, CompanyCheckTakesTheNumberAndResetsTheJobOnlyWhenItChanges)
     EXPECT_EQ(t.company(), 5);
     EXPECT_EQ(t.boxes.coName, QStringLiteral("ACME"));
     EXPECT_EQ(t.boxes.jobName, QStringLiteral("PIPELINE"));
-    EXPECT_EQ(t.boxes.cono, QStringLiteral(" 5"));  // changed from none: redisplayed
+    EXPECT_EQ(t.boxes.cono, QStringLiteral(" 5")); // changed from none: redisplayed
     t.boxes.cono = QStringLiteral("05");
     t.companyEntered();
     t.checkCompany();
-    EXPECT_EQ(t.boxes.cono, QStringLiteral("05"));  // an unchanged number is not redisplayed
+    EXPECT_EQ(t.boxes.cono, QStringLiteral("05")); // an unchanged number is not redisplayed
 
     // the same company entered and left: the job stays
     t.boxes.cono = QStringLiteral("5");
@@ -201,11 +218,13 @@ TEST_F(TrioTest, CompanyCheckTakesTheNumberAndResetsTheJobOnlyWhenItChanges)
         const char* typed;
         const char* message;
     };
-    const Case refusals[] = {{"0", "Company Number is Zero."}, {"  ", "Company Number is Zero."},
+    const Case refusals[] = {{"0", "Company Number is Zero."},
+                             {"  ", "Company Number is Zero."},
                              {"9x", "Cannot Find Company Number: 9x"}};
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.typed);
-        prompter.expectMessage("Invalid Company Number", QString::fromLatin1(c.message), vb::vbCritical);
+        prompter.expectMessage("Invalid Company Number", QString::fromLatin1(c.message),
+                               vb::vbCritical);
         t.boxes.cono = QString::fromLatin1(c.typed);
         t.checkCompany();
         EXPECT_FALSE(cycle.validationPassed());
@@ -221,16 +240,17 @@ TEST_F(TrioTest, JobCheckFormatsFindsAndReportsPerForm)
     clone.questionMarksForMissingJob = true;
     clone.jobFound = [&](dao::Recordset& jobs) {
         ++hookCalls;
-        EXPECT_EQ(vb::CStr(jobs.Fields(QStringLiteral("JOBNAME")).Value()), QStringLiteral("PIPELINE"));
+        EXPECT_EQ(vb::CStr(jobs.Fields(QStringLiteral("JOBNAME")).Value()),
+                  QStringLiteral("PIPELINE"));
     };
     JobSiteTrio& t = northAcme(clone);
     EXPECT_EQ(hookCalls, 1);
     EXPECT_EQ(t.jobNumber(), QStringLiteral("     101"));
-    EXPECT_EQ(t.boxes.jobNo, QStringLiteral("101"));  // the box keeps the typed text
+    EXPECT_EQ(t.boxes.jobNo, QStringLiteral("101")); // the box keeps the typed text
     EXPECT_EQ(t.formattedJob(), QStringLiteral("     101"));
 
     prompter.expectMessage("Invalid Job Number", "Cannot Find Job Number: 202", vb::vbCritical);
-    t.boxes.jobNo = QStringLiteral(" 202 ");  // 202 belongs to company 7
+    t.boxes.jobNo = QStringLiteral(" 202 "); // 202 belongs to company 7
     t.checkJob();
     EXPECT_FALSE(cycle.validationPassed());
     EXPECT_EQ(t.boxes.jobName, kQuestions);
@@ -246,7 +266,7 @@ TEST_F(TrioTest, JobCheckFormatsFindsAndReportsPerForm)
 TEST_F(TrioTest, AnotherJobSiteClearsTheCheckedCompanyAndJobUntilTheyPassAgain)
 {
     JobSiteTrio& t = northAcme();
-    EXPECT_TRUE(t.jobSiteChanged());  // chosen in this window, so Update checks the trio again
+    EXPECT_TRUE(t.jobSiteChanged()); // chosen in this window, so Update checks the trio again
     t.boxes.pathName = QStringLiteral("south");
     t.checkJobSite();
     EXPECT_TRUE(t.jobSiteChanged());
@@ -254,7 +274,7 @@ TEST_F(TrioTest, AnotherJobSiteClearsTheCheckedCompanyAndJobUntilTheyPassAgain)
     EXPECT_EQ(t.company(), 0);
     EXPECT_EQ(t.jobNumber(), QStringLiteral("        "));
     EXPECT_EQ(t.boxes.coName, QStringLiteral(" "));
-    EXPECT_EQ(t.boxes.cono, QStringLiteral(" 5"));  // the boxes keep their texts
+    EXPECT_EQ(t.boxes.cono, QStringLiteral(" 5")); // the boxes keep their texts
 
     // verification at Update: company 5 exists at SOUTH, job 101 does not
     t.checkCompany(true);
@@ -277,12 +297,12 @@ TEST_F(TrioTest, VerificationChangesNoOtherBox)
 {
     JobSiteTrio& t = northAcme();
     t.companyEntered();
-    t.boxes.cono = QStringLiteral("7");  // typed, never left: Update verifies it
+    t.boxes.cono = QStringLiteral("7"); // typed, never left: Update verifies it
     t.checkCompany(true);
     EXPECT_TRUE(cycle.validationPassed());
     EXPECT_EQ(t.company(), 7);
     EXPECT_EQ(t.boxes.cono, QStringLiteral("7"));
-    EXPECT_EQ(t.boxes.jobNo, QStringLiteral("101"));  // no reset of the job
+    EXPECT_EQ(t.boxes.jobNo, QStringLiteral("101")); // no reset of the job
 }
 
 TEST_F(TrioTest, SearchesFillTheBoxesAndAskForTheFocus)
@@ -298,7 +318,7 @@ TEST_F(TrioTest, SearchesFillTheBoxesAndAskForTheFocus)
     services.siteBookmark = rs.Bookmark();
     t.searchJobSite();
     EXPECT_EQ(t.boxes.pathName, QStringLiteral("NORTH"));
-    EXPECT_EQ(t.tag(), 0);  // the check brings the tag
+    EXPECT_EQ(t.tag(), 0); // the check brings the tag
     EXPECT_EQ(cycle.takeFocusRequest(), 2);
     t.checkJobSite();
 
@@ -310,7 +330,7 @@ TEST_F(TrioTest, SearchesFillTheBoxesAndAskForTheFocus)
     t.searchCompany();
     EXPECT_EQ(t.boxes.cono, QStringLiteral(" 7"));
     EXPECT_EQ(t.boxes.coName, QStringLiteral("BETA"));
-    EXPECT_EQ(t.boxes.jobNo, QStringLiteral("        "));  // another company resets the job
+    EXPECT_EQ(t.boxes.jobNo, QStringLiteral("        ")); // another company resets the job
     EXPECT_EQ(cycle.takeFocusRequest(), 3);
 
     dao::Recordset jobs = main.table(QStringLiteral("JOBLIST"));

@@ -3,6 +3,7 @@
 // set and step a date; and the key tables themselves.
 
 #include "library/KeyHelpers.h"
+
 #include "library/TextHelpers.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -82,8 +83,7 @@ public:
 class KeyHelpersTest : public ::testing::Test
 {
 protected:
-    KeyHelpersTest()
-        : clock(QDateTime(QDate(2024, 6, 15), QTime(9, 30), Qt::UTC))
+    KeyHelpersTest() : clock(QDateTime(QDate(2024, 6, 15), QTime(9, 30), Qt::UTC))
     {
         previousClock = vb::setClock(&clock);
     }
@@ -98,7 +98,7 @@ protected:
     frmEntry w;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(KeyHelpersTest, EnterMovesTheFocusAsTabDoesAndTypesNothing)
 {
@@ -141,7 +141,7 @@ TEST_F(KeyHelpersTest, UpperCaseTurnsLettersOnly)
     EXPECT_EQ(w.txtCONO->text(), QStringLiteral("AB1-Z"));
     int key = 'q';
     EXPECT_EQ(vqKeyPress(key, true, false), 'Q');
-    EXPECT_EQ(key, 'Q');  // the caller's key too
+    EXPECT_EQ(key, 'Q'); // the caller's key too
 }
 
 TEST_F(KeyHelpersTest, SlashOrQuestionMarkInAKeyFieldOpensItsSearch)
@@ -166,14 +166,14 @@ TEST_F(KeyHelpersTest, SlashOrQuestionMarkInAKeyFieldOpensItsSearch)
 
 TEST(vqIsSearchKey, AnswersForTheFirstCharacterWhenChecking)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         bool checking;
         bool search;
     } cases[] = {
-        {"/", true, true},      {"?12", true, true},    {" /", true, false},
-        {"1/", true, false},    {"", true, false},      {"   ", true, false},
-        {"/", false, false},    {"?", false, false},
+        {"/", true, true}, {"?12", true, true},  {" /", true, false}, {"1/", true, false},
+        {"", true, false}, {"   ", true, false}, {"/", false, false}, {"?", false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vqIsSearchKey(QString::fromLatin1(c.text), c.checking), c.search)
@@ -182,23 +182,24 @@ TEST(vqIsSearchKey, AnswersForTheFirstCharacterWhenChecking)
 
 TEST_F(KeyHelpersTest, DateKeysSetAndStepTheDate)
 {
-    struct Case {
+    struct Case
+    {
         char key;
         const char* date;
         const char* answer;
     } cases[] = {
-        {'=', "03/01/2024", "06/15/2024"},  // today, whatever the field holds
+        {'=', "03/01/2024", "06/15/2024"}, // today, whatever the field holds
         {'=', "", "06/15/2024"},
         {'+', "12/31/2024", "01/01/2025"},
         {'-', "03/01/2024", "02/29/2024"},
-        {'+', "2/28/24", "02/29/2024"},     // a typed date is read as the field takes it
+        {'+', "2/28/24", "02/29/2024"}, // a typed date is read as the field takes it
         {'-', "01.01.2000", "12/31/1999"},
-        {'+', "", "06/15/2024"},            // a blank field: today
+        {'+', "", "06/15/2024"}, // a blank field: today
         {'+', "   ", "06/15/2024"},
-        {'-', "", " "},                     // stepping back from nothing gives nothing
-        {'+', "13/01/2024", " "},           // no date
+        {'-', "", " "},           // stepping back from nothing gives nothing
+        {'+', "13/01/2024", " "}, // no date
         {'-', "tomorrow", " "},
-        {'+', "12/31/9999", " "},           // beyond the calendar
+        {'+', "12/31/9999", " "}, // beyond the calendar
         {'a', "03/01/2024", " "},
         {'5', "03/01/2024", " "},
     };
@@ -229,19 +230,18 @@ TEST_F(KeyHelpersTest, ADateFieldTakesTheDateKeysAndOtherKeysAsTyped)
 
 TEST(vqKeyToChar, GivesTheCharacterOfAKeyAndShiftState)
 {
-    struct Case {
+    struct Case
+    {
         int code;
         int shift;
         const char* text;
     } cases[] = {
-        {65, 0, "a"},  {65, 1, "A"},   {65, 2, "A"},  {65, 4, "A"},   {90, 0, "z"},
-        {50, 0, "2"},  {50, 1, "@"},   {50, 2, "2"},  {48, 1, ")"},   {57, 1, "("},
-        {186, 0, ";"}, {186, 1, ":"},  {186, 2, ""},  {187, 1, "+"},  {191, 0, "/"},
-        {191, 1, "?"}, {220, 0, "\\"}, {220, 1, "|"}, {222, 1, "\""}, {219, 1, "{"},
-        {100, 0, "4"}, {100, 1, "4"},  {100, 3, "4"}, {106, 0, "*"},  {107, 1, "+"},
-        {108, 0, ""},  {109, 0, "-"},  {110, 0, "."}, {111, 0, "/"},  {32, 0, " "},
-        {32, 1, " "},  {13, 0, ""},    {8, 0, ""},    {112, 0, ""},   {192, 0, ""},
-        {33, 0, "!"},
+        {65, 0, "a"},   {65, 1, "A"},  {65, 2, "A"},  {65, 4, "A"},  {90, 0, "z"},   {50, 0, "2"},
+        {50, 1, "@"},   {50, 2, "2"},  {48, 1, ")"},  {57, 1, "("},  {186, 0, ";"},  {186, 1, ":"},
+        {186, 2, ""},   {187, 1, "+"}, {191, 0, "/"}, {191, 1, "?"}, {220, 0, "\\"}, {220, 1, "|"},
+        {222, 1, "\""}, {219, 1, "{"}, {100, 0, "4"}, {100, 1, "4"}, {100, 3, "4"},  {106, 0, "*"},
+        {107, 1, "+"},  {108, 0, ""},  {109, 0, "-"}, {110, 0, "."}, {111, 0, "/"},  {32, 0, " "},
+        {32, 1, " "},   {13, 0, ""},   {8, 0, ""},    {112, 0, ""},  {192, 0, ""},   {33, 0, "!"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vqKeyToChar(c.code, c.shift), QString::fromLatin1(c.text))

@@ -9,7 +9,6 @@
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -32,12 +31,16 @@ protected:
     QString path(const QString& file) const { return m_dir.filePath(file); }
 
     // Creates `file` (in `subfolder` when given) with the given tables of its schema file.
-    void createFromSchema(const QString& file, const QStringList& tables, const QString& subfolder = QString())
+    void createFromSchema(const QString& file, const QStringList& tables,
+                          const QString& subfolder = QString())
     {
         m_dir.create(file, tables, subfolder);
     }
     // Creates `file` from schema text (its tables only).
-    void createFromText(const QString& file, const QString& schemaText) { m_dir.createFromText(file, schemaText); }
+    void createFromText(const QString& file, const QString& schemaText)
+    {
+        m_dir.createFromText(file, schemaText);
+    }
 
     // Adds rows to `file` of the folder; an Empty value leaves its field Null.
     void addRows(const QString& file, const QString& table, const QStringList& fields,
@@ -57,4 +60,4 @@ private:
     std::unique_ptr<testdb::ScopedCurrentFolder> m_current;
 };
 
-}  // namespace librarytest
+} // namespace librarytest

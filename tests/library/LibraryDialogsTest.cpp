@@ -1,6 +1,7 @@
 // The library's small dialogs, answered as a user would.
 
 #include "library/LibraryDialogs.h"
+
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 
@@ -11,15 +12,14 @@ using testsupport::ScriptedModals;
 
 namespace {
 
-template <class W>
-void answer(W& dialog, std::function<void(W&)> user)
+template <class W> void answer(W& dialog, std::function<void(W&)> user)
 {
     ScriptedModals modals;
     modals.answerWindow(dialog.objectName(), [user](Form& f) { user(static_cast<W&>(f)); });
     dialog.Show(vbModal);
 }
 
-}  // namespace
+} // namespace
 
 TEST(frmvqMsgBox, WithoutButtonCaptionsShowsOneOkButtonInTheMiddle)
 {
@@ -31,7 +31,7 @@ TEST(frmvqMsgBox, WithoutButtonCaptionsShowsOneOkButtonInTheMiddle)
         EXPECT_EQ(b.cmdButton1->text(), QStringLiteral("&OK"));
         EXPECT_TRUE(b.cmdButton2->isHidden());
         EXPECT_EQ(forms::Left(b.cmdButton1), 1065);
-        testsupport::key(b.cmdButton1, Qt::Key_Escape);  // no cancel button shown: nothing
+        testsupport::key(b.cmdButton1, Qt::Key_Escape); // no cancel button shown: nothing
         EXPECT_TRUE(b.isLoaded());
         testsupport::click(b.cmdButton1);
     });
@@ -54,7 +54,8 @@ TEST(frmvqMsgBox, TwoButtonsAnswerByEnterAndEsc)
         testsupport::key(b.cmdButton1, Qt::Key_Escape);
     });
     EXPECT_EQ(box.intChoice, 2);
-    answer<frmvqMsgBox>(box, [](frmvqMsgBox& b) { testsupport::key(b.cmdButton2, Qt::Key_Return); });
+    answer<frmvqMsgBox>(box,
+                        [](frmvqMsgBox& b) { testsupport::key(b.cmdButton2, Qt::Key_Return); });
     EXPECT_EQ(box.intChoice, 2) << "Enter on the focused second button presses it";
     answer<frmvqMsgBox>(box, [](frmvqMsgBox& b) {
         b.lblMessageText->setFocus();
@@ -101,9 +102,10 @@ TEST(frmvqNETNoAccess, ShowsWhoMayNotUseWhat)
     d.lblProcess->setText(QStringLiteral("Invoice Creation"));
     answer<frmvqNETNoAccess>(d, [](frmvqNETNoAccess& f) {
         EXPECT_EQ(f.lblUSERNAME->text(), QStringLiteral("JSMITH"));
-        EXPECT_EQ(f.lblExplain->text(),
-                  QStringLiteral("The above User is denied access to the above process.  For permission "
-                                 "to access the above process contact your network administrator."));
+        EXPECT_EQ(
+            f.lblExplain->text(),
+            QStringLiteral("The above User is denied access to the above process.  For permission "
+                           "to access the above process contact your network administrator."));
         testsupport::click(f.cmdOK);
     });
     EXPECT_FALSE(d.isLoaded());

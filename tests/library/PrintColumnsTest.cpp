@@ -6,9 +6,9 @@
 
 TEST(TablePrintColumns, ListsAreReadEntryByEntry)
 {
-    const PrintColumns c = PrintColumns::read(QStringLiteral("A||C"), QStringLiteral("N#0.0|B|"),
-                                              QStringLiteral("5|x|7"), QStringLiteral("Head A| |"),
-                                              QStringLiteral("1000|0|-50"), QStringLiteral("-^|+^| "));
+    const PrintColumns c = PrintColumns::read(
+        QStringLiteral("A||C"), QStringLiteral("N#0.0|B|"), QStringLiteral("5|x|7"),
+        QStringLiteral("Head A| |"), QStringLiteral("1000|0|-50"), QStringLiteral("-^|+^| "));
     EXPECT_EQ(c.strFName[0], QStringLiteral("A"));
     EXPECT_EQ(c.strFName[1], QString());
     EXPECT_EQ(c.strFName[3], QStringLiteral(" ")) << "columns no list reaches keep their defaults";
@@ -25,8 +25,10 @@ TEST(TablePrintColumns, ListsAreReadEntryByEntry)
     EXPECT_TRUE(c.bolCentre[1]);
     EXPECT_FALSE(c.bolCentre[2]);
 
-    EXPECT_THROW(PrintColumns::read(QString(13, QLatin1Char('|')), {}, {}, {}, {}, {}), vb::RuntimeError);
+    EXPECT_THROW(PrintColumns::read(QString(13, QLatin1Char('|')), {}, {}, {}, {}, {}),
+                 vb::RuntimeError);
     EXPECT_NO_THROW(PrintColumns::read(QString(12, QLatin1Char('|')), {}, {}, {}, {}, {}));
     // A blank last alignment entry is not stored, so a thirteenth one may be blank.
-    EXPECT_NO_THROW(PrintColumns::read({}, {}, {}, {}, {}, QString(13, QLatin1Char('|')) + QStringLiteral(" ")));
+    EXPECT_NO_THROW(PrintColumns::read({}, {}, {}, {}, {},
+                                       QString(13, QLatin1Char('|')) + QStringLiteral(" ")));
 }

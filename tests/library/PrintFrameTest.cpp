@@ -19,7 +19,8 @@ namespace {
 
 // A preview window as the report windows are built: the preview control,
 // Begin, Exit, the status line, and one control of the window's own.
-class PreviewWindow : public forms::Form {
+class PreviewWindow : public forms::Form
+{
 public:
     PreviewWindow()
     {
@@ -28,13 +29,16 @@ public:
         VSPrinter = new printer::PrintPreview(this);
         forms::registerControl(VSPrinter, QStringLiteral("VSPrinter"));
         forms::Move(VSPrinter, 255, 120, 8760, 4830);
-        cmdBegin = new forms::CommandButton(this, QStringLiteral("cmdBegin"), QStringLiteral("&Begin"));
+        cmdBegin =
+            new forms::CommandButton(this, QStringLiteral("cmdBegin"), QStringLiteral("&Begin"));
         forms::Move(cmdBegin, 7365, 5115, 870, 360);
-        cmdExit = new forms::CommandButton(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
+        cmdExit =
+            new forms::CommandButton(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
         forms::Move(cmdExit, 8340, 5115, 690, 360);
         lblProcess = new forms::Label(this, QStringLiteral("lblProcess"));
         forms::Move(lblProcess, 285, 5130, 4140, 270);
-        cmdPrint = new forms::CommandButton(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+        cmdPrint =
+            new forms::CommandButton(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
         forms::Move(cmdPrint, 5000, 5115, 870, 360);
         Timer1 = new forms::Label(this, QStringLiteral("Timer1"));
         Timer1->hide();
@@ -70,7 +74,8 @@ std::vector<const DrawOp*> opsOf(const Page& page, DrawOp::Kind kind)
     return out;
 }
 
-class PrintFrame : public ::testing::Test {
+class PrintFrame : public ::testing::Test
+{
 protected:
     PrintFrame()
     {
@@ -95,17 +100,15 @@ protected:
 TEST(PrintFrameStart, StartsTheDocumentInTheOrientationAskedWithMarginsOf500ForZero)
 {
     FakePrintSystem system;
-    const struct {
+    const struct
+    {
         const char* given;
         const char* written;
         int orientation;
     } cases[] = {
-        {" ", "P", printer::Printer::orPortrait},
-        {"", "", printer::Printer::orPortrait},
-        {"p", "P", printer::Printer::orPortrait},
-        {"l", "L", printer::Printer::orLandscape},
-        {"L", "L", printer::Printer::orLandscape},
-        {"X", "X", printer::Printer::orPortrait},
+        {" ", "P", printer::Printer::orPortrait},  {"", "", printer::Printer::orPortrait},
+        {"p", "P", printer::Printer::orPortrait},  {"l", "L", printer::Printer::orLandscape},
+        {"L", "L", printer::Printer::orLandscape}, {"X", "X", printer::Printer::orPortrait},
     };
     for (const auto& c : cases) {
         PreviewWindow w;
@@ -133,9 +136,10 @@ TEST(PrintFrameStart, APrinterErrorShowsTheProblemAndStartsNoDocument)
     system.error = 1;
     system.errorMessage = QStringLiteral("Paper jam");
     testsupport::ScriptedPrompter prompter;
-    prompter.expectMessage(QStringLiteral("Printer Problem Detected"),
-                           QStringLiteral(" Printer Error: Paper jam\r\n\r\nPrinter Device: Office Laser"),
-                           vb::vbCritical + vb::vbOKOnly);
+    prompter.expectMessage(
+        QStringLiteral("Printer Problem Detected"),
+        QStringLiteral(" Printer Error: Paper jam\r\n\r\nPrinter Device: Office Laser"),
+        vb::vbCritical + vb::vbOKOnly);
     PreviewWindow w;
     EXPECT_FALSE(vqPrintStart(w, *w.VSPrinter, QStringLiteral("P"), false, 0, 0, 0, 0));
     EXPECT_EQ(w.VSPrinter->PageCount(), 0);
@@ -157,8 +161,9 @@ TEST(PrintFrameEnd, EndsTheDocumentPutsTheOrientationBackAndTellsHowItEnded)
         EXPECT_EQ(w.VSPrinter->page(1).orientation, printer::Printer::orLandscape);
         EXPECT_EQ(w.cmdBegin->Caption(), QStringLiteral("&Max View"));
         EXPECT_FALSE(w.cmdBegin->isHidden());
-        EXPECT_EQ(w.lblProcess->Caption(), finished ? QStringLiteral("Report Finished, Press 'P' to Print")
-                                                    : QStringLiteral("Report STOPPED BY USER (INCOMPLETE)"));
+        EXPECT_EQ(w.lblProcess->Caption(),
+                  finished ? QStringLiteral("Report Finished, Press 'P' to Print")
+                           : QStringLiteral("Report STOPPED BY USER (INCOMPLETE)"));
     }
 }
 
@@ -169,7 +174,8 @@ TEST(PrintFramePaging, PagingKeysMoveThePreviewAndOtherKeysDoNothing)
     for (int i = 0; i < 4; ++i)
         control.NewPage();
     control.EndDoc();
-    const struct {
+    const struct
+    {
         qint16 key;
         int shown;
     } steps[] = {{34, 2}, {34, 3}, {35, 5}, {34, 5}, {33, 4}, {80, 4}, {36, 1}, {33, 1}, {40, 1}};
@@ -189,7 +195,8 @@ TEST_F(PrintFrame, BannerRowAcrossTheFootOfThePage)
               1);
     const auto boxes = opsOf(page(), DrawOp::TextBox);
     ASSERT_EQ(boxes.size(), 10u);
-    const struct {
+    const struct
+    {
         const char* text;
         double left;
         double width;
@@ -234,11 +241,12 @@ TEST_F(PrintFrame, BannerOptionsGiveTheirWidthToTheReportCellAndPageFiveShowsFiv
 
 TEST_F(PrintFrame, BannerTimeOnA12HourClockInEightCharacters)
 {
-    const struct {
+    const struct
+    {
         int hour, minute;
         const char* shown;
-    } times[] = {{9, 0, " 9:00 AM"}, {12, 10, "12:10 PM"}, {10, 45, "10:45 AM"},
-                 {15, 45, " 3:45 PM"}, {0, 5, "12:05 AM"}, {23, 59, "11:59 PM"}};
+    } times[] = {{9, 0, " 9:00 AM"},   {12, 10, "12:10 PM"}, {10, 45, "10:45 AM"},
+                 {15, 45, " 3:45 PM"}, {0, 5, "12:05 AM"},   {23, 59, "11:59 PM"}};
     for (const auto& t : times) {
         clock.set(QDateTime(QDate(2024, 12, 31), QTime(t.hour, t.minute, 30)));
         control.NewPage();
@@ -257,14 +265,17 @@ TEST_F(PrintFrame, HeadingCellCentredBoldInAGreyBoxAndTwiceAsHighWithASecondLine
     control.setFontSize(18);
     control.setBrushColor(QColor(9, 9, 9));
     control.setTextAlign(0);
-    EXPECT_EQ(vqPrintHeadCell(control, 1120, 2000, 250, 2000, QStringLiteral("Tag"), QString(), false, false),
+    EXPECT_EQ(vqPrintHeadCell(control, 1120, 2000, 250, 2000, QStringLiteral("Tag"), QString(),
+                              false, false),
               3120);
     const DrawOp* box = opsOf(page(), DrawOp::Rectangle).back();
     EXPECT_EQ(box->rect, QRectF(1120, 2000, 2000, 250));
     EXPECT_EQ(box->fill, QColor(230, 230, 230));
     const DrawOp* text = page().findText(QStringLiteral("Tag"));
     ASSERT_NE(text, nullptr);
-    EXPECT_NEAR(text->x(), 1120 + (2000 - widthIn(QStringLiteral("Arial"), 8, true, QStringLiteral("Tag"))) / 2, 0.01);
+    EXPECT_NEAR(
+        text->x(),
+        1120 + (2000 - widthIn(QStringLiteral("Arial"), 8, true, QStringLiteral("Tag"))) / 2, 0.01);
     EXPECT_DOUBLE_EQ(text->y(), 2040);
     EXPECT_EQ(text->fontName, QStringLiteral("Arial"));
     EXPECT_TRUE(text->bold);
@@ -273,18 +284,22 @@ TEST_F(PrintFrame, HeadingCellCentredBoldInAGreyBoxAndTwiceAsHighWithASecondLine
     EXPECT_DOUBLE_EQ(control.FontSize(), 18);
     EXPECT_EQ(control.BrushColor(), QColor(9, 9, 9));
 
-    vqPrintHeadCell(control, 0, 3000, 250, 1500, QStringLiteral("Invoice"), QStringLiteral("Amount"), false, false);
+    vqPrintHeadCell(control, 0, 3000, 250, 1500, QStringLiteral("Invoice"),
+                    QStringLiteral("Amount"), false, false);
     EXPECT_EQ(opsOf(page(), DrawOp::Rectangle).back()->rect, QRectF(0, 3000, 1500, 500));
     const DrawOp* second = page().findText(QStringLiteral("Amount"));
     EXPECT_DOUBLE_EQ(second->y(), 3240);
     EXPECT_TRUE(second->bold);
-    EXPECT_NEAR(second->x(), (1500 - widthIn(QStringLiteral("Arial"), 8, true, QStringLiteral("Amount"))) / 2, 0.01);
+    EXPECT_NEAR(second->x(),
+                (1500 - widthIn(QStringLiteral("Arial"), 8, true, QStringLiteral("Amount"))) / 2,
+                0.01);
 }
 
 TEST_F(PrintFrame, DataCellPlacesItsTextByItsOptions)
 {
     const double w8 = widthIn(QStringLiteral("Courier New"), 8, false, QStringLiteral(" abc"));
-    const struct {
+    const struct
+    {
         const char* name;
         bool centred, numeric, rightAligned;
         double x;
@@ -296,8 +311,8 @@ TEST_F(PrintFrame, DataCellPlacesItsTextByItsOptions)
     };
     for (const auto& c : cases) {
         control.NewPage();
-        EXPECT_EQ(vqPrintCell(control, 1000, 3000, 250, 2000, QStringLiteral(" abc"), c.centred, false,
-                              c.numeric, c.rightAligned, false, 0, QString()),
+        EXPECT_EQ(vqPrintCell(control, 1000, 3000, 250, 2000, QStringLiteral(" abc"), c.centred,
+                              false, c.numeric, c.rightAligned, false, 0, QString()),
                   3000);
         const DrawOp* text = page().findText(QStringLiteral(" abc"));
         ASSERT_NE(text, nullptr) << c.name;
@@ -319,8 +334,8 @@ TEST_F(PrintFrame, DataCellShrinksATextThatDoesNotFitAndDrawsOnlyTheBoxForABlank
     // Fits when the text and 100 twips of air fit the box.
     for (double width : {w8 + 100, w8 + 99}) {
         control.NewPage();
-        vqPrintCell(control, 0, 0, 250, static_cast<qint32>(std::floor(width)), text, false, false, false,
-                    false, false, 0, QString());
+        vqPrintCell(control, 0, 0, 250, static_cast<qint32>(std::floor(width)), text, false, false,
+                    false, false, false, 0, QString());
         const bool fits = std::floor(width) >= w8 + 100;
         EXPECT_DOUBLE_EQ(page().findText(text)->fontSize, fits ? 8 : 6) << width;
         EXPECT_DOUBLE_EQ(control.FontSize(), 10) << "size put back";
@@ -352,7 +367,8 @@ TEST_F(PrintFrame, LabelCellWritesItsDefaultsBackAndAlignsItsCaption)
 
     const QString caption = QStringLiteral("Job Site:");
     const double w = widthIn(QStringLiteral("Arial"), 8, false, caption);
-    const struct {
+    const struct
+    {
         const char* align;
         double x;
     } cases[] = {
@@ -371,7 +387,8 @@ TEST_F(PrintFrame, LabelCellWritesItsDefaultsBackAndAlignsItsCaption)
 
 TEST_F(PrintFrame, ValueCellPrintsTheTrimmedTextAfterOneBlank)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         bool noLeadingBlank;
         const char* shown;
@@ -380,8 +397,8 @@ TEST_F(PrintFrame, ValueCellPrintsTheTrimmedTextAfterOneBlank)
     for (const auto& c : cases) {
         control.NewPage();
         qint32 size = 0;
-        EXPECT_EQ(vqPrintValueCell(control, 2000, 3400, 250, 8000, QString::fromLatin1(c.text), true,
-                                   false, size, c.noLeadingBlank),
+        EXPECT_EQ(vqPrintValueCell(control, 2000, 3400, 250, 8000, QString::fromLatin1(c.text),
+                                   true, false, size, c.noLeadingBlank),
                   11400);
         EXPECT_EQ(size, 10);
         const DrawOp* t = page().findText(QString::fromLatin1(c.shown));
@@ -427,7 +444,8 @@ TEST(PrintFrameLayout, MaxViewStretchesThePreviewAndNormalViewPutsItBack)
     EXPECT_EQ(forms::Height(w.VSPrinter), tw(innerH - 1000));
     EXPECT_EQ(w.VSPrinter->ZoomMode(), printer::Printer::zmWholePage);
 
-    vqPrintLayout(w, *w.VSPrinter, forms::vbNormal, 120, 255, 4830, 8760, QStringLiteral("P"), false);
+    vqPrintLayout(w, *w.VSPrinter, forms::vbNormal, 120, 255, 4830, 8760, QStringLiteral("P"),
+                  false);
     EXPECT_FALSE(w.cmdPrint->isHidden()) << "every control shown in normal view";
     EXPECT_TRUE(w.Timer1->isHidden()) << "Timer1 is left alone";
     EXPECT_EQ(w.cmdBegin->Caption(), QStringLiteral("&Max View"));
@@ -440,10 +458,12 @@ TEST(PrintFrameLayout, MaxViewStretchesThePreviewAndNormalViewPutsItBack)
               QRect(255, 120, 8760, 4830));
 
     // The top-level window's distances.
-    vqPrintLayout(w, *w.VSPrinter, forms::vbMaximized, 120, 255, 4830, 8760, QStringLiteral("P"), true);
+    vqPrintLayout(w, *w.VSPrinter, forms::vbMaximized, 120, 255, 4830, 8760, QStringLiteral("P"),
+                  true);
     EXPECT_EQ(forms::Top(w.cmdExit), tw(innerH - 900));
     EXPECT_EQ(forms::Height(w.VSPrinter), tw(innerH - 1400));
-    vqPrintLayout(w, *w.VSPrinter, forms::vbNormal, 120, 255, 4830, 8760, QStringLiteral("P"), true);
+    vqPrintLayout(w, *w.VSPrinter, forms::vbNormal, 120, 255, 4830, 8760, QStringLiteral("P"),
+                  true);
     EXPECT_EQ(forms::Top(w.cmdExit), tw(H - 1100));
 }
 
@@ -468,11 +488,12 @@ TEST(PrintFrameLayout, MaxViewKeepsEverythingInsideTheWindow)
 
     for (auto [w, spacing] : {std::pair{&child, false}, std::pair{&top, true}}) {
         SCOPED_TRACE(spacing ? "top-level window" : "child window");
-        vqPrintLayout(*w, *w->VSPrinter, forms::vbMaximized, 120, 255, 4830, 8760, QStringLiteral("P"),
-                      spacing);
+        vqPrintLayout(*w, *w->VSPrinter, forms::vbMaximized, 120, 255, 4830, 8760,
+                      QStringLiteral("P"), spacing);
         const QRect inside = w->rect();
-        for (QWidget* c : {static_cast<QWidget*>(w->cmdExit), static_cast<QWidget*>(w->cmdBegin),
-                           static_cast<QWidget*>(w->lblProcess), static_cast<QWidget*>(w->VSPrinter)}) {
+        for (QWidget* c :
+             {static_cast<QWidget*>(w->cmdExit), static_cast<QWidget*>(w->cmdBegin),
+              static_cast<QWidget*>(w->lblProcess), static_cast<QWidget*>(w->VSPrinter)}) {
             EXPECT_TRUE(inside.contains(c->geometry()))
                 << c->objectName().toStdString() << " lies outside the window";
         }
@@ -487,7 +508,8 @@ TEST(PrintFrameLayout, ASmallWindowKeepsThePreviewOrIsLeftAlone)
     PreviewWindow w;
     w.resize(forms::toPixels(2985), forms::toPixels(2400));
     ASSERT_LE(w.Width(), 3000);
-    vqPrintLayout(w, *w.VSPrinter, forms::vbMaximized, 120, 255, 4830, 8760, QStringLiteral("P"), false);
+    vqPrintLayout(w, *w.VSPrinter, forms::vbMaximized, 120, 255, 4830, 8760, QStringLiteral("P"),
+                  false);
     EXPECT_EQ(w.cmdBegin->Caption(), QStringLiteral("&Restore"));
     EXPECT_EQ(forms::Left(w.VSPrinter), 255) << "the preview stays where it was";
     EXPECT_TRUE(w.VSPrinter->isHidden());
@@ -495,7 +517,8 @@ TEST(PrintFrameLayout, ASmallWindowKeepsThePreviewOrIsLeftAlone)
     PreviewWindow tiny;
     tiny.resize(forms::toPixels(6000), forms::toPixels(390));
     ASSERT_LE(tiny.Height(), 400);
-    vqPrintLayout(tiny, *tiny.VSPrinter, forms::vbMinimized, 120, 255, 4830, 8760, QStringLiteral("P"), false);
+    vqPrintLayout(tiny, *tiny.VSPrinter, forms::vbMinimized, 120, 255, 4830, 8760,
+                  QStringLiteral("P"), false);
     EXPECT_EQ(tiny.cmdBegin->Caption(), QStringLiteral("&Begin")) << "nothing changes";
     EXPECT_FALSE(tiny.cmdPrint->isHidden());
 }

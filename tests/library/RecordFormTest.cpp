@@ -2,12 +2,12 @@
 // keeps a failed field, the entry guard, the Update action and the unload report.
 
 #include "library/RecordForm.h"
+
 #include "library/WindowRegistry.h"
 #include "support/db/TestDatabases.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using library::RecordFormCycle;
@@ -31,7 +31,8 @@ TEST(RecordFormCycleTest, ModeTableGivesCaptionsButtonsAndEntry)
         {"E", "Invoice Information - Edit", "&Cancel", "&Update", true, true, false, true},
         {"D", "Invoice Information - Delete", "&Cancel", "&Delete", true, false, true, false},
         {"V", "Invoice Information - View", "E&xit", "&Update", false, false, true, false},
-        {"x", "Invoice Information - View", "E&xit", "&Update", false, false, true, false},  // never writes
+        {"x", "Invoice Information - View", "E&xit", "&Update", false, false, true,
+         false}, // never writes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letter);
@@ -54,14 +55,14 @@ struct FakeForm
     RecordFormCycle cycle;
     QString field1 = QStringLiteral("bad");
     std::vector<int> runs;
-    explicit FakeForm(const QString& mode)
-        : cycle(QStringLiteral("Form"), mode)
+    explicit FakeForm(const QString& mode) : cycle(QStringLiteral("Form"), mode)
     {
         cycle.setFieldCheck([this](int f) {
             runs.push_back(f);
             cycle.beginCheck();
             if (f == 1 && field1 != QLatin1String("ok"))
-                cycle.fail(QStringLiteral("Field One is Wrong."), QStringLiteral("Cannot Update"), 1);
+                cycle.fail(QStringLiteral("Field One is Wrong."), QStringLiteral("Cannot Update"),
+                           1);
         });
     }
 };
@@ -106,9 +107,11 @@ TEST(RecordFormCycleTest, EntryGuardRefusesDeleteAndViewAndUpdateFollowsTheMode)
     testsupport::ScriptedPrompter p;
     for (const char* m : {"D", "V"}) {
         FakeForm f(QString::fromLatin1(m));
-        p.expectMessage("Changes Not Allowed", "Changes Not Allowed When Viewing.", vb::vbInformation);
+        p.expectMessage("Changes Not Allowed", "Changes Not Allowed When Viewing.",
+                        vb::vbInformation);
         EXPECT_FALSE(f.cycle.enterField(2));
-        p.expectMessage("Changes Not Allowed", "Changes Not Allowed When Viewing.", vb::vbInformation);
+        p.expectMessage("Changes Not Allowed", "Changes Not Allowed When Viewing.",
+                        vb::vbInformation);
         EXPECT_FALSE(f.cycle.enterSearchButton());
         EXPECT_EQ(f.cycle.updateAction(), *m == 'D' ? UpdateAction::Delete : UpdateAction::None);
     }

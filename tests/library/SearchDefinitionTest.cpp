@@ -3,29 +3,29 @@
 #include "library/SearchDefinition.h"
 
 #include "BrowseTestPrinters.h"
-
 #include "platform/vb/Variant.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-SearchColumns read(const QString& names, const QString& fields, const QString& types, const QString& sizes,
-                   const QString& widths, const QString& headings, const QString& aligns)
+SearchColumns read(const QString& names, const QString& fields, const QString& types,
+                   const QString& sizes, const QString& widths, const QString& headings,
+                   const QString& aligns)
 {
     return readSearchLists(names, fields, types, sizes, widths, headings, aligns);
 }
 
 TEST(SearchDefinition, ListsFillTheColumnsFromTheLeftAndLeaveTheRestAtTheirDefaults)
 {
-    const SearchColumns c = read("CONO|CONAME", "CONO|CONAME", "N###.00|C", "2|30.5", "600|4000", "Co. #|Company Name",
-                                 "1|0");
+    const SearchColumns c = read("CONO|CONAME", "CONO|CONAME", "N###.00|C", "2|30.5", "600|4000",
+                                 "Co. #|Company Name", "1|0");
     EXPECT_EQ(c.strIName[1], "CONAME");
     EXPECT_EQ(c.strFType[0], "N");
     EXPECT_EQ(c.strFMask[0], "###.00");
     EXPECT_EQ(c.strFType[1], "C");
     EXPECT_EQ(c.strFMask[1], " ");
-    EXPECT_EQ(c.intFSize[1], 30);  // 30.5 rounds half to even
+    EXPECT_EQ(c.intFSize[1], 30); // 30.5 rounds half to even
     EXPECT_EQ(c.lngWidth[1], 4000);
     EXPECT_EQ(c.intAlign[0], 1);
     for (int i = 2; i < SearchColumnCount; ++i) {
@@ -38,7 +38,7 @@ TEST(SearchDefinition, ListsFillTheColumnsFromTheLeftAndLeaveTheRestAtTheirDefau
     EXPECT_EQ(e.strIName[0], "");
     EXPECT_EQ(e.strFName[1], "");
     EXPECT_EQ(e.strFName[2], " ");
-    EXPECT_EQ(e.intFSize[0], 0);  // no number at the start reads as 0
+    EXPECT_EQ(e.intFSize[0], 0); // no number at the start reads as 0
     EXPECT_EQ(e.lngWidth[0], 7);
 }
 
@@ -70,8 +70,8 @@ TEST(SearchDefinition, RefusedListsRaiseTheRunTimesErrors)
 
 TEST(SearchDefinition, TwoColumnsOf600And4000)
 {
-    const SearchGridLayout g = layoutSearchGrid(read("CONO|CONAME", "CONO|CONAME", "N|C", "2|30", "600|4000",
-                                                     "Co. #|Company Name", "1|0"));
+    const SearchGridLayout g = layoutSearchGrid(
+        read("CONO|CONAME", "CONO|CONAME", "N|C", "2|30", "600|4000", "Co. #|Company Name", "1|0"));
     EXPECT_EQ(g.cells[0].left, 285);
     EXPECT_EQ(g.cells[0].width, 600);
     EXPECT_EQ(g.cells[1].left, 870);
@@ -99,8 +99,8 @@ TEST(SearchDefinition, TwoColumnsOf600And4000)
 
 TEST(SearchDefinition, TitlesOfColumnsWithoutIndexKeepTheirPlainColour)
 {
-    const SearchGridLayout g = layoutSearchGrid(
-        read("DBPATHS", "PATHNAME|PATHTEXT", "C|C", "16|70", "1800|6000", "Job Sites|Location", "0|0"));
+    const SearchGridLayout g = layoutSearchGrid(read("DBPATHS", "PATHNAME|PATHTEXT", "C|C", "16|70",
+                                                     "1800|6000", "Job Sites|Location", "0|0"));
     EXPECT_EQ(g.titleColors[0], SearchableTitleColor);
     EXPECT_EQ(g.titleColors[1], TitleColor);
     EXPECT_EQ(g.cells[1].left, 285 + 1800 - 15);
@@ -115,11 +115,11 @@ TEST(SearchDefinition, KeyCountAndStartingColumn)
     const SearchColumns c = read("A||C", "F|G|H", "C|C|N", "1|1|1", "1|1|1", "a|b|c", "0|0|0");
     EXPECT_EQ(startingSearchColumn(0, c), 0);
     EXPECT_EQ(startingSearchColumn(1, c), 0);
-    EXPECT_EQ(startingSearchColumn(2, c), 0);  // no index name
+    EXPECT_EQ(startingSearchColumn(2, c), 0); // no index name
     EXPECT_EQ(startingSearchColumn(3, c), 2);
     EXPECT_EQ(startingSearchColumn(8, c), 0);
     EXPECT_EQ(instructionFor("N"), "1. Enter the number of the item you are searching for.");
     EXPECT_EQ(instructionFor("C"), "1. Type the first few characters you are looking for.");
 }
 
-}  // namespace
+} // namespace

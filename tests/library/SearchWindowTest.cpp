@@ -3,11 +3,10 @@
 // answer read back into a recordset of the caller's own workspace.
 
 #include "library/SearchWindow.h"
-#include "library/StandardSearches.h"
-#include "library/frmvqSearch.h"
 
 #include "BrowseTestPrinters.h"
-
+#include "library/StandardSearches.h"
+#include "library/frmvqSearch.h"
 #include "platform/forms/Colors.h"
 #include "platform/vb/DateTime.h"
 #include "support/db/TestDatabases.h"
@@ -17,16 +16,17 @@
 
 #include <QApplication>
 #include <QFileInfo>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
 constexpr qint32 kYellow = 0x0000FFFF;
 
-QString jobNo(int n) { return QString::number(n).rightJustified(8, QLatin1Char(' ')); }
+QString jobNo(int n)
+{
+    return QString::number(n).rightJustified(8, QLatin1Char(' '));
+}
 
 class SearchWindowTest : public ::testing::Test
 {
@@ -42,7 +42,8 @@ protected:
         std::vector<testdb::Row> rows;
         for (const auto& [n, name] : companies)
             rows.push_back({testdb::Int(n), name});
-        testdb::addRows(main, QStringLiteral("COLIST"), {QStringLiteral("CONO"), QStringLiteral("CONAME")}, rows);
+        testdb::addRows(main, QStringLiteral("COLIST"),
+                        {QStringLiteral("CONO"), QStringLiteral("CONAME")}, rows);
     }
 
     // Twenty jobs of company 5 (numbers 100 to 119, descriptions in the
@@ -52,11 +53,14 @@ protected:
         std::vector<testdb::Row> rows;
         for (int co : {6, 4})
             for (int i = 0; i < 3; ++i)
-                rows.push_back({testdb::Int(co), jobNo(100 + i), QStringLiteral("Other %1").arg(co)});
+                rows.push_back(
+                    {testdb::Int(co), jobNo(100 + i), QStringLiteral("Other %1").arg(co)});
         for (int i = 19; i >= 0; --i)
-            rows.push_back({testdb::Int(5), jobNo(100 + i), QStringLiteral("Item %1").arg(20 - i, 2, 10, QLatin1Char('0'))});
-        testdb::addRows(main, QStringLiteral("JOBLIST"),
-                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")}, rows);
+            rows.push_back({testdb::Int(5), jobNo(100 + i),
+                            QStringLiteral("Item %1").arg(20 - i, 2, 10, QLatin1Char('0'))});
+        testdb::addRows(
+            main, QStringLiteral("JOBLIST"),
+            {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")}, rows);
     }
 
     // Runs the search call with the user's actions on the window.
@@ -93,15 +97,21 @@ void press(frmvqSearch& w, Qt::Key k, int times = 1)
     for (int i = 0; i < times; ++i)
         testsupport::key(target(w), k);
 }
-void typeText(frmvqSearch& w, const QString& text) { testsupport::type(target(w), text); }
-QString cell(frmvqSearch& w, int column, int row) { return w.columnCells(column).at(row)->text(); }
+void typeText(frmvqSearch& w, const QString& text)
+{
+    testsupport::type(target(w), text);
+}
+QString cell(frmvqSearch& w, int column, int row)
+{
+    return w.columnCells(column).at(row)->text();
+}
 int highlighted(frmvqSearch& w)
 {
     int found = -1;
     for (int r = 0; r < 12; ++r)
         if (forms::BackColor(w.columnCells(0).at(r)) == kYellow) {
             if (found >= 0)
-                return -2;  // two rows highlighted
+                return -2; // two rows highlighted
             found = r;
         }
     return found;
@@ -114,7 +124,8 @@ TEST_F(SearchWindowTest, CompaniesByNumberAndTheChoiceInTheCallersWorkspace)
         [](frmvqSearch& w) {
             EXPECT_EQ(w.windowTitle(), "Search Company Numbers");
             EXPECT_EQ(w.lblSearchTitle->text(), "Company Numbers");
-            EXPECT_EQ(w.lblInstruct1->text(), "1. Enter the number of the item you are searching for.");
+            EXPECT_EQ(w.lblInstruct1->text(),
+                      "1. Enter the number of the item you are searching for.");
             EXPECT_TRUE(forms::Visible(w.lblInstructC));
             EXPECT_EQ(w.lblHCOL[0]->text(), " Co. #");
             EXPECT_EQ(w.lblHCOL[1]->text(), " Company Name");
@@ -136,9 +147,9 @@ TEST_F(SearchWindowTest, CompaniesByNumberAndTheChoiceInTheCallersWorkspace)
             EXPECT_EQ(w.lblSearch->text(), "12");
             EXPECT_EQ(cell(w, 0, 0), " 12");
             EXPECT_EQ(highlighted(w), 0);
-            EXPECT_EQ(cell(w, 0, 3), " ");  // the end row stands under company 30
+            EXPECT_EQ(cell(w, 0, 3), " "); // the end row stands under company 30
             EXPECT_EQ(cell(w, 1, 3), " End of List");
-            typeText(w, "x");  // the field holds 2 characters: the text stays
+            typeText(w, "x"); // the field holds 2 characters: the text stays
             EXPECT_EQ(w.lblSearch->text(), "12");
             press(w, Qt::Key_Down);
             EXPECT_EQ(highlighted(w), 1);
@@ -156,7 +167,8 @@ TEST_F(SearchWindowTest, TheJobsOfOneCompanyFromItsFirstToItsLastJob)
         [](frmvqSearch& w) {
             EXPECT_EQ(w.windowTitle(), "Search Job Numbers");
             EXPECT_EQ(w.lblSearchTitle->text(), "Job Numbers for Company:  5");
-            EXPECT_EQ(w.lblInstruct1->text(), "1. Type the first few characters you are looking for.");
+            EXPECT_EQ(w.lblInstruct1->text(),
+                      "1. Type the first few characters you are looking for.");
             EXPECT_EQ(cell(w, 0, 0), " " + jobNo(100));
             EXPECT_EQ(cell(w, 1, 0), " Item 20");
             press(w, Qt::Key_End);
@@ -164,11 +176,11 @@ TEST_F(SearchWindowTest, TheJobsOfOneCompanyFromItsFirstToItsLastJob)
             EXPECT_EQ(cell(w, 1, 1), " End of List");
             EXPECT_EQ(cell(w, 0, 2), " ");
             press(w, Qt::Key_Down);
-            press(w, Qt::Key_PageDown);  // nothing on the end row
+            press(w, Qt::Key_PageDown); // nothing on the end row
             EXPECT_EQ(highlighted(w), 1);
             press(w, Qt::Key_Home);
             EXPECT_EQ(cell(w, 0, 0), " " + jobNo(100));
-            press(w, Qt::Key_Up);  // the first job: nothing moves
+            press(w, Qt::Key_Up); // the first job: nothing moves
             EXPECT_EQ(cell(w, 0, 0), " " + jobNo(100));
             press(w, Qt::Key_PageDown);
             EXPECT_EQ(cell(w, 0, 0), " " + jobNo(111));
@@ -207,7 +219,8 @@ TEST_F(SearchWindowTest, AClickOnTheSecondTitleSearchesByThatColumn)
             EXPECT_EQ(w.lblHCOL[1]->text(), " Job #");
             EXPECT_NEAR(forms::Width(w.columnCells(0).at(0)), 6000, 15);
             EXPECT_EQ(w.lblSearch->text(), "");
-            EXPECT_EQ(w.lblInstruct1->text(), "1. Type the first few characters you are looking for.");
+            EXPECT_EQ(w.lblInstruct1->text(),
+                      "1. Type the first few characters you are looking for.");
             EXPECT_EQ(cell(w, 0, 0), " Item 01");
             EXPECT_EQ(cell(w, 1, 0), " " + jobNo(119));
             EXPECT_EQ(highlighted(w), 0);
@@ -215,9 +228,9 @@ TEST_F(SearchWindowTest, AClickOnTheSecondTitleSearchesByThatColumn)
 
             typeText(w, "item 1");
             EXPECT_EQ(cell(w, 0, 0), " Item 10");
-            testsupport::click(w.lblHCOL[0]);  // the column already searched
+            testsupport::click(w.lblHCOL[0]); // the column already searched
             EXPECT_EQ(w.lblSearch->text(), "item 1");
-            testsupport::click(w.lblHCOL[1]);  // back to the job numbers
+            testsupport::click(w.lblHCOL[1]); // back to the job numbers
             EXPECT_EQ(w.lblHCOL[0]->text(), " Job #");
             EXPECT_EQ(cell(w, 0, 0), " " + jobNo(100));
             press(w, Qt::Key_Down);
@@ -230,10 +243,12 @@ TEST_F(SearchWindowTest, AClickOnTheSecondTitleSearchesByThatColumn)
 TEST_F(SearchWindowTest, TheJobSiteSearchHasOneSearchableColumn)
 {
     const QString sites = dir.create(QStringLiteral("DBPATHS.MDB"), {QStringLiteral("DBPATHS")});
-    testdb::addRows(sites, QStringLiteral("DBPATHS"), {QStringLiteral("PATHNAME"), QStringLiteral("PathText")},
+    testdb::addRows(sites, QStringLiteral("DBPATHS"),
+                    {QStringLiteral("PATHNAME"), QStringLiteral("PathText")},
                     {{"NORTH", "C:\\SITES\\NORTH"}, {"EAST", "C:\\SITES\\EAST"}});
     testdb::ScopedCurrentFolder here(dir.path());
-    prompter.expectMessage("Search Not Available", "There is no Search Available by Column: Location",
+    prompter.expectMessage("Search Not Available",
+                           "There is no Search Available by Column: Location",
                            vb::vbInformation + vb::vbOKOnly);
     const QString bm = search(
         [](frmvqSearch& w) {
@@ -247,8 +262,9 @@ TEST_F(SearchWindowTest, TheJobSiteSearchHasOneSearchableColumn)
             press(w, Qt::Key_Escape);
         },
         [] {
-            return vqSearch(" ", "DBPATHS", "DBPATHS", "DBPATHS", "Search Job Sites", " ", "PATHNAME|PATHTEXT",
-                            "C|C", "16|70", "Job Sites|Location", "1800|6000", "0|0", 0);
+            return vqSearch(" ", "DBPATHS", "DBPATHS", "DBPATHS", "Search Job Sites", " ",
+                            "PATHNAME|PATHTEXT", "C|C", "16|70", "Job Sites|Location", "1800|6000",
+                            "0|0", 0);
         });
     EXPECT_EQ(bm, " ");
 }
@@ -272,8 +288,8 @@ TEST_F(SearchWindowTest, TheEndRowAndCancelAnswerABlank)
                       press(w, Qt::Key_Down, 2);
                       testsupport::click(w.bar.action);
                       EXPECT_TRUE(w.isLoaded());
-                      testsupport::click(w.columnCells(0).at(2));  // the end row: nothing
-                      testsupport::click(w.columnCells(0).at(7));  // a blank row: nothing
+                      testsupport::click(w.columnCells(0).at(2)); // the end row: nothing
+                      testsupport::click(w.columnCells(0).at(7)); // a blank row: nothing
                       EXPECT_EQ(highlighted(w), 2);
                       press(w, Qt::Key_Escape);
                   },
@@ -309,8 +325,8 @@ TEST_F(SearchWindowTest, EachSearchStartsWithTheFocusOnTheList)
     prompter.answer(vb::vbOK);
     EXPECT_EQ(search([](frmvqSearch& w) { press(w, Qt::Key_Return); },
                      [&] {
-                         return vqSearch(folder, "MAIN", "NOTABLE", "CONO", "Search", "Title", "CONO", "N",
-                                         "2", "Co. #", "600", "0", 1);
+                         return vqSearch(folder, "MAIN", "NOTABLE", "CONO", "Search", "Title",
+                                         "CONO", "N", "2", "Co. #", "600", "0", 1);
                      }),
               " ");
     const QString bm = search(
@@ -325,7 +341,7 @@ TEST_F(SearchWindowTest, EachSearchStartsWithTheFocusOnTheList)
 
 TEST_F(SearchWindowTest, AnEmptyRangeShowsNoItemsFoundWithoutSelect)
 {
-    addJobs();  // company 7 has no job
+    addJobs(); // company 7 has no job
     const QString bm = search(
         [](frmvqSearch& w) {
             EXPECT_EQ(cell(w, 1, 0), " No Items Found");
@@ -369,8 +385,9 @@ TEST_F(SearchWindowTest, AFailedLoadLeavesOnlyCancel)
                 testsupport::click(w.CmdCancel);
             },
             [&] {
-                return vqSearch(folder, "MAIN", c.table, c.indexNames, "Search", "Title", "CONO|CONAME", "N|C",
-                                "2|30", "Co. #|Company Name", "600|4000", "0|0", 1);
+                return vqSearch(folder, "MAIN", c.table, c.indexNames, "Search", "Title",
+                                "CONO|CONAME", "N|C", "2|30", "Co. #|Company Name", "600|4000",
+                                "0|0", 1);
             });
         EXPECT_EQ(bm, " ");
         ASSERT_FALSE(prompter.messages().empty());
@@ -391,8 +408,9 @@ TEST_F(SearchWindowTest, AnInstructionOfTheCallerReplacesTheFirstLine)
             press(w, Qt::Key_Escape);
         },
         [&] {
-            return vqSearch(folder, "MAIN", "COLIST", "CONO|CONAME", "Search", "Title", "CONO|CONAME", "N|C", "2|30",
-                            "Co. #|Company Name", "600|4000", "0|0", 1, {}, "1. Pick a company.");
+            return vqSearch(folder, "MAIN", "COLIST", "CONO|CONAME", "Search", "Title",
+                            "CONO|CONAME", "N|C", "2|30", "Co. #|Company Name", "600|4000", "0|0",
+                            1, {}, "1. Pick a company.");
         });
 }
 
@@ -426,8 +444,8 @@ protected:
                 press(w, Qt::Key_Escape);
             },
             [&] {
-                return vqSearch(folder, "MAIN", "PELIST", "PELIST", "Search Periods", "Periods", "LDATE", "C", "8",
-                                "Period End", "1200", "0", 1);
+                return vqSearch(folder, "MAIN", "PELIST", "PELIST", "Search Periods", "Periods",
+                                "LDATE", "C", "8", "Period End", "1200", "0", 1);
             });
         return first;
     }
@@ -438,12 +456,12 @@ protected:
 
 TEST_F(PeriodEndingSearch, OpensOnThePeriodBeforeTheOneEndingWithinTheWeek)
 {
-    EXPECT_EQ(opensOn(1, 17), " 20240112");  // 19 January ends within the week
-    EXPECT_EQ(opensOn(1, 19), " 20240112");  // today ends one
-    EXPECT_EQ(opensOn(1, 13), " 20240112");  // 19 January is the sixth day on
+    EXPECT_EQ(opensOn(1, 17), " 20240112"); // 19 January ends within the week
+    EXPECT_EQ(opensOn(1, 19), " 20240112"); // today ends one
+    EXPECT_EQ(opensOn(1, 13), " 20240112"); // 19 January is the sixth day on
     EXPECT_EQ(opensOn(1, 12), " 20240105");
-    EXPECT_EQ(opensOn(2, 10), " 20240105");  // none within the week: the first
-    EXPECT_EQ(opensOn(1, 1), " 20240105");   // the first period has none before it
+    EXPECT_EQ(opensOn(2, 10), " 20240105"); // none within the week: the first
+    EXPECT_EQ(opensOn(1, 1), " 20240105");  // the first period has none before it
 }
 
 // ---- the standard searches ----------------------------------------------------------
@@ -462,10 +480,11 @@ protected:
         std::vector<testdb::Row> rows;
         for (const char* table : {"CCALIST", "CCBLIST", "CCCLIST"}) {
             const QChar g = QLatin1Char(table[2]);
-            rows = {{testdb::Int(5), jobNo(100), "   20", "Alpha work"}, {testdb::Int(5), jobNo(100), "   10", "Zulu work"}};
+            rows = {{testdb::Int(5), jobNo(100), "   20", "Alpha work"},
+                    {testdb::Int(5), jobNo(100), "   10", "Zulu work"}};
             testdb::addRows(main, QLatin1String(table),
-                            {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("COSTCODE") + g,
-                             QStringLiteral("DESC") + g},
+                            {QStringLiteral("CONO"), QStringLiteral("JOBNO"),
+                             QStringLiteral("COSTCODE") + g, QStringLiteral("DESC") + g},
                             rows);
         }
     }
@@ -474,8 +493,8 @@ protected:
         Seen s;
         search(
             [&](frmvqSearch& w) {
-                s = {w.windowTitle(), w.lblSearchTitle->text(), w.lblHCOL[0]->text(), w.lblHCOL[1]->text(),
-                     cell(w, 0, 0)};
+                s = {w.windowTitle(), w.lblSearchTitle->text(), w.lblHCOL[0]->text(),
+                     w.lblHCOL[1]->text(), cell(w, 0, 0)};
                 testsupport::click(w.CmdCancel);
             },
             call);
@@ -492,19 +511,24 @@ TEST_F(StandardSearchTest, CostCodeCaptionsTakeThePluralOfTheGroupName)
         QString plural;
     };
     const Case cases[] = {
-        {'A', "ACTIVITY", "Activities"}, {'B', "Activity", "Activities"}, {'C', "activity", "Activities"},
-        {'A', "Phases", "Phases"},       {'B', "PHASES", "PHASES"},       {'C', "Class", "Class"},
-        {'A', "CLASS", "CLASS"},         {'A', "A", "As"},                {'B', "AREA", "Areas"},
-        {'C', "area", "Areas"},          {'A', "Area ", "Area s"},        {'A', "Y", "Ys"},
+        {'A', "ACTIVITY", "Activities"}, {'B', "Activity", "Activities"},
+        {'C', "activity", "Activities"}, {'A', "Phases", "Phases"},
+        {'B', "PHASES", "PHASES"},       {'C', "Class", "Class"},
+        {'A', "CLASS", "CLASS"},         {'A', "A", "As"},
+        {'B', "AREA", "Areas"},          {'C', "area", "Areas"},
+        {'A', "Area ", "Area s"},        {'A', "Y", "Ys"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const QString job = jobNo(100);
         const Seen s = look([&] {
             switch (c.group) {
-            case 'A': return zulSearchCCA(folder, 5, job, c.name, false);
-            case 'B': return zulSearchCCB(folder, 5, job, c.name);
-            default: return zulSearchCCC(folder, 5, job, c.name);
+            case 'A':
+                return zulSearchCCA(folder, 5, job, c.name, false);
+            case 'B':
+                return zulSearchCCB(folder, 5, job, c.name);
+            default:
+                return zulSearchCCC(folder, 5, job, c.name);
             }
         });
         EXPECT_EQ(s.caption, "Search " + c.plural);
@@ -526,10 +550,12 @@ TEST_F(StandardSearchTest, GroupACodeFirstListsTheCodesInCodeOrder)
 
 TEST_F(StandardSearchTest, AGroupWithoutANameNeverOpensTheWindow)
 {
-    prompter.expectMessage("Invalid Cost Code", "Cost Code Group 'B' is not Defined for Job Number: 100",
+    prompter.expectMessage("Invalid Cost Code",
+                           "Cost Code Group 'B' is not Defined for Job Number: 100",
                            vb::vbCritical + vb::vbOKOnly);
     EXPECT_EQ(zulSearchCCB(folder, 5, jobNo(100), ""), " ");
-    prompter.expectMessage("Invalid Cost Code", "Cost Code Group 'A' is not Defined for Job Number: 7",
+    prompter.expectMessage("Invalid Cost Code",
+                           "Cost Code Group 'A' is not Defined for Job Number: 7",
                            vb::vbCritical + vb::vbOKOnly);
     EXPECT_EQ(zulSearchCCA(folder, 5, "7", "", true), " ");
     EXPECT_TRUE(modals.shown().isEmpty());
@@ -544,9 +570,10 @@ TEST_F(StandardSearchTest, JobsAndProjects)
     EXPECT_EQ(jobs.heading1, " Description");
 
     const QString vor = dir.create(QStringLiteral("VORMAIN.mdb"), {}, QStringLiteral("VOR"));
-    testdb::addRows(vor, QStringLiteral("PROJECTS"),
-                    {QStringLiteral("PROJTAG"), QStringLiteral("PROJCODE"), QStringLiteral("PROJNAME")},
-                    {{testdb::Lng(1), "P2", "Second"}, {testdb::Lng(2), "P1", "First"}});
+    testdb::addRows(
+        vor, QStringLiteral("PROJECTS"),
+        {QStringLiteral("PROJTAG"), QStringLiteral("PROJCODE"), QStringLiteral("PROJNAME")},
+        {{testdb::Lng(1), "P2", "Second"}, {testdb::Lng(2), "P1", "First"}});
     const Seen projects = look([&] { return zulSearchProjects(QFileInfo(vor).absolutePath()); });
     EXPECT_EQ(projects.caption, "Search EcoSys Projects List");
     EXPECT_EQ(projects.title, "Projects");
@@ -555,4 +582,4 @@ TEST_F(StandardSearchTest, JobsAndProjects)
     EXPECT_EQ(projects.first, " P1");
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include "library/SuiteLookups.h"
 
-#include "library/DatabaseHelpers.h"
 #include "LibraryDataFixture.h"
+#include "library/DatabaseHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +19,8 @@ const int kCritical = vb::vbOKOnly + vb::vbCritical;
 TEST(SuiteNames, ModuleLettersCompareExactly)
 {
     const std::pair<QString, QString> cases[] = {
-        {"A", "All Modules"}, {"L", "BOQ Module"}, {"E", "JEV Module"},   {"M", "PYX Module"},
-        {"N", "Kestrun"},     {"I", "Tavrilo"},    {"O", "PLUV Module"},  {"Q", "GRAX Module"},
+        {"A", "All Modules"}, {"L", "BOQ Module"},  {"E", "JEV Module"},  {"M", "PYX Module"},
+        {"N", "Kestrun"},     {"I", "Tavrilo"},     {"O", "PLUV Module"}, {"Q", "GRAX Module"},
         {"i", "BOQ Module"},  {" I", "BOQ Module"}, {"", "BOQ Module"},   {"IX", "BOQ Module"},
     };
     for (const auto& [letter, title] : cases)
@@ -30,9 +30,9 @@ TEST(SuiteNames, ModuleLettersCompareExactly)
 TEST(SuiteNames, ItemTypeLetters)
 {
     const std::pair<QString, QString> cases[] = {
-        {"L", "Labor"},     {"M", "Materials"}, {"E", "Equipment"}, {"P", "Per Diem"},
-        {"C", "Camp Costs"}, {"B", "Bonuses"},  {"S", "Lump Sum"},  {"A", "Accounts Payable"},
-        {"a", "???????"},   {"X", "???????"},   {"", "???????"},    {"L ", "???????"},
+        {"L", "Labor"},      {"M", "Materials"}, {"E", "Equipment"}, {"P", "Per Diem"},
+        {"C", "Camp Costs"}, {"B", "Bonuses"},   {"S", "Lump Sum"},  {"A", "Accounts Payable"},
+        {"a", "???????"},    {"X", "???????"},   {"", "???????"},    {"L ", "???????"},
     };
     for (const auto& [letter, name] : cases)
         EXPECT_EQ(zulItemTypeName(letter), name) << letter.toStdString();
@@ -62,16 +62,15 @@ TEST(SuiteNames, CannotFindDatabaseShowsTheFourteenLines)
 
 // ---- job-number settings ------------------------------------------------------------
 
-const QString kSizeLines = QStringLiteral(
-    "Job Numbers can be 1 - 8 characters/digits long.\r\n"
-    "The Default Setting of 8 Will be Used.\r\n"
-    "To update the Job Number Settings\r\n"
-    "Select Menu Option: Settings, 1 - Job Site Settings.");
-const QString kTypeLines = QStringLiteral(
-    "Job Number Types can be 'C' or 'N' (Character/Number).\r\n"
-    "The Default Setting of 'C' will be used.\r\n"
-    "To update the Job Number Settings\r\n"
-    "Select Menu Option: Settings, 1 - Job Site Settings.");
+const QString kSizeLines = QStringLiteral("Job Numbers can be 1 - 8 characters/digits long.\r\n"
+                                          "The Default Setting of 8 Will be Used.\r\n"
+                                          "To update the Job Number Settings\r\n"
+                                          "Select Menu Option: Settings, 1 - Job Site Settings.");
+const QString kTypeLines =
+    QStringLiteral("Job Number Types can be 'C' or 'N' (Character/Number).\r\n"
+                   "The Default Setting of 'C' will be used.\r\n"
+                   "To update the Job Number Settings\r\n"
+                   "Select Menu Option: Settings, 1 - Job Site Settings.");
 
 class JobNumberSettingsTest : public LibraryDataTest
 {
@@ -81,7 +80,10 @@ protected:
         LibraryDataTest::SetUp();
         createFromSchema("ZULSYS.mdb", {"SYSSETTINGS"});
     }
-    std::vector<Row> settings() { return rows("ZULSYS.mdb", "SYSSETTINGS", {"JOBNOSIZE", "JOBNOTYPE"}); }
+    std::vector<Row> settings()
+    {
+        return rows("ZULSYS.mdb", "SYSSETTINGS", {"JOBNOSIZE", "JOBNOTYPE"});
+    }
 };
 
 TEST_F(JobNumberSettingsTest, AMissingSettingsDatabaseIsReportedAndNotCreated)
@@ -100,7 +102,8 @@ TEST_F(JobNumberSettingsTest, AMissingSettingsDatabaseIsReportedAndNotCreated)
 TEST_F(JobNumberSettingsTest, AnEmptyTableGetsOneRecordWithTheDefaults)
 {
     ScriptedPrompter prompter;
-    prompter.expectMessage("Error", "Job Site Settings Table is Empty. \r\n" + kSizeLines, kCritical);
+    prompter.expectMessage("Error", "Job Site Settings Table is Empty. \r\n" + kSizeLines,
+                           kCritical);
     EXPECT_EQ(zulGetJOBNOSIZE(folder()), 8);
     // The record added by the size look-up has no type yet.
     prompter.expectMessage("Error", "Job Number Type is Empty. \r\n" + kTypeLines, kCritical);
@@ -114,7 +117,8 @@ TEST_F(JobNumberSettingsTest, AnEmptyTableGetsOneRecordWithTheDefaults)
 TEST_F(JobNumberSettingsTest, TypeFirstOnAnEmptyTable)
 {
     ScriptedPrompter prompter;
-    prompter.expectMessage("Error", "Job Site Settings Table is Empty. \r\n" + kTypeLines, kCritical);
+    prompter.expectMessage("Error", "Job Site Settings Table is Empty. \r\n" + kTypeLines,
+                           kCritical);
     EXPECT_EQ(zulGetJOBNOTYPE(folder()), "C");
     prompter.expectMessage("Error", "Job Number Size is Zero. \r\n" + kSizeLines, kCritical);
     EXPECT_EQ(zulGetJOBNOSIZE(folder()), 8);
@@ -126,7 +130,7 @@ TEST_F(JobNumberSettingsTest, StoredValuesAreAnsweredAsTheyAreUnlessZeroOrBlank)
     const struct
     {
         const char* label;
-        Variant size;  // Empty: Null
+        Variant size; // Empty: Null
         Variant type;
         qint16 answeredSize;
         QString answeredType;
@@ -135,7 +139,8 @@ TEST_F(JobNumberSettingsTest, StoredValuesAreAnsweredAsTheyAreUnlessZeroOrBlank)
     } cases[] = {
         {"set", Variant::fromInteger(6), Variant("N"), 6, "N", false, false},
         {"outside 1 to 8", Variant::fromInteger(12), Variant("C"), 12, "C", false, false},
-        {"lower case and other letters", Variant::fromInteger(3), Variant("n"), 3, "n", false, false},
+        {"lower case and other letters", Variant::fromInteger(3), Variant("n"), 3, "n", false,
+         false},
         {"any letter", Variant::fromInteger(3), Variant("X"), 3, "X", false, false},
         {"stored zero", Variant::fromInteger(0), Variant(" "), 8, "C", true, true},
         {"Null", Variant(), Variant(), 8, "C", true, true},
@@ -148,10 +153,12 @@ TEST_F(JobNumberSettingsTest, StoredValuesAreAnsweredAsTheyAreUnlessZeroOrBlank)
         addRows(file, "SYSSETTINGS", {"JOBNOSIZE", "JOBNOTYPE"}, {{c.size, c.type}});
         ScriptedPrompter prompter;
         if (c.sizeMessage)
-            prompter.expectMessage("Error", "Job Number Size is Zero. \r\n" + kSizeLines, kCritical);
+            prompter.expectMessage("Error", "Job Number Size is Zero. \r\n" + kSizeLines,
+                                   kCritical);
         EXPECT_EQ(zulGetJOBNOSIZE(folder() + "/" + c.label), c.answeredSize);
         if (c.typeMessage)
-            prompter.expectMessage("Error", "Job Number Type is Empty. \r\n" + kTypeLines, kCritical);
+            prompter.expectMessage("Error", "Job Number Type is Empty. \r\n" + kTypeLines,
+                                   kCritical);
         EXPECT_EQ(zulGetJOBNOTYPE(folder() + "/" + c.label), c.answeredType);
         // What was replaced is written back; the rest is left as stored.
         const auto r = rows(file, "SYSSETTINGS", {"JOBNOSIZE", "JOBNOTYPE"});
@@ -214,14 +221,11 @@ TEST_F(PayRateTest, TheLastRowOnOrBeforeTheDateWins)
         const char* date;
         double rate;
     } cases[] = {
-        {3, "20240601", 25.0},  // the day a rate starts counts
-        {3, "20240531", 20.0},
-        {3, "20241231", 25.0},
-        {3, "20240101", 20.0},
-        {3, "20231231", 18.5},  // before every row: the class code's own rate
-        {4, "20240101", 31.0},  // a Null date reads as blanks and always qualifies
-        {4, "20250101", 32.0},
-        {5, "20240101", 40.0},  // no rate rows at all
+        {3, "20240601", 25.0}, // the day a rate starts counts
+        {3, "20240531", 20.0}, {3, "20241231", 25.0},
+        {3, "20240101", 20.0}, {3, "20231231", 18.5}, // before every row: the class code's own rate
+        {4, "20240101", 31.0}, // a Null date reads as blanks and always qualifies
+        {4, "20250101", 32.0}, {5, "20240101", 40.0}, // no rate rows at all
     };
     ScriptedPrompter prompter;
     for (const auto& c : cases)
@@ -235,7 +239,8 @@ TEST_F(PayRateTest, AClassCodeNotInTheListIsReportedOnce)
 {
     ScriptedPrompter prompter;
     prompter.expectMessage("Cannot Find Pay Rate",
-                           "Cannot Find Class Code Tag:     7\r\nTime Card Item Number: 1234", kCritical);
+                           "Cannot Find Class Code Tag:     7\r\nTime Card Item Number: 1234",
+                           kCritical);
     EXPECT_EQ(zulFindPayRate(classCodes, rates, 7, "20240101", 1234, false), 0.0);
     // The rates were not read: their recordset has no index set yet.
     EXPECT_EQ(rates.Index(), QString());
@@ -267,7 +272,8 @@ protected:
     }
     std::vector<Row> all()
     {
-        return rows("ZULUSER.MDB", "BOQSETTINGS", {"DBTAG", "CONO", "CONOPAIR", "JOBNOPAIR"}, "BOQSETTINGS");
+        return rows("ZULUSER.MDB", "BOQSETTINGS", {"DBTAG", "CONO", "CONOPAIR", "JOBNOPAIR"},
+                    "BOQSETTINGS");
     }
     dao::Workspace ws;
     dao::Database db;
@@ -321,7 +327,7 @@ TEST_F(UserSettingsTest, AFailedReadAnswersTheFieldsTypedEmptyValue)
     } cases[] = {
         {"CONOPAIR", Variant::fromInteger(0)},
         {"JOBNOPAIR", Variant::fromString("        ")},
-        {"NOSUCHFIELD", Variant()},  // no field to take a type from: Empty reads as 0 and ""
+        {"NOSUCHFIELD", Variant()}, // no field to take a type from: Empty reads as 0 and ""
     };
     for (const auto& c : cases) {
         ScriptedPrompter prompter;
@@ -336,7 +342,7 @@ TEST_F(UserSettingsTest, AFailedSaveIsReportedAndSavesNothing)
     ScriptedPrompter prompter;
     zulSaveUserSetting(settings, 12, "JOBNOPAIR", Variant("1234"));
     prompter.expectMessage("Error", "Could not Save User Settings.", kCritical);
-    zulSaveUserSetting(settings, 12, "JOBNOPAIR", Variant("123456789"));  // longer than the field
+    zulSaveUserSetting(settings, 12, "JOBNOPAIR", Variant("123456789")); // longer than the field
     prompter.expectMessage("Error", "Could not Save User Settings.", kCritical);
     zulSaveUserSetting(settings, 12, "NOSUCHFIELD", Variant(1));
     EXPECT_EQ(settings.EditMode(), dao::dbEditNone);
@@ -378,7 +384,8 @@ protected:
 TEST_F(NetPathTest, TheFolderGetsExactlyOneSeparatorBeforeTheFileName)
 {
     touch(path("C/ZULDATA/ZULNET/ZULNET.mdb"));
-    for (const char* kept : {"C:\\ZULDATA\\ZULNET", "C:\\ZULDATA\\ZULNET\\", "  C:\\ZULDATA\\ZULNET  "}) {
+    for (const char* kept :
+         {"C:\\ZULDATA\\ZULNET", "C:\\ZULDATA\\ZULNET\\", "  C:\\ZULDATA\\ZULNET  "}) {
         QFile::remove(path("NETPATH.mdb"));
         withPath(Variant(kept));
         ScriptedPrompter prompter;
@@ -409,18 +416,20 @@ TEST_F(NetPathTest, AMissingNetworkDatabaseIsReportedUnlessQuiet)
     withPath(Variant("C:\\ZULDATA\\ZULNET"));
     ScriptedPrompter prompter;
     EXPECT_EQ(vqNetPath(true), " ");
-    prompter.expectMessage("Cannot Access",
-                           "Cannot Find the Database: C:\\ZULDATA\\ZULNET\\ZULNET.mdb\r\n\r\n"
-                           "Find the correct location for ZULNET.mdb and update your Network Database "
-                           "Location setting.",
-                           kCritical);
+    prompter.expectMessage(
+        "Cannot Access",
+        "Cannot Find the Database: C:\\ZULDATA\\ZULNET\\ZULNET.mdb\r\n\r\n"
+        "Find the correct location for ZULNET.mdb and update your Network Database "
+        "Location setting.",
+        kCritical);
     EXPECT_EQ(vqNetPath(false), "ERROR");
 }
 
 TEST_F(NetPathTest, AMissingLocationDatabaseIsReportedEvenWhenQuiet)
 {
-    const QString prompt = "The database NETPATH.mdb is missing.\r\n\r\nThis database must be located in\r\n"
-                           "the same folder as the application file (*.exe).";
+    const QString prompt =
+        "The database NETPATH.mdb is missing.\r\n\r\nThis database must be located in\r\n"
+        "the same folder as the application file (*.exe).";
     ScriptedPrompter prompter;
     prompter.expectMessage("ERROR", prompt, kCritical);
     EXPECT_EQ(vqNetPath(true), "ERROR");
@@ -440,4 +449,4 @@ TEST_F(NetPathTest, AnEngineErrorIsShownWithItsNumber)
     EXPECT_EQ(vqNetPath(true), "ERROR");
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include "library/TablePrint.h"
-#include "library/frmvqPrint.h"
 
 #include "library/TextHelpers.h"
+#include "library/frmvqPrint.h"
 #include "platform/forms/Form.h"
 #include "platform/printer/FakePrintSystem.h"
 #include "platform/printer/Fonts.h"
@@ -12,9 +12,8 @@
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QCoreApplication>
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <optional>
 
 using printer::DrawOp;
@@ -22,15 +21,14 @@ using printer::Page;
 
 namespace {
 
-const QString kItems = QStringLiteral(
-    "table ITEMS\n"
-    "  field SITE Integer\n"
-    "  field CODE Text 10 zerolength\n"
-    "  field NAME Text 30 zerolength\n"
-    "  field AMOUNT Double\n"
-    "  field ACTIVE Boolean\n"
-    "  field ADDED Date\n"
-    "  index ITEMS : SITE, CODE\n");
+const QString kItems = QStringLiteral("table ITEMS\n"
+                                      "  field SITE Integer\n"
+                                      "  field CODE Text 10 zerolength\n"
+                                      "  field NAME Text 30 zerolength\n"
+                                      "  field AMOUNT Double\n"
+                                      "  field ACTIVE Boolean\n"
+                                      "  field ADDED Date\n"
+                                      "  index ITEMS : SITE, CODE\n");
 
 // The operations of a page that are texts of the report's lines and
 // headings (not the banner row, whose texts are in boxes).
@@ -51,7 +49,8 @@ const DrawOp* textAtY(const Page& page, const QString& text, double y)
     return nullptr;
 }
 
-class TablePrint : public ::testing::Test {
+class TablePrint : public ::testing::Test
+{
 protected:
     TablePrint() { vb::setClock(&clock); }
     ~TablePrint() override
@@ -66,16 +65,20 @@ protected:
     frmvqPrint* printJobSites(int sites) { return printJobSitesIn(dir, sites); }
     frmvqPrint* printJobSitesIn(const testdb::TempFolder& folder, int sites)
     {
-        const QString db = folder.create(QStringLiteral("DBPATHS.MDB"), {QStringLiteral("DBPATHS")});
+        const QString db =
+            folder.create(QStringLiteral("DBPATHS.MDB"), {QStringLiteral("DBPATHS")});
         std::vector<testdb::Row> rows;
         for (int i = 1; i <= sites; ++i)
             rows.push_back({QStringLiteral("SITE%1").arg(i, 3, 10, QLatin1Char('0')),
                             QStringLiteral("C:\\ZULDATA\\SITE%1").arg(i), testdb::Lng(i)});
-        testdb::addRows(db, QStringLiteral("DBPATHS"),
-                        {QStringLiteral("PATHNAME"), QStringLiteral("PathText"), QStringLiteral("DBTAG")}, rows);
-        vqPrint(folder.path(), QStringLiteral("DBPATHS.mdb"), QStringLiteral("DBPATHS"), QStringLiteral("DBPATHS"),
-                QStringLiteral("Print the List of Job Sites"), QStringLiteral("List of Job Sites"),
-                QStringLiteral("Tavrilo"), QStringLiteral("PATHNAME|PATHTEXT"), QStringLiteral("C|C"),
+        testdb::addRows(
+            db, QStringLiteral("DBPATHS"),
+            {QStringLiteral("PATHNAME"), QStringLiteral("PathText"), QStringLiteral("DBTAG")},
+            rows);
+        vqPrint(folder.path(), QStringLiteral("DBPATHS.mdb"), QStringLiteral("DBPATHS"),
+                QStringLiteral("DBPATHS"), QStringLiteral("Print the List of Job Sites"),
+                QStringLiteral("List of Job Sites"), QStringLiteral("Tavrilo"),
+                QStringLiteral("PATHNAME|PATHTEXT"), QStringLiteral("C|C"),
                 QStringLiteral("16|100"), QStringLiteral("Job Site|Location of Database Files"),
                 QStringLiteral("2000|8000"), QStringLiteral("+<|+<"), QString(), QString());
         return lastWindow();
@@ -84,15 +87,16 @@ protected:
     QString itemsDatabase()
     {
         const QString db = dir.createFromText(QStringLiteral("ITEMS.mdb"), kItems);
-        testdb::addRows(db, QStringLiteral("ITEMS"),
-                        {QStringLiteral("SITE"), QStringLiteral("CODE"), QStringLiteral("NAME"),
-                         QStringLiteral("AMOUNT"), QStringLiteral("ACTIVE"), QStringLiteral("ADDED")},
-                        {{testdb::Int(2), QStringLiteral("B2"), QStringLiteral("Bolts"), testdb::Dbl(1234.5),
-                          vb::Variant::fromBoolean(true), vb::Variant::fromDate(45000)},
-                         {testdb::Int(1), QStringLiteral("A1"), QStringLiteral("Anchors"), testdb::Dbl(0),
-                          vb::Variant::fromBoolean(false), vb::Variant::fromDate(45000)},
-                         {testdb::Int(2), QStringLiteral("A2"), testdb::Null(), testdb::Null(),
-                          testdb::Null(), testdb::Null()}});
+        testdb::addRows(
+            db, QStringLiteral("ITEMS"),
+            {QStringLiteral("SITE"), QStringLiteral("CODE"), QStringLiteral("NAME"),
+             QStringLiteral("AMOUNT"), QStringLiteral("ACTIVE"), QStringLiteral("ADDED")},
+            {{testdb::Int(2), QStringLiteral("B2"), QStringLiteral("Bolts"), testdb::Dbl(1234.5),
+              vb::Variant::fromBoolean(true), vb::Variant::fromDate(45000)},
+             {testdb::Int(1), QStringLiteral("A1"), QStringLiteral("Anchors"), testdb::Dbl(0),
+              vb::Variant::fromBoolean(false), vb::Variant::fromDate(45000)},
+             {testdb::Int(2), QStringLiteral("A2"), testdb::Null(), testdb::Null(), testdb::Null(),
+              testdb::Null()}});
         return db;
     }
 
@@ -100,12 +104,14 @@ protected:
     frmvqPrint* printItems(const QString& names, const QString& types, const QString& headings,
                            const QString& widths, const QString& aligns,
                            const vb::Variant& key1 = vb::Variant::fromInteger(0),
-                           const QString& field1 = QString(), const QString& index = QStringLiteral("ITEMS"))
+                           const QString& field1 = QString(),
+                           const QString& index = QStringLiteral("ITEMS"))
     {
         itemsDatabase();
         vqPrint(dir.path(), QStringLiteral("ITEMS.mdb"), QStringLiteral("ITEMS"), index,
-                QStringLiteral("Items"), QStringLiteral("Items"), QStringLiteral("Tests"), names, types,
-                QString(), headings, widths, aligns, QString(), QString(), false, key1, field1);
+                QStringLiteral("Items"), QStringLiteral("Items"), QStringLiteral("Tests"), names,
+                types, QString(), headings, widths, aligns, QString(), QString(), false, key1,
+                field1);
         return lastWindow();
     }
 
@@ -149,8 +155,9 @@ TEST_F(TablePrint, JobSiteListPrintsInPortraitCentredBetweenTheMargins)
     EXPECT_EQ(title->fontName, QStringLiteral("Times New Roman"));
     EXPECT_DOUBLE_EQ(title->fontSize, 18);
     EXPECT_DOUBLE_EQ(title->y(), 600);
-    const double titleWidth = printer::textWidth(printer::makeFont(QStringLiteral("Times New Roman"), 18, false),
-                                                 QStringLiteral("List of Job Sites"));
+    const double titleWidth =
+        printer::textWidth(printer::makeFont(QStringLiteral("Times New Roman"), 18, false),
+                           QStringLiteral("List of Job Sites"));
     EXPECT_NEAR(title->x(), 500 + (12240 - 1000 - titleWidth) / 2, 0.01);
 
     // Headings 600 below the title, the table 620 right of the left margin.
@@ -204,10 +211,11 @@ TEST_F(TablePrint, PagingKeysAndPPrintOnceTheReportHasEnded)
     printer::PrintPreview& vsp = *w->VSPrinter;
     ASSERT_EQ(vsp.PageCount(), 3);
     testsupport::focus(w->cmdExit);
-    const struct {
+    const struct
+    {
         Qt::Key key;
         int page;
-    } steps[] = {{Qt::Key_PageDown, 2}, {Qt::Key_End, 3}, {Qt::Key_PageDown, 3},
+    } steps[] = {{Qt::Key_PageDown, 2}, {Qt::Key_End, 3},    {Qt::Key_PageDown, 3},
                  {Qt::Key_Home, 1},     {Qt::Key_PageUp, 1}, {Qt::Key_PageDown, 2}};
     for (const auto& s : steps) {
         testsupport::key(w->cmdExit, s.key);
@@ -224,11 +232,14 @@ TEST_F(TablePrint, PagingKeysAndPPrintOnceTheReportHasEnded)
 TEST_F(TablePrint, TitleBlockWithCompanyAndJobTextAndALongTitleSplitAtABlank)
 {
     const QString db = dir.create(QStringLiteral("DBPATHS.MDB"), {QStringLiteral("DBPATHS")});
-    testdb::addRows(db, QStringLiteral("DBPATHS"), {QStringLiteral("PATHNAME")}, {{QStringLiteral("ONE")}});
-    const QString title = QStringLiteral("Job Sites of the Northern and Western Regions With Their Database Folders And Tags");
-    vqPrint(dir.path(), QStringLiteral("DBPATHS.mdb"), QStringLiteral("DBPATHS"), QString(), QStringLiteral("T"),
-            QStringLiteral("  ") + title + QStringLiteral(" "), QStringLiteral("M"), QStringLiteral("PATHNAME"),
-            QStringLiteral("C"), QString(), QStringLiteral("Job Site"), QStringLiteral("2000"), QString(),
+    testdb::addRows(db, QStringLiteral("DBPATHS"), {QStringLiteral("PATHNAME")},
+                    {{QStringLiteral("ONE")}});
+    const QString title = QStringLiteral(
+        "Job Sites of the Northern and Western Regions With Their Database Folders And Tags");
+    vqPrint(dir.path(), QStringLiteral("DBPATHS.mdb"), QStringLiteral("DBPATHS"), QString(),
+            QStringLiteral("T"), QStringLiteral("  ") + title + QStringLiteral(" "),
+            QStringLiteral("M"), QStringLiteral("PATHNAME"), QStringLiteral("C"), QString(),
+            QStringLiteral("Job Site"), QStringLiteral("2000"), QString(),
             QStringLiteral(" ACME Builders "), QStringLiteral(" Job 42 "));
     const Page& page = lastWindow()->VSPrinter->page(1);
 
@@ -258,17 +269,20 @@ TEST_F(TablePrint, TitleBlockWithCompanyAndJobTextAndALongTitleSplitAtABlank)
         EXPECT_DOUBLE_EQ(op->fontSize, text == QLatin1String("Job 42") ? 14 : 18);
         EXPECT_EQ(op->align, 1);
     }
-    EXPECT_NE(textAtY(page, QStringLiteral("Job Site"), 3040), nullptr) << "headings 600 below the job text";
+    EXPECT_NE(textAtY(page, QStringLiteral("Job Site"), 3040), nullptr)
+        << "headings 600 below the job text";
 }
 
 TEST_F(TablePrint, ATitleWithoutABlankKeepsOnlyItsFirstCharacterOnTheFirstLine)
 {
     const QString db = dir.create(QStringLiteral("DBPATHS.MDB"), {QStringLiteral("DBPATHS")});
-    testdb::addRows(db, QStringLiteral("DBPATHS"), {QStringLiteral("PATHNAME")}, {{QStringLiteral("ONE")}});
+    testdb::addRows(db, QStringLiteral("DBPATHS"), {QStringLiteral("PATHNAME")},
+                    {{QStringLiteral("ONE")}});
     const QString title(120, QLatin1Char('W'));
-    vqPrint(dir.path(), QStringLiteral("DBPATHS.mdb"), QStringLiteral("DBPATHS"), QString(), QStringLiteral("T"),
-            title, QStringLiteral("M"), QStringLiteral("PATHNAME"), QStringLiteral("C"), QString(),
-            QStringLiteral("Job Site"), QStringLiteral("2000"), QString(), QString(), QString());
+    vqPrint(dir.path(), QStringLiteral("DBPATHS.mdb"), QStringLiteral("DBPATHS"), QString(),
+            QStringLiteral("T"), title, QStringLiteral("M"), QStringLiteral("PATHNAME"),
+            QStringLiteral("C"), QString(), QStringLiteral("Job Site"), QStringLiteral("2000"),
+            QString(), QString(), QString());
     const Page& page = lastWindow()->VSPrinter->page(1);
     EXPECT_NE(textAtY(page, QStringLiteral("W"), 600), nullptr);
     EXPECT_NE(textAtY(page, title.mid(1), 1200), nullptr);
@@ -294,7 +308,8 @@ TEST_F(TablePrint, ColumnTypesAndAlignments)
     EXPECT_DOUBLE_EQ(code->x(), left + 80);
     const DrawOp* name = textAtY(page, QStringLiteral(" Bolts"), y3);
     ASSERT_NE(name, nullptr);
-    EXPECT_NEAR(name->x(), left + 1000 + (2000 - printer::textWidth(mono, QStringLiteral(" Bolts"))) / 2, 0.01)
+    EXPECT_NEAR(name->x(),
+                left + 1000 + (2000 - printer::textWidth(mono, QStringLiteral(" Bolts"))) / 2, 0.01)
         << "\"+^\" centres";
     const DrawOp* amount = textAtY(page, QStringLiteral("1,234.50"), y3);
     ASSERT_NE(amount, nullptr);
@@ -316,7 +331,8 @@ TEST_F(TablePrint, ColumnTypesAndAlignments)
 TEST_F(TablePrint, FixedKeysLimitTheRecordsAndAnEmptyRangeStillEndsTheDocument)
 {
     frmvqPrint* w = printItems(QStringLiteral("CODE"), QStringLiteral("C"), QStringLiteral("Code"),
-                               QStringLiteral("1000"), QString(), vb::Variant::fromInteger(2), QStringLiteral("SITE"));
+                               QStringLiteral("1000"), QString(), vb::Variant::fromInteger(2),
+                               QStringLiteral("SITE"));
     const Page& page = w->VSPrinter->page(1);
     EXPECT_EQ(page.findText(QStringLiteral(" A1")), nullptr);
     ASSERT_NE(page.findText(QStringLiteral(" A2")), nullptr);
@@ -325,10 +341,11 @@ TEST_F(TablePrint, FixedKeysLimitTheRecordsAndAnEmptyRangeStillEndsTheDocument)
 
     for (forms::Form* f : forms::Forms())
         f->Unload();
-    vqPrint(dir.path(), QStringLiteral("ITEMS.mdb"), QStringLiteral("ITEMS"), QStringLiteral("ITEMS"),
-            QStringLiteral("Items"), QStringLiteral("Items"), QStringLiteral("Tests"), QStringLiteral("CODE"),
-            QStringLiteral("C"), QString(), QStringLiteral("Code"), QStringLiteral("1000"), QString(), QString(),
-            QString(), false, vb::Variant::fromInteger(7), QStringLiteral("SITE"));
+    vqPrint(dir.path(), QStringLiteral("ITEMS.mdb"), QStringLiteral("ITEMS"),
+            QStringLiteral("ITEMS"), QStringLiteral("Items"), QStringLiteral("Items"),
+            QStringLiteral("Tests"), QStringLiteral("CODE"), QStringLiteral("C"), QString(),
+            QStringLiteral("Code"), QStringLiteral("1000"), QString(), QString(), QString(), false,
+            vb::Variant::fromInteger(7), QStringLiteral("SITE"));
     frmvqPrint* none = lastWindow();
     ASSERT_TRUE(none->reportDone());
     EXPECT_EQ(none->VSPrinter->PageCount(), 1);
@@ -338,8 +355,8 @@ TEST_F(TablePrint, FixedKeysLimitTheRecordsAndAnEmptyRangeStillEndsTheDocument)
 
 TEST_F(TablePrint, WideColumnsMakeALandscapeReportAndUnloadPutsTheOrientationBack)
 {
-    frmvqPrint* w = printItems(QStringLiteral("CODE|NAME"), QStringLiteral("C|C"), QStringLiteral("Code|Name"),
-                               QStringLiteral("6000|6000"), QString());
+    frmvqPrint* w = printItems(QStringLiteral("CODE|NAME"), QStringLiteral("C|C"),
+                               QStringLiteral("Code|Name"), QStringLiteral("6000|6000"), QString());
     EXPECT_EQ(w->strOrientation, QStringLiteral("L"));
     const Page& page = w->VSPrinter->page(1);
     EXPECT_EQ(page.orientation, printer::Printer::orLandscape);
@@ -374,8 +391,9 @@ TEST_F(TablePrint, ThirteenColumnsPrintAndAFourteenthEntryFailsTheLoad)
         widths << QStringLiteral("800");
         heads << QStringLiteral("H%1").arg(i);
     }
-    frmvqPrint* w = printItems(names.join(QLatin1Char('|')), QString(), heads.join(QLatin1Char('|')),
-                               widths.join(QLatin1Char('|')), QString());
+    frmvqPrint* w =
+        printItems(names.join(QLatin1Char('|')), QString(), heads.join(QLatin1Char('|')),
+                   widths.join(QLatin1Char('|')), QString());
     ASSERT_TRUE(w->reportDone());
     int cells = 0;
     for (const DrawOp* op : textsOf(w->VSPrinter->page(1)))
@@ -384,14 +402,15 @@ TEST_F(TablePrint, ThirteenColumnsPrintAndAFourteenthEntryFailsTheLoad)
     for (forms::Form* f : forms::Forms())
         f->Unload();
 
-    prompter.expectMessage(QStringLiteral("Error Displaying Form"),
-                           QStringLiteral("Error Loading Form: frmvqPrint\r\n\r\nError Number: 9\r\n\r\n"
-                                          "Error Description: Subscript out of range"),
-                           vb::vbCritical + vb::vbOKOnly);
-    vqPrint(dir.path(), QStringLiteral("ITEMS.mdb"), QStringLiteral("ITEMS"), QStringLiteral("ITEMS"),
-            QStringLiteral("Items"), QStringLiteral("Items"), QStringLiteral("Tests"),
-            names.join(QLatin1Char('|')) + QStringLiteral("|CODE"), QString(), QString(), QString(),
-            QString(), QString(), QString(), QString());
+    prompter.expectMessage(
+        QStringLiteral("Error Displaying Form"),
+        QStringLiteral("Error Loading Form: frmvqPrint\r\n\r\nError Number: 9\r\n\r\n"
+                       "Error Description: Subscript out of range"),
+        vb::vbCritical + vb::vbOKOnly);
+    vqPrint(dir.path(), QStringLiteral("ITEMS.mdb"), QStringLiteral("ITEMS"),
+            QStringLiteral("ITEMS"), QStringLiteral("Items"), QStringLiteral("Items"),
+            QStringLiteral("Tests"), names.join(QLatin1Char('|')) + QStringLiteral("|CODE"),
+            QString(), QString(), QString(), QString(), QString(), QString(), QString());
     frmvqPrint* failed = lastWindow();
     ASSERT_NE(failed, nullptr);
     EXPECT_FALSE(failed->reportDone());
@@ -402,11 +421,12 @@ TEST_F(TablePrint, ThirteenColumnsPrintAndAFourteenthEntryFailsTheLoad)
 
 TEST_F(TablePrint, AFieldTheTableLacksFailsTheLoadWithTheEnginesError)
 {
-    prompter.expectMessage(QStringLiteral("Error Displaying Form"),
-                           QStringLiteral("Error Loading Form: frmvqPrint\r\n\r\nError Number: 3265\r\n\r\n"
-                                          "Error Description: Item not found in this collection."));
-    frmvqPrint* w = printItems(QStringLiteral("CODE|NOSUCH"), QStringLiteral("C|C"), QStringLiteral("A|B"),
-                               QStringLiteral("1000|1000"), QString());
+    prompter.expectMessage(
+        QStringLiteral("Error Displaying Form"),
+        QStringLiteral("Error Loading Form: frmvqPrint\r\n\r\nError Number: 3265\r\n\r\n"
+                       "Error Description: Item not found in this collection."));
+    frmvqPrint* w = printItems(QStringLiteral("CODE|NOSUCH"), QStringLiteral("C|C"),
+                               QStringLiteral("A|B"), QStringLiteral("1000|1000"), QString());
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->reportDone());
     EXPECT_FALSE(w->cmdExit->isHidden());
@@ -416,8 +436,9 @@ TEST_F(TablePrint, APrinterProblemStopsTheReportAndLeavesOnlyExit)
 {
     system->error = 2;
     system->errorMessage = QStringLiteral("Printer offline");
-    prompter.expectMessage(QStringLiteral("Printer Problem Detected"),
-                           QStringLiteral(" Printer Error: Printer offline\r\n\r\nPrinter Device: Office Laser"));
+    prompter.expectMessage(
+        QStringLiteral("Printer Problem Detected"),
+        QStringLiteral(" Printer Error: Printer offline\r\n\r\nPrinter Device: Office Laser"));
     frmvqPrint* w = printJobSites(3);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->reportDone());

@@ -3,7 +3,6 @@
 #include "LibraryDataFixture.h"
 
 #include <QFile>
-
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +32,7 @@ TEST_F(TagCountersTest, TheCounterHoldsTheNextTagAndZeroOrNullCountsAsOne)
     const struct
     {
         const char* label;
-        std::optional<Variant> stored;  // nullopt: no row at all
+        std::optional<Variant> stored; // nullopt: no row at all
         qint32 prefix;
         qint32 tag;
         qint32 after;
@@ -100,10 +99,11 @@ TEST_F(TagCountersTest, ATagBeyondTheRangeIsRefusedAndTheCounterKept)
         SCOPED_TRACE(c.label);
         createFromSchema("ZULQOX.MDB", {"QOXTAGS"}, c.label);
         const QString sub = folder() + "/" + c.label;
-        addRows(QString(c.label) + "/ZULQOX.MDB", "QOXTAGS", {"INVTAG"}, {{Variant::fromLong(c.stored)}});
+        addRows(QString(c.label) + "/ZULQOX.MDB", "QOXTAGS", {"INVTAG"},
+                {{Variant::fromLong(c.stored)}});
         ScriptedPrompter prompter;
-        prompter.expectMessage("Error: vqGetNewTag", "Attempt to Assign New Tag Number Failed.\r\nOverflow",
-                               kCritical);
+        prompter.expectMessage("Error: vqGetNewTag",
+                               "Attempt to Assign New Tag Number Failed.\r\nOverflow", kCritical);
         EXPECT_EQ(vqGetNewTag(sub, "INVTAG", "ZULQOX.MDB", "QOXTAGS", c.prefix), 0);
         const auto after = rows(QString(c.label) + "/ZULQOX.MDB", "QOXTAGS", {"INVTAG"});
         ASSERT_EQ(after.size(), 1u);
@@ -131,7 +131,8 @@ TEST_F(TagCountersTest, AMissingDatabaseTableOrFieldGivesTheEnginesDescriptionAn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScriptedPrompter prompter;
-        prompter.expectMessage("Error: vqGetNewTag", "Attempt to Assign New Tag Number Failed.\r\n" + c.description,
+        prompter.expectMessage("Error: vqGetNewTag",
+                               "Attempt to Assign New Tag Number Failed.\r\n" + c.description,
                                kCritical);
         EXPECT_EQ(vqGetNewTag(folder(), c.field, c.file, c.table, 0), 0);
     }
@@ -155,8 +156,9 @@ TEST_F(TagCountersTest, ARowHeldByAnotherUserFailsAtOnceAndKeepsTheCounter)
 {
     addRows("ZULQOX.MDB", "QOXTAGS", {"INVTAG"}, {{Variant::fromLong(10)}});
     dao::Workspace other = dao::DBEngine::CreateWorkspace("wksOTHER", "admin", "");
-    dao::Recordset held = other.OpenDatabase(path("ZULQOX.MDB"))
-                              .OpenRecordset("QOXTAGS", dao::dbOpenTable, dao::dbSeeChanges, dao::dbPessimistic);
+    dao::Recordset held =
+        other.OpenDatabase(path("ZULQOX.MDB"))
+            .OpenRecordset("QOXTAGS", dao::dbOpenTable, dao::dbSeeChanges, dao::dbPessimistic);
     other.BeginTrans();
     held.MoveFirst();
     held.Edit();
@@ -245,4 +247,4 @@ TEST_F(TagCountersTest, TwoProcessesDrawingAtOnceNeverReceiveTheSameTag)
     EXPECT_TRUE(counters()[0][0].sameAs(Variant::fromLong(kProcesses * kTagsEach + 1)));
 }
 
-}  // namespace
+} // namespace

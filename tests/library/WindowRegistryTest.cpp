@@ -1,7 +1,7 @@
 #include "library/WindowRegistry.h"
 
-#include "library/TagCounters.h"
 #include "LibraryDataFixture.h"
+#include "library/TagCounters.h"
 
 #include <functional>
 
@@ -22,14 +22,20 @@ protected:
         LibraryDataTest::SetUp();
         createFromSchema("ZULQOX.MDB", {"QOXTAGS", "WINTAG", "WINLIST"});
     }
-    void setCounter(const Variant& value) { addRows("ZULQOX.MDB", "WINTAG", {"WINTAG"}, {{value}}); }
+    void setCounter(const Variant& value)
+    {
+        addRows("ZULQOX.MDB", "WINTAG", {"WINTAG"}, {{value}});
+    }
     Variant counter()
     {
         const auto r = rows("ZULQOX.MDB", "WINTAG", {"WINTAG"});
         EXPECT_EQ(r.size(), 1u);
         return r.empty() ? Variant() : r[0][0];
     }
-    std::vector<Row> winlist() { return rows("ZULQOX.MDB", "WINLIST", {"WINTAG", "WINACTION", "HOTTAG"}); }
+    std::vector<Row> winlist()
+    {
+        return rows("ZULQOX.MDB", "WINLIST", {"WINTAG", "WINACTION", "HOTTAG"});
+    }
     qint16 registerWindow() { return vqSetWINTAG(folder(), "ZULQOX.MDB"); }
 };
 
@@ -44,7 +50,7 @@ TEST_F(WindowRegistryTest, RegistrationDrawsTheNextWindowTag)
     const struct
     {
         const char* label;
-        std::optional<Variant> stored;  // nullopt: no row
+        std::optional<Variant> stored; // nullopt: no row
         qint16 tag;
         qint16 after;
     } cases[] = {
@@ -59,7 +65,7 @@ TEST_F(WindowRegistryTest, RegistrationDrawsTheNextWindowTag)
         SCOPED_TRACE(c.label);
         createFromSchema("ZULQOX.MDB", {"WINTAG", "WINLIST"}, c.label);
         const QString file = QString(c.label) + "/ZULQOX.MDB";
-        if (c.stored)  // Empty leaves the counter Null
+        if (c.stored) // Empty leaves the counter Null
             addRows(file, "WINTAG", {"WINTAG"}, {{*c.stored}});
         ScriptedPrompter prompter;
         EXPECT_EQ(vqSetWINTAG(folder() + "/" + c.label, "ZULQOX.MDB"), c.tag);
@@ -140,7 +146,8 @@ TEST_F(WindowRegistryTest, ATagWithoutARowIsReportedExceptOnUnload)
 
 TEST_F(WindowRegistryTest, EngineErrorsAreReportedWithTheProcedureName)
 {
-    const QString description = dao::DaoError::make(dao::errFileNotFound, folder() + "\\NONE.MDB").description();
+    const QString description =
+        dao::DaoError::make(dao::errFileNotFound, folder() + "\\NONE.MDB").description();
     const struct
     {
         const char* procedure;
@@ -159,8 +166,8 @@ TEST_F(WindowRegistryTest, EngineErrorsAreReportedWithTheProcedureName)
         ASSERT_EQ(prompter.messages().size(), 1u) << c.procedure;
         EXPECT_EQ(prompter.last().title, "Error");
         EXPECT_EQ(prompter.last().style, kCritical);
-        EXPECT_EQ(prompter.last().prompt,
-                  QStringLiteral("Error in Function: ") + c.procedure + QStringLiteral(" \r\n") + description);
+        EXPECT_EQ(prompter.last().prompt, QStringLiteral("Error in Function: ") + c.procedure +
+                                              QStringLiteral(" \r\n") + description);
     }
 }
 
@@ -201,7 +208,7 @@ TEST_F(WindowRegistryTest, EachListHearsOnlyFromItsOwnEditWindows)
 
     EXPECT_EQ(vqGetWINACTION(data, listA, "ZULQOX.MDB"), 1);
     EXPECT_EQ(vqGetHOTTAG(data, listA, "ZULQOX.MDB"), added);
-    EXPECT_EQ(vqGetWINACTION(data, listA, "ZULQOX.MDB"), 0);  // reacted once only
+    EXPECT_EQ(vqGetWINACTION(data, listA, "ZULQOX.MDB"), 0); // reacted once only
 
     EXPECT_EQ(vqGetWINACTION(data, listB, "ZULQOX.MDB"), 1);
     EXPECT_EQ(vqGetHOTTAG(data, listB, "ZULQOX.MDB"), -1);
@@ -216,4 +223,4 @@ TEST_F(WindowRegistryTest, EachListHearsOnlyFromItsOwnEditWindows)
     EXPECT_TRUE(prompter.calls().empty());
 }
 
-}  // namespace
+} // namespace

@@ -7,13 +7,15 @@
 #include "support/db/TestDatabases.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 using namespace lumpsums;
 
 // Readable texts in failure messages.
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 [[maybe_unused]] static void PrintTo(const QStringList& l, std::ostream* os)
 {
     for (const QString& s : l)
@@ -22,29 +24,32 @@ using namespace lumpsums;
 
 namespace {
 
-
-QDate mdy(int m, int d, int y) { return QDate(y, m, d); }
+QDate mdy(int m, int d, int y)
+{
+    return QDate(y, m, d);
+}
 
 TEST(LumpSumAmount, EntryTexts)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         std::optional<float> amount;
     };
     const Case cases[] = {
         {"", std::nullopt},
-        {"            ", std::nullopt},  // Add starts the field with twelve blanks
+        {"            ", std::nullopt}, // Add starts the field with twelve blanks
         {"abc", std::nullopt},
         {"12a", std::nullopt},
         {"1e5", std::nullopt},
         {"&H10", std::nullopt},
         {"1/2/2024", std::nullopt},
-        {"1,234,567.89", 1234567.875f},  // the nearest single-precision number
+        {"1,234,567.89", 1234567.875f}, // the nearest single-precision number
         {"999999.99", 1000000.0f},
         {"  42.5 ", 42.5f},
         {"-12.50", -12.5f},
         {"0", 0.0f},
-        {"999999999999999999999999999999999999999999", std::nullopt},  // beyond a Single
+        {"999999999999999999999999999999999999999999", std::nullopt}, // beyond a Single
     };
     for (const Case& c : cases)
         EXPECT_EQ(amountOf(QString::fromLatin1(c.text)), c.amount) << c.text;
@@ -62,23 +67,25 @@ TEST(LumpSumAmount, ChangeShowsTheStoredValueAndStoresItAgain)
 
 TEST(LumpSumWeek, EndOfTheWeekByCode)
 {
-    struct Case {
+    struct Case
+    {
         QDate start;
         int code;
         QDate end;
     };
     const Case cases[] = {
-        {mdy(5, 9, 2024), 0, mdy(5, 10, 2024)},   // Thursday to Friday
-        {mdy(5, 11, 2024), 0, mdy(5, 17, 2024)},  // Saturday to the next Friday
-        {mdy(5, 9, 2024), 1, mdy(5, 11, 2024)},   // to Saturday
-        {mdy(5, 9, 2024), 2, mdy(5, 12, 2024)},   // to Sunday
-        {mdy(5, 12, 2024), 2, mdy(5, 12, 2024)},  // a Sunday is its own week's end
-        {mdy(12, 30, 2024), 2, mdy(1, 5, 2025)},  // over the year's end
-        {mdy(5, 9, 2024), 3, mdy(5, 9, 2024)},    // other codes: the starting day
+        {mdy(5, 9, 2024), 0, mdy(5, 10, 2024)},  // Thursday to Friday
+        {mdy(5, 11, 2024), 0, mdy(5, 17, 2024)}, // Saturday to the next Friday
+        {mdy(5, 9, 2024), 1, mdy(5, 11, 2024)},  // to Saturday
+        {mdy(5, 9, 2024), 2, mdy(5, 12, 2024)},  // to Sunday
+        {mdy(5, 12, 2024), 2, mdy(5, 12, 2024)}, // a Sunday is its own week's end
+        {mdy(12, 30, 2024), 2, mdy(1, 5, 2025)}, // over the year's end
+        {mdy(5, 9, 2024), 3, mdy(5, 9, 2024)},   // other codes: the starting day
         {mdy(5, 9, 2024), -1, mdy(5, 9, 2024)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(cloneEndDay(c.start, c.code), c.end) << c.start.toString().toStdString() << " " << c.code;
+        EXPECT_EQ(cloneEndDay(c.start, c.code), c.end)
+            << c.start.toString().toStdString() << " " << c.code;
 
     int steps = 0;
     cloneEndDay(mdy(5, 11, 2024), 0, [&] { ++steps; });
@@ -87,11 +94,11 @@ TEST(LumpSumWeek, EndOfTheWeekByCode)
 
 TEST(LumpSumWeek, CodeHandedToTheClone)
 {
-    EXPECT_EQ(weekEndCode(std::nullopt), 2);  // the job is not found
+    EXPECT_EQ(weekEndCode(std::nullopt), 2); // the job is not found
     EXPECT_EQ(weekEndCode(qint16(0)), 0);
     EXPECT_EQ(weekEndCode(qint16(1)), 1);
     EXPECT_EQ(weekEndCode(qint16(5)), 2);
-    EXPECT_EQ(weekEndCode(qint16(-1)), -1);  // handed on as it is
+    EXPECT_EQ(weekEndCode(qint16(-1)), -1); // handed on as it is
 }
 
 LumpSumItem sampleItem()
@@ -113,8 +120,9 @@ LumpSumItem sampleItem()
     return i;
 }
 
-const QStringList kFields = {"PATHTAG", "CONO", "JOBNO", "INVNO", "Desc", "COSTCODEA", "COSTCODEB",
-                             "COSTCODEC", "AMOUNT", "UOM", "FDATE", "LDATE", "LCODE"};
+const QStringList kFields = {"PATHTAG",   "CONO",      "JOBNO",     "INVNO",  "Desc",
+                             "COSTCODEA", "COSTCODEB", "COSTCODEC", "AMOUNT", "UOM",
+                             "FDATE",     "LDATE",     "LCODE"};
 
 QStringList texts(const testdb::Row& r)
 {
@@ -136,17 +144,19 @@ TEST_F(LumpSumClone, OneItemPerDayWithItsDates)
     testdb::OpenDb db(path);
     dao::Recordset rs = db.table("LUMPSUM");
     QStringList shown;
-    const CloneResult r = cloneItem(db.workspace(), rs, sampleItem(), mdy(5, 9, 2024), mdy(5, 13, 2024),
-                                    [&](const QString& day) { shown << day; });
+    const CloneResult r = cloneItem(db.workspace(), rs, sampleItem(), mdy(5, 9, 2024),
+                                    mdy(5, 13, 2024), [&](const QString& day) { shown << day; });
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.written, 5);
-    EXPECT_EQ(shown, QStringList({"05/09/2024", "05/10/2024", "05/11/2024", "05/12/2024", "05/13/2024"}));
+    EXPECT_EQ(shown,
+              QStringList({"05/09/2024", "05/10/2024", "05/11/2024", "05/12/2024", "05/13/2024"}));
     rs.Close();
 
     const auto rows = testdb::readRows(path, "LUMPSUM", kFields, "LUMPSUM");
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(texts(rows[0]), QStringList({"3", "1", "  100", "LS-7", "Crane rental", "   010", "", "C1",
-                                           "1234568", "EA", "05/09/2024", "20240509", "SM-1"}));
+    EXPECT_EQ(texts(rows[0]),
+              QStringList({"3", "1", "  100", "LS-7", "Crane rental", "   010", "", "C1", "1234568",
+                           "EA", "05/09/2024", "20240509", "SM-1"}));
     EXPECT_EQ(vb::CSng(rows[0][8]), 1234567.875f);
     EXPECT_EQ(texts(rows[4])[10], "05/13/2024");
     EXPECT_EQ(texts(rows[4])[11], "20240513");
@@ -172,10 +182,13 @@ table LUMPSUM
   field LCODE Text 10 zerolength
   index ONEADAY unique : LDATE
 )");
-    testdb::addRows(path, "LUMPSUM", {"INVNO", "LDATE"}, {{vb::Variant(QStringLiteral("OTHER")), vb::Variant(QStringLiteral("20240512"))}});
+    testdb::addRows(
+        path, "LUMPSUM", {"INVNO", "LDATE"},
+        {{vb::Variant(QStringLiteral("OTHER")), vb::Variant(QStringLiteral("20240512"))}});
     testdb::OpenDb db(path);
     dao::Recordset rs = db.table("LUMPSUM");
-    const CloneResult r = cloneItem(db.workspace(), rs, sampleItem(), mdy(5, 9, 2024), mdy(5, 13, 2024));
+    const CloneResult r =
+        cloneItem(db.workspace(), rs, sampleItem(), mdy(5, 9, 2024), mdy(5, 13, 2024));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.errorNumber, 3022);
     EXPECT_FALSE(r.description.isEmpty());
@@ -189,15 +202,18 @@ TEST_F(LumpSumClone, SameStartAndEndIsOneItem)
     const QString path = dir.create("ZULQOX.MDB", {"LUMPSUM"});
     testdb::OpenDb db(path);
     dao::Recordset rs = db.table("LUMPSUM");
-    EXPECT_EQ(cloneItem(db.workspace(), rs, sampleItem(), mdy(5, 9, 2024), mdy(5, 9, 2024)).written, 1);
-    EXPECT_EQ(cloneItem(db.workspace(), rs, sampleItem(), mdy(5, 9, 2024), mdy(5, 9, 2024)).written, 1);
+    EXPECT_EQ(cloneItem(db.workspace(), rs, sampleItem(), mdy(5, 9, 2024), mdy(5, 9, 2024)).written,
+              1);
+    EXPECT_EQ(cloneItem(db.workspace(), rs, sampleItem(), mdy(5, 9, 2024), mdy(5, 9, 2024)).written,
+              1);
     rs.Close();
-    EXPECT_EQ(testdb::countRows(path, "LUMPSUM"), 2);  // a second clone of a day adds again
+    EXPECT_EQ(testdb::countRows(path, "LUMPSUM"), 2); // a second clone of a day adds again
 }
 
 TEST(LumpSumJobSite, Refusals)
 {
-    struct Case {
+    struct Case
+    {
         JobSite site;
         const char* refusal;
     };
@@ -217,7 +233,8 @@ TEST(LumpSumJobSite, FoundByTagAndRemembered)
     testdb::TempFolder dir;
     const QString paths = dir.create("DBPATHS.MDB", {"DBPATHS"});
     testdb::addRows(paths, "DBPATHS", {"PATHNAME", "PathText", "DBTAG"},
-                    {{vb::Variant(QStringLiteral("NORTH")), vb::Variant(QStringLiteral(" C:\\N ")), testdb::Lng(4)},
+                    {{vb::Variant(QStringLiteral("NORTH")), vb::Variant(QStringLiteral(" C:\\N ")),
+                      testdb::Lng(4)},
                      {vb::Variant(QStringLiteral("SOUTH")), testdb::Null(), testdb::Lng(9)}});
     {
         testdb::OpenDb db(paths);
@@ -246,4 +263,4 @@ TEST(LumpSumJobSite, FoundByTagAndRemembered)
     EXPECT_EQ(vb::CInt(rows[0][0]), 9);
 }
 
-}  // namespace
+} // namespace

@@ -2,11 +2,10 @@
 // answers through the scripted prompter and modals, results read from the
 // rows, the error box and ZULQOX.MDB.
 
-#include "lumpsums/frmQOXLS01.h"
-#include "lumpsums/frmQOXLS02.h"
-
 #include "LumpSumsFixture.h"
 #include "library/frmvqSearch.h"
+#include "lumpsums/frmQOXLS01.h"
+#include "lumpsums/frmQOXLS02.h"
 #include "platform/controls/zqCoJobNumber.h"
 #include "platform/controls/zqErrorBox.h"
 #include "platform/forms/Colors.h"
@@ -19,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-
 #include <gtest/gtest.h>
 
 using namespace lumpsumtest;
@@ -27,7 +25,10 @@ using testsupport::ScriptedModals;
 using testsupport::ScriptedPrompter;
 
 // Readable texts in failure messages.
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 [[maybe_unused]] static void PrintTo(const QStringList& l, std::ostream* os)
 {
     for (const QString& s : l)
@@ -36,13 +37,13 @@ using testsupport::ScriptedPrompter;
 
 namespace {
 
-
 const qint32 kYellow = forms::RGB(255, 255, 0);
 const qint32 kErrorColour = forms::RGB(0xFF, 0x80, 0x80);
 
 const QString kNullCheckTitle = QStringLiteral("vq NullCheck Error");
-const QString kNullCheckPrompt = QStringLiteral(
-    "Error Encountered In Function: vqNullCheck() Field: PATHTAG\r\nError Number: 3021\r\nError: No current record.");
+const QString kNullCheckPrompt =
+    QStringLiteral("Error Encountered In Function: vqNullCheck() Field: PATHTAG\r\nError Number: "
+                   "3021\r\nError: No current record.");
 
 class LumpSumWindow : public ::testing::Test
 {
@@ -97,8 +98,9 @@ protected:
         for (int r = 0; r < count; ++r) {
             const bool lit = forms::BackColor(w->lblINVNO(r)) == kYellow;
             const bool end = forms::rawCaption(w->lblRowStart(r)) == QStringLiteral("w");
-            out << QString(lit ? ">" : "") + (end ? "w" : "") + w->lblINVNO(r)->text() + "|" + w->lblDESC(r)->text()
-                       + "|" + w->lblAMOUNT(r)->text() + "|" + w->lblFDATE(r)->text();
+            out << QString(lit ? ">" : "") + (end ? "w" : "") + w->lblINVNO(r)->text() + "|" +
+                       w->lblDESC(r)->text() + "|" + w->lblAMOUNT(r)->text() + "|" +
+                       w->lblFDATE(r)->text();
         }
         return out;
     }
@@ -155,7 +157,9 @@ TEST_F(LumpSumWindowWithoutSettings, FirstStartOpensOnNoJobSite)
 
 TEST_F(LumpSumWindow, ListsTheItemsOfThePairWithTheDateInWords)
 {
-    folder.addItems(kJob100, {{"INV1", "Crane", 0, "05/06/2024"}, {"INV2", "Scaffold", 0.5, ""}, {"INV3", "Fence", 1234.5, "05/07/2024"}});
+    folder.addItems(kJob100, {{"INV1", "Crane", 0, "05/06/2024"},
+                              {"INV2", "Scaffold", 0.5, ""},
+                              {"INV3", "Fence", 1234.5, "05/07/2024"}});
     folder.addItems(kJob200, {{"OTHER", "Not this job", 9, "05/06/2024"}});
     frmQOXLS01& l = open();
     EXPECT_EQ(l.lblPATHNAME->text(), "NORTH");
@@ -168,16 +172,18 @@ TEST_F(LumpSumWindow, ListsTheItemsOfThePairWithTheDateInWords)
                                     "INV3| Fence|1,234.50 |05/07/2024", "w | | | ", " | | | "}));
     EXPECT_EQ(l.lblTextDate->text(), "Monday, May 6th, 2024");
     press(Qt::Key_Down);
-    EXPECT_EQ(l.lblTextDate->text(), " ");  // an item without a date
+    EXPECT_EQ(l.lblTextDate->text(), " "); // an item without a date
     press(Qt::Key_End);
     press(Qt::Key_Down);
     EXPECT_EQ(rows(2), QStringList({"INV3| Fence|1,234.50 |05/07/2024", "> | | | "}));
     EXPECT_EQ(l.lblTextDate->text(), " ");
 
     // On the end row Edit and Delete refuse; the Delete key does nothing.
-    prompter.expectMessage("No Active Record.", "Highlighted Browse Bar Must be on a Current Record to Continue.");
+    prompter.expectMessage("No Active Record.",
+                           "Highlighted Browse Bar Must be on a Current Record to Continue.");
     press(Qt::Key_E);
-    prompter.expectMessage("No Active Record.", "Highlighted Browse Bar Must be on a Current Record to Continue.");
+    prompter.expectMessage("No Active Record.",
+                           "Highlighted Browse Bar Must be on a Current Record to Continue.");
     press(Qt::Key_D);
     press(Qt::Key_Delete);
     EXPECT_EQ(l.mode(), " ");
@@ -190,7 +196,7 @@ TEST_F(LumpSumWindow, AJobSiteThatCannotBeUsedIsRefusedAndNothingChanges)
     ScriptedModals modals;
     modals.answerWindow("frmvqSearch", [](forms::Form& f) {
         auto& s = static_cast<frmvqSearch&>(f);
-        testsupport::click(s.lblCOL0.at(0));  // EMPTY comes first by name
+        testsupport::click(s.lblCOL0.at(0)); // EMPTY comes first by name
         testsupport::click(s.CmdSelect);
     });
     prompter.expectMessage("Select Job Site", "No Location Given for Job Site: EMPTY");
@@ -208,13 +214,13 @@ TEST_F(LumpSumWindow, AJobSiteThatCannotBeUsedIsRefusedAndNothingChanges)
     // A usable job site is opened and remembered for the next window.
     modals.answerWindow("frmvqSearch", [](forms::Form& f) {
         auto& s = static_cast<frmvqSearch&>(f);
-        testsupport::click(s.lblCOL0.at(2));  // SOUTH
+        testsupport::click(s.lblCOL0.at(2)); // SOUTH
         testsupport::click(s.CmdSelect);
     });
     testsupport::click(l.cmdDBSelect);
     EXPECT_EQ(l.lblPATHNAME->text(), "SOUTH");
     EXPECT_EQ(l.pathTag(), 3);
-    EXPECT_EQ(l.companyNumber(), 0);  // no pair chosen there yet
+    EXPECT_EQ(l.companyNumber(), 0); // no pair chosen there yet
     EXPECT_EQ(l.lblDESC(0)->text(), "Select Company/Job Number Pair First.");
     EXPECT_EQ(vb::CInt(testdb::readRows(folder.qox, "QOXSETTINGS", {"PATHTAG"})[0][0]), 3);
 }
@@ -230,7 +236,7 @@ TEST_F(LumpSumWindow, AChangedPairReloadsTheListAndItsWeekEnd)
     testsupport::type(job, "200");
     testsupport::focus(l.hsbMAIN);
     EXPECT_EQ(l.jobNumber(), kJob200);
-    EXPECT_EQ(l.weekEndCode(), 1);  // Saturday, the week end of the job now shown
+    EXPECT_EQ(l.weekEndCode(), 1); // Saturday, the week end of the job now shown
     EXPECT_EQ(rows(1), QStringList({">R1| Road item|5.00 |05/06/2024"}));
     const auto saved = testdb::readRows(folder.user, "BOQSETTINGS", {"CONOPAIR", "JOBNOPAIR"});
     EXPECT_EQ(vb::CStr(saved[0][1]), kJob200);
@@ -255,7 +261,7 @@ TEST_F(LumpSumWindow, AddThroughTheBoxesWithEachCheck)
     frmQOXLS01& l = open();
     press(Qt::Key_A);
     ASSERT_EQ(l.mode(), "A");
-    EXPECT_EQ(entryRow(), 1);  // the end row below the one item
+    EXPECT_EQ(entryRow(), 1); // the end row below the one item
     EXPECT_EQ(testsupport::focused(), l.txtINVNO);
     EXPECT_EQ(l.txtUOM->text(), "EA");
     EXPECT_TRUE(l.cmdUpdate->isVisible());
@@ -263,17 +269,17 @@ TEST_F(LumpSumWindow, AddThroughTheBoxesWithEachCheck)
     EXPECT_EQ(l.cmdExit->text().remove('&'), "Cancel");
 
     type("  ls-7 b  ");
-    press(Qt::Key_Return);  // Enter moves on as Tab
+    press(Qt::Key_Return); // Enter moves on as Tab
     EXPECT_EQ(l.txtINVNO->text(), "LS-7 B");
     type("Crane rental");
     press(Qt::Key_Tab);
-    retype("99");  // not a code of group A
+    retype("99"); // not a code of group A
     press(Qt::Key_Tab);
     EXPECT_EQ(l.txtCOSTCODEA->text(), "    99");
     EXPECT_TRUE(l.zqErrorBox1->isVisible());
     EXPECT_EQ(l.zqErrorBox1->ErrorText(), "Cannot Find Phase: 99");
     EXPECT_EQ(forms::BackColor(l.txtCOSTCODEA), kErrorColour);
-    EXPECT_EQ(services.sounds.size(), 0u);  // no sound file in this folder
+    EXPECT_EQ(services.sounds.size(), 0u); // no sound file in this folder
     retype("n1");
     press(Qt::Key_Tab);
     EXPECT_EQ(l.txtCOSTCODEB->text(), "  N1");
@@ -283,14 +289,16 @@ TEST_F(LumpSumWindow, AddThroughTheBoxesWithEachCheck)
     press(Qt::Key_Tab);
     retype("13/45/2024");
     press(Qt::Key_Tab);
-    EXPECT_EQ(l.zqErrorBox1->ErrorText(), "Cannot Find Phase: 99\r\nInvalid Amount\r\nInvalid Date");
+    EXPECT_EQ(l.zqErrorBox1->ErrorText(),
+              "Cannot Find Phase: 99\r\nInvalid Amount\r\nInvalid Date");
 
-    prompter.expectMessage("Cannot Update",
-                           "Errors Detected: \r\n\r\nCannot Find Phase: 99\r\nInvalid Amount\r\nInvalid Date",
-                           vb::vbCritical + vb::vbOKOnly);
+    prompter.expectMessage(
+        "Cannot Update",
+        "Errors Detected: \r\n\r\nCannot Find Phase: 99\r\nInvalid Amount\r\nInvalid Date",
+        vb::vbCritical + vb::vbOKOnly);
     testsupport::click(l.cmdUpdate);
     EXPECT_EQ(l.mode(), "A");
-    EXPECT_EQ(testsupport::focused(), l.txtCOSTCODEA);  // the first fault
+    EXPECT_EQ(testsupport::focused(), l.txtCOSTCODEA); // the first fault
     EXPECT_EQ(testdb::countRows(folder.qox, "LUMPSUM"), 1);
 
     // A blank code leaves the fault listed; a code that exists clears it.
@@ -304,7 +312,7 @@ TEST_F(LumpSumWindow, AddThroughTheBoxesWithEachCheck)
     testsupport::focus(l.txtFDATE);
     retype("5-9-24");
     testsupport::focus(l.txtLCODE);
-    EXPECT_EQ(l.txtFDATE->text(), "5-9-24");  // kept as typed until Update
+    EXPECT_EQ(l.txtFDATE->text(), "5-9-24"); // kept as typed until Update
     type("sm-1");
     testsupport::focus(l.txtUOM);
     retype("hr");
@@ -314,12 +322,14 @@ TEST_F(LumpSumWindow, AddThroughTheBoxesWithEachCheck)
 
     EXPECT_EQ(l.mode(), " ");
     EXPECT_FALSE(l.txtINVNO->isVisible());
-    EXPECT_EQ(stored({"INVNO", "Desc", "COSTCODEA", "COSTCODEB", "AMOUNT", "UOM", "FDATE", "LDATE", "LCODE"})[1],
-              QStringList({"LS-7 B", "Crane rental", "    10", "  N1", "1234568", "HR", "05/09/2024", "20240509",
-                           "SM-1"}));
-    EXPECT_EQ(vb::CSng(testdb::readRows(folder.qox, "LUMPSUM", {"AMOUNT"}, "LUMPSUM")[1][0]), 1234567.875f);
-    EXPECT_EQ(rows(3), QStringList({"INV1| Crane|10.00 |05/06/2024", ">LS-7 B| Crane rental|1,234,567.88 |05/09/2024",
-                                    "w | | | "}));
+    EXPECT_EQ(stored({"INVNO", "Desc", "COSTCODEA", "COSTCODEB", "AMOUNT", "UOM", "FDATE", "LDATE",
+                      "LCODE"})[1],
+              QStringList({"LS-7 B", "Crane rental", "    10", "  N1", "1234568", "HR",
+                           "05/09/2024", "20240509", "SM-1"}));
+    EXPECT_EQ(vb::CSng(testdb::readRows(folder.qox, "LUMPSUM", {"AMOUNT"}, "LUMPSUM")[1][0]),
+              1234567.875f);
+    EXPECT_EQ(rows(3), QStringList({"INV1| Crane|10.00 |05/06/2024",
+                                    ">LS-7 B| Crane rental|1,234,567.88 |05/09/2024", "w | | | "}));
 
     // The next Add proposes the unit last written.
     press(Qt::Key_A);
@@ -330,7 +340,7 @@ TEST_F(LumpSumWindow, AnAmountNeverEnteredIsRefusedAndADateNeverVisitedIsBlank)
 {
     frmQOXLS01& l = open();
     EXPECT_EQ(rows(1), QStringList({"> | | | "}));
-    press(Qt::Key_Return);  // Enter on the end row adds
+    press(Qt::Key_Return); // Enter on the end row adds
     ASSERT_EQ(l.mode(), "A");
     EXPECT_EQ(entryRow(), 0);
     type("A1");
@@ -367,11 +377,12 @@ TEST_F(LumpSumWindow, AddOnAFullPageScrollsByOneItem)
 
 TEST_F(LumpSumWindow, EditFromAClickOnTheAmountKeepsTheStoredValue)
 {
-    folder.addItems(kJob100, {{"INV1", "Crane", 10, "05/06/2024"}, {"INV2", "Hoist", 1234567.89, "05/07/2024"}});
+    folder.addItems(kJob100, {{"INV1", "Crane", 10, "05/06/2024"},
+                              {"INV2", "Hoist", 1234567.89, "05/07/2024"}});
     frmQOXLS01& l = open();
-    testsupport::click(l.lblAMOUNT.at(1));  // the row becomes current
+    testsupport::click(l.lblAMOUNT.at(1)); // the row becomes current
     EXPECT_EQ(l.mode(), " ");
-    testsupport::click(l.lblAMOUNT.at(1));  // a click on the current row edits it
+    testsupport::click(l.lblAMOUNT.at(1)); // a click on the current row edits it
     ASSERT_EQ(l.mode(), "E");
     EXPECT_EQ(entryRow(), 1);
     EXPECT_EQ(testsupport::focused(), l.txtAMOUNT);
@@ -386,7 +397,8 @@ TEST_F(LumpSumWindow, EditFromAClickOnTheAmountKeepsTheStoredValue)
     EXPECT_EQ(l.mode(), " ");
     const auto s = stored({"INVNO", "Desc", "AMOUNT"});
     EXPECT_EQ(s[1], QStringList({"INV2", "Hoist, big", "1234568"}));
-    EXPECT_EQ(vb::CSng(testdb::readRows(folder.qox, "LUMPSUM", {"AMOUNT"}, "LUMPSUM")[1][0]), 1234567.875f);
+    EXPECT_EQ(vb::CSng(testdb::readRows(folder.qox, "LUMPSUM", {"AMOUNT"}, "LUMPSUM")[1][0]),
+              1234567.875f);
     EXPECT_EQ(testdb::countRows(folder.qox, "LUMPSUM"), 2);
 }
 
@@ -398,11 +410,11 @@ TEST_F(LumpSumWindow, CostCodeSearchCancelledPutsBackTheLastChoice)
     ScriptedModals modals;
     modals.answerWindow("frmvqSearch", [](forms::Form& f) {
         auto& s = static_cast<frmvqSearch&>(f);
-        testsupport::click(s.CmdSelect);  // the first code
+        testsupport::click(s.CmdSelect); // the first code
     });
     retype("?");
     EXPECT_EQ(l.txtCOSTCODEA->text(), "    10");
-    EXPECT_EQ(l.ActiveControl(), l.txtCOSTCODEA);  // the focus stays in the field
+    EXPECT_EQ(l.ActiveControl(), l.txtCOSTCODEA); // the focus stays in the field
     testsupport::focus(l.txtCOSTCODEA);
     modals.answerWindow("frmvqSearch", [](forms::Form& f) {
         testsupport::click(static_cast<frmvqSearch&>(f).CmdCancel);
@@ -414,24 +426,27 @@ TEST_F(LumpSumWindow, CostCodeSearchCancelledPutsBackTheLastChoice)
         testsupport::click(static_cast<frmvqSearch&>(f).CmdCancel);
     });
     retype("?");
-    EXPECT_EQ(l.txtCOSTCODEB->text(), "");  // nothing chosen yet for group B
+    EXPECT_EQ(l.txtCOSTCODEB->text(), ""); // nothing chosen yet for group B
 }
 
 // ---- delete --------------------------------------------------------------------------------
 
 TEST_F(LumpSumWindow, DeleteAsksAndMovesToTheNeighbour)
 {
-    folder.addItems(kJob100, {{"A", "first", 1, "05/06/2024"}, {"B", "second", 2, "05/06/2024"}, {"C", "third", 3, "05/06/2024"}});
+    folder.addItems(kJob100, {{"A", "first", 1, "05/06/2024"},
+                              {"B", "second", 2, "05/06/2024"},
+                              {"C", "third", 3, "05/06/2024"}});
     frmQOXLS01& l = open();
     press(Qt::Key_Down);
-    prompter.expectMessage("Confirm Delete", "OK to Delete Lump Sum Item: B second?", vb::vbQuestion + vb::vbOKCancel,
-                           vb::vbCancel);
+    prompter.expectMessage("Confirm Delete", "OK to Delete Lump Sum Item: B second?",
+                           vb::vbQuestion + vb::vbOKCancel, vb::vbCancel);
     press(Qt::Key_D);
     EXPECT_EQ(testdb::countRows(folder.qox, "LUMPSUM"), 3);
 
     prompter.expectMessage("Confirm Delete", "OK to Delete Lump Sum Item: B second?", -1, vb::vbOK);
     press(Qt::Key_Delete);
-    EXPECT_EQ(rows(3), QStringList({"A| first|1.00 |05/06/2024", ">C| third|3.00 |05/06/2024", "w | | | "}));
+    EXPECT_EQ(rows(3),
+              QStringList({"A| first|1.00 |05/06/2024", ">C| third|3.00 |05/06/2024", "w | | | "}));
 
     prompter.expectMessage("Confirm Delete", "OK to Delete Lump Sum Item: C third?", -1, vb::vbOK);
     testsupport::click(l.cmdDelete);
@@ -452,14 +467,16 @@ protected:
     void cloneFirst(std::function<void(frmQOXLS02&)> user)
     {
         ScriptedModals modals;
-        modals.answerWindow("frmQOXLS02", [user](forms::Form& f) { user(static_cast<frmQOXLS02&>(f)); });
+        modals.answerWindow("frmQOXLS02",
+                            [user](forms::Form& f) { user(static_cast<frmQOXLS02&>(f)); });
         testsupport::click(w->cmdClone);
     }
 };
 
 TEST_F(LumpSumCloneDialog, ProposesTheRestOfTheWeekAndWritesOneItemPerDay)
 {
-    folder.addItems(kJob100, {{"LS1", "Crane", 100, "05/08/2024"}});  // a Wednesday; the job's week ends Friday
+    folder.addItems(
+        kJob100, {{"LS1", "Crane", 100, "05/08/2024"}}); // a Wednesday; the job's week ends Friday
     open();
     cloneFirst([](frmQOXLS02& d) {
         EXPECT_EQ(d.windowTitle(), " Clone a Lump Sum Item");
@@ -484,7 +501,7 @@ TEST_F(LumpSumCloneDialog, ProposesTheRestOfTheWeekAndWritesOneItemPerDay)
                                         {"LS1", "Crane", "100", "05/11/2024", "20240511"},
                                         {"LS1", "Crane", "100", "05/12/2024", "20240512"},
                                         {"LS1", "Crane", "100", "05/13/2024", "20240513"}}));
-    EXPECT_EQ(rows(7).last(), "w | | | ");  // the window refreshed its list
+    EXPECT_EQ(rows(7).last(), "w | | | "); // the window refreshed its list
 }
 
 TEST_F(LumpSumCloneDialog, DatesAreCheckedBeforeAnythingIsWritten)
@@ -493,19 +510,21 @@ TEST_F(LumpSumCloneDialog, DatesAreCheckedBeforeAnythingIsWritten)
     open();
     cloneFirst([this](frmQOXLS02& d) {
         EXPECT_EQ(d.txtStartDate->text(), "05/11/2024");
-        EXPECT_EQ(d.txtEndDate->text(), "05/17/2024");  // Saturday to the next Friday
+        EXPECT_EQ(d.txtEndDate->text(), "05/17/2024"); // Saturday to the next Friday
         testsupport::focus(d.txtStartDate);
         d.txtStartDate->selectAll();
-        testsupport::type(d.txtStartDate, "13/1/24-");  // "-" in a box without a date is typed
-        prompter.expectMessage("Invalid Date", "Invalid Date: 13/1/24-", vb::vbCritical + vb::vbOKOnly);
+        testsupport::type(d.txtStartDate, "13/1/24-"); // "-" in a box without a date is typed
+        prompter.expectMessage("Invalid Date", "Invalid Date: 13/1/24-",
+                               vb::vbCritical + vb::vbOKOnly);
         testsupport::focus(d.txtEndDate);
-        EXPECT_EQ(testsupport::focused(), d.txtStartDate);  // back into the faulty box
+        EXPECT_EQ(testsupport::focused(), d.txtStartDate); // back into the faulty box
         d.txtStartDate->selectAll();
         testsupport::type(d.txtStartDate, "5/20/2024");
         testsupport::focus(d.txtEndDate);
-        testsupport::type(d.txtEndDate, "=");  // today
+        testsupport::type(d.txtEndDate, "="); // today
         EXPECT_EQ(d.txtEndDate->text(), "05/08/2024");
-        prompter.expectMessage("Invalid Dates", "Cannot Clone. Starting Date Greater Than Ending Date.");
+        prompter.expectMessage("Invalid Dates",
+                               "Cannot Clone. Starting Date Greater Than Ending Date.");
         testsupport::click(d.cmdClone);
         EXPECT_EQ(d.txtStartDate->text(), "05/20/2024");
         EXPECT_TRUE(d.isVisible());
@@ -520,7 +539,8 @@ TEST_F(LumpSumCloneDialog, AnItemWithoutADateCannotBeCloned)
     folder.addItems(kJob100, {{"LS1", "Crane", 100, ""}});
     open();
     prompter.expectMessage("Error Displaying Form",
-                           "Error Loading Form: frmQOXLS02\r\n\r\nError Number: 13\r\n\r\nError Description: Type mismatch");
+                           "Error Loading Form: frmQOXLS02\r\n\r\nError Number: 13\r\n\r\nError "
+                           "Description: Type mismatch");
     cloneFirst([](frmQOXLS02& d) {
         EXPECT_TRUE(d.cmdExit->isVisible());
         EXPECT_FALSE(d.cmdClone->isVisible());
@@ -529,7 +549,7 @@ TEST_F(LumpSumCloneDialog, AnItemWithoutADateCannotBeCloned)
     EXPECT_EQ(testdb::countRows(folder.qox, "LUMPSUM"), 1);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -547,10 +567,12 @@ TEST(LumpSumSample, OpensOnTheSampleJobSitesWeekOfItems)
     QStringList shown;
     for (int r = 0; r <= frmQOXLS01::kLastRow; ++r)
         if (w.lblINVNO(r)->text() == QLatin1String("NF-2402-S"))
-            shown << w.lblAMOUNT(r)->text() + "|" + w.lblFDATE(r)->text() + "|" + w.lblUOM(r)->text();
-    EXPECT_EQ(shown, QStringList({"1,450.00 |02/05/2024|DY", "1,450.00 |02/06/2024|DY", "1,450.00 |02/07/2024|DY",
-                                  "1,450.00 |02/08/2024|DY", "1,450.00 |02/09/2024|DY"}));
+            shown << w.lblAMOUNT(r)->text() + "|" + w.lblFDATE(r)->text() + "|" +
+                         w.lblUOM(r)->text();
+    EXPECT_EQ(shown, QStringList({"1,450.00 |02/05/2024|DY", "1,450.00 |02/06/2024|DY",
+                                  "1,450.00 |02/07/2024|DY", "1,450.00 |02/08/2024|DY",
+                                  "1,450.00 |02/09/2024|DY"}));
     w.Unload();
 }
 
-}  // namespace
+} // namespace

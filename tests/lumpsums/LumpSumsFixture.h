@@ -13,9 +13,7 @@
 
 #include <QDir>
 #include <QString>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace lumpsumtest {
@@ -23,7 +21,10 @@ namespace lumpsumtest {
 using testdb::Int;
 using testdb::Lng;
 using testdb::Sng;
-inline vb::Variant T(const char* s) { return vb::Variant(QString::fromLatin1(s)); }
+inline vb::Variant T(const char* s)
+{
+    return vb::Variant(QString::fromLatin1(s));
+}
 
 inline const QString kJob100 = QStringLiteral("     100");
 inline const QString kJob200 = QStringLiteral("     200");
@@ -36,57 +37,72 @@ public:
     explicit LumpSumFolder(int pathTag = 1)
     {
         EXPECT_TRUE(dir.isValid());
-        for (const char* sub : {"work", "drive_c/ORVANTA/DATA", "drive_c/SITE1", "drive_c/SITE2", "drive_c/ZULUSER"})
+        for (const char* sub :
+             {"work", "drive_c/ORVANTA/DATA", "drive_c/SITE1", "drive_c/SITE2", "drive_c/ZULUSER"})
             QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-        drive = std::make_unique<testdb::ScopedDrive>(QLatin1Char('C'), dir.filePath(QStringLiteral("drive_c")));
-        current = std::make_unique<testdb::ScopedCurrentFolder>(dir.filePath(QStringLiteral("work")));
+        drive = std::make_unique<testdb::ScopedDrive>(QLatin1Char('C'),
+                                                      dir.filePath(QStringLiteral("drive_c")));
+        current =
+            std::make_unique<testdb::ScopedCurrentFolder>(dir.filePath(QStringLiteral("work")));
 
         paths = dir.create(QStringLiteral("DBPATHS.MDB"), {}, QStringLiteral("work"));
         testdb::addRows(paths, QStringLiteral("DBPATHS"), {"PATHNAME", "PathText", "DBTAG"},
-                        {{T("NORTH"), T("C:\\SITE1"), Lng(1)}, {T("EMPTY"), T("  "), Lng(2)},
+                        {{T("NORTH"), T("C:\\SITE1"), Lng(1)},
+                         {T("EMPTY"), T("  "), Lng(2)},
                          {T("SOUTH"), T("C:\\SITE2"), Lng(3)}});
 
-        qox = dir.create(QStringLiteral("ZULQOX.MDB"), {"QOXSETTINGS", "LUMPSUM"}, QStringLiteral("drive_c/ORVANTA/DATA"));
+        qox = dir.create(QStringLiteral("ZULQOX.MDB"), {"QOXSETTINGS", "LUMPSUM"},
+                         QStringLiteral("drive_c/ORVANTA/DATA"));
         if (pathTag >= 0)
             testdb::addRows(qox, QStringLiteral("QOXSETTINGS"), {"PATHTAG"}, {{Int(pathTag)}});
 
-        main1 = dir.create(QStringLiteral("MAIN.MDB"), {"COLIST", "JOBLIST", "CCALIST", "CCBLIST", "CCCLIST"},
+        main1 = dir.create(QStringLiteral("MAIN.MDB"),
+                           {"COLIST", "JOBLIST", "CCALIST", "CCBLIST", "CCCLIST"},
                            QStringLiteral("drive_c/SITE1"));
         testdb::addRows(main1, QStringLiteral("COLIST"), {"CONO", "CONAME"}, {{Int(1), T("ACME")}});
         testdb::addRows(main1, QStringLiteral("JOBLIST"),
-                        {"CONO", "JOBNO", "JOBNAME", "CCNAMEA", "CCSIZEA", "CCTYPEA", "CCNAMEB", "CCSIZEB", "CCTYPEB",
-                         "CCNAMEC", "CCSIZEC", "CCTYPEC", "CLONEDOW"},
-                        {{Int(1), vb::Variant(kJob100), T("Bridge"), T("Phase"), Int(6), T("N"), T("Area"), Int(4), T("C"),
-                          T(""), Int(15), T("C"), Int(0)},
-                         {Int(1), vb::Variant(kJob200), T("Road"), T("Phase"), Int(6), T("N"), T("Area"), Int(4), T("C"),
-                          T(""), Int(15), T("C"), Int(1)}});
+                        {"CONO", "JOBNO", "JOBNAME", "CCNAMEA", "CCSIZEA", "CCTYPEA", "CCNAMEB",
+                         "CCSIZEB", "CCTYPEB", "CCNAMEC", "CCSIZEC", "CCTYPEC", "CLONEDOW"},
+                        {{Int(1), vb::Variant(kJob100), T("Bridge"), T("Phase"), Int(6), T("N"),
+                          T("Area"), Int(4), T("C"), T(""), Int(15), T("C"), Int(0)},
+                         {Int(1), vb::Variant(kJob200), T("Road"), T("Phase"), Int(6), T("N"),
+                          T("Area"), Int(4), T("C"), T(""), Int(15), T("C"), Int(1)}});
         testdb::addRows(main1, QStringLiteral("CCALIST"), {"CONO", "JOBNO", "COSTCODEA", "DESCA"},
                         {{Int(1), vb::Variant(kJob100), T("    10"), T("Piling")}});
         testdb::addRows(main1, QStringLiteral("CCBLIST"), {"CONO", "JOBNO", "COSTCODEB", "DESCB"},
                         {{Int(1), vb::Variant(kJob100), T("  N1"), T("North span")}});
 
-        main2 = dir.create(QStringLiteral("MAIN.MDB"), {"COLIST", "JOBLIST", "CCALIST", "CCBLIST", "CCCLIST"},
+        main2 = dir.create(QStringLiteral("MAIN.MDB"),
+                           {"COLIST", "JOBLIST", "CCALIST", "CCBLIST", "CCCLIST"},
                            QStringLiteral("drive_c/SITE2"));
-        testdb::addRows(main2, QStringLiteral("COLIST"), {"CONO", "CONAME"}, {{Int(7), T("SOUTHCO")}});
+        testdb::addRows(main2, QStringLiteral("COLIST"), {"CONO", "CONAME"},
+                        {{Int(7), T("SOUTHCO")}});
 
-        user = dir.create(QStringLiteral("ZULUSER.MDB"), {"BOQSETTINGS"}, QStringLiteral("drive_c/ZULUSER"));
-        testdb::addRows(user, QStringLiteral("BOQSETTINGS"), {"DBTAG", "CONO", "CONOPAIR", "JOBNOPAIR"},
+        user = dir.create(QStringLiteral("ZULUSER.MDB"), {"BOQSETTINGS"},
+                          QStringLiteral("drive_c/ZULUSER"));
+        testdb::addRows(user, QStringLiteral("BOQSETTINGS"),
+                        {"DBTAG", "CONO", "CONOPAIR", "JOBNOPAIR"},
                         {{Lng(1), Int(0), Int(1), vb::Variant(kJob100)}});
     }
 
     // Items of job site 1, company 1: invoice, description, amount, date (MM/DD/YYYY or "").
-    void addItems(const QString& job, const std::vector<std::tuple<const char*, const char*, double, const char*>>& items,
-                  int pathTag = 1)
+    void
+    addItems(const QString& job,
+             const std::vector<std::tuple<const char*, const char*, double, const char*>>& items,
+             int pathTag = 1)
     {
         std::vector<testdb::Row> rows;
         for (const auto& [inv, desc, amount, date] : items) {
             const QString d = QString::fromLatin1(date);
-            const QString ymd = d.isEmpty() ? QStringLiteral("        ") : d.mid(6, 4) + d.mid(0, 2) + d.mid(3, 2);
-            rows.push_back({Int(pathTag), Int(1), vb::Variant(job), T(inv), T(desc), Sng(amount), T("EA"),
-                            vb::Variant(d.isEmpty() ? QStringLiteral(" ") : d), vb::Variant(ymd)});
+            const QString ymd =
+                d.isEmpty() ? QStringLiteral("        ") : d.mid(6, 4) + d.mid(0, 2) + d.mid(3, 2);
+            rows.push_back({Int(pathTag), Int(1), vb::Variant(job), T(inv), T(desc), Sng(amount),
+                            T("EA"), vb::Variant(d.isEmpty() ? QStringLiteral(" ") : d),
+                            vb::Variant(ymd)});
         }
-        testdb::addRows(qox, QStringLiteral("LUMPSUM"),
-                        {"PATHTAG", "CONO", "JOBNO", "INVNO", "Desc", "AMOUNT", "UOM", "FDATE", "LDATE"}, rows);
+        testdb::addRows(
+            qox, QStringLiteral("LUMPSUM"),
+            {"PATHTAG", "CONO", "JOBNO", "INVNO", "Desc", "AMOUNT", "UOM", "FDATE", "LDATE"}, rows);
     }
 
     testdb::TempFolder dir;
@@ -95,4 +111,4 @@ public:
     QString paths, qox, main1, main2, user;
 };
 
-}  // namespace lumpsumtest
+} // namespace lumpsumtest

@@ -1,10 +1,10 @@
 // The invoice header form's rules: each field's check, the load of a header,
 // and Update writing, refusing or deleting.
 
-#include "RegisterFixture.h"
-
-#include "register/InvoiceHeader.h"
 #include "register/InvoiceHeaderRules.h"
+
+#include "RegisterFixture.h"
+#include "register/InvoiceHeader.h"
 
 using namespace invoicereg;
 using library::RecordFormCycle;
@@ -16,7 +16,8 @@ protected:
     InvoiceHeaderRules& open(const char* mode, const QString& bookmark = QString())
     {
         rules.reset();
-        cycle = std::make_unique<RecordFormCycle>(QStringLiteral("Invoice Information"), QString::fromLatin1(mode));
+        cycle = std::make_unique<RecordFormCycle>(QStringLiteral("Invoice Information"),
+                                                  QString::fromLatin1(mode));
         rules = std::make_unique<InvoiceHeaderRules>(*cycle, services);
         rules->open(dataPath());
         rules->clearBoxes();
@@ -47,7 +48,7 @@ protected:
     }
     std::vector<testdb::Row> saved(const QStringList& fields)
     {
-        rules.reset();  // closes the form's databases
+        rules.reset(); // closes the form's databases
         return testdb::readRows(qox, QStringLiteral("INVLIST"), fields, QStringLiteral("INVTAG"));
     }
 
@@ -63,51 +64,75 @@ TEST_F(HeaderRulesTest, EachFieldCheckNormalisesOrRefuses)
     {
         int field;
         const char* typed;
-        const char* shown;    // the box afterwards
-        const char* title;    // "" passes
+        const char* shown; // the box afterwards
+        const char* title; // "" passes
         const char* message;
         int focus;
     };
     const Case cases[] = {
         {fldINVNO, "a-1", "A-1             ", "", "", 0},
-        {fldINVNO, "   ", "                ", "Cannot Update", "Invoice Number is Empty.", fldINVNO},
-        {fldINVNO, "c-3", "C-3             ", "Cannot Update", "Duplicate Invoice Number Detected.", fldINVNO},
+        {fldINVNO, "   ", "                ", "Cannot Update", "Invoice Number is Empty.",
+         fldINVNO},
+        {fldINVNO, "c-3", "C-3             ", "Cannot Update", "Duplicate Invoice Number Detected.",
+         fldINVNO},
         {fldINVDATE, "3/4/24", "03/04/2024", "", "", 0},
         {fldINVDATE, "030424", "03/04/2024", "", "", 0},
         {fldINVDATE, "03.04.2024", "03/04/2024", "", "", 0},
         {fldINVDATE, "  ", "  ", "Invalid Date", "Invoice Date is Empty.", 0},
         {fldINVDATE, "=", "=", "Invalid Date", "Invalid Character String for a Date: =", 0},
         {fldBEGDATE, "", "", "Invalid Date", "Beginning Date is Empty.", 0},
-        {fldBEGDATE, "2/30/24", "2/30/24", "Invalid Beginning Date", "Invalid Character String for a Date: 2/30/24", 0},
-        {fldENDDATE, "13/1/24 ", "13/1/24 ", "Invalid Ending Date", "Invalid Character String for a Date: 13/1/24", 0},
+        {fldBEGDATE, "2/30/24", "2/30/24", "Invalid Beginning Date",
+         "Invalid Character String for a Date: 2/30/24", 0},
+        {fldENDDATE, "13/1/24 ", "13/1/24 ", "Invalid Ending Date",
+         "Invalid Character String for a Date: 13/1/24", 0},
         {fldFNAME, "inv1", "INV1", "", "", 0},
-        {fldFNAME, "a:b/c", "A:B/C", "Invalid File Name", "Invalid Character: / Detected in File Name.", 0},
+        {fldFNAME, "a:b/c", "A:B/C", "Invalid File Name",
+         "Invalid Character: / Detected in File Name.", 0},
         {fldINVTYPE, "      ", "      ", "Update Not Allowed", "Must Select an Invoice Type", 0},
         {fldINVTYPE, "Anything", "Anything", "", "", 0},
         {fldCREDIT, "y", "Y", "", "", 0},
         {fldCREDIT, "", "", "", "", 0},
         {fldCREDIT, "x", "X", "Update Not Allowed", "Credit Entry Must be Empty, 'Y', or 'N'.", 0},
         {fldDSCPER, "100", "100", "", "", 0},
-        {fldDSCPER, "101", "101", "Update Not Allowed", "Discount Percentage Must be Between 0 and 100.", 0},
-        {fldDSCPER, "-1", "-1", "Update Not Allowed", "Discount Percentage Must be Between 0 and 100.", 0},
+        {fldDSCPER, "101", "101", "Update Not Allowed",
+         "Discount Percentage Must be Between 0 and 100.", 0},
+        {fldDSCPER, "-1", "-1", "Update Not Allowed",
+         "Discount Percentage Must be Between 0 and 100.", 0},
     };
     InvoiceHeaderRules& r = open("A");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in field " + std::to_string(c.field));
         QString* box = nullptr;
         switch (c.field) {
-        case fldINVNO: box = &r.boxes.invNo; break;
-        case fldINVDATE: box = &r.boxes.invDate; break;
-        case fldBEGDATE: box = &r.boxes.begDate; break;
-        case fldENDDATE: box = &r.boxes.endDate; break;
-        case fldFNAME: box = &r.boxes.fileName; break;
-        case fldINVTYPE: box = &r.boxes.invType; break;
-        case fldCREDIT: box = &r.boxes.credit; break;
-        case fldDSCPER: box = &r.boxes.dscPer; break;
+        case fldINVNO:
+            box = &r.boxes.invNo;
+            break;
+        case fldINVDATE:
+            box = &r.boxes.invDate;
+            break;
+        case fldBEGDATE:
+            box = &r.boxes.begDate;
+            break;
+        case fldENDDATE:
+            box = &r.boxes.endDate;
+            break;
+        case fldFNAME:
+            box = &r.boxes.fileName;
+            break;
+        case fldINVTYPE:
+            box = &r.boxes.invType;
+            break;
+        case fldCREDIT:
+            box = &r.boxes.credit;
+            break;
+        case fldDSCPER:
+            box = &r.boxes.dscPer;
+            break;
         }
         *box = QString::fromLatin1(c.typed);
         if (*c.title)
-            prompter.expectMessage(QString::fromLatin1(c.title), QString::fromLatin1(c.message), vb::vbCritical);
+            prompter.expectMessage(QString::fromLatin1(c.title), QString::fromLatin1(c.message),
+                                   vb::vbCritical);
         r.check(c.field);
         EXPECT_EQ(*box, QString::fromLatin1(c.shown));
         EXPECT_EQ(cycle->validationPassed(), !*c.title);
@@ -117,7 +142,8 @@ TEST_F(HeaderRulesTest, EachFieldCheckNormalisesOrRefuses)
     // a discount asks for its description; no discount does not
     r.boxes.dscPer = QStringLiteral(" 10");
     r.boxes.dscDesc = QStringLiteral("   ");
-    prompter.expectMessage("Update Not Allowed", "Must Enter a Discount Description if There is a Discount.");
+    prompter.expectMessage("Update Not Allowed",
+                           "Must Enter a Discount Description if There is a Discount.");
     r.check(fldDSCDESC);
     EXPECT_FALSE(cycle->validationPassed());
     r.boxes.dscPer = QStringLiteral("  0");
@@ -146,12 +172,13 @@ TEST_F(HeaderRulesTest, UpdateAddsEveryFieldInItsStoredForm)
     r.check(fldCONO);
     r.trio().boxes.jobNo = QStringLiteral("101");
     r.check(fldJOBNO);
-    r.boxes.attachment = QString(70, QLatin1Char('x'));  // a chosen path longer than the field
+    r.boxes.attachment = QString(70, QLatin1Char('x')); // a chosen path longer than the field
     qint32 tag = 0;
     ASSERT_TRUE(r.update(dataPath(), QStringLiteral(" "), tag));
     EXPECT_EQ(tag, 1);
-    const auto rows = saved({"INVTAG", "PATHTAG", "CONO", "JOBNO", "INVNO", "INVDATE", "INVLDATE", "FNAME",
-                             "INVTYPE", "CREDIT", "DSCPER", "DSCDESC", "ATTACHMENT", "INVTOTAL"});
+    const auto rows =
+        saved({"INVTAG", "PATHTAG", "CONO", "JOBNO", "INVNO", "INVDATE", "INVLDATE", "FNAME",
+               "INVTYPE", "CREDIT", "DSCPER", "DSCDESC", "ATTACHMENT", "INVTOTAL"});
     ASSERT_EQ(rows.size(), 1u);
     const testdb::Row& row = rows[0];
     EXPECT_EQ(row[0].longValue(), 1);
@@ -167,14 +194,14 @@ TEST_F(HeaderRulesTest, UpdateAddsEveryFieldInItsStoredForm)
     EXPECT_EQ(row[10].integerValue(), 10);
     EXPECT_EQ(vb::CStr(row[11]), QStringLiteral("Early payment"));
     EXPECT_EQ(vb::CStr(row[12]), QString(60, QLatin1Char('x')));
-    EXPECT_TRUE(row[13].isNull());  // never written by the form
+    EXPECT_TRUE(row[13].isNull()); // never written by the form
 }
 
 TEST_F(HeaderRulesTest, UpdateWithoutJobSiteAndWithAnUnknownType)
 {
     InvoiceHeaderRules& r = open("A");
     fillValid(r);
-    r.boxes.invType = QStringLiteral("labor");  // names compare exactly
+    r.boxes.invType = QStringLiteral("labor"); // names compare exactly
     qint32 tag = 0;
     ASSERT_TRUE(r.update(dataPath(), QStringLiteral(" "), tag));
     const auto rows = saved({"PATHTAG", "CONO", "JOBNO", "INVTYPE"});
@@ -195,13 +222,17 @@ TEST_F(HeaderRulesTest, UpdateChecksEveryFieldAgainAndWritesNothingOnAFailure)
         int field;
     };
     const Case cases[] = {
-        {"date never entered", [](InvoiceHeaderRules& r) { r.boxes.invDate = QString(10, QLatin1Char(' ')); },
+        {"date never entered",
+         [](InvoiceHeaderRules& r) { r.boxes.invDate = QString(10, QLatin1Char(' ')); },
          "Invalid Date", "Invoice Date is Empty.", fldINVDATE},
-        {"type never chosen", [](InvoiceHeaderRules& r) { r.boxes.invType = QStringLiteral("      "); },
+        {"type never chosen",
+         [](InvoiceHeaderRules& r) { r.boxes.invType = QStringLiteral("      "); },
          "Update Not Allowed", "Must Select an Invoice Type", fldINVTYPE},
-        {"discount without description", [](InvoiceHeaderRules& r) { r.boxes.dscDesc = QStringLiteral(" "); },
-         "Update Not Allowed", "Must Enter a Discount Description if There is a Discount.", fldDSCDESC},
-        {"discount above 100", [](InvoiceHeaderRules& r) { r.boxes.dscPer = QStringLiteral("150"); },
+        {"discount without description",
+         [](InvoiceHeaderRules& r) { r.boxes.dscDesc = QStringLiteral(" "); }, "Update Not Allowed",
+         "Must Enter a Discount Description if There is a Discount.", fldDSCDESC},
+        {"discount above 100",
+         [](InvoiceHeaderRules& r) { r.boxes.dscPer = QStringLiteral("150"); },
          "Update Not Allowed", "Discount Percentage Must be Between 0 and 100.", fldDSCPER},
         {"number taken", [](InvoiceHeaderRules& r) { r.boxes.invNo = QStringLiteral("c-3"); },
          "Cannot Update", "Duplicate Invoice Number Detected.", fldINVNO},
@@ -212,7 +243,8 @@ TEST_F(HeaderRulesTest, UpdateChecksEveryFieldAgainAndWritesNothingOnAFailure)
         InvoiceHeaderRules& r = open("A");
         fillValid(r);
         c.spoil(r);
-        prompter.expectMessage(QString::fromLatin1(c.title), QString::fromLatin1(c.message), vb::vbCritical);
+        prompter.expectMessage(QString::fromLatin1(c.title), QString::fromLatin1(c.message),
+                               vb::vbCritical);
         qint32 tag = 0;
         EXPECT_FALSE(r.update(dataPath(), QStringLiteral(" "), tag));
         EXPECT_EQ(tag, 0);
@@ -243,7 +275,7 @@ TEST_F(HeaderRulesTest, AnotherJobSiteMakesCompanyAndJobPassAgainAtUpdate)
     InvoiceHeaderRules& r = open("E", bookmarkOf(1));
     fillValid(r);
     EXPECT_EQ(r.trio().boxes.coName, QStringLiteral("ACME"));
-    r.trio().boxes.pathName = QStringLiteral("bare");  // found, but no databases
+    r.trio().boxes.pathName = QStringLiteral("bare"); // found, but no databases
     r.check(fldPATHNAME);
     EXPECT_TRUE(cycle->validationPassed());
     prompter.expectMessage("Invalid Job Site", "Select a Valid Job Site First.");
@@ -254,10 +286,11 @@ TEST_F(HeaderRulesTest, AnotherJobSiteMakesCompanyAndJobPassAgainAtUpdate)
 
 TEST_F(HeaderRulesTest, EditLoadsTheHeaderAndKeepsAJobOfAnUnknownJobSite)
 {
-    testdb::addRows(qox, QStringLiteral("INVLIST"),
-                    {"INVTAG", "PATHTAG", "CONO", "JOBNO", "INVNO", "INVTYPE", "CREDIT", "DSCPER", "INVTOTAL"},
-                    {{testdb::Lng(1), testdb::Int(9), testdb::Int(5), "    0042", "G-1", "A", vb::Variant(true),
-                      testdb::Int(5), testdb::Dbl(1234.5)}});
+    testdb::addRows(
+        qox, QStringLiteral("INVLIST"),
+        {"INVTAG", "PATHTAG", "CONO", "JOBNO", "INVNO", "INVTYPE", "CREDIT", "DSCPER", "INVTOTAL"},
+        {{testdb::Lng(1), testdb::Int(9), testdb::Int(5), "    0042", "G-1", "A", vb::Variant(true),
+          testdb::Int(5), testdb::Dbl(1234.5)}});
     InvoiceHeaderRules& r = open("E", bookmarkOf(1));
     EXPECT_EQ(r.boxes.invType, QStringLiteral("Accounts Payable"));
     EXPECT_EQ(r.boxes.credit, QStringLiteral("Y"));
@@ -273,7 +306,7 @@ TEST_F(HeaderRulesTest, EditLoadsTheHeaderAndKeepsAJobOfAnUnknownJobSite)
     const auto rows = saved({"PATHTAG", "CONO", "JOBNO", "INVTOTAL"});
     EXPECT_EQ(rows[0][0].integerValue(), 9);
     EXPECT_EQ(vb::CStr(rows[0][2]), QStringLiteral("    0042"));
-    EXPECT_EQ(rows[0][3].doubleValue(), 1234.5);  // the total belongs to the run
+    EXPECT_EQ(rows[0][3].doubleValue(), 1234.5); // the total belongs to the run
 }
 
 TEST_F(HeaderRulesTest, DeleteRemovesTheHeaderAndReportsMinusOne)

@@ -1,11 +1,11 @@
 // The invoice list's rules: where the page starts, what a row shows, where the
 // list goes back to after a header form, and the file and Create checks.
 
-#include "RegisterFixture.h"
+#include "register/InvoiceListRules.h"
 
+#include "RegisterFixture.h"
 #include "library/DatabaseHelpers.h"
 #include "platform/files/FileSystem.h"
-#include "register/InvoiceListRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-}  // namespace
+} // namespace
 
 class ListRulesTest : public RegisterTest
 {
@@ -37,9 +37,13 @@ protected:
     {
         RegisterTest::SetUp();
         db = std::make_unique<testdb::OpenDb>(qox);
-        paths = std::make_unique<testdb::OpenDb>(dir.filePath(QStringLiteral("DBPATHS.MDB")), QStringLiteral("wksP"));
+        paths = std::make_unique<testdb::OpenDb>(dir.filePath(QStringLiteral("DBPATHS.MDB")),
+                                                 QStringLiteral("wksP"));
     }
-    dao::Recordset headers() { return db->table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG")); }
+    dao::Recordset headers()
+    {
+        return db->table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG"));
+    }
     QString bookmarkOf(int tag)
     {
         dao::Recordset rs = headers();
@@ -64,7 +68,8 @@ TEST_F(ListRulesTest, NewestHeaderIsCurrentBelowAtMostTwoOlderOnes)
         int row;
         int topTag;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{2, 1, 1}, Case{3, 2, 1}, Case{6, 2, 4}}) {
+    for (const Case c :
+         {Case{0, 0, 0}, Case{1, 0, 1}, Case{2, 1, 1}, Case{3, 2, 1}, Case{6, 2, 4}}) {
         SCOPED_TRACE(c.headers);
         db.reset();
         testdb::TempFolder fresh;
@@ -108,7 +113,7 @@ TEST_F(ListRulesTest, RowShowsEveryCellAsTheListDrawsIt)
     EXPECT_EQ(r.jobSite, QStringLiteral("(none)"));
     EXPECT_EQ(r.type, QStringLiteral(" ???????"));
     EXPECT_EQ(r.credit, QStringLiteral("   "));
-    EXPECT_EQ(r.total, QStringLiteral(".00 "));  // never created: Null reads as 0
+    EXPECT_EQ(r.total, QStringLiteral(".00 ")); // never created: Null reads as 0
     rs.MoveNext();
     r = listRowOf(readInvoiceHeader(rs), dbp);
     EXPECT_EQ(r.jobSite, QStringLiteral("??????????"));
@@ -118,7 +123,7 @@ TEST_F(ListRulesTest, ActivationFindsTheReportedHeaderOrFallsBack)
 {
     addHeader(1, 0, "A");
     addHeader(2, 3, "B");
-    addHeader(40000, 3, "C");  // a tag beyond 16 bits is found like any other
+    addHeader(40000, 3, "C"); // a tag beyond 16 bits is found like any other
     addHeader(4, 0, "D");
     dao::Recordset rs = headers();
     const QString neighbour = bookmarkOf(4);
@@ -143,17 +148,23 @@ TEST_F(ListRulesTest, ViewAndCopyFindTheTextFileByItsSharedName)
     writeFile(transfer + QStringLiteral("/INV1.txt"), "old copy");
     dao::Recordset rs = headers();
 
-    EXPECT_FALSE(textFileToView(rs, QStringLiteral(" "), dataPath()));  // end row: nothing, no message
-    EXPECT_EQ(textFileToView(rs, bookmarkOf(1), dataPath()), dataPath() + QStringLiteral("\\INV1.txt"));
+    EXPECT_FALSE(
+        textFileToView(rs, QStringLiteral(" "), dataPath())); // end row: nothing, no message
+    EXPECT_EQ(textFileToView(rs, bookmarkOf(1), dataPath()),
+              dataPath() + QStringLiteral("\\INV1.txt"));
     prompter.expectMessage("File Name Undefined.", "Text File Name is Blank.", vb::vbCritical);
     EXPECT_FALSE(textFileToView(rs, bookmarkOf(2), dataPath()));
-    prompter.expectMessage("File Not Found.", QStringLiteral("Cannot Find Text File: ") + dataPath() + QStringLiteral("\\NOFILE.txt"),
+    prompter.expectMessage("File Not Found.",
+                           QStringLiteral("Cannot Find Text File: ") + dataPath() +
+                               QStringLiteral("\\NOFILE.txt"),
                            vb::vbCritical);
     EXPECT_FALSE(textFileToView(rs, bookmarkOf(3), dataPath()));
 
     // Copy replaces the target without asking and names the folder
-    prompter.expectMessage("File Copied.", QStringLiteral("Text File Copied to: ") + transfer, vb::vbInformation);
-    EXPECT_TRUE(copyTextFile(rs, bookmarkOf(1), dataPath(), QStringLiteral(" ") + transfer + QStringLiteral(" ")));
+    prompter.expectMessage("File Copied.", QStringLiteral("Text File Copied to: ") + transfer,
+                           vb::vbInformation);
+    EXPECT_TRUE(copyTextFile(rs, bookmarkOf(1), dataPath(),
+                             QStringLiteral(" ") + transfer + QStringLiteral(" ")));
     EXPECT_EQ(readFile(transfer + QStringLiteral("/INV1.txt")), QByteArray("H|1\r\n"));
     prompter.expectMessage("File Name Undefined.", "Text File Name is Blank.");
     EXPECT_FALSE(copyTextFile(rs, bookmarkOf(2), dataPath(), transfer));
@@ -161,17 +172,18 @@ TEST_F(ListRulesTest, ViewAndCopyFindTheTextFileByItsSharedName)
     EXPECT_FALSE(copyTextFile(rs, bookmarkOf(3), dataPath(), transfer));
     const QString missing = dir.filePath(QStringLiteral("NOWHERE"));
     prompter.expectMessage("Invalid Text File.",
-                           QStringLiteral("Cannot Copy Text File. File not Found\r\n or ") + missing + QStringLiteral(" not Found."),
+                           QStringLiteral("Cannot Copy Text File. File not Found\r\n or ") +
+                               missing + QStringLiteral(" not Found."),
                            vb::vbCritical);
     EXPECT_FALSE(copyTextFile(rs, bookmarkOf(1), dataPath(), missing));
 }
 
 TEST_F(ListRulesTest, CreateRefusesOnlyByTheFirstFailingCheck)
 {
-    addHeader(1, 0, "A", " ");     // blank file name and no job site: only the file name speaks
+    addHeader(1, 0, "A", " "); // blank file name and no job site: only the file name speaks
     addHeader(2, 0, "B", "INV2");
-    addHeader(3, 8, "C", "INV3");  // a job site without folder
-    addHeader(4, 9, "D", "INV4");  // a job site that is gone
+    addHeader(3, 8, "C", "INV3"); // a job site without folder
+    addHeader(4, 9, "D", "INV4"); // a job site that is gone
     addHeader(5, 3, "E", "INV5");
     dao::Recordset rs = headers();
     dao::Recordset dbp = paths->table(QStringLiteral("DBPATHS"));
@@ -190,7 +202,8 @@ TEST_F(ListRulesTest, CreateRefusesOnlyByTheFirstFailingCheck)
     qint16 pathTag = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        prompter.expectMessage(QString::fromLatin1(c.title), QString::fromLatin1(c.message), vb::vbCritical);
+        prompter.expectMessage(QString::fromLatin1(c.title), QString::fromLatin1(c.message),
+                               vb::vbCritical);
         EXPECT_FALSE(createAllowed(rs, bookmarkOf(c.tag), dbp, pathTag));
     }
     EXPECT_TRUE(createAllowed(rs, bookmarkOf(5), dbp, pathTag));

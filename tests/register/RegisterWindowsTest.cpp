@@ -3,7 +3,6 @@
 // refuses entry, and Create refuses or shows the header's stored total.
 
 #include "RegisterFixture.h"
-
 #include "invoicing/frmQOXINV03.h"
 #include "platform/forms/Form.h"
 #include "register/frmQOXINV01.h"
@@ -29,10 +28,13 @@ protected:
         // The Create an Invoice window keeps its screen copy in the user database.
         dir.create(QStringLiteral("ZULUSER.MDB"), {}, QStringLiteral("C/ZULUSER"));
         driveC = std::make_unique<testdb::ScopedDrive>('C', dir.filePath(QStringLiteral("C")));
-        const QString sys = dir.create(QStringLiteral("ZULSYS.mdb"), {QStringLiteral("SYSSETTINGS")}, QStringLiteral("NORTH"));
-        testdb::addRows(sys, QStringLiteral("SYSSETTINGS"), {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
+        const QString sys = dir.create(QStringLiteral("ZULSYS.mdb"),
+                                       {QStringLiteral("SYSSETTINGS")}, QStringLiteral("NORTH"));
+        testdb::addRows(sys, QStringLiteral("SYSSETTINGS"),
+                        {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
                         {{"N", Int(8)}});
-        testdb::addRows(qox, QStringLiteral("QOXTAGS"), {QStringLiteral("INVTAG"), QStringLiteral("JPTAG")},
+        testdb::addRows(qox, QStringLiteral("QOXTAGS"),
+                        {QStringLiteral("INVTAG"), QStringLiteral("JPTAG")},
                         {{testdb::Lng(3), testdb::Lng(1)}});
     }
     void TearDown() override
@@ -147,7 +149,8 @@ TEST_F(RegisterWindowsTest, ViewModeRefusesEntryAndHidesUpdate)
     EXPECT_EQ(form->cmdCancel->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(form->txtPATHNAME->text(), QStringLiteral("NORTH"));
     EXPECT_EQ(form->lblCONAME->text(), QStringLiteral("ACME"));
-    prompter.expectMessage("Changes Not Allowed", "Changes Not Allowed When Viewing.", vb::vbInformation);
+    prompter.expectMessage("Changes Not Allowed", "Changes Not Allowed When Viewing.",
+                           vb::vbInformation);
     focus(form->txtREVIEWER);
     EXPECT_EQ(testsupport::focused(), form->cmdCancel);
 }
@@ -161,7 +164,9 @@ TEST_F(RegisterWindowsTest, CreateRefusesAndThenShowsTheStoredTotal)
     key(l.hsbMAIN, Qt::Key_Down);
     click(l.cmdCreate);
     key(l.hsbMAIN, Qt::Key_Home);
-    prompter.expectMessage("Invalid Job Site", "Job Site is Empty. Must Define a Valid Job Site First.", vb::vbCritical);
+    prompter.expectMessage("Invalid Job Site",
+                           "Job Site is Empty. Must Define a Valid Job Site First.",
+                           vb::vbCritical);
     click(l.cmdCreate);
 
     key(l.hsbMAIN, Qt::Key_Down);

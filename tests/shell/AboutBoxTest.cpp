@@ -1,22 +1,19 @@
 // The About box and the site information editor, used as a user would: the
 // editor opens by Shift+F10 and is filled with keys; buttons are clicked.
 
-#include "shell/frmAboutView.h"
-#include "shell/frmAboutEdit.h"
-
 #include "JobSitesFixture.h"
 #include "shell/ProductInfo.h"
 #include "shell/SystemInfo.h"
+#include "shell/frmAboutEdit.h"
+#include "shell/frmAboutView.h"
 #include "support/forms/RecordingServices.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QCoreApplication>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using jobsitestest::JobSiteFolder;
 using testsupport::ScriptedModals;
@@ -33,7 +30,10 @@ struct Record
 class AboutBox : public ::testing::Test
 {
 protected:
-    AboutBox() { JobSiteFolder::createDatabase("MAIN.mdb", JobSiteFolder::mainDatabase(), {"SITEINFO"}); }
+    AboutBox()
+    {
+        JobSiteFolder::createDatabase("MAIN.mdb", JobSiteFolder::mainDatabase(), {"SITEINFO"});
+    }
     ~AboutBox() override
     {
         for (forms::Form* f : forms::Forms())
@@ -87,8 +87,9 @@ protected:
     }
     QStringList lines() const
     {
-        return {about->lblCompany->text(), about->lblAddress1->text(), about->lblAddress2->text(),
-                about->lblAddress3->text(), about->lblSerialNumber->text(), about->lblJobSiteNumber->text()};
+        return {about->lblCompany->text(),      about->lblAddress1->text(),
+                about->lblAddress2->text(),     about->lblAddress3->text(),
+                about->lblSerialNumber->text(), about->lblJobSiteNumber->text()};
     }
 
     // Where a key typed on the About box goes.
@@ -102,7 +103,8 @@ protected:
     void edit(std::function<void(frmAboutEdit&)> act)
     {
         ScriptedModals modals;
-        modals.answerWindow("frmAboutEdit", [&](forms::Form& f) { act(static_cast<frmAboutEdit&>(f)); });
+        modals.answerWindow("frmAboutEdit",
+                            [&](forms::Form& f) { act(static_cast<frmAboutEdit&>(f)); });
         testsupport::key(keyTarget(), Qt::Key_F10, Qt::ShiftModifier);
         EXPECT_EQ(modals.shown(), QStringList{"frmAboutEdit"});
     }
@@ -114,7 +116,12 @@ protected:
 
 TEST_F(AboutBox, ShowsTheSiteInformation)
 {
-    struct Case { const char* address2; const char* plus4; QStringList lines; };
+    struct Case
+    {
+        const char* address2;
+        const char* plus4;
+        QStringList lines;
+    };
     const Case cases[] = {
         {"", "", {"ACME", "1 MAIN", "CALGARY, AB 12345", "", "SN-9", "42"}},
         {"SUITE 4", "6789", {"ACME", "1 MAIN", "SUITE 4", "CALGARY, AB 12345-6789", "SN-9", "42"}},
@@ -146,7 +153,8 @@ TEST_F(AboutBox, AnEmptyTableGetsOneRecordAndTheEditorFindsIt)
         EXPECT_EQ(e.txtLOCATIONNO->text(), "0");
         testsupport::click(e.cmdExit);
     });
-    EXPECT_EQ(table(), QStringList{"<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>"});
+    EXPECT_EQ(table(),
+              QStringList{"<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>"});
 }
 
 TEST_F(AboutBox, TheEditorOpenedFirstAddsItsRecordWithABlankName)
@@ -175,10 +183,12 @@ TEST_F(AboutBox, ShiftF10EditsAndTheAboutBoxShowsTheNewLines)
 
     edit([](frmAboutEdit& e) {
         EXPECT_EQ(testsupport::focused(), e.txtCONAME);
-        const QStringList typed = {" new co ", "2 Elm", "", "Banff", "ab", "T1L", "", "SN-2", "12abc"};
+        const QStringList typed = {" new co ", "2 Elm", "",     "Banff", "ab",
+                                   "T1L",      "",      "SN-2", "12abc"};
         for (const QString& t : typed) {
             QWidget* box = testsupport::focused();
-            EXPECT_EQ(static_cast<QLineEdit*>(box)->selectedText(), static_cast<QLineEdit*>(box)->text());
+            EXPECT_EQ(static_cast<QLineEdit*>(box)->selectedText(),
+                      static_cast<QLineEdit*>(box)->text());
             if (t.isEmpty())
                 testsupport::key(box, Qt::Key_Delete);
             else
@@ -198,7 +208,11 @@ TEST_F(AboutBox, LocationNumberRoundsAndAnOutOfRangeOneKeepsTheEditorOpen)
 {
     store({"CO", "A1", "", "C", "S", "Z", "", "N", 1});
     open();
-    struct Case { const char* typed; const char* stored; };
+    struct Case
+    {
+        const char* typed;
+        const char* stored;
+    };
     for (const Case c : {Case{"2.5", "2"}, Case{"3.5", "4"}, Case{"", "0"}, Case{"-7", "-7"}}) {
         SCOPED_TRACE(c.typed);
         edit([&](frmAboutEdit& e) {
@@ -211,7 +225,8 @@ TEST_F(AboutBox, LocationNumberRoundsAndAnOutOfRangeOneKeepsTheEditorOpen)
     edit([&](frmAboutEdit& e) {
         e.txtCONAME->setText("KEPT");
         e.txtLOCATIONNO->setText("99999");
-        prompter.expectMessage("Cannot Update Record", "Location Number must be between -32768 and 32767.",
+        prompter.expectMessage("Cannot Update Record",
+                               "Location Number must be between -32768 and 32767.",
                                vb::vbOKOnly + vb::vbCritical);
         testsupport::click(e.cmdUpdate);
         EXPECT_TRUE(e.isLoaded());
@@ -242,11 +257,13 @@ TEST_F(AboutBox, SystemInfoButtonWithAndWithoutACommandAndTheLink)
     store({"CO", "A1", "", "C", "S", "Z", "", "N", 3});
     frmAboutView& a = open();
     testsupport::RecordingServices services;
-    prompter.expectMessage(vb::appTitle(), "System Information Is Unavailable At This Time", vb::vbOKOnly);
+    prompter.expectMessage(vb::appTitle(), "System Information Is Unavailable At This Time",
+                           vb::vbOKOnly);
     testsupport::click(a.cmdSysInfo);
     EXPECT_TRUE(services.programs.isEmpty());
 
-    services.registry["HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO|PATH"] = "/usr/bin/sysinfo";
+    services.registry["HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO|PATH"] =
+        "/usr/bin/sysinfo";
     testsupport::click(a.cmdSysInfo);
     EXPECT_EQ(services.programs, QStringList{"/usr/bin/sysinfo"});
 
@@ -255,7 +272,8 @@ TEST_F(AboutBox, SystemInfoButtonWithAndWithoutACommandAndTheLink)
     // Without a web browser the user is told.
     services.linksOpen = false;
     prompter.expectMessage(vb::appTitle(),
-                           "The link " + frmAboutView::linkAddress() + " cannot be opened: no web browser was found.",
+                           "The link " + frmAboutView::linkAddress() +
+                               " cannot be opened: no web browser was found.",
                            vb::vbExclamation + vb::vbOKOnly);
     testsupport::click(a.lblLink);
     EXPECT_EQ(services.links.size(), 2);
@@ -274,7 +292,7 @@ TEST_F(AboutBox, AMissingDatabaseLeavesOnlyOK)
     EXPECT_TRUE(prompter.calls()[0].prompt.startsWith("Error Loading Form: frmAboutView"));
     EXPECT_TRUE(about->cmdOK->isVisible());
     EXPECT_FALSE(about->cmdSysInfo->isVisible());
-    testsupport::key(about->cmdOK, Qt::Key_F10, Qt::ShiftModifier);  // no editor
+    testsupport::key(about->cmdOK, Qt::Key_F10, Qt::ShiftModifier); // no editor
     EXPECT_EQ(about->editor(), nullptr);
     testsupport::click(about->cmdOK);
     EXPECT_FALSE(about->isLoaded());
@@ -295,4 +313,4 @@ TEST_F(AboutBox, ABlankDataFolderIsAMissingDatabase)
     EXPECT_FALSE(about->isLoaded());
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,5 @@
-#include "shell/frmDBPSearch.h"
-
 #include "ShellFixture.h"
+#include "shell/frmDBPSearch.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
@@ -8,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using shelltest::ShellFolder;
@@ -35,12 +33,14 @@ struct PickerFolder : ShellFolder
 
 // Shows the picker modally as its callers do; `act` plays the user. Answers
 // what the picker hands back.
-QString pick(std::function<void(frmDBPSearch&)> act, const QString& handedIn = QStringLiteral("X:\\ELSEWHERE"))
+QString pick(std::function<void(frmDBPSearch&)> act,
+             const QString& handedIn = QStringLiteral("X:\\ELSEWHERE"))
 {
     frmDBPSearch& picker = frmDBPSearch::instance();
     picker.strSelectedPath = handedIn;
     ScriptedModals modals;
-    modals.answerWindow("frmDBPSearch", [act](forms::Form& f) { act(static_cast<frmDBPSearch&>(f)); });
+    modals.answerWindow("frmDBPSearch",
+                        [act](forms::Form& f) { act(static_cast<frmDBPSearch&>(f)); });
     picker.Show(forms::vbModal);
     EXPECT_FALSE(picker.isLoaded());
     return picker.strSelectedPath;

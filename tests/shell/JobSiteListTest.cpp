@@ -2,13 +2,12 @@
 // answers through the scripted prompter and the scripted modals, results read
 // from the rows and from DBPATHS.MDB.
 
-#include "shell/frmDBPBrowse.h"
-
 #include "JobSitesFixture.h"
 #include "library/frmvqPrint.h"
 #include "platform/forms/Colors.h"
 #include "platform/printer/FakePrintSystem.h"
 #include "platform/vb/DateTime.h"
+#include "shell/frmDBPBrowse.h"
 #include "shell/frmDBPSearch.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
@@ -16,7 +15,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 using jobsitestest::JobSiteFolder;
@@ -157,7 +155,8 @@ TEST_F(JobSiteList, AddTheFirstJobSiteWithTheKeyboard)
     press(Qt::Key_Return);
 
     EXPECT_FALSE(editing());
-    EXPECT_EQ(JobSiteFolder::jobSites(), (std::vector<JobSiteRow>{{"NORTH  ", "C:\\SITES\\NORTH", 1}}));
+    EXPECT_EQ(JobSiteFolder::jobSites(),
+              (std::vector<JobSiteRow>{{"NORTH  ", "C:\\SITES\\NORTH", 1}}));
     EXPECT_EQ(rows(), page({">NORTH  |C:\\SITES\\NORTH", " |End of List"}));
     EXPECT_EQ(testsupport::focused(), l.hsbMAIN);
     EXPECT_FALSE(l.txtPATHNAME->isVisible());
@@ -173,13 +172,13 @@ TEST_F(JobSiteList, AddStartsOnTheEndRowFromEachOfItsTriggers)
         [this] { press(Qt::Key_A); },
         [this] { testsupport::click(w->cmdVQBACTION); },
         [this] { testsupport::click(w->cmdAdd); },
-        [this] { testsupport::click(w->lblPATHNAME(1)); },  // the end row: nothing
+        [this] { testsupport::click(w->lblPATHNAME(1)); }, // the end row: nothing
     };
     open(sites(3), 4);
     for (size_t i = 0; i < triggers.size(); ++i) {
         SCOPED_TRACE(i);
         press(Qt::Key_End);
-        press(Qt::Key_Down);  // the end row
+        press(Qt::Key_Down); // the end row
         triggers[i]();
         if (i + 1 == triggers.size()) {
             EXPECT_FALSE(editing());
@@ -199,13 +198,14 @@ TEST_F(JobSiteList, AddOnAFullPageScrollsOneLine)
 {
     frmDBPBrowse& l = open(sites(10), 11);
     press(Qt::Key_Down);
-    press(Qt::Key_Down);  // S03 on row 2
+    press(Qt::Key_Down); // S03 on row 2
     press(Qt::Key_A);
     ASSERT_TRUE(editing());
     EXPECT_EQ(entryRow(), 7);
     EXPECT_EQ(l.addRow(), 7);
-    EXPECT_EQ(rows(), page({"S02|C:\\SITES\\2", "S03|C:\\SITES\\3", "S04|C:\\SITES\\4", "S05|C:\\SITES\\5",
-                            "S06|C:\\SITES\\6", "S07|C:\\SITES\\7", "S08|C:\\SITES\\8", " |End of List"}));
+    EXPECT_EQ(rows(),
+              page({"S02|C:\\SITES\\2", "S03|C:\\SITES\\3", "S04|C:\\SITES\\4", "S05|C:\\SITES\\5",
+                    "S06|C:\\SITES\\6", "S07|C:\\SITES\\7", "S08|C:\\SITES\\8", " |End of List"}));
 
     // Esc cancels: the page stays scrolled, nothing is stored.
     press(Qt::Key_Escape);
@@ -221,14 +221,14 @@ TEST_F(JobSiteList, AddOnAFullPageScrollsOneLine)
     type("c:\\z");
     testsupport::click(l.cmdUpdate);
     EXPECT_FALSE(editing());
-    EXPECT_EQ(rows(), page({"S04|C:\\SITES\\4", "S05|C:\\SITES\\5", "S06|C:\\SITES\\6", "S07|C:\\SITES\\7",
-                            "S08|C:\\SITES\\8", "S09|C:\\SITES\\9", "S10|C:\\SITES\\10",
-                            ">ZED|C:\\Z"}));
+    EXPECT_EQ(rows(),
+              page({"S04|C:\\SITES\\4", "S05|C:\\SITES\\5", "S06|C:\\SITES\\6", "S07|C:\\SITES\\7",
+                    "S08|C:\\SITES\\8", "S09|C:\\SITES\\9", "S10|C:\\SITES\\10", ">ZED|C:\\Z"}));
     EXPECT_EQ(JobSiteFolder::jobSites().back().tag, 11);
 
     // One that sorts early rises to the row its predecessors leave it.
     press(Qt::Key_Home);
-    press(Qt::Key_A);  // a page of 8 from S01: scrolls, entry on row 7
+    press(Qt::Key_A); // a page of 8 from S01: scrolls, entry on row 7
     ASSERT_EQ(entryRow(), 7);
     type("s01a");
     press(Qt::Key_Return);
@@ -248,9 +248,9 @@ TEST_F(JobSiteList, ClicksSelectAndEditChangesAreRemindedAtEveryExit)
     testsupport::click(l.lblPATHTEXT(1));
     EXPECT_FALSE(editing());
     EXPECT_EQ(rows()[1], ">S02|C:\\SITES\\2");
-    testsupport::click(l.lblPATHTEXT(5));  // a blank row: nothing
+    testsupport::click(l.lblPATHTEXT(5)); // a blank row: nothing
     EXPECT_EQ(rows()[1], ">S02|C:\\SITES\\2");
-    press(Qt::Key_Return);  // the location column was clicked last
+    press(Qt::Key_Return); // the location column was clicked last
     ASSERT_TRUE(editing());
     EXPECT_EQ(l.mode(), JobSiteMode::Changing);
     EXPECT_EQ(entryRow(), 1);
@@ -269,7 +269,7 @@ TEST_F(JobSiteList, ClicksSelectAndEditChangesAreRemindedAtEveryExit)
     testsupport::click(l.lblPATHNAME(1));
     ASSERT_TRUE(editing());
     EXPECT_EQ(testsupport::focused(), l.txtPATHNAME);
-    testsupport::click(l.cmdExit);  // Cancel
+    testsupport::click(l.cmdExit); // Cancel
     EXPECT_FALSE(editing());
 
     prompter.expectMessage("Reminder", shell::jobSiteReminderText(), vb::vbOKOnly);
@@ -311,7 +311,8 @@ TEST_F(JobSiteList, AnOpenEntryHoldsTheListInPlace)
                        static_cast<QWidget*>(l.cmdVQBPGDN), static_cast<QWidget*>(l.cmdVQBACTION),
                        static_cast<QWidget*>(l.lblPATHNAME(2))}) {
         testsupport::click(b);
-        EXPECT_EQ(l.list().strCurBookmark, l.list().strFirstBookmark) << b->objectName().toStdString();
+        EXPECT_EQ(l.list().strCurBookmark, l.list().strFirstBookmark)
+            << b->objectName().toStdString();
         EXPECT_EQ(entryRow(), 0);
         EXPECT_EQ(l.mode(), JobSiteMode::Changing);
     }
@@ -355,15 +356,15 @@ TEST_F(JobSiteList, FailedChecksKeepOrAbandonTheEntry)
     frmDBPBrowse& l = open(sites(1), 2);
     press(Qt::Key_A);
     // Both blank: only the name is reported; OK goes on editing in the name box.
-    prompter.expectMessage("Cannot Update Record", "Database Name is Empty.", vb::vbOKCancel + vb::vbCritical,
-                           vb::vbOK);
+    prompter.expectMessage("Cannot Update Record", "Database Name is Empty.",
+                           vb::vbOKCancel + vb::vbCritical, vb::vbOK);
     testsupport::click(l.cmdUpdate);
     EXPECT_TRUE(editing());
     EXPECT_EQ(testsupport::focused(), l.txtPATHNAME);
 
     type("two");
-    prompter.expectMessage("Cannot Update Record", "Path String is Empty.", vb::vbOKCancel + vb::vbCritical,
-                           vb::vbOK);
+    prompter.expectMessage("Cannot Update Record", "Path String is Empty.",
+                           vb::vbOKCancel + vb::vbCritical, vb::vbOK);
     testsupport::click(l.cmdUpdate);
     EXPECT_TRUE(editing());
     EXPECT_EQ(testsupport::focused(), l.txtPATHNAME) << "also after the location message";
@@ -379,7 +380,12 @@ TEST_F(JobSiteList, FailedChecksKeepOrAbandonTheEntry)
 // the other tables cannot hold is refused the same way.
 TEST_F(JobSiteList, AJobSiteIsStoredOnlyWithATagFromOneTo32767)
 {
-    struct Case { const char* name; qint32 counter; bool counterTable; };
+    struct Case
+    {
+        const char* name;
+        qint32 counter;
+        bool counterTable;
+    };
     for (const Case c : {Case{"no tag", 0, false}, Case{"too high", 32768, true}}) {
         SCOPED_TRACE(c.name);
         JobSiteFolder f;
@@ -396,7 +402,8 @@ TEST_F(JobSiteList, AJobSiteIsStoredOnlyWithATagFromOneTo32767)
         prompter.answer(vb::vbOK);
         testsupport::click(l.cmdUpdate);
         ASSERT_EQ(prompter.calls().size(), 1u);
-        EXPECT_EQ(prompter.calls()[0].title, c.counterTable ? "Cannot Update Record" : "Error: vqGetNewTag");
+        EXPECT_EQ(prompter.calls()[0].title,
+                  c.counterTable ? "Cannot Update Record" : "Error: vqGetNewTag");
         prompter.clearCalls();
         EXPECT_EQ(l.mode(), JobSiteMode::Adding);
         EXPECT_TRUE(l.txtPATHNAME->isVisible());
@@ -410,8 +417,8 @@ TEST_F(JobSiteList, DeleteAsksAndMovesToTheNextElseThePrevious)
 {
     frmDBPBrowse& l = open(sites(3), 4);
     press(Qt::Key_Down);
-    prompter.expectMessage("Confirm Delete", "OK to Delete Job Site: S02  ?", vb::vbOKCancel + vb::vbQuestion,
-                           vb::vbCancel);
+    prompter.expectMessage("Confirm Delete", "OK to Delete Job Site: S02  ?",
+                           vb::vbOKCancel + vb::vbQuestion, vb::vbCancel);
     press(Qt::Key_D);
     EXPECT_EQ(JobSiteFolder::jobSites().size(), 3u);
     EXPECT_EQ(testsupport::focused(), l.hsbMAIN);
@@ -424,7 +431,7 @@ TEST_F(JobSiteList, DeleteAsksAndMovesToTheNextElseThePrevious)
     testsupport::click(l.cmdDelete);
     EXPECT_EQ(rows(), page({">S01|C:\\SITES\\1", " |End of List"}));
 
-    press(Qt::Key_Down);  // the end row: nothing to delete, no question
+    press(Qt::Key_Down); // the end row: nothing to delete, no question
     press(Qt::Key_Delete);
     press(Qt::Key_Up);
     prompter.expectMessage("Confirm Delete", "OK to Delete Job Site: S01  ?", -1, vb::vbOK);
@@ -437,7 +444,7 @@ TEST_F(JobSiteList, DeleteAsksAndMovesToTheNextElseThePrevious)
 TEST_F(JobSiteList, TheFolderPickerFillsTheLocationBoxUnlessCancelled)
 {
     frmDBPBrowse& l = open(sites(1), 2);
-    press(Qt::Key_Return);  // edit S01
+    press(Qt::Key_Return); // edit S01
     ASSERT_TRUE(editing());
     ScriptedModals modals;
     modals.answerWindow("frmDBPSearch", [](forms::Form& picker) {
@@ -507,4 +514,4 @@ TEST_F(JobSiteList, AMissingListLeavesOnlyExit)
     EXPECT_FALSE(w->isLoaded());
 }
 
-}  // namespace
+} // namespace

@@ -4,9 +4,8 @@
 #include "shell/JobSiteRules.h"
 
 #include "JobSitesFixture.h"
-#include "support/prompter/ScriptedPrompter.h"
-
 #include "platform/vb/Interaction.h"
+#include "support/prompter/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,12 @@ namespace {
 
 TEST(JobSiteRules, BoxesWhenTheFocusLeaves)
 {
-    struct Case { const char* typed; const char* name; const char* location; };
+    struct Case
+    {
+        const char* typed;
+        const char* name;
+        const char* location;
+    };
     const Case cases[] = {
         {"site one", "SITE ONE", "SITE ONE"},
         {"c:\\data\\", "C:\\DATA\\", "C:\\DATA"},
@@ -31,13 +35,19 @@ TEST(JobSiteRules, BoxesWhenTheFocusLeaves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(shell::jobSiteNameLeft(QString::fromUtf8(c.typed)), QString::fromUtf8(c.name));
-        EXPECT_EQ(shell::jobSiteLocationLeft(QString::fromUtf8(c.typed)), QString::fromUtf8(c.location));
+        EXPECT_EQ(shell::jobSiteLocationLeft(QString::fromUtf8(c.typed)),
+                  QString::fromUtf8(c.location));
     }
 }
 
 TEST(JobSiteRules, ChecksBeforeSavingReportTheFirstFailureOnly)
 {
-    struct Case { const char* name; const char* location; const char* problem; };
+    struct Case
+    {
+        const char* name;
+        const char* location;
+        const char* problem;
+    };
     const Case cases[] = {
         {"", "", "Database Name is Empty."},
         {"                ", "C:\\X", "Database Name is Empty."},
@@ -48,15 +58,16 @@ TEST(JobSiteRules, ChecksBeforeSavingReportTheFirstFailureOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "|" + c.location);
-        EXPECT_EQ(shell::jobSiteEntryProblem(QString::fromUtf8(c.name), QString::fromUtf8(c.location)),
-                  QString::fromUtf8(c.problem));
+        EXPECT_EQ(
+            shell::jobSiteEntryProblem(QString::fromUtf8(c.name), QString::fromUtf8(c.location)),
+            QString::fromUtf8(c.problem));
     }
 
     ScriptedPrompter p;
-    p.expectMessage("Cannot Update Record", "Path String is Empty.", vb::vbOKCancel + vb::vbCritical,
-                    vb::vbOK);
-    p.expectMessage("Cannot Update Record", "Database Name is Empty.", vb::vbOKCancel + vb::vbCritical,
-                    vb::vbCancel);
+    p.expectMessage("Cannot Update Record", "Path String is Empty.",
+                    vb::vbOKCancel + vb::vbCritical, vb::vbOK);
+    p.expectMessage("Cannot Update Record", "Database Name is Empty.",
+                    vb::vbOKCancel + vb::vbCritical, vb::vbCancel);
     EXPECT_TRUE(shell::confirmEntryProblem("Path String is Empty."));
     EXPECT_FALSE(shell::confirmEntryProblem("Database Name is Empty."));
 }
@@ -86,7 +97,8 @@ TEST_F(JobSiteSave, TheFirstJobSiteTakesTagOneAndIsStoredAsTyped)
     JobSiteFolder::createJobSites({});
     dao::Recordset rs = open();
     ScriptedPrompter p;
-    const auto saved = shell::saveJobSite(rs, JobSiteMode::Adding, " ", "NORTH  ", "C:\\SITES\\NORTH");
+    const auto saved =
+        shell::saveJobSite(rs, JobSiteMode::Adding, " ", "NORTH  ", "C:\\SITES\\NORTH");
     ASSERT_TRUE(saved);
     rs.setBookmark(*saved);
     EXPECT_EQ(vb::CStr(rs.field("PATHNAME")), "NORTH  ");
@@ -127,7 +139,11 @@ TEST_F(JobSiteSave, WithoutATagNothingIsAdded)
 
 TEST_F(JobSiteSave, TagsAboveTheSixteenBitRangeAreRefused)
 {
-    struct Case { qint32 counter; bool stored; };
+    struct Case
+    {
+        qint32 counter;
+        bool stored;
+    };
     for (const Case c : {Case{32767, true}, Case{32768, false}, Case{70000, false}}) {
         SCOPED_TRACE(c.counter);
         JobSiteFolder f;
@@ -138,7 +154,8 @@ TEST_F(JobSiteSave, TagsAboveTheSixteenBitRangeAreRefused)
         EXPECT_EQ(saved.has_value(), c.stored);
         if (c.stored) {
             EXPECT_TRUE(p.calls().empty());
-            EXPECT_EQ(JobSiteFolder::jobSites(), (std::vector<JobSiteRow>{{"X", "C:\\X", c.counter}}));
+            EXPECT_EQ(JobSiteFolder::jobSites(),
+                      (std::vector<JobSiteRow>{{"X", "C:\\X", c.counter}}));
         } else {
             ASSERT_EQ(p.calls().size(), 1u);
             EXPECT_EQ(p.calls()[0].title, "Cannot Update Record");
@@ -167,7 +184,8 @@ TEST_F(JobSiteSave, AnEngineFailureIsReportedAndLeavesTheTableAsItWas)
     for (const auto& call : p.calls()) {
         EXPECT_EQ(call.title, "Error During Processing");
         EXPECT_EQ(call.style, vb::vbOKOnly + vb::vbCritical);
-        EXPECT_TRUE(call.prompt.startsWith("Error Encountered In Form: frmDBPBrowse\r\nError: 3163\r\n"))
+        EXPECT_TRUE(
+            call.prompt.startsWith("Error Encountered In Form: frmDBPBrowse\r\nError: 3163\r\n"))
             << call.prompt.toStdString();
     }
     EXPECT_EQ(JobSiteFolder::jobSites(), (std::vector<JobSiteRow>{{"A", "C:\\A", 1}}));
@@ -186,19 +204,19 @@ TEST_F(JobSiteSave, DeleteAsksThenChoosesTheNextElseThePreviousRecord)
     const QString c = rs.Bookmark();
 
     ScriptedPrompter p;
-    p.expectMessage("Confirm Delete", "OK to Delete Job Site: B  ?", vb::vbOKCancel + vb::vbQuestion,
-                    vb::vbCancel);
+    p.expectMessage("Confirm Delete", "OK to Delete Job Site: B  ?",
+                    vb::vbOKCancel + vb::vbQuestion, vb::vbCancel);
     EXPECT_FALSE(shell::deleteJobSite(rs, b));
     EXPECT_EQ(JobSiteFolder::jobSites().size(), 3u);
 
     p.expectMessage("Confirm Delete", "OK to Delete Job Site: B  ?", -1, vb::vbOK);
     EXPECT_EQ(shell::deleteJobSite(rs, b), c);
     p.expectMessage("Confirm Delete", "OK to Delete Job Site: C  ?", -1, vb::vbOK);
-    EXPECT_EQ(shell::deleteJobSite(rs, c), a);  // the last one: the previous
+    EXPECT_EQ(shell::deleteJobSite(rs, c), a); // the last one: the previous
     p.expectMessage("Confirm Delete", "OK to Delete Job Site: A  ?", -1, vb::vbOK);
-    EXPECT_EQ(shell::deleteJobSite(rs, a), " ");  // the only one: none
+    EXPECT_EQ(shell::deleteJobSite(rs, a), " "); // the only one: none
     EXPECT_TRUE(JobSiteFolder::jobSites().empty());
-    EXPECT_EQ(JobSiteFolder::nextTag(), 4);  // the counter is not stepped back
+    EXPECT_EQ(JobSiteFolder::nextTag(), 4); // the counter is not stepped back
 }
 
 TEST(JobSiteRules, ReminderAndPrintDefinition)
@@ -220,4 +238,4 @@ TEST(JobSiteRules, ReminderAndPrintDefinition)
     EXPECT_EQ(d.caption, "Print the List of Job Sites");
 }
 
-}  // namespace
+} // namespace

@@ -12,14 +12,15 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <vector>
 
 // Readable texts in failure messages (internal to each test file).
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 [[maybe_unused]] static void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '{';
@@ -137,7 +138,10 @@ public:
         return v;
     }
 
-    static QString text(const vb::Variant& v) { return vb::IsNull(v) ? QStringLiteral("<null>") : vb::CStr(v); }
+    static QString text(const vb::Variant& v)
+    {
+        return vb::IsNull(v) ? QStringLiteral("<null>") : vb::CStr(v);
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -145,4 +149,4 @@ private:
     QString m_previousDriveC;
 };
 
-}  // namespace jobsitestest
+} // namespace jobsitestest

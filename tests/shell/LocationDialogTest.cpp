@@ -1,16 +1,13 @@
-#include "shell/frmQOXPATH.h"
-
 #include "ShellFixture.h"
+#include "platform/forms/Controls.h"
+#include "shell/frmDBPSearch.h"
+#include "shell/frmQOXPATH.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
-#include "platform/forms/Controls.h"
 #include "support/prompter/ScriptedPrompter.h"
-#include "shell/frmDBPSearch.h"
 
 #include <QTest>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using shelltest::ShellFolder;
@@ -72,7 +69,7 @@ TEST(LocationDialog, StoredFolderShownStoredAndLeft)
 {
     struct Case
     {
-        std::optional<QString> stored;  // nullopt: the table has no record
+        std::optional<QString> stored; // nullopt: the table has no record
         QString shown;
         QStringList afterCancel;
         QStringList afterUpdate;
@@ -92,8 +89,8 @@ TEST(LocationDialog, StoredFolderShownStoredAndLeft)
             {std::nullopt, current, {"<null>"}, {currentUpper}},
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(t.fileName) + " stored "
-                         + (c.stored ? c.stored->toStdString() : "nothing"));
+            SCOPED_TRACE(std::string(t.fileName) + " stored " +
+                         (c.stored ? c.stored->toStdString() : "nothing"));
             for (const bool update : {false, true}) {
                 QFile::remove(f.work() + "/" + t.fileName);
                 f.createLocation(t.fileName, t.table, c.stored);
@@ -158,7 +155,7 @@ TEST(LocationDialog, BlankUpdateAndCloseBox)
 
     openDialog(d, [&](LocationDialog& dialog) {
         EXPECT_EQ(static_cast<frmQOXPATH&>(dialog).txtQOXPATH->text(), f.shownFolder());
-        dialog.close();  // the close box
+        dialog.close(); // the close box
     });
     EXPECT_FALSE(d.bolGoForIt);
     EXPECT_EQ(f.locationPaths("QOXPATH.MDB", "QOXPATH"), QStringList{""});
@@ -167,7 +164,7 @@ TEST(LocationDialog, BlankUpdateAndCloseBox)
 TEST(LocationDialog, AFailedLoadLeavesOnlyCancel)
 {
     ShellFolder f;
-    f.createDatabase("QOXDOCPATH.MDB", "QOXPATH.MDB");  // a database without the table
+    f.createDatabase("QOXDOCPATH.MDB", "QOXPATH.MDB"); // a database without the table
     ScriptedPrompter p;
     p.answer(vb::vbOK);
     frmQOXPATH d;
@@ -199,7 +196,7 @@ TEST(LocationDialog, PickingAFolder)
     modals.answerWindow("frmQOXPATH", [&](forms::Form& w) {
         auto& dialog = static_cast<frmQOXPATH&>(w);
         testsupport::click(dialog.cmdSelectPath);
-        EXPECT_EQ(dialog.txtQOXPATH->text(), QStringLiteral("C:\\DATA"));  // cancelled
+        EXPECT_EQ(dialog.txtQOXPATH->text(), QStringLiteral("C:\\DATA")); // cancelled
         testsupport::click(dialog.cmdSelectPath);
         EXPECT_EQ(dialog.txtQOXPATH->text(), QStringLiteral("C:\\Orvanta\\Data"));
         testsupport::click(dialog.cmdUpdate);

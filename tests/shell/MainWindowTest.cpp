@@ -1,27 +1,25 @@
-#include "shell/frmQOXMAIN.h"
-
 #include "ManualClock.h"
 #include "ShellFixture.h"
 #include "definitions/frmDBUDDU.h"
-#include "support/forms/RecordingServices.h"
-#include "support/forms/ScriptedModals.h"
-#include "support/forms/UserActions.h"
 #include "jobprofiles/frmQOXJP01.h"
 #include "lumpsums/frmQOXLS01.h"
 #include "platform/forms/Twips.h"
-#include "support/prompter/ScriptedPrompter.h"
 #include "register/frmQOXINV01.h"
 #include "shell/frmAboutView.h"
 #include "shell/frmDBPBrowse.h"
+#include "shell/frmQOXMAIN.h"
 #include "shell/frmQOXPATH.h"
 #include "shell/frmQOXSplash.h"
+#include "support/forms/RecordingServices.h"
+#include "support/forms/ScriptedModals.h"
+#include "support/forms/UserActions.h"
+#include "support/prompter/ScriptedPrompter.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using shelltest::ManualClock;
@@ -40,8 +38,7 @@ struct MainWindow
 
     int ends() const { return static_cast<int>(services.ends.size()); }
 
-    template <class T>
-    QList<T*> children() const
+    template <class T> QList<T*> children() const
     {
         QList<T*> out;
         for (QMdiSubWindow* s : w.mdiArea()->subWindowList())
@@ -119,11 +116,11 @@ TEST(MainWindow, TheUserClosesTheSplash)
         c.act(*m.w.splash());
         testsupport::settle();
         EXPECT_EQ(m.w.splash()->isLoaded(), !c.closes);
-        m.clock->advance(400);  // tick 2 notices a closed splash
+        m.clock->advance(400); // tick 2 notices a closed splash
         EXPECT_FALSE(m.w.isVisible());
-        m.clock->advance(500);  // tick 3
+        m.clock->advance(500); // tick 3
         EXPECT_EQ(m.w.isVisible(), c.closes);
-        m.clock->advance(500);  // tick 4
+        m.clock->advance(500); // tick 4
         EXPECT_TRUE(m.w.isVisible());
     }
 }
@@ -160,8 +157,9 @@ TEST(MainWindow, RequiredDatabasesMissingEndTheProgramWithoutTheMainWindow)
         MainWindow m;
         m.w.Load();
         ASSERT_EQ(p.messages().size(), 1u);
-        EXPECT_EQ(p.messages()[0].title, userDatabase ? QStringLiteral("A Required Database is Missing.")
-                                                      : QStringLiteral("Startup Error"));
+        EXPECT_EQ(p.messages()[0].title, userDatabase
+                                             ? QStringLiteral("A Required Database is Missing.")
+                                             : QStringLiteral("Startup Error"));
         EXPECT_EQ(m.ends(), 1);
         EXPECT_TRUE(m.w.programEnded());
         EXPECT_EQ(m.w.splash(), nullptr);
@@ -249,7 +247,7 @@ TEST(MainWindow, MenuEntriesOpenTheirWindowsWithTheirMembers)
     ASSERT_NE(sites, nullptr);
     EXPECT_EQ(sites->strMODULEID, QStringLiteral("I"));
     sites->Move(0, 0);
-    m.w.miQOXINV01->trigger();  // the job-site list is no longer in front
+    m.w.miQOXINV01->trigger(); // the job-site list is no longer in front
     m.w.miDBBrowse->trigger();
     ASSERT_EQ(m.children<frmDBPBrowse>().size(), 1);
     EXPECT_EQ(m.children<frmDBPBrowse>()[0], sites);
@@ -258,7 +256,7 @@ TEST(MainWindow, MenuEntriesOpenTheirWindowsWithTheirMembers)
 
     // Closing a list releases it; the others stay.
     invoices[0]->Unload();
-    EXPECT_EQ(m.children<frmQOXINV01>().size(), 2);  // the third one opened above
+    EXPECT_EQ(m.children<frmQOXINV01>().size(), 2); // the third one opened above
 }
 
 TEST(MainWindow, WindowsOpenedWhileMaximisedKeepThePlatformsPlace)
@@ -321,9 +319,10 @@ TEST(MainWindow, ANewDataFolderReachesOnlyListsOpenedAfterwards)
     f.createDatabase(QStringLiteral("ZULQOX.MDB"), QStringLiteral("C:\\OTHER\\ZULQOX.MDB"));
     m.w.miQOXINV01->trigger();
     // The lump-sum window loads from the new data folder, whose settings row is not there yet.
-    p.expectMessage("vq NullCheck Error",
-                    "Error Encountered In Function: vqNullCheck() Field: PATHTAG\r\nError Number: 3021\r\n"
-                    "Error: No current record.");
+    p.expectMessage(
+        "vq NullCheck Error",
+        "Error Encountered In Function: vqNullCheck() Field: PATHTAG\r\nError Number: 3021\r\n"
+        "Error: No current record.");
     m.w.miQOXLS01->trigger();
     EXPECT_EQ(before->strDATAPATH, QStringLiteral("C:\\ORVANTA\\DATA"));
     for (frmQOXINV01* w : m.children<frmQOXINV01>()) {
@@ -490,7 +489,8 @@ TEST(MainWindow, WindowMenuArrangesAndListsTheChildWindows)
 
     // A click on the empty client area cascades, as Cascade does.
     m.w.miHorizontally->trigger();
-    QTest::mouseClick(m.w.mdiArea()->viewport(), Qt::LeftButton, {}, QPoint(2, client.height() - 2));
+    QTest::mouseClick(m.w.mdiArea()->viewport(), Qt::LeftButton, {},
+                      QPoint(2, client.height() - 2));
     testsupport::settle();
     EXPECT_LT(subs[0]->geometry().top(), subs[1]->geometry().top());
     EXPECT_LT(subs[0]->geometry().left(), subs[1]->geometry().left());

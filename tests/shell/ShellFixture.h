@@ -9,11 +9,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QString>
-
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <ostream>
 
@@ -60,7 +58,8 @@ public:
 
     // Creates a database of the current folder or of drive C from its schema;
     // `path` is in the program's form (bare name or C:\...).
-    void createDatabase(const QString& fileName, const QString& path, const QStringList& tables = {})
+    void createDatabase(const QString& fileName, const QString& path,
+                        const QStringList& tables = {})
     {
         const dao::Schema schema = dao::loadSchema(schemaFolder(), fileName);
         dao::Database db = dao::createDatabase(schema, path, tables);
@@ -68,8 +67,7 @@ public:
     }
 
     // A location database with no record (nullopt) or one record holding `value`.
-    void createLocation(const QString& fileName, const QString& table,
-                        std::optional<QString> value)
+    void createLocation(const QString& fileName, const QString& table, std::optional<QString> value)
     {
         createDatabase(fileName, fileName);
         if (!value)
@@ -108,7 +106,8 @@ public:
         createDatabase(QStringLiteral("DBPATHS.MDB"), QStringLiteral("DBPATHS.MDB"));
         makeFolder(QStringLiteral("ORVANTA/DATA"));
         makeFolder(QStringLiteral("ORVANTA/DOCS"));
-        createDatabase(QStringLiteral("ZULQOX.MDB"), QStringLiteral("C:\\ORVANTA\\DATA\\ZULQOX.MDB"));
+        createDatabase(QStringLiteral("ZULQOX.MDB"),
+                       QStringLiteral("C:\\ORVANTA\\DATA\\ZULQOX.MDB"));
         createUserDatabase();
     }
 

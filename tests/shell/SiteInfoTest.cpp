@@ -20,7 +20,13 @@ TEST(SiteInfo, DatabaseFileName)
 
 TEST(SiteInfo, AddressBlockMovesTheCityLineUpWhenTheSecondLineIsBlank)
 {
-    struct Case { const char* address2; const char* plus4; const char* line2; const char* line3; };
+    struct Case
+    {
+        const char* address2;
+        const char* plus4;
+        const char* line2;
+        const char* line3;
+    };
     const Case cases[] = {
         {"", "", "CALGARY, AB 12345", ""},
         {"  ", "6789", "CALGARY, AB 12345-6789", ""},
@@ -58,11 +64,23 @@ TEST(SiteInfo, AddressBlockMovesTheCityLineUpWhenTheSecondLineIsBlank)
 
 TEST(SiteInfo, LocationNumberIsTheRoundedLeadingNumber)
 {
-    struct Case { const char* typed; std::optional<qint16> saved; };
+    struct Case
+    {
+        const char* typed;
+        std::optional<qint16> saved;
+    };
     const Case cases[] = {
-        {"12abc", 12},   {"", 0},         {"abc", 0},       {"2.5", 2},
-        {"3.5", 4},      {"-2.5", -2},    {" 42", 42},      {"32767", 32767},
-        {"-32768", -32768}, {"32768", std::nullopt}, {"99999", std::nullopt},
+        {"12abc", 12},
+        {"", 0},
+        {"abc", 0},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {" 42", 42},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"32768", std::nullopt},
+        {"99999", std::nullopt},
         {"-32769", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -173,4 +191,4 @@ TEST_F(SiteInfoTableTest, AMissingDatabaseOrTableIsAnEngineError)
     }
 }
 
-}  // namespace
+} // namespace

@@ -28,5 +28,6 @@ TEST(SplashTicker, ShowsTheMainWindowOnTheFourthTickOrTheTickAfterTheSplashWent)
     };
     const Case cases[] = {{0, 4}, {1, 2}, {2, 3}, {3, 4}, {4, 4}};
     for (const Case& c : cases)
-        EXPECT_EQ(showTick(c.closedFromTick), c.shownOnTick) << "closed from tick " << c.closedFromTick;
+        EXPECT_EQ(showTick(c.closedFromTick), c.shownOnTick)
+            << "closed from tick " << c.closedFromTick;
 }

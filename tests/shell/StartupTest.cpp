@@ -6,9 +6,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRegularExpression>
-
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using shell::QoxStartup;
@@ -36,8 +35,9 @@ QString missingLine(const ShellFolder& f, const QString& name)
     // A folder on a drive joins with "\\", the disk path of one on no drive with "/".
     const QString folder = f.shownFolder();
     const bool diskPath = folder.contains(u'/') && !folder.contains(u'\\');
-    return QStringLiteral("The database file ") + folder + (diskPath ? QStringLiteral("/") : QStringLiteral("\\"))
-           + name + QStringLiteral(" is missing.") + crlf;
+    return QStringLiteral("The database file ") + folder +
+           (diskPath ? QStringLiteral("/") : QStringLiteral("\\")) + name +
+           QStringLiteral(" is missing.") + crlf;
 }
 
 const QString userDatabaseMessage =
@@ -100,8 +100,9 @@ TEST(Startup, AFolderOnNoDriveIsNamedInOneForm)
     EXPECT_EQ(run.startup.run(), StartupOutcome::EndProgram);
     ASSERT_EQ(p.messages().size(), 1u);
     const QString prompt = p.messages()[0].prompt;
-    EXPECT_TRUE(prompt.startsWith(QStringLiteral("The database file ") + QDir::cleanPath(elsewhere.path())
-                                  + QStringLiteral("/QOXPATH.MDB is missing.")))
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("The database file ") +
+                                  QDir::cleanPath(elsewhere.path()) +
+                                  QStringLiteral("/QOXPATH.MDB is missing.")))
         << prompt.toStdString();
     EXPECT_FALSE(prompt.contains(u'\\'));
 }
@@ -110,7 +111,7 @@ TEST(Startup, AllPresentReadsBothFoldersAndLeavesTheSplashToTheTimer)
 {
     ShellFolder f;
     f.createComplete();
-    ScriptedPrompter p;  // strict: no message at all
+    ScriptedPrompter p; // strict: no message at all
     StartupRun run;
     EXPECT_EQ(run.startup.run(), StartupOutcome::WaitForSplashTimer);
     EXPECT_TRUE(run.terminalNotes.isEmpty());
@@ -201,7 +202,7 @@ TEST(Startup, UserDatabaseMissingEndsTheProgramAfterTheDataFolderTest)
     f.removeFile(f.driveC() + "/ZULUSER/ZULUSER.MDB");
     f.removeFile(f.driveC() + "/ORVANTA/DATA/ZULQOX.MDB");
     ScriptedPrompter p;
-    p.answer(vb::vbOK);  // the library's missing-database message comes first
+    p.answer(vb::vbOK); // the library's missing-database message comes first
     p.expectMessage("A Required Database is Missing.", userDatabaseMessage,
                     vb::vbCritical + vb::vbOKOnly);
     StartupRun run;

@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using jobsitestest::JobSiteFolder;
@@ -38,7 +37,11 @@ TEST(SystemInfo, NoConfiguredCommandShowsTheMessage)
 
 TEST(SystemInfo, TheConfiguredCommandIsStarted)
 {
-    struct Case { const char* configured; QString started; };
+    struct Case
+    {
+        const char* configured;
+        QString started;
+    };
     JobSiteFolder folder;
     const Case cases[] = {
         {"/usr/bin/sysinfo-tool", "/usr/bin/sysinfo-tool"},
@@ -102,10 +105,11 @@ TEST(SystemInfo, TheSettingsFileIsOnlyRead)
     }
     qputenv("ORVANTA_REGISTRY", ini.toLocal8Bit());
     QString value;
-    EXPECT_TRUE(shell::readRegistryValue(shell::HKEY_LOCAL_MACHINE,
-                                         "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", value));
+    EXPECT_TRUE(shell::readRegistryValue(
+        shell::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", value));
     EXPECT_EQ(value, "/opt/info");
-    EXPECT_FALSE(shell::readRegistryValue(shell::HKEY_LOCAL_MACHINE, "SOFTWARE\\Nothing", "PATH", value));
+    EXPECT_FALSE(
+        shell::readRegistryValue(shell::HKEY_LOCAL_MACHINE, "SOFTWARE\\Nothing", "PATH", value));
     EXPECT_EQ(value, "");
     EXPECT_FALSE(shell::readRegistryValue(0x12345678u, "SOFTWARE", "PATH", value));
     {
@@ -121,4 +125,4 @@ TEST(SystemInfo, TheSettingsFileIsOnlyRead)
     qunsetenv("ORVANTA_REGISTRY");
 }
 
-}  // namespace
+} // namespace

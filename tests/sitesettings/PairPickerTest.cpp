@@ -3,10 +3,9 @@
 
 #include "sitesettings/PairPicker.h"
 
+#include "platform/vb/Interaction.h"
 #include "support/db/TestDatabases.h"
 #include "support/prompter/ScriptedPrompter.h"
-
-#include "platform/vb/Interaction.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +28,18 @@ struct PickerSite
 
     explicit PickerSite(const QString& type = QStringLiteral("C"), qint16 size = 6)
     {
-        testdb::addRows(main, QStringLiteral("COLIST"), {QStringLiteral("CONO"), QStringLiteral("CONAME")},
-                        {{Int(1), QStringLiteral("ACME")}, {Int(2), QStringLiteral("BETA")}, {Int(3), QStringLiteral("EMPTY")}});
-        testdb::addRows(main, QStringLiteral("JOBLIST"),
-                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")},
-                        {{Int(1), QStringLiteral("  A200"), QStringLiteral("Second")},
-                         {Int(1), QStringLiteral("  A100"), QStringLiteral("First")},
-                         {Int(2), QStringLiteral("    42"), QStringLiteral("Answer")},
-                         {Int(2), QStringLiteral("0007"), QStringLiteral("Old format")}});
+        testdb::addRows(main, QStringLiteral("COLIST"),
+                        {QStringLiteral("CONO"), QStringLiteral("CONAME")},
+                        {{Int(1), QStringLiteral("ACME")},
+                         {Int(2), QStringLiteral("BETA")},
+                         {Int(3), QStringLiteral("EMPTY")}});
+        testdb::addRows(
+            main, QStringLiteral("JOBLIST"),
+            {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")},
+            {{Int(1), QStringLiteral("  A200"), QStringLiteral("Second")},
+             {Int(1), QStringLiteral("  A100"), QStringLiteral("First")},
+             {Int(2), QStringLiteral("    42"), QStringLiteral("Answer")},
+             {Int(2), QStringLiteral("0007"), QStringLiteral("Old format")}});
         db = std::make_unique<testdb::OpenDb>(main);
         companies = db->table(QStringLiteral("COLIST"));
         jobs = db->table(QStringLiteral("JOBLIST"));
@@ -48,7 +51,7 @@ struct PickerSite
 TEST(PairPicker, EmptySettingsGiveNoSelectionSilently)
 {
     PickerSite site;
-    testsupport::ScriptedPrompter prompts;  // nothing may be said
+    testsupport::ScriptedPrompter prompts; // nothing may be said
     testdb::OpenDb user(site.user);
     dao::Recordset settings = user.table(QStringLiteral("SETTINGS"));
     const StoredPair stored = readPairSetting(settings);
@@ -81,7 +84,7 @@ TEST(PairPicker, NewCompanyResetsToItsFirstJobAndTheSameCompanyKeepsTheJob)
     p.leaveField(PairPicker::CompanyField);
     p.enterField(PairPicker::JobField);
     EXPECT_EQ(p.view.lblCONAME, QStringLiteral("ACME"));
-    EXPECT_EQ(p.view.txtJOBNO, QStringLiteral("  A100"));  // lowest job number, not the first added
+    EXPECT_EQ(p.view.txtJOBNO, QStringLiteral("  A100")); // lowest job number, not the first added
     EXPECT_EQ(p.view.lblJOBNAME, QStringLiteral("First"));
     EXPECT_EQ(p.currentField(), PairPicker::JobField);
 
@@ -122,15 +125,18 @@ TEST(PairPicker, FieldChecksShowTheirMessagesAndKeepTheRegister)
     const QString co = QStringLiteral("Invalid Company Number");
     const QString jb = QStringLiteral("Invalid Job Number");
     const Case cases[] = {
-        {"C", " 0", "  A100", co, "Company Number has not been Selected.", kNoSelection, kNoSelection},
-        {"C", "?", "  A100", co, "Company Number has not been Selected.", kNoSelection, kNoSelection},
+        {"C", " 0", "  A100", co, "Company Number has not been Selected.", kNoSelection,
+         kNoSelection},
+        {"C", "?", "  A100", co, "Company Number has not been Selected.", kNoSelection,
+         kNoSelection},
         {"C", " 9", "  A100", co, "Cannot Find Company Number: 9", kUnknown, kNoSelection},
         {"C", " 1", "  ", jb, "Job Number has not been Selected.", "ACME", kNoSelection},
         {"C", " 1", "zz", jb, "Cannot Find Job Number: zz", "ACME", kUnknown},
         {"N", " 2", "X42", jb, "Job Number has not been Selected.", "BETA", kNoSelection},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type.toStdString() + " " + c.company.toStdString() + "/" + c.job.toStdString());
+        SCOPED_TRACE(c.type.toStdString() + " " + c.company.toStdString() + "/" +
+                     c.job.toStdString());
         PickerSite site(c.type, 6);
         PairPicker& p = *site.picker;
         p.start({c.company.trimmed().toShort(), QStringLiteral("  A100")});
@@ -176,7 +182,8 @@ TEST(PairPicker, SearchResultsAcceptTheCompanyAndCheckTheJobSilently)
     EXPECT_EQ(p.view.txtJOBNO, QStringLiteral("  0007"));
     EXPECT_EQ(p.view.lblJOBNAME, kUnknown);
     EXPECT_TRUE(prompts.calls().empty());
-    prompts.expectMessage(QStringLiteral("Invalid Job Number"), QStringLiteral("Cannot Find Job Number: 0007"));
+    prompts.expectMessage(QStringLiteral("Invalid Job Number"),
+                          QStringLiteral("Cannot Find Job Number: 0007"));
     EXPECT_FALSE(p.Select());
 }
 
@@ -197,4 +204,4 @@ TEST(PairPicker, SelectedPairIsStoredInSettings)
     EXPECT_EQ(testdb::countRows(site.user, QStringLiteral("SETTINGS")), 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,19 +1,16 @@
 // The job-site settings record, the job-number check and refresh and the error
 // sound install, without a window.
 
+#include "platform/files/Testing.h"
+#include "platform/vb/Variant.h"
 #include "sitesettings/ErrorSound.h"
 #include "sitesettings/JobNumbers.h"
 #include "sitesettings/SiteSettingsRecord.h"
-
 #include "support/db/TestDatabases.h"
 #include "support/prompter/ScriptedPrompter.h"
 
-#include "platform/files/Testing.h"
-#include "platform/vb/Variant.h"
-
 #include <QDir>
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 using namespace sitesettings;
@@ -111,10 +108,10 @@ TEST(SiteSettingsRecord, RoundTripOfEveryFieldKeepsEveryValueAndType)
         dao::Recordset rs = db.table(QStringLiteral("SYSSETTINGS"));
         writeSiteSettings(rs, s);
     }
-    const auto rows = testdb::readRows(path, QStringLiteral("SYSSETTINGS"),
-                                       {QStringLiteral("MENUOPTWORKORDERS"), QStringLiteral("BOQUSEPRIDNO"),
-                                        QStringLiteral("POLIMIT"), QStringLiteral("PROJTAG"),
-                                        QStringLiteral("MENUOPTORACLEDL")});
+    const auto rows = testdb::readRows(
+        path, QStringLiteral("SYSSETTINGS"),
+        {QStringLiteral("MENUOPTWORKORDERS"), QStringLiteral("BOQUSEPRIDNO"),
+         QStringLiteral("POLIMIT"), QStringLiteral("PROJTAG"), QStringLiteral("MENUOPTORACLEDL")});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0][0].sameAs(vb::Variant::fromBoolean(true))) << rows[0][0];
     EXPECT_TRUE(rows[0][1].sameAs(Int(1))) << rows[0][1];
@@ -154,7 +151,8 @@ TEST(SiteSettingsRecord, StoredEncodingsReadAsTheFormExpects)
     testdb::TempFolder dir;
     const QString path = dir.create("ZULSYS.mdb");
     testdb::addRows(path, QStringLiteral("SYSSETTINGS"),
-                    {QStringLiteral("BOQCOSTCODEOPT1"), QStringLiteral("MENUOPTPTDL"), QStringLiteral("PYXCCSTL")},
+                    {QStringLiteral("BOQCOSTCODEOPT1"), QStringLiteral("MENUOPTPTDL"),
+                     QStringLiteral("PYXCCSTL")},
                     {{Int(-1), vb::Variant::fromBoolean(true), Int(2)}});
     {
         testdb::OpenDb db(path);
@@ -179,7 +177,8 @@ TEST(SiteSettingsRecord, FailedSaveLeavesTheRecordAsItWas)
 {
     testdb::TempFolder dir;
     const QString path = dir.create("ZULSYS.mdb");
-    testdb::addRows(path, QStringLiteral("SYSSETTINGS"), {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
+    testdb::addRows(path, QStringLiteral("SYSSETTINGS"),
+                    {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
                     {{QStringLiteral("C"), Int(8)}});
     {
         testdb::OpenDb db(path);
@@ -190,7 +189,8 @@ TEST(SiteSettingsRecord, FailedSaveLeavesTheRecordAsItWas)
         EXPECT_THROW(writeSiteSettings(rs, s), vb::RuntimeError);
     }
     const auto rows =
-        testdb::readRows(path, QStringLiteral("SYSSETTINGS"), {QStringLiteral("JOBNOSIZE"), QStringLiteral("PYXCOL10TXT")});
+        testdb::readRows(path, QStringLiteral("SYSSETTINGS"),
+                         {QStringLiteral("JOBNOSIZE"), QStringLiteral("PYXCOL10TXT")});
     EXPECT_TRUE(rows[0][0].sameAs(Int(8)));
     EXPECT_TRUE(rows[0][1].isNull());
 }
@@ -199,9 +199,10 @@ TEST(SiteSettingsRecord, JobNumberSettingsAreWrittenOnlyWhenChanged)
 {
     testdb::TempFolder dir;
     const QString path = dir.create("ZULSYS.mdb");
-    testdb::addRows(path, QStringLiteral("SYSSETTINGS"),
-                    {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE"), QStringLiteral("PYXCOL2TXT")},
-                    {{QStringLiteral("C"), Int(8), QStringLiteral("kept")}});
+    testdb::addRows(
+        path, QStringLiteral("SYSSETTINGS"),
+        {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE"), QStringLiteral("PYXCOL2TXT")},
+        {{QStringLiteral("C"), Int(8), QStringLiteral("kept")}});
     testdb::OpenDb db(path);
     dao::Recordset rs = db.table(QStringLiteral("SYSSETTINGS"));
     EXPECT_FALSE(writeJobNoSettings(rs, QStringLiteral("C"), 8));
@@ -215,7 +216,12 @@ TEST(SiteSettingsRecord, JobNumberSettingsAreWrittenOnlyWhenChanged)
 
 TEST(SiteSettingsEncodings, GroupOptionsSiteTypesAndLimit)
 {
-    struct GroupCase { QString stored; QString shown; QString savedBack; };
+    struct GroupCase
+    {
+        QString stored;
+        QString shown;
+        QString savedBack;
+    };
     const GroupCase groups[] = {
         {QStringLiteral("A"), QStringLiteral("Group A Cost Codes"), QStringLiteral("A")},
         {QStringLiteral("C"), QStringLiteral("Group C Cost Codes"), QStringLiteral("C")},
@@ -252,7 +258,7 @@ TEST(JobNumberCheck, RefusesTypeBeforeSizeAndAsksBeforeDataLoss)
         const char* size;
         qint16 oldSize;
         const char* oldType;
-        std::vector<std::pair<QString, int>> prompts;  // titles and answers, in order
+        std::vector<std::pair<QString, int>> prompts; // titles and answers, in order
         bool ok;
         JobNoCheck::Focus focus;
     };
@@ -273,7 +279,13 @@ TEST(JobNumberCheck, RefusesTypeBeforeSizeAndAsksBeforeDataLoss)
         // The change to numbers only blanks every job number that is no number.
         {"N", "8", 8, "C", {{kDataMayBeLost, vb::vbNo}}, false, JobNoCheck::TypeField},
         {"n", "8", 8, "C", {{kDataMayBeLost, vb::vbYes}}, true, JobNoCheck::None},
-        {"N", "6", 8, "C", {{kDataMayBeLost, vb::vbYes}, {kDataMayBeLost, vb::vbYes}}, true, JobNoCheck::None},
+        {"N",
+         "6",
+         8,
+         "C",
+         {{kDataMayBeLost, vb::vbYes}, {kDataMayBeLost, vb::vbYes}},
+         true,
+         JobNoCheck::None},
         {"C", "8", 8, "N", {}, true, JobNoCheck::None},
     };
     for (const Case& c : cases) {
@@ -281,8 +293,9 @@ TEST(JobNumberCheck, RefusesTypeBeforeSizeAndAsksBeforeDataLoss)
         testsupport::ScriptedPrompter prompts;
         for (const auto& prompt : c.prompts)
             prompts.answer(prompt.second);
-        const JobNoCheck check = ValidateJobNoSettings(QString::fromLatin1(c.type), QString::fromLatin1(c.size),
-                                                       c.oldSize, QString::fromLatin1(c.oldType));
+        const JobNoCheck check =
+            ValidateJobNoSettings(QString::fromLatin1(c.type), QString::fromLatin1(c.size),
+                                  c.oldSize, QString::fromLatin1(c.oldType));
         ASSERT_EQ(prompts.calls().size(), c.prompts.size());
         for (size_t i = 0; i < c.prompts.size(); ++i)
             EXPECT_EQ(prompts.calls()[i].title, c.prompts[i].first);
@@ -295,18 +308,20 @@ TEST(JobNumberCheck, RefusesTypeBeforeSizeAndAsksBeforeDataLoss)
 TEST(JobNumberCheck, SmallerSizeQuestionQuotesTheTypedSize)
 {
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage(kDataMayBeLost,
-                          QStringLiteral("The New Job Number Size is less than the Old\r\n"
-                                         "Job Number Size. If you have any Job Numbers\r\n"
-                                         "in your database with a length greater then the new \r\n"
-                                         "size they will not be properly formatted and you will \r\n"
-                                         "CORRUPT the database with INVALID JOB NUMBERS. \r\n"
-                                         "If your Job Numbers will fit in 6 spaces\r\n"
-                                         "then it is OK to save the new settings. \r\n"
-                                         "\r\n"
-                                         "Save New Settings?"),
-                          vb::vbQuestion | vb::vbYesNo, vb::vbYes);
-    const JobNoCheck check = ValidateJobNoSettings(QStringLiteral("C"), QStringLiteral("6"), 8, QStringLiteral("C"));
+    prompts.expectMessage(
+        kDataMayBeLost,
+        QStringLiteral("The New Job Number Size is less than the Old\r\n"
+                       "Job Number Size. If you have any Job Numbers\r\n"
+                       "in your database with a length greater then the new \r\n"
+                       "size they will not be properly formatted and you will \r\n"
+                       "CORRUPT the database with INVALID JOB NUMBERS. \r\n"
+                       "If your Job Numbers will fit in 6 spaces\r\n"
+                       "then it is OK to save the new settings. \r\n"
+                       "\r\n"
+                       "Save New Settings?"),
+        vb::vbQuestion | vb::vbYesNo, vb::vbYes);
+    const JobNoCheck check =
+        ValidateJobNoSettings(QStringLiteral("C"), QStringLiteral("6"), 8, QStringLiteral("C"));
     EXPECT_TRUE(check.ok);
     EXPECT_EQ(check.newSize, 6);
 }
@@ -321,14 +336,17 @@ struct RefreshSite
     QString pyx = dir.create("ZULPYX.mdb", {QStringLiteral("POLIST")});
     RefreshSite()
     {
-        testdb::addRows(main, QStringLiteral("COLIST"), {QStringLiteral("CONO"), QStringLiteral("CONAME")},
+        testdb::addRows(main, QStringLiteral("COLIST"),
+                        {QStringLiteral("CONO"), QStringLiteral("CONAME")},
                         {{Int(1), QStringLiteral("ACME")}});
-        testdb::addRows(main, QStringLiteral("JOBLIST"), {QStringLiteral("CONO"), QStringLiteral("JOBNO")},
+        testdb::addRows(main, QStringLiteral("JOBLIST"),
+                        {QStringLiteral("CONO"), QStringLiteral("JOBNO")},
                         {{Int(1), QStringLiteral("abcd")},
                          {Int(2), QStringLiteral("ABCDEFG")},
                          {Int(1), QStringLiteral("0042")},
                          {Int(3), QStringLiteral("0")}});
-        testdb::addRows(pyx, QStringLiteral("POLIST"), {QStringLiteral("POTAG"), QStringLiteral("JOBNO")},
+        testdb::addRows(pyx, QStringLiteral("POLIST"),
+                        {QStringLiteral("POTAG"), QStringLiteral("JOBNO")},
                         {{Lng(1), QStringLiteral("  0042")}, {Lng(2), QStringLiteral("x9")}});
     }
     QStringList jobs(const QString& path, const QString& table) const
@@ -346,13 +364,14 @@ TEST(JobNumberRefresh, RewritesEveryJobNumberInCharacterAndNumberForms)
     {
         JobNumberRefresh refresh(site.dir.path(), QStringLiteral("C"), 6);
         QStringList shown;
-        refresh.setProgress({[&](const QString& db) { shown << "db " + db; },
-                             [&](const QString& t, const QString& n) { shown << "table " + t + " of " + n; },
-                             [&](const QString& c) { shown << c; }});
+        refresh.setProgress(
+            {[&](const QString& db) { shown << "db " + db; },
+             [&](const QString& t, const QString& n) { shown << "table " + t + " of " + n; },
+             [&](const QString& c) { shown << c; }});
         EXPECT_TRUE(refresh.run());
-        EXPECT_EQ(shown, (QStringList{"db MAIN.mdb", "table COLIST of 1", " ", "table JOBLIST of 4", " ", "2", "3",
-                                      "4", "5", "Finished", "db ZULPYX.mdb", "table POLIST of 2", " ", "2", "3",
-                                      "Finished"}));
+        EXPECT_EQ(shown, (QStringList{"db MAIN.mdb", "table COLIST of 1", " ", "table JOBLIST of 4",
+                                      " ", "2", "3", "4", "5", "Finished", "db ZULPYX.mdb",
+                                      "table POLIST of 2", " ", "2", "3", "Finished"}));
     }
     EXPECT_EQ(site.jobs(site.main, QStringLiteral("JOBLIST")),
               (QStringList{"  ABCD", "ABCDEF", "  0042", "     0"}));
@@ -386,19 +405,23 @@ TEST(JobNumberRefresh, AnErrorRollsTheTableBackAndNamesIt)
     // collide in the unique index once the size is made smaller.
     testdb::TempFolder dir;
     const QString main = dir.create("MAIN.mdb", {QStringLiteral("JOBLIST")});
-    testdb::addRows(main, QStringLiteral("JOBLIST"), {QStringLiteral("CONO"), QStringLiteral("JOBNO")},
-                    {{Int(1), QStringLiteral("  ab")}, {Int(1), QStringLiteral("ABCDE1")}, {Int(1), QStringLiteral("ABCDE2")}});
+    testdb::addRows(main, QStringLiteral("JOBLIST"),
+                    {QStringLiteral("CONO"), QStringLiteral("JOBNO")},
+                    {{Int(1), QStringLiteral("  ab")},
+                     {Int(1), QStringLiteral("ABCDE1")},
+                     {Int(1), QStringLiteral("ABCDE2")}});
     testsupport::ScriptedPrompter prompts;
     prompts.answer(vb::vbOK);
     JobNumberRefresh refresh(dir.path(), QStringLiteral("C"), 5);
     EXPECT_FALSE(refresh.run());
     ASSERT_EQ(prompts.calls().size(), 1u);
     EXPECT_EQ(prompts.calls()[0].title, QStringLiteral("Job Number Refresh Error"));
-    EXPECT_TRUE(prompts.calls()[0].prompt.startsWith(
-        QStringLiteral("Cannot Refresh Job Numbers in Database: MAIN.mdb  Table: JOBLIST\nError Number: 3022")))
+    EXPECT_TRUE(prompts.calls()[0].prompt.startsWith(QStringLiteral(
+        "Cannot Refresh Job Numbers in Database: MAIN.mdb  Table: JOBLIST\nError Number: 3022")))
         << prompts.calls()[0];
     QStringList jobs;
-    for (const auto& row : testdb::readRows(main, QStringLiteral("JOBLIST"), {QStringLiteral("JOBNO")}))
+    for (const auto& row :
+         testdb::readRows(main, QStringLiteral("JOBLIST"), {QStringLiteral("JOBNO")}))
         jobs << row[0].stringValue();
     EXPECT_EQ(jobs, (QStringList{"  ab", "ABCDE1", "ABCDE2"}));
 }
@@ -472,7 +495,8 @@ TEST(ErrorSound, InstallCopiesRemovesAndKeepsTheOldSoundOnFailure)
     installErrorSound(QStringLiteral("Error Voice "));
     EXPECT_EQ(folder.installed(), QByteArray("Error.wav"));
 
-    for (const QString& none : {QStringLiteral("(none)      "), QStringLiteral("(none)"), QString()}) {
+    for (const QString& none :
+         {QStringLiteral("(none)      "), QStringLiteral("(none)"), QString()}) {
         installErrorSound(QStringLiteral("UhOh        "));
         installErrorSound(none);
         EXPECT_EQ(folder.installed(), QByteArray("<none>")) << none.toStdString();
@@ -481,4 +505,4 @@ TEST(ErrorSound, InstallCopiesRemovesAndKeepsTheOldSoundOnFailure)
     EXPECT_NO_THROW(installErrorSound(QStringLiteral("(none)")));
 }
 
-}  // namespace
+} // namespace

@@ -12,12 +12,13 @@ TEST(frmVORXREFAddCodes, StartsOnCancelAndAnswersWithItsButtons)
 {
     struct Case
     {
-        Qt::Key key;  // Qt::Key_unknown: click Add
+        Qt::Key key; // Qt::Key_unknown: click Add
         bool goForIt;
     };
-    for (const Case c : {Case{Qt::Key_unknown, true}, Case{Qt::Key_Escape, false}, Case{Qt::Key_Space, false}}) {
+    for (const Case c :
+         {Case{Qt::Key_unknown, true}, Case{Qt::Key_Escape, false}, Case{Qt::Key_Space, false}}) {
         frmVORXREFAddCodes w;
-        w.bolGoForIt = true;  // an earlier answer does not survive the load
+        w.bolGoForIt = true; // an earlier answer does not survive the load
         w.lblCCNAMEA->setCaption(QStringLiteral("PHASE"));
         w.Show();
         testsupport::settle();
@@ -48,4 +49,4 @@ TEST(frmZULUpdateHistory, EnterAndEscBothClose)
     }
 }
 
-}  // namespace
+} // namespace

@@ -23,15 +23,18 @@ struct PickerSite
     QString user = dir.create("ZULUSER.MDB", {QStringLiteral("SETTINGS")}, QStringLiteral("user"));
     PickerSite()
     {
-        testdb::addRows(zulsys, QStringLiteral("SYSSETTINGS"), {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
+        testdb::addRows(zulsys, QStringLiteral("SYSSETTINGS"),
+                        {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
                         {{QStringLiteral("C"), Int(6)}});
-        testdb::addRows(main, QStringLiteral("COLIST"), {QStringLiteral("CONO"), QStringLiteral("CONAME")},
+        testdb::addRows(main, QStringLiteral("COLIST"),
+                        {QStringLiteral("CONO"), QStringLiteral("CONAME")},
                         {{Int(1), QStringLiteral("ACME")}, {Int(2), QStringLiteral("BETA")}});
-        testdb::addRows(main, QStringLiteral("JOBLIST"),
-                        {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")},
-                        {{Int(1), QStringLiteral("  A200"), QStringLiteral("Second")},
-                         {Int(1), QStringLiteral("  A100"), QStringLiteral("First")},
-                         {Int(2), QStringLiteral("  B100"), QStringLiteral("Beta job")}});
+        testdb::addRows(
+            main, QStringLiteral("JOBLIST"),
+            {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")},
+            {{Int(1), QStringLiteral("  A200"), QStringLiteral("Second")},
+             {Int(1), QStringLiteral("  A100"), QStringLiteral("First")},
+             {Int(2), QStringLiteral("  B100"), QStringLiteral("Beta job")}});
     }
     void open(frmZULSELCOJOB& w) const
     {
@@ -42,7 +45,8 @@ struct PickerSite
     }
     testdb::Row stored() const
     {
-        return testdb::readRows(user, QStringLiteral("SETTINGS"), {QStringLiteral("CONOPAIR"), QStringLiteral("JOBNOPAIR")})
+        return testdb::readRows(user, QStringLiteral("SETTINGS"),
+                                {QStringLiteral("CONOPAIR"), QStringLiteral("JOBNOPAIR")})
             .at(0);
     }
 };
@@ -50,7 +54,7 @@ struct PickerSite
 TEST(frmZULSELCOJOB, FirstOpeningThenACompanyItsFirstJobAndSelect)
 {
     PickerSite site;
-    testsupport::ScriptedPrompter prompts;  // nothing may be said
+    testsupport::ScriptedPrompter prompts; // nothing may be said
     frmZULSELCOJOB w;
     site.open(w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Select Company Number/Job Number Pair"));
@@ -62,7 +66,7 @@ TEST(frmZULSELCOJOB, FirstOpeningThenACompanyItsFirstJobAndSelect)
 
     testsupport::focus(w.txtCONO);
     testsupport::type(w.txtCONO, QStringLiteral("1"));
-    testsupport::key(w.txtCONO, Qt::Key_Return);  // Enter moves on as Tab does
+    testsupport::key(w.txtCONO, Qt::Key_Return); // Enter moves on as Tab does
     EXPECT_EQ(testsupport::focused(), w.txtJOBNO);
     EXPECT_EQ(w.lblCONAME->Caption(), QStringLiteral("ACME"));
     EXPECT_EQ(w.txtJOBNO->Text(), QStringLiteral("  A100"));
@@ -91,7 +95,8 @@ TEST(frmZULSELCOJOB, SelectRefusesAnUnknownJobAndCancelReturnsNothing)
     testsupport::focus(w.txtJOBNO);
     w.txtJOBNO->setText(QStringLiteral("zz"));
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage(QStringLiteral("Invalid Job Number"), QStringLiteral("Cannot Find Job Number: zz"),
+    prompts.expectMessage(QStringLiteral("Invalid Job Number"),
+                          QStringLiteral("Cannot Find Job Number: zz"),
                           vb::vbCritical | vb::vbOKOnly);
     testsupport::click(w.cmdSelect);
     EXPECT_TRUE(w.isLoaded());
@@ -146,7 +151,7 @@ TEST(frmZULSELCOJOB, MissingUserDatabaseLeavesOnlyCancel)
     EXPECT_FALSE(w.isLoaded());
 }
 
-}  // namespace
+} // namespace
 
 #include "sitesettings/SharedWindows.h"
 
@@ -158,37 +163,43 @@ TEST(SharedWindows, CommandLineNamesTheWindowAndItsFolders)
     QString error;
     EXPECT_FALSE(sharedWindowRequest({QStringLiteral("-x")}, &error).has_value());
 
-    auto settings = sharedWindowRequest({QStringLiteral("--shared-window"), QStringLiteral("settings"),
-                                         QStringLiteral("C:\\ORVANTA\\SITE1")},
-                                        &error);
+    auto settings =
+        sharedWindowRequest({QStringLiteral("--shared-window"), QStringLiteral("settings"),
+                             QStringLiteral("C:\\ORVANTA\\SITE1")},
+                            &error);
     ASSERT_TRUE(settings.has_value());
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(settings->window, QStringLiteral("settings"));
     EXPECT_EQ(settings->dataPath, QStringLiteral("C:\\ORVANTA\\SITE1"));
 
-    auto pair = sharedWindowRequest({QStringLiteral("--shared-window"), QStringLiteral("pair"), QStringLiteral("/s")},
-                                    &error);
+    auto pair = sharedWindowRequest(
+        {QStringLiteral("--shared-window"), QStringLiteral("pair"), QStringLiteral("/s")}, &error);
     ASSERT_TRUE(pair.has_value());
     EXPECT_EQ(pair->userPath, QStringLiteral("C:\\ZULUSER"));
-    pair = sharedWindowRequest(
-        {QStringLiteral("--shared-window"), QStringLiteral("pair"), QStringLiteral("/s"), QStringLiteral("/u")}, &error);
+    pair = sharedWindowRequest({QStringLiteral("--shared-window"), QStringLiteral("pair"),
+                                QStringLiteral("/s"), QStringLiteral("/u")},
+                               &error);
     EXPECT_EQ(pair->userPath, QStringLiteral("/u"));
     EXPECT_TRUE(error.isEmpty());
-    EXPECT_EQ(sharedWindowRequest({QStringLiteral("--shared-window"), QStringLiteral("history")}, &error)->window,
-              QStringLiteral("history"));
+    EXPECT_EQ(
+        sharedWindowRequest({QStringLiteral("--shared-window"), QStringLiteral("history")}, &error)
+            ->window,
+        QStringLiteral("history"));
     EXPECT_TRUE(error.isEmpty());
 
     for (const QStringList& wrong :
          {QStringList{QStringLiteral("--shared-window")},
           QStringList{QStringLiteral("--shared-window"), QStringLiteral("settings")},
-          QStringList{QStringLiteral("--shared-window"), QStringLiteral("other"), QStringLiteral("/s")},
-          QStringList{QStringLiteral("--shared-window"), QStringLiteral("settings"), QStringLiteral("/s"),
-                      QStringLiteral("/u")},
-          QStringList{QStringLiteral("--shared-window"), QStringLiteral("addcodes"), QStringLiteral("/s")}}) {
+          QStringList{QStringLiteral("--shared-window"), QStringLiteral("other"),
+                      QStringLiteral("/s")},
+          QStringList{QStringLiteral("--shared-window"), QStringLiteral("settings"),
+                      QStringLiteral("/s"), QStringLiteral("/u")},
+          QStringList{QStringLiteral("--shared-window"), QStringLiteral("addcodes"),
+                      QStringLiteral("/s")}}) {
         error.clear();
         EXPECT_TRUE(sharedWindowRequest(wrong, &error).has_value());
         EXPECT_TRUE(error.startsWith(QStringLiteral("usage:"))) << wrong.join(' ').toStdString();
     }
 }
 
-}  // namespace
+} // namespace

@@ -3,16 +3,14 @@
 
 #include "sitesettings/frmZULSYS.h"
 
+#include "library/SuiteLookups.h"
+#include "platform/vb/Interaction.h"
 #include "support/db/TestDatabases.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
 
-#include "library/SuiteLookups.h"
-#include "platform/vb/Interaction.h"
-
 #include <QDir>
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 using testdb::Int;
@@ -40,7 +38,10 @@ struct SettingsSite
     {
         return testdb::readRows(zulsys, QStringLiteral("SYSSETTINGS"), {field}).at(0).at(0);
     }
-    bool soundInstalled() const { return QFile::exists(dir.filePath(QStringLiteral("ZULMedia/ErrorSound.wav"))); }
+    bool soundInstalled() const
+    {
+        return QFile::exists(dir.filePath(QStringLiteral("ZULMedia/ErrorSound.wav")));
+    }
 };
 
 void open(frmZULSYS& w, const SettingsSite& site)
@@ -88,7 +89,8 @@ TEST(frmZULSYS, EmptyTableShowsTheDefaultsAndSavesEveryFieldInItsEncoding)
     testsupport::click(w.cmdUSEDEFAULTS);
 
     ScriptedPrompter prompts;
-    prompts.expectMessage(QStringLiteral("Changes Saved"), QStringLiteral("System Settings Have Been Updated."),
+    prompts.expectMessage(QStringLiteral("Changes Saved"),
+                          QStringLiteral("System Settings Have Been Updated."),
                           vb::vbInformation | vb::vbOKOnly);
     testsupport::click(w.cmdUpdate);
     EXPECT_FALSE(w.isLoaded());
@@ -108,20 +110,24 @@ TEST(frmZULSYS, EmptyTableShowsTheDefaultsAndSavesEveryFieldInItsEncoding)
     EXPECT_EQ(site.stored(QStringLiteral("QOXL1OPTIONJEV")).stringValue(), QStringLiteral("B"));
     EXPECT_EQ(site.stored(QStringLiteral("QOXL2OPTIONJEV")).stringValue(), QStringLiteral(" "));
     EXPECT_EQ(site.stored(QStringLiteral("PYXCOL10TXT")).stringValue(), QStringLiteral("Check #"));
-    EXPECT_EQ(site.stored(QStringLiteral("PYXCOL11TXT")).stringValue(), QStringLiteral("Check Date"));
-    EXPECT_EQ(site.stored(QStringLiteral("ERRORSOUND")).stringValue(), QStringLiteral("Windows Ding"));
+    EXPECT_EQ(site.stored(QStringLiteral("PYXCOL11TXT")).stringValue(),
+              QStringLiteral("Check Date"));
+    EXPECT_EQ(site.stored(QStringLiteral("ERRORSOUND")).stringValue(),
+              QStringLiteral("Windows Ding"));
     EXPECT_TRUE(site.soundInstalled());
 }
 
 TEST(frmZULSYS, StoredOddValuesShowAsTheFormCanAndSaveNormalised)
 {
     SettingsSite site;
-    site.store({QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE"), QStringLiteral("PYXFORMATPONO"),
-                QStringLiteral("PYXUSEPONOCOUNTER"), QStringLiteral("BOQDTSSTYLE"), QStringLiteral("JEVRAMETHOD"),
-                QStringLiteral("QOXL2OPTIONPYX"), QStringLiteral("QOXL1OPTIONBOQ"), QStringLiteral("ERRORSOUND"),
-                QStringLiteral("SITETYPE"), QStringLiteral("POLIMIT"), QStringLiteral("PYXUSECOL2")},
-               {QStringLiteral("c"), Int(8), Int(1), Int(1), Int(3), Int(0), QStringLiteral("a"),
-                QStringLiteral("A"), QStringLiteral("windows ding"), Int(5), testdb::Dbl(1234.5), Int(1)});
+    site.store(
+        {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE"), QStringLiteral("PYXFORMATPONO"),
+         QStringLiteral("PYXUSEPONOCOUNTER"), QStringLiteral("BOQDTSSTYLE"),
+         QStringLiteral("JEVRAMETHOD"), QStringLiteral("QOXL2OPTIONPYX"),
+         QStringLiteral("QOXL1OPTIONBOQ"), QStringLiteral("ERRORSOUND"), QStringLiteral("SITETYPE"),
+         QStringLiteral("POLIMIT"), QStringLiteral("PYXUSECOL2")},
+        {QStringLiteral("c"), Int(8), Int(1), Int(1), Int(3), Int(0), QStringLiteral("a"),
+         QStringLiteral("A"), QStringLiteral("windows ding"), Int(5), testdb::Dbl(1234.5), Int(1)});
     frmZULSYS w;
     open(w, site);
     EXPECT_EQ(w.txtJOBNOTYPE->Text(), QStringLiteral("c"));
@@ -145,7 +151,8 @@ TEST(frmZULSYS, StoredOddValuesShowAsTheFormCanAndSaveNormalised)
     EXPECT_EQ(w.ckbPYXFORMATPONO->Value(), 0);
 
     ScriptedPrompter prompts;
-    prompts.expectMessage(QStringLiteral("Changes Saved"), QStringLiteral("System Settings Have Been Updated."));
+    prompts.expectMessage(QStringLiteral("Changes Saved"),
+                          QStringLiteral("System Settings Have Been Updated."));
     testsupport::click(w.cmdUpdate);
     EXPECT_EQ(site.stored(QStringLiteral("JOBNOTYPE")).stringValue(), QStringLiteral("C"));
     EXPECT_EQ(site.stored(QStringLiteral("PYXFORMATPONO")).integerValue(), 0);
@@ -159,7 +166,8 @@ TEST(frmZULSYS, StoredOddValuesShowAsTheFormCanAndSaveNormalised)
 TEST(frmZULSYS, ExitAsksOnlyAfterAChangeThatCounts)
 {
     SettingsSite site;
-    site.store({QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")}, {QStringLiteral("C"), Int(8)});
+    site.store({QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
+               {QStringLiteral("C"), Int(8)});
     {
         // The job-number fields do not mark the window as changed.
         frmZULSYS w;
@@ -190,16 +198,17 @@ TEST(frmZULSYS, ExitAsksOnlyAfterAChangeThatCounts)
 TEST(frmZULSYS, RejectedJobNumberSettingsChangeNothingNotEvenTheSound)
 {
     SettingsSite site;
-    site.store({QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE"), QStringLiteral("ERRORSOUND")},
-               {QStringLiteral("C"), Int(8), QStringLiteral("Windows Ding")});
+    site.store(
+        {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE"), QStringLiteral("ERRORSOUND")},
+        {QStringLiteral("C"), Int(8), QStringLiteral("Windows Ding")});
     frmZULSYS w;
     open(w, site);
     EXPECT_EQ(w.cboSelectErrorSound->Text(), QStringLiteral("Windows Ding"));
     w.SSTab1->setTab(2);
     w.txtJOBNOTYPE->setText(QStringLiteral("X"));
     ScriptedPrompter prompts;
-    prompts.expectMessage(QStringLiteral("Invalid Job Number Type"), QStringLiteral("Type Must Be 'C' or 'N'"),
-                          vb::vbCritical | vb::vbOKOnly);
+    prompts.expectMessage(QStringLiteral("Invalid Job Number Type"),
+                          QStringLiteral("Type Must Be 'C' or 'N'"), vb::vbCritical | vb::vbOKOnly);
     testsupport::click(w.cmdUpdate);
     EXPECT_TRUE(w.isLoaded());
     EXPECT_EQ(w.SSTab1->Tab(), 0);
@@ -221,7 +230,8 @@ TEST(frmZULSYS, RejectedJobNumberSettingsChangeNothingNotEvenTheSound)
 TEST(frmZULSYS, SoundThatCannotBeInstalledLeavesTheRecordUnsaved)
 {
     SettingsSite site;
-    site.store({QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")}, {QStringLiteral("C"), Int(8)});
+    site.store({QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
+               {QStringLiteral("C"), Int(8)});
     frmZULSYS w;
     open(w, site);
     w.cboSelectErrorSound->setText(QStringLiteral("Iyiyi       "));
@@ -256,10 +266,12 @@ TEST(frmZULSYS, CheckValueOutOfRangeIsTheLoadError)
 TEST(frmZULSYS, RefreshSavesTheJobNumberSettingsThenRewritesTheJobNumbers)
 {
     SettingsSite site;
-    site.store({QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE"), QStringLiteral("PYXCCSTL")},
-               {QStringLiteral("C"), Int(8), Int(0)});
+    site.store(
+        {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE"), QStringLiteral("PYXCCSTL")},
+        {QStringLiteral("C"), Int(8), Int(0)});
     const QString main = site.dir.create("MAIN.mdb", {QStringLiteral("JOBLIST")});
-    testdb::addRows(main, QStringLiteral("JOBLIST"), {QStringLiteral("CONO"), QStringLiteral("JOBNO")},
+    testdb::addRows(main, QStringLiteral("JOBLIST"),
+                    {QStringLiteral("CONO"), QStringLiteral("JOBNO")},
                     {{Int(1), QStringLiteral("  j1")}});
     frmZULSYS w;
     open(w, site);
@@ -282,7 +294,10 @@ TEST(frmZULSYS, RefreshSavesTheJobNumberSettingsThenRewritesTheJobNumbers)
     EXPECT_EQ(site.stored(QStringLiteral("JOBNOSIZE")).integerValue(), 4);
     // Only the job-number settings are saved by the refresh.
     EXPECT_EQ(site.stored(QStringLiteral("PYXCCSTL")).integerValue(), 0);
-    EXPECT_EQ(testdb::readRows(main, QStringLiteral("JOBLIST"), {QStringLiteral("JOBNO")}).at(0).at(0).stringValue(),
+    EXPECT_EQ(testdb::readRows(main, QStringLiteral("JOBLIST"), {QStringLiteral("JOBNO")})
+                  .at(0)
+                  .at(0)
+                  .stringValue(),
               QStringLiteral("  J1"));
     EXPECT_FALSE(w.lblNP(0)->isVisible());
     EXPECT_TRUE(w.cmdExit->isVisible());
@@ -297,4 +312,4 @@ TEST(frmZULSYS, RefreshSavesTheJobNumberSettingsThenRewritesTheJobNumbers)
     EXPECT_EQ(answers.calls()[1].title, QStringLiteral("Process Finished."));
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,7 @@
 
 namespace testsupport {
 
-template <typename Error = vb::RuntimeError, typename Body>
-int errorOf(Body&& body)
+template <typename Error = vb::RuntimeError, typename Body> int errorOf(Body&& body)
 {
     try {
         body();
@@ -27,16 +26,16 @@ int errorOf(Body&& body)
     return 0;
 }
 
-}  // namespace testsupport
+} // namespace testsupport
 
 // Expects the statement `body` to raise an `ErrorType` numbered `expectedNumber`;
 // a body that raises nothing fails the test.
-#define EXPECT_ERROR_NUMBER(ErrorType, expectedNumber, body)                                   \
-    do {                                                                                       \
-        try {                                                                                  \
-            body;                                                                              \
-            ADD_FAILURE() << "expected error " << (expectedNumber) << " from " #body;          \
-        } catch (const ErrorType& e) {                                                         \
-            EXPECT_EQ(e.number(), (expectedNumber)) << e.what();                               \
-        }                                                                                      \
+#define EXPECT_ERROR_NUMBER(ErrorType, expectedNumber, body)                                       \
+    do {                                                                                           \
+        try {                                                                                      \
+            body;                                                                                  \
+            ADD_FAILURE() << "expected error " << (expectedNumber) << " from " #body;              \
+        } catch (const ErrorType& e) {                                                             \
+            EXPECT_EQ(e.number(), (expectedNumber)) << e.what();                                   \
+        }                                                                                          \
     } while (0)

@@ -7,7 +7,6 @@
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 class StrictPromptsListener : public ::testing::EmptyTestEventListener
@@ -15,8 +14,8 @@ class StrictPromptsListener : public ::testing::EmptyTestEventListener
 public:
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        m_prompter = std::make_unique<testsupport::ScriptedPrompter>(
-            testsupport::ScriptedPrompter::Strict);
+        m_prompter =
+            std::make_unique<testsupport::ScriptedPrompter>(testsupport::ScriptedPrompter::Strict);
     }
     void OnTestEnd(const ::testing::TestInfo&) override { m_prompter.reset(); }
 

@@ -4,18 +4,16 @@
 // builds hold the same content.
 
 #include "SampleBuilder.h"
-#include "support/db/TestDatabases.h"
 
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
+#include "support/db/TestDatabases.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using testdb::Int;
@@ -34,7 +32,10 @@ protected:
     static void TearDownTestSuite() { s_sample.reset(); }
 
     static const sample::Layout& l() { return s_sample->layout(); }
-    static QString site(int i, const QString& file) { return l().sites[static_cast<size_t>(i)].diskPath + "/" + file; }
+    static QString site(int i, const QString& file)
+    {
+        return l().sites[static_cast<size_t>(i)].diskPath + "/" + file;
+    }
 
     static std::unique_ptr<testdb::SampleFolder> s_sample;
 };
@@ -43,7 +44,8 @@ std::unique_ptr<testdb::SampleFolder> SampleBuilt::s_sample;
 QString firstPath(const QString& dbPath, const QString& table)
 {
     const auto rows = testdb::readRows(dbPath, table, {"Path"});
-    return rows.size() == 1 ? rows[0][0].stringValue() : QStringLiteral("<%1 rows>").arg(rows.size());
+    return rows.size() == 1 ? rows[0][0].stringValue()
+                            : QStringLiteral("<%1 rows>").arg(rows.size());
 }
 
 // Seeks "=" on `index` and answers whether a record matched; the recordset
@@ -81,7 +83,7 @@ void expectTableAsDefined(dao::Database& db, const dao::SchemaTable& t)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(SampleBuilt, EveryDatabaseHoldsTheTablesOfItsSchema)
 {
@@ -125,7 +127,10 @@ TEST_F(SampleBuilt, StoredPathsReachTheDatabasesThroughDriveC)
     // As the program opens them: bare names from the current folder, the rest
     // from the folders the location databases and the job-site list hold.
     dao::Workspace ws = dao::DBEngine::CreateWorkspace("wksTEST", "admin", "");
-    QStringList paths{"QOXPATH.MDB", "DBPATHS.MDB", "NETPATH.mdb", "QOXDOCPATH.MDB",
+    QStringList paths{"QOXPATH.MDB",
+                      "DBPATHS.MDB",
+                      "NETPATH.mdb",
+                      "QOXDOCPATH.MDB",
                       firstPath(l().folder + "/QOXPATH.MDB", "QOXPATH") + "\\ZULQOX.MDB",
                       firstPath(l().folder + "/QOXPATH.MDB", "QOXPATH") + "\\MAIN.mdb",
                       "C:\\ZULUSER\\ZULUSER.MDB"};
@@ -213,8 +218,8 @@ TEST_F(SampleBuilt, JobSitesHoldCompaniesJobsCostCodesClassCodesAndPeriods)
         ASSERT_EQ(info.size(), 1u);
         EXPECT_TRUE(info[0][0].sameAs(Int(c.site + 1)));
 
-        const auto settings = testdb::readRows(site(c.site, "ZULSYS.mdb"), "SYSSETTINGS",
-                                               {"JOBNOSIZE", "JOBNOTYPE"});
+        const auto settings =
+            testdb::readRows(site(c.site, "ZULSYS.mdb"), "SYSSETTINGS", {"JOBNOSIZE", "JOBNOTYPE"});
         ASSERT_EQ(settings.size(), 1u);
         EXPECT_TRUE(settings[0][0].sameAs(Int(c.jobNoSize)));
         EXPECT_TRUE(settings[0][1].sameAs(Variant(c.jobNoType)));
@@ -226,7 +231,7 @@ TEST_F(SampleBuilt, JobNumbersOfTypeCAreUpperCase)
     OpenDb db(site(0, "MAIN.mdb"));
     dao::Recordset jobs = db.table("JOBLIST");
     ASSERT_TRUE(seek(jobs, "JOBLIST", {Int(1), Variant("    X9")}));
-    EXPECT_TRUE(jobs.field("JOBNO").sameAs(Variant("    X9")));  // case counts here
+    EXPECT_TRUE(jobs.field("JOBNO").sameAs(Variant("    X9"))); // case counts here
 }
 
 TEST_F(SampleBuilt, UserSettingsNameAJobOfEachSite)
@@ -342,7 +347,9 @@ TEST(SampleBuilder, AFailedBuildLeavesNothingBehind)
     options.schemaDir = dir.filePath("schema");
     EXPECT_ANY_THROW(sample::build(dir.filePath("parent/s"), options));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("parent/s")));
-    EXPECT_TRUE(QDir(dir.filePath("parent")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath("parent"))
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
 }
 
 TEST(SampleBuilderCommand, BuildsTheFolderAndRefusesBadArguments)
@@ -364,7 +371,7 @@ TEST(SampleBuilderCommand, BuildsTheFolderAndRefusesBadArguments)
         {{"--rows", "0", target}, 1, false},
         {{"--schema", dir.filePath("none"), target}, 1, false},
         {{"--rows", "1", target}, 0, true},
-        {{target}, 1, true},  // now it holds the sample: refused, left as it is
+        {{target}, 1, true}, // now it holds the sample: refused, left as it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -66,7 +66,7 @@ forms::CommandButton* makeButton(QWidget* parent, const QString& name)
     return b;
 }
 
-}  // namespace
+} // namespace
 
 BrowseBar BrowseBar::create(QWidget* parent, const QString& prefix, const QString& holderName)
 {
@@ -123,4 +123,4 @@ void BrowseBar::connect(forms::Form& form, BrowseList& list) const
     form.onClick(action, [l] { l->pressAction(); });
 }
 
-}  // namespace browse
+} // namespace browse

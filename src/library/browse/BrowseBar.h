@@ -47,4 +47,4 @@ struct BrowseBar
     QList<forms::CommandButton*> buttons() const;
 };
 
-}  // namespace browse
+} // namespace browse

@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <vector>
 
 namespace browse {
@@ -80,4 +79,4 @@ private:
     std::vector<QString> m_markerCaption;
 };
 
-}  // namespace browse
+} // namespace browse

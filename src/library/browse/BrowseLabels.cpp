@@ -10,18 +10,30 @@ BrowseLabels::BrowseLabels(std::vector<const LabelArray*> columns, const LabelAr
 {
 }
 
-void BrowseLabels::setColumnShown(int column, bool shown) { m_shown.at(static_cast<size_t>(column)) = shown; }
+void BrowseLabels::setColumnShown(int column, bool shown)
+{
+    m_shown.at(static_cast<size_t>(column)) = shown;
+}
 
-bool BrowseLabels::columnShown(int column) const { return m_shown.at(static_cast<size_t>(column)); }
+bool BrowseLabels::columnShown(int column) const
+{
+    return m_shown.at(static_cast<size_t>(column));
+}
 
-int BrowseLabels::rowCount() const { return m_columns.empty() ? 0 : m_columns.front()->size(); }
+int BrowseLabels::rowCount() const
+{
+    return m_columns.empty() ? 0 : m_columns.front()->size();
+}
 
 forms::Label* BrowseLabels::cell(int row, int column) const
 {
     return m_columns.at(static_cast<size_t>(column))->at(row);
 }
 
-forms::Label* BrowseLabels::markerCell(int row) const { return m_marker ? m_marker->at(row) : nullptr; }
+forms::Label* BrowseLabels::markerCell(int row) const
+{
+    return m_marker ? m_marker->at(row) : nullptr;
+}
 
 QString BrowseLabels::caption(int row, int column) const
 {
@@ -80,4 +92,4 @@ void BrowseLabels::setMarker(int row, const QString& font, const QString& captio
         forms::setCaptionInFont(l, font, caption);
 }
 
-}  // namespace browse
+} // namespace browse

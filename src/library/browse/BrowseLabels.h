@@ -47,4 +47,4 @@ private:
     std::vector<bool> m_shown;
 };
 
-}  // namespace browse
+} // namespace browse

@@ -15,7 +15,8 @@ namespace {
 // The typed search answers one keyword with a message of its own.
 const QString kKeyword = QStringLiteral("VQSEARCH");
 const QString kKeywordTitle = QStringLiteral("vqSearch");
-const QString kKeywordText = QStringLiteral("Type the first characters of the item, or its number.");
+const QString kKeywordText =
+    QStringLiteral("Type the first characters of the item, or its number.");
 
 const QString kBlank = QStringLiteral(" ");
 
@@ -28,7 +29,7 @@ vb::Variant numericKey(const QString& text)
     double v = vb::Val(text);
     if (std::isnan(v))
         v = 0;
-    v = std::nearbyint(v);  // the default rounding mode rounds halves to even
+    v = std::nearbyint(v); // the default rounding mode rounds halves to even
     if (v > 32767)
         v = 32767;
     if (v < -32768)
@@ -40,11 +41,11 @@ vb::Variant numericKey(const QString& text)
 // (another window deleted it): the list goes on without a word.
 bool recordGone(int number)
 {
-    return number == dao::errNoCurrentRecord || number == dao::errRecordDeleted
-           || number == dao::errInvalidBookmark;
+    return number == dao::errNoCurrentRecord || number == dao::errRecordDeleted ||
+           number == dao::errInvalidBookmark;
 }
 
-}  // namespace
+} // namespace
 
 BrowseList::BrowseList(BrowseCells& cells, BrowseOptions options)
     : intLastRow(options.rows - 1), m_cells(cells), m_options(std::move(options))
@@ -95,7 +96,7 @@ bool BrowseList::InRange()
         return true;
     } catch (const vb::RuntimeError& e) {
         if (recordGone(e.number()))
-            return false;  // no current record (deleted under the cursor)
+            return false; // no current record (deleted under the cursor)
         throw;
     }
 }
@@ -116,7 +117,10 @@ void BrowseList::useIndex()
         m_rs.setIndex(strSearchIndex);
 }
 
-bool BrowseList::hasRecords() { return m_rs.RecordCount() > 0; }
+bool BrowseList::hasRecords()
+{
+    return m_rs.RecordCount() > 0;
+}
 
 // The first record of the range: the first record of the index, or with fixed
 // keys a Seek ">=" on them that lands on a record carrying them.
@@ -153,7 +157,10 @@ QString BrowseList::GetLastBookmark()
     return m_rs.Bookmark();
 }
 
-void BrowseList::positionOn(const QString& bookmark) { m_rs.setBookmark(bookmark); }
+void BrowseList::positionOn(const QString& bookmark)
+{
+    m_rs.setBookmark(bookmark);
+}
 
 // Drawing and walking go on from where the recordset stands when it is already
 // on the record: no new query. Those who read a record's fields position anew.
@@ -171,7 +178,7 @@ bool BrowseList::inRangeAt(const QString& bookmark)
     try {
         moveTo(bookmark);
     } catch (const dao::DaoError&) {
-        return false;  // a record deleted since the bookmark was taken
+        return false; // a record deleted since the bookmark was taken
     }
     return InRange();
 }
@@ -285,7 +292,8 @@ void BrowseList::FillCell(int row, int column)
 
 void BrowseList::ShiftRowsUp()
 {
-    const bool marker = m_options.marks.style == BrowseMarks::Style::MarkerColumn && m_cells.hasMarker();
+    const bool marker =
+        m_options.marks.style == BrowseMarks::Style::MarkerColumn && m_cells.hasMarker();
     for (int r = 1; r <= intLastRow; ++r) {
         if (marker && isEndMark(r)) {
             m_cells.setMarker(r, MarkerFontCurrent, kBlank);
@@ -313,7 +321,8 @@ void BrowseList::ShiftRowsUp()
 
 void BrowseList::ShiftRowsDown()
 {
-    const bool marker = m_options.marks.style == BrowseMarks::Style::MarkerColumn && m_cells.hasMarker();
+    const bool marker =
+        m_options.marks.style == BrowseMarks::Style::MarkerColumn && m_cells.hasMarker();
     if (intEndRow == intLastRow) {
         // The end row leaves the page at the bottom.
         if (marker)
@@ -818,8 +827,8 @@ void BrowseList::typedSearch()
     useIndex();
     if (m_keys.size() >= 4) {
         if (message)
-            message(QStringLiteral("Invalid Index Key Count in vqSearch"), vb::vbOKOnly + vb::vbCritical,
-                    QStringLiteral("Error: vqSearch"));
+            message(QStringLiteral("Invalid Index Key Count in vqSearch"),
+                    vb::vbOKOnly + vb::vbCritical, QStringLiteral("Error: vqSearch"));
         PositionPage();
         return;
     }
@@ -830,8 +839,8 @@ void BrowseList::typedSearch()
         ShowEmpty();
         return;
     }
-    const vb::Variant sought =
-        strSearchType == QLatin1String("C") ? vb::Variant(strSearchText) : numericKey(strSearchText);
+    const vb::Variant sought = strSearchType == QLatin1String("C") ? vb::Variant(strSearchText)
+                                                                   : numericKey(strSearchText);
     m_rs.Seek(QStringLiteral(">="), seekKeys(sought));
     if (m_rs.NoMatch()) {
         if (strSearchText.isEmpty()) {
@@ -916,4 +925,4 @@ void BrowseList::focus()
         focusHolder();
 }
 
-}  // namespace browse
+} // namespace browse

@@ -57,13 +57,11 @@
 // another window deleted under a bookmark is no error to report: the list
 // just goes on without it.
 
+#include "library/browse/BrowseCells.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Variant.h"
 
-#include "library/browse/BrowseCells.h"
-
 #include <QString>
-
 #include <functional>
 #include <vector>
 
@@ -84,7 +82,7 @@ inline constexpr int KeyRight = 39;
 inline constexpr int KeyDown = 40;
 
 // The symbol-font characters of the marker column.
-inline const QString MarkerFontEnd = QStringLiteral("Wingdings");      // "w": the end mark
+inline const QString MarkerFontEnd = QStringLiteral("Wingdings");       // "w": the end mark
 inline const QString MarkerFontCurrent = QStringLiteral("Wingdings 3"); // "}": the current row
 inline const QString MarkerEnd = QStringLiteral("w");
 inline const QString MarkerCurrent = QStringLiteral("}");
@@ -95,7 +93,7 @@ struct BrowseMarks
     Style style = Style::Text;
     QString endText = QStringLiteral(" End of List");
     QString emptyText = QStringLiteral(" No Items Found");
-    int textColumn = 0;  // the column whose cell carries the text
+    int textColumn = 0; // the column whose cell carries the text
 
     static BrowseMarks text(const QString& end, const QString& empty, int column)
     {
@@ -107,16 +105,16 @@ struct BrowseMarks
 };
 
 enum class ClickOnCurrent {
-    Nothing,  // the search window, the tagging list: the click only gives the focus
-    Action,   // the lists that edit: the list's action (Edit, or Add on the end row)
+    Nothing, // the search window, the tagging list: the click only gives the focus
+    Action,  // the lists that edit: the list's action (Edit, or Add on the end row)
 };
 
 struct BrowseOptions
 {
-    int rows = 12;  // 8, 12 or 16; a page move is one record fewer
+    int rows = 12; // 8, 12 or 16; a page move is one record fewer
     BrowseMarks marks;
-    qint32 highlightColor = 0x0000FFFF;  // yellow
-    qint32 normalColor = 0x00FFFFFF;     // white
+    qint32 highlightColor = 0x0000FFFF; // yellow
+    qint32 normalColor = 0x00FFFFFF;    // white
     // The empty list highlights row 0 (the tagging list does not).
     bool highlightEmptyList = true;
     // The column whose blank caption marks a row without a record for a click;
@@ -191,8 +189,8 @@ public:
     // ---- columns bound to fields (the search window's FillCell) -------------
     struct Column
     {
-        QString field;   // "" for none
-        QString mask;    // blank: " " & value; else the masked number & " "
+        QString field; // "" for none
+        QString mask;  // blank: " " & value; else the masked number & " "
     };
     void setColumns(const std::vector<Column>& columns);
 
@@ -203,7 +201,7 @@ public:
     QString strCurBookmark = QStringLiteral(" ");
     int intCurRow = 0;
     int intLastRow;
-    int intEndRow = 0;  // the row that shows the end row; -1 while it is off the page
+    int intEndRow = 0; // the row that shows the end row; -1 while it is off the page
     QString strSearchIndex;
     QString strSearchText;
     QString strSearchType = QStringLiteral("C");
@@ -299,8 +297,8 @@ private:
     std::vector<dao::Field> m_keyFields;
     std::vector<Column> m_columns;
     std::vector<dao::Field> m_columnFields;
-    std::vector<QString> m_pageBookmarks;  // the record of each row as last drawn
+    std::vector<QString> m_pageBookmarks; // the record of each row as last drawn
     bool m_held = false;
 };
 
-}  // namespace browse
+} // namespace browse

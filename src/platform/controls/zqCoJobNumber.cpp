@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-
 #include <optional>
 
 namespace controls {
@@ -39,8 +38,8 @@ public:
         if (folder.trimmed().isEmpty() || !files::fileExists(databasePath(folder, file)))
             return;
         try {
-            m_ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksCOJOB"), QStringLiteral("admin"),
-                                                  QString(), dao::dbUseJet);
+            m_ws = dao::DBEngine::CreateWorkspace(
+                QStringLiteral("wksCOJOB"), QStringLiteral("admin"), QString(), dao::dbUseJet);
             m_db = m_ws.OpenDatabase(databasePath(folder, file));
             m_open = true;
         } catch (const vb::RuntimeError&) {
@@ -84,7 +83,7 @@ std::optional<QString> seekText(dao::Database& db, const QString& table, const Q
     return out;
 }
 
-}  // namespace
+} // namespace
 
 zqCoJobNumber::zqCoJobNumber(QWidget* parent, const QString& name) : QFrame(parent)
 {
@@ -159,7 +158,8 @@ void zqCoJobNumber::readSettings()
     if (!site.isOpen())
         return;
     try {
-        dao::Recordset rs = site.db().OpenRecordset(QStringLiteral("SYSSETTINGS"), dao::dbOpenTable);
+        dao::Recordset rs =
+            site.db().OpenRecordset(QStringLiteral("SYSSETTINGS"), dao::dbOpenTable);
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             const vb::Variant size = rs.Fields(QStringLiteral("JOBNOSIZE")).Value();
@@ -205,7 +205,10 @@ void zqCoJobNumber::setCompanyNumber(qint16 company)
     showNames();
 }
 
-QString zqCoJobNumber::JobNumber() const { return formatJob(m_job->text()); }
+QString zqCoJobNumber::JobNumber() const
+{
+    return formatJob(m_job->text());
+}
 
 void zqCoJobNumber::setJobNumber(const QString& job)
 {
@@ -225,10 +228,10 @@ bool zqCoJobNumber::PairValid() const
         const vb::Variant co = vb::Variant::fromInteger(company);
         return seekText(site.db(), QStringLiteral("COLIST"), QStringLiteral("CONO"), {co},
                         QStringLiteral("CONAME"))
-                   .has_value()
-               && seekText(site.db(), QStringLiteral("JOBLIST"), QStringLiteral("JOBLIST"),
-                           {co, vb::Variant::fromString(JobNumber())}, QStringLiteral("JOBNAME"))
-                      .has_value();
+                   .has_value() &&
+               seekText(site.db(), QStringLiteral("JOBLIST"), QStringLiteral("JOBLIST"),
+                        {co, vb::Variant::fromString(JobNumber())}, QStringLiteral("JOBNAME"))
+                   .has_value();
     } catch (const vb::RuntimeError&) {
         return false;
     }
@@ -246,10 +249,10 @@ void zqCoJobNumber::showNames()
                                QStringLiteral("CONAME"))
                           .value_or(kNotFound);
             if (!JobNumber().trimmed().isEmpty())
-                job = seekText(site.db(), QStringLiteral("JOBLIST"), QStringLiteral("JOBLIST"),
-                               {key, vb::Variant::fromString(JobNumber())},
-                               QStringLiteral("JOBNAME"))
-                          .value_or(kNotFound);
+                job =
+                    seekText(site.db(), QStringLiteral("JOBLIST"), QStringLiteral("JOBLIST"),
+                             {key, vb::Variant::fromString(JobNumber())}, QStringLiteral("JOBNAME"))
+                        .value_or(kNotFound);
         } catch (const vb::RuntimeError&) {
             company = kNotFound;
         }
@@ -260,8 +263,14 @@ void zqCoJobNumber::showNames()
     m_jobName->setText(job);
 }
 
-QString zqCoJobNumber::companyName() const { return m_companyName->text(); }
-QString zqCoJobNumber::jobName() const { return m_jobName->text(); }
+QString zqCoJobNumber::companyName() const
+{
+    return m_companyName->text();
+}
+QString zqCoJobNumber::jobName() const
+{
+    return m_jobName->text();
+}
 
 void zqCoJobNumber::setEditing(bool on)
 {
@@ -272,4 +281,4 @@ void zqCoJobNumber::setEditing(bool on)
     }
 }
 
-}  // namespace controls
+} // namespace controls

@@ -75,4 +75,4 @@ private:
     QLabel* m_jobName;
 };
 
-}  // namespace controls
+} // namespace controls

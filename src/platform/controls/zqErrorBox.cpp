@@ -69,4 +69,4 @@ void zqErrorBox::refresh()
         m_list->addItem(e.message);
 }
 
-}  // namespace controls
+} // namespace controls

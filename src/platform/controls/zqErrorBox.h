@@ -36,7 +36,8 @@ public:
     int ErrorCount() const { return static_cast<int>(m_entries.size()); }
 
 private:
-    struct Entry {
+    struct Entry
+    {
         qint16 id;
         QString message;
     };
@@ -45,4 +46,4 @@ private:
     QListWidget* m_list;
 };
 
-}  // namespace controls
+} // namespace controls

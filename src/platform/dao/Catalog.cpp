@@ -4,10 +4,8 @@
 #include "platform/dao/Internal.h"
 
 #include <QHash>
-
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace dao::detail {
 
@@ -33,7 +31,9 @@ std::vector<std::shared_ptr<const TableInfo>> systemTables()
         {-1, "MSysDatabase", {{"Name", dbText, 64}, {"Value", dbText, 255}}},
         {-2,
          "MSysTables",
-         {{"Id", dbLong, 0}, {"Name", dbText, 64}, {"Attributes", dbLong, 0},
+         {{"Id", dbLong, 0},
+          {"Name", dbText, 64},
+          {"Attributes", dbLong, 0},
           {"RecordCount", dbLong, 0}}},
         {-3,
          "MSysFields",
@@ -107,13 +107,22 @@ const char* const kCatalogSql[] = {
     "INSERT INTO \"MSysDatabase\" VALUES('CollatingOrder', 1033)",
 };
 
-}  // namespace
+} // namespace
 
-QByteArray physicalTable(qint64 id) { return "T" + QByteArray::number(id); }
+QByteArray physicalTable(qint64 id)
+{
+    return "T" + QByteArray::number(id);
+}
 
-QByteArray physicalField(qint64 id) { return "F" + QByteArray::number(id); }
+QByteArray physicalField(qint64 id)
+{
+    return "F" + QByteArray::number(id);
+}
 
-QByteArray physicalIndex(qint64 id) { return "I" + QByteArray::number(id); }
+QByteArray physicalIndex(qint64 id)
+{
+    return "I" + QByteArray::number(id);
+}
 
 int TableInfo::fieldIndex(const QString& n) const
 {
@@ -165,10 +174,10 @@ bool Connection::catalogChangedElsewhere()
     m_checkingCatalog = true;
     bool changed = false;
     try {
-        unparkAll();  // a walk's snapshot would show the old version
+        unparkAll(); // a walk's snapshot would show the old version
         changed = readCatalogVersion() != m_catalog->version;
     } catch (const DaoError&) {
-        changed = false;  // the file's own failure is reported as it is
+        changed = false; // the file's own failure is reported as it is
     }
     m_checkingCatalog = false;
     if (changed)
@@ -212,11 +221,12 @@ qint64 Connection::newCatalogId()
 {
     qint64 last = 0;
     {
-        Stmt& s = prepare("SELECT max(coalesce((SELECT CAST(\"Value\" AS INTEGER) FROM \"MSysDatabase\""
-                          " WHERE \"Name\" = 'LastId'), 0),"
-                          " (SELECT coalesce(max(\"Id\"), 0) FROM \"MSysTables\"),"
-                          " (SELECT coalesce(max(\"Id\"), 0) FROM \"MSysFields\"),"
-                          " (SELECT coalesce(max(\"Id\"), 0) FROM \"MSysIndexes\"))");
+        Stmt& s =
+            prepare("SELECT max(coalesce((SELECT CAST(\"Value\" AS INTEGER) FROM \"MSysDatabase\""
+                    " WHERE \"Name\" = 'LastId'), 0),"
+                    " (SELECT coalesce(max(\"Id\"), 0) FROM \"MSysTables\"),"
+                    " (SELECT coalesce(max(\"Id\"), 0) FROM \"MSysFields\"),"
+                    " (SELECT coalesce(max(\"Id\"), 0) FROM \"MSysIndexes\"))");
         StmtUse use(s);
         if (s.step())
             last = s.columnInt(0);
@@ -272,10 +282,10 @@ void Connection::loadCatalog(qint64 version)
         }
     }
     {
-        Stmt& s = prepare(
-            "SELECT \"Id\", \"TableId\", \"Name\", \"Type\", \"Size\", \"OrdinalPosition\","
-            " \"AllowZeroLength\", \"Required\", \"DefaultValue\", \"Attributes\""
-            " FROM \"MSysFields\" ORDER BY \"Id\"");
+        Stmt& s =
+            prepare("SELECT \"Id\", \"TableId\", \"Name\", \"Type\", \"Size\", \"OrdinalPosition\","
+                    " \"AllowZeroLength\", \"Required\", \"DefaultValue\", \"Attributes\""
+                    " FROM \"MSysFields\" ORDER BY \"Id\"");
         StmtUse use(s);
         while (s.step()) {
             TableInfo* t = byId.value(s.columnInt(1));
@@ -356,8 +366,9 @@ void Connection::loadCatalog(qint64 version)
         cat->tables.push_back(std::move(t));
     for (auto& t : systemTables())
         cat->tables.push_back(std::move(t));
-    std::stable_sort(cat->tables.begin(), cat->tables.end(),
-                     [](const auto& a, const auto& b) { return compareNames(a->name, b->name) < 0; });
+    std::stable_sort(cat->tables.begin(), cat->tables.end(), [](const auto& a, const auto& b) {
+        return compareNames(a->name, b->name) < 0;
+    });
     m_catalog = std::move(cat);
 }
 
@@ -394,4 +405,4 @@ qint64 Connection::nextAutoValue(qint64 fieldId)
     return value;
 }
 
-}  // namespace dao::detail
+} // namespace dao::detail

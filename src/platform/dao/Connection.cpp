@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <sqlite3.h>
 
 namespace dao::detail {
@@ -43,10 +42,10 @@ std::shared_ptr<Connection> Connection::create(const QString& givenPath, const Q
     std::shared_ptr<Connection> c(new Connection());
     c->m_givenPath = givenPath;
     const QByteArray path = QFile::encodeName(nativePath);
-    const int rc = sqlite3_open_v2(
-        path.constData(), &c->m_db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
-        nullptr);
+    const int rc = sqlite3_open_v2(path.constData(), &c->m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM)
             throw DaoError::make(errCannotOpenFile, givenPath);
@@ -110,9 +109,8 @@ void Connection::checkFormat()
     // Reading the marker makes SQLite read the header and the schema: a file
     // that is no database, or no database of this layer, fails here.
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(m_db,
-                                "SELECT \"Value\" FROM \"MSysDatabase\" WHERE \"Name\" = 'Format'",
-                                -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(
+        m_db, "SELECT \"Value\" FROM \"MSysDatabase\" WHERE \"Name\" = 'Format'", -1, &st, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(st);
     QByteArray value;
@@ -125,7 +123,7 @@ void Connection::checkFormat()
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             throw DaoError(errFileInUse, DaoError::standardDescription(errFileInUse, m_givenPath),
                            ext);
-        if (primary == SQLITE_ERROR)  // an SQLite file without this layer's catalog
+        if (primary == SQLITE_ERROR) // an SQLite file without this layer's catalog
             throw DaoError(errUnrecognizedFormat,
                            DaoError::standardDescription(errUnrecognizedFormat, m_givenPath), ext);
         raiseSqlite(m_db, ext, m_givenPath);
@@ -134,7 +132,10 @@ void Connection::checkFormat()
         throw DaoError::make(errUnrecognizedFormat, m_givenPath);
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection()
+{
+    close();
+}
 
 void Connection::close()
 {
@@ -154,4 +155,4 @@ void Connection::close()
     m_depth = 0;
 }
 
-}  // namespace dao::detail
+} // namespace dao::detail

@@ -55,7 +55,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -124,7 +123,7 @@ inline constexpr int dbDescending = 1;
 
 // TableDef attributes.
 inline constexpr int dbHiddenObject = 1;
-inline constexpr int dbSystemObject = -2147483646;  // 0x80000002
+inline constexpr int dbSystemObject = -2147483646; // 0x80000002
 
 // Collating order for CreateDatabase (general, case-insensitive) and its code.
 inline const QString dbLangGeneral = QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0");
@@ -224,7 +223,7 @@ struct FieldCollection;
 struct IndexCollection;
 struct TableDefCollection;
 struct Access;
-}  // namespace detail
+} // namespace detail
 
 class Database;
 class Recordset;
@@ -244,17 +243,17 @@ public:
     Field();
     Field(const Field&) = default;
     Field& operator=(const Field&) = delete;
-    Field& operator=(const vb::Variant& value);  // setValue
+    Field& operator=(const vb::Variant& value); // setValue
     ~Field();
 
     bool isNothing() const { return !m_impl; }
 
     QString Name() const;
-    void setName(const QString& name);  // before Append only
-    int Type() const;                   // DAO type code
-    void setType(int type);             // before Append only
-    int Size() const;                   // the engine's Size: Integer 2, Text its length ...
-    void setSize(int size);             // before Append only
+    void setName(const QString& name); // before Append only
+    int Type() const;                  // DAO type code
+    void setType(int type);            // before Append only
+    int Size() const;                  // the engine's Size: Integer 2, Text its length ...
+    void setSize(int size);            // before Append only
     int Attributes() const;
     void setAttributes(int attributes); // before Append only (dbAutoIncrField, dbDescending)
     bool AllowZeroLength() const;
@@ -292,12 +291,12 @@ public:
     Fields();
     ~Fields();
     int Count() const;
-    Field Item(int index) const;             // 0-based; 3265 when out of range
-    Field Item(const QString& name) const;   // any case; 3265 when missing
+    Field Item(int index) const;           // 0-based; 3265 when out of range
+    Field Item(const QString& name) const; // any case; 3265 when missing
     Field operator()(int index) const { return Item(index); }
     Field operator()(const QString& name) const { return Item(name); }
-    void Append(const Field& field);         // table definition and index fields
-    void Delete(const QString& name);        // table definition fields
+    void Append(const Field& field);  // table definition and index fields
+    void Delete(const QString& name); // table definition fields
     void Refresh();
 
 private:
@@ -317,18 +316,18 @@ public:
     bool isNothing() const { return !m_impl; }
 
     QString Name() const;
-    void setName(const QString& name);  // before Append only
+    void setName(const QString& name); // before Append only
     bool Primary() const;
-    void setPrimary(bool primary);      // before Append only
+    void setPrimary(bool primary); // before Append only
     bool Unique() const;
-    void setUnique(bool unique);        // before Append only
+    void setUnique(bool unique); // before Append only
     bool IgnoreNulls() const;
-    void setIgnoreNulls(bool ignore);   // before Append only
+    void setIgnoreNulls(bool ignore); // before Append only
     bool Required() const;
-    void setRequired(bool required);    // before Append only
+    void setRequired(bool required); // before Append only
     bool Foreign() const { return false; }
 
-    dao::Fields Fields() const;                 // key order
+    dao::Fields Fields() const; // key order
     Field CreateField(const QString& name = QString(), int type = 0, int size = 0);
 
 private:
@@ -370,14 +369,14 @@ public:
     bool isNothing() const { return !m_impl; }
 
     QString Name() const;
-    void setName(const QString& name);  // before Append only
-    int Attributes() const;             // dbSystemObject for the catalog tables
+    void setName(const QString& name); // before Append only
+    int Attributes() const;            // dbSystemObject for the catalog tables
     int RecordCount() const;
 
-    dao::Fields Fields() const;         // ordinal order
+    dao::Fields Fields() const; // ordinal order
     Field Fields(const QString& name) const { return Fields().Item(name); }
     Field Fields(int index) const { return Fields().Item(index); }
-    dao::Indexes Indexes() const;       // creation order
+    dao::Indexes Indexes() const; // creation order
     Index Indexes(const QString& name) const { return Indexes().Item(name); }
     Index Indexes(int index) const { return Indexes().Item(index); }
 
@@ -406,7 +405,7 @@ public:
     TableDef operator()(int index) const { return Item(index); }
     TableDef operator()(const QString& name) const { return Item(name); }
     void Append(const TableDef& tableDef);
-    void Delete(const QString& name);  // the table goes with its records
+    void Delete(const QString& name); // the table goes with its records
     void Refresh();
 
 private:
@@ -425,13 +424,13 @@ public:
     ~Recordset();
     bool isNothing() const { return !m_impl; }
 
-    QString Name() const;       // the table's name
+    QString Name() const; // the table's name
     int Type() const { return dbOpenTable; }
-    int RecordCount() const;    // exact
+    int RecordCount() const; // exact
     bool BOF() const;
     bool EOF_() const;
     bool NoMatch() const;
-    int EditMode() const;       // dbEditNone, dbEditInProgress, dbEditAdd
+    int EditMode() const; // dbEditNone, dbEditInProgress, dbEditAdd
     bool Updatable() const;
 
     void MoveFirst();
@@ -453,7 +452,7 @@ public:
     QString Bookmark() const;
     void setBookmark(const QString& bookmark);
     bool Bookmarkable() const { return true; }
-    QString LastModified() const;  // bookmark of the record last added or changed here
+    QString LastModified() const; // bookmark of the record last added or changed here
 
     dao::Fields Fields() const;
     Field Fields(const QString& name) const;
@@ -483,7 +482,7 @@ public:
     ~Database();
     bool isNothing() const { return !m_impl; }
 
-    QString Name() const;  // the path as it was given
+    QString Name() const; // the path as it was given
     // type must be dbOpenTable (the default); options dbSeeChanges, dbReadOnly,
     // dbDenyWrite; lockEdit dbPessimistic or dbOptimistic.
     Recordset OpenRecordset(const QString& name, int type = dbOpenTable, int options = 0,
@@ -526,7 +525,7 @@ public:
     // Transactions cover every database open in this workspace; up to five
     // levels nest. Closing or releasing the workspace inside one rolls it back.
     void BeginTrans();
-    void CommitTrans(int options = 0);  // dbForceOSFlush: on disk when it returns
+    void CommitTrans(int options = 0); // dbForceOSFlush: on disk when it returns
     void Rollback();
     // Closes the workspace's databases (and their recordsets).
     void Close();
@@ -544,7 +543,7 @@ class DBEngine
 public:
     static Workspace CreateWorkspace(const QString& name, const QString& user,
                                      const QString& password, int type = dbUseJet);
-    static Workspace Workspaces(int index);  // 0: the default workspace
+    static Workspace Workspaces(int index); // 0: the default workspace
     static Workspace DefaultWorkspace() { return Workspaces(0); }
     // The default workspace's OpenDatabase and CreateDatabase.
     static Database OpenDatabase(const QString& path, bool exclusive = false,
@@ -553,4 +552,4 @@ public:
     static QString Version() { return QStringLiteral("3.6"); }
 };
 
-}  // namespace dao
+} // namespace dao

@@ -3,9 +3,8 @@
 
 #include "platform/dao/Internal.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace dao::detail {
 
@@ -50,7 +49,7 @@ int declaredSize(const FieldDef& f)
     return sizeOfType(f.type, 0);
 }
 
-}  // namespace
+} // namespace
 
 // A user table to change: not on a read-only connection, not a catalog table.
 std::shared_ptr<const TableInfo> Connection::tableToChange(qint64 tableId)
@@ -79,7 +78,7 @@ void Connection::changeDefinitions(const std::function<void()>& change)
     } catch (...) {
         forgetCatalog();
         clearCache();
-        throw;  // the caller's error, after the cleanup
+        throw; // the caller's error, after the cleanup
     }
     clearCache();
 }
@@ -104,10 +103,11 @@ QByteArray Connection::createIndexSql(const TableInfo& t, const IndexInfo& i) co
 qint64 Connection::writeField(qint64 tableId, const FieldInfo& f)
 {
     const qint64 id = newCatalogId();
-    Stmt& s = prepare("INSERT INTO \"MSysFields\"(\"Id\", \"TableId\", \"Name\", \"Type\", \"Size\","
-                      " \"OrdinalPosition\", \"AllowZeroLength\", \"Required\","
-                      " \"DefaultValue\", \"Attributes\", \"NextValue\")"
-                      " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+    Stmt& s =
+        prepare("INSERT INTO \"MSysFields\"(\"Id\", \"TableId\", \"Name\", \"Type\", \"Size\","
+                " \"OrdinalPosition\", \"AllowZeroLength\", \"Required\","
+                " \"DefaultValue\", \"Attributes\", \"NextValue\")"
+                " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
     StmtUse use(s);
     s.bindInt(1, id);
     s.bindInt(2, tableId);
@@ -163,15 +163,17 @@ void Connection::writeIndex(qint64 tableId, const IndexDef& def, const TableInfo
                 cond += " OR ";
             cond += quoteId(table.fields[f.field].column) + " IS NULL";
         }
-        Stmt& s = prepare("SELECT 1 FROM " + quoteId(table.physical) + " WHERE " + cond + " LIMIT 1");
+        Stmt& s =
+            prepare("SELECT 1 FROM " + quoteId(table.physical) + " WHERE " + cond + " LIMIT 1");
         StmtUse use(s);
         if (s.step())
             throw DaoError::make(errNullInIndex);
     }
     {
         info.id = newCatalogId();
-        Stmt& s = prepare("INSERT INTO \"MSysIndexes\"(\"Id\", \"TableId\", \"Name\", \"Primary\","
-                          " \"Unique\", \"IgnoreNulls\", \"Required\") VALUES(?, ?, ?, ?, ?, ?, ?)");
+        Stmt& s =
+            prepare("INSERT INTO \"MSysIndexes\"(\"Id\", \"TableId\", \"Name\", \"Primary\","
+                    " \"Unique\", \"IgnoreNulls\", \"Required\") VALUES(?, ?, ?, ?, ?, ?, ?)");
         StmtUse use(s);
         s.bindInt(1, info.id);
         s.bindInt(2, tableId);
@@ -239,8 +241,8 @@ void Connection::createTable(const QString& name, const std::vector<FieldDef>& f
         info.id = tableId;
         info.name = name;
         info.physical = physicalTable(tableId);
-        QByteArray create = "CREATE TABLE " + quoteId(info.physical) +
-                            "(\"rid\" INTEGER PRIMARY KEY AUTOINCREMENT";
+        QByteArray create =
+            "CREATE TABLE " + quoteId(info.physical) + "(\"rid\" INTEGER PRIMARY KEY AUTOINCREMENT";
         for (size_t i = 0; i < fields.size(); ++i) {
             const FieldDef& f = fields[i];
             FieldInfo fi;
@@ -263,12 +265,14 @@ void Connection::createTable(const QString& name, const std::vector<FieldDef>& f
         exec(("CREATE TRIGGER " + quoteId("C" + id + "i") + " AFTER INSERT ON " +
               quoteId(info.physical) +
               " BEGIN UPDATE \"MSysTables\" SET \"RecordCount\" = \"RecordCount\" + 1"
-              " WHERE \"Id\" = " + id + "; END")
+              " WHERE \"Id\" = " +
+              id + "; END")
                  .constData());
         exec(("CREATE TRIGGER " + quoteId("C" + id + "d") + " AFTER DELETE ON " +
               quoteId(info.physical) +
               " BEGIN UPDATE \"MSysTables\" SET \"RecordCount\" = \"RecordCount\" - 1"
-              " WHERE \"Id\" = " + id + "; END")
+              " WHERE \"Id\" = " +
+              id + "; END")
                  .constData());
         for (const IndexDef& idx : indexes) {
             qint64 newId = 0;
@@ -276,7 +280,7 @@ void Connection::createTable(const QString& name, const std::vector<FieldDef>& f
             IndexInfo ii;
             ii.id = newId;
             ii.name = idx.name;
-            info.indexes.push_back(ii);  // for the duplicate-name check of the next ones
+            info.indexes.push_back(ii); // for the duplicate-name check of the next ones
             if (idx.primary)
                 info.indexes.back().primary = true;
         }
@@ -297,7 +301,8 @@ void Connection::deleteTable(const QString& name)
         exec(("DROP TABLE " + quoteId(t->physical)).constData());
         const QByteArray id = QByteArray::number(t->id);
         exec(("DELETE FROM \"MSysIndexFields\" WHERE \"IndexId\" IN (SELECT \"Id\" FROM"
-              " \"MSysIndexes\" WHERE \"TableId\" = " + id + ")")
+              " \"MSysIndexes\" WHERE \"TableId\" = " +
+              id + ")")
                  .constData());
         exec(("DELETE FROM \"MSysIndexes\" WHERE \"TableId\" = " + id).constData());
         exec(("DELETE FROM \"MSysFields\" WHERE \"TableId\" = " + id).constData());
@@ -330,8 +335,8 @@ void Connection::addField(qint64 tableId, const FieldDef& f)
         fi.defaultValue = f.defaultValue;
         fi.attributes = f.attributes;
         const qint64 fid = writeField(tableId, fi);
-        exec(("ALTER TABLE " + quoteId(t->physical) + " ADD COLUMN " +
-              quoteId(physicalField(fid)) + " " + columnDecl(f.type))
+        exec(("ALTER TABLE " + quoteId(t->physical) + " ADD COLUMN " + quoteId(physicalField(fid)) +
+              " " + columnDecl(f.type))
                  .constData());
     });
 }
@@ -409,7 +414,7 @@ void Connection::setFieldProperty(qint64 tableId, qint64 fieldId, FieldProperty 
     } catch (const DaoError&) {
         throw;
     } catch (const vb::RuntimeError&) {
-        throw DaoError::make(errDataConversion);  // a value the property cannot take
+        throw DaoError::make(errDataConversion); // a value the property cannot take
     }
     changeDefinitions([&] {
         Stmt& s = prepare("UPDATE \"MSysFields\" SET " + quoteId(column) + " = ? WHERE \"Id\" = ?");
@@ -420,4 +425,4 @@ void Connection::setFieldProperty(qint64 tableId, qint64 fieldId, FieldProperty 
     });
 }
 
-}  // namespace dao::detail
+} // namespace dao::detail

@@ -9,8 +9,14 @@ using namespace detail;
 
 namespace {
 
-[[noreturn]] void invalid() { throw DaoError::make(errObjectInvalid); }
-[[noreturn]] void invalidOperation() { throw DaoError::make(errInvalidOperation); }
+[[noreturn]] void invalid()
+{
+    throw DaoError::make(errObjectInvalid);
+}
+[[noreturn]] void invalidOperation()
+{
+    throw DaoError::make(errInvalidOperation);
+}
 
 Connection& connectionOf(const std::shared_ptr<DatabaseImpl>& d)
 {
@@ -19,7 +25,7 @@ Connection& connectionOf(const std::shared_ptr<DatabaseImpl>& d)
     return d->connection();
 }
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
@@ -149,7 +155,8 @@ struct TableDefFields : FieldCollection
             auto t = td->live();
             if (index < 0 || index >= static_cast<int>(t->fields.size()))
                 throw DaoError::make(errItemNotFound);
-            return Access::make<Field>(appendedField(td->database, *t, t->fields[static_cast<size_t>(index)]));
+            return Access::make<Field>(
+                appendedField(td->database, *t, t->fields[static_cast<size_t>(index)]));
         }
         if (index < 0 || index >= static_cast<int>(td->fields.size()))
             throw DaoError::make(errItemNotFound);
@@ -162,7 +169,8 @@ struct TableDefFields : FieldCollection
             const int i = t->fieldIndex(name);
             if (i < 0)
                 throw DaoError::make(errItemNotFound);
-            return Access::make<Field>(appendedField(td->database, *t, t->fields[static_cast<size_t>(i)]));
+            return Access::make<Field>(
+                appendedField(td->database, *t, t->fields[static_cast<size_t>(i)]));
         }
         for (const auto& f : td->fields)
             if (sameName(f->def.name, name))
@@ -204,7 +212,8 @@ struct IndexFields : FieldCollection
             const IndexInfo* i = idx->live(&keep);
             if (index < 0 || index >= static_cast<int>(i->fields.size()))
                 throw DaoError::make(errItemNotFound);
-            return Access::make<Field>(appendedIndexField(idx->database, *keep, i->fields[static_cast<size_t>(index)]));
+            return Access::make<Field>(
+                appendedIndexField(idx->database, *keep, i->fields[static_cast<size_t>(index)]));
         }
         if (index < 0 || index >= static_cast<int>(idx->fields.size()))
             throw DaoError::make(errItemNotFound);
@@ -303,8 +312,8 @@ void TableDefFields::append(const Field& field)
     td->fields.push_back(f);
 }
 
-}  // namespace
-}  // namespace detail
+} // namespace
+} // namespace detail
 
 // ---- Field ------------------------------------------------------------------------------
 
@@ -325,20 +334,23 @@ Field& Field::operator=(const vb::Variant& value)
     return *this;
 }
 
-#define FIELD_READ(expr_live, expr_def)                      \
-    {                                                        \
-        FieldImpl& f = fi(m_impl);                           \
-        if (f.appended || f.kind == FieldImpl::Kind::Recordset) { \
-            if (f.kind == FieldImpl::Kind::IndexField)       \
-                return expr_def;                             \
-            std::shared_ptr<const TableInfo> keep;           \
-            const FieldInfo& info = *f.live(&keep);          \
-            return expr_live;                                \
-        }                                                    \
-        return expr_def;                                     \
+#define FIELD_READ(expr_live, expr_def)                                                            \
+    {                                                                                              \
+        FieldImpl& f = fi(m_impl);                                                                 \
+        if (f.appended || f.kind == FieldImpl::Kind::Recordset) {                                  \
+            if (f.kind == FieldImpl::Kind::IndexField)                                             \
+                return expr_def;                                                                   \
+            std::shared_ptr<const TableInfo> keep;                                                 \
+            const FieldInfo& info = *f.live(&keep);                                                \
+            return expr_live;                                                                      \
+        }                                                                                          \
+        return expr_def;                                                                           \
     }
 
-QString Field::Name() const { FIELD_READ(info.name, f.def.name) }
+QString Field::Name() const
+{
+    FIELD_READ(info.name, f.def.name)
+}
 
 int Field::Type() const
 {
@@ -378,8 +390,8 @@ int Field::Attributes() const
         std::shared_ptr<const TableInfo> keep;
         const FieldInfo& info = *f.live(&keep);
         base = info.attributes;
-        const bool fixed = info.type != dbText && info.type != dbMemo &&
-                           info.type != dbBinary && info.type != dbLongBinary;
+        const bool fixed = info.type != dbText && info.type != dbMemo && info.type != dbBinary &&
+                           info.type != dbLongBinary;
         base |= fixed ? dbFixedField : dbVariableField;
         if (!(info.attributes & dbAutoIncrField))
             base |= dbUpdatableField;
@@ -388,9 +400,15 @@ int Field::Attributes() const
     return f.def.attributes;
 }
 
-bool Field::AllowZeroLength() const { FIELD_READ(info.allowZeroLength, f.def.allowZeroLength) }
-bool Field::Required() const { FIELD_READ(info.required, f.def.required) }
-QString Field::DefaultValue() const { FIELD_READ(info.defaultValue, f.def.defaultValue) }
+bool Field::AllowZeroLength() const
+{
+    FIELD_READ(info.allowZeroLength, f.def.allowZeroLength)
+}
+bool Field::Required() const {
+    FIELD_READ(info.required, f.def.required)} QString Field::DefaultValue() const
+{
+    FIELD_READ(info.defaultValue, f.def.defaultValue)
+}
 
 int Field::OrdinalPosition() const
 {
@@ -426,10 +444,16 @@ void setLive(FieldImpl& f, Connection::FieldProperty p, const vb::Variant& v)
     connectionOf(f.database).setFieldProperty(f.tableId, f.fieldId, p, v);
 }
 
-}  // namespace
+} // namespace
 
-void Field::setName(const QString& name) { editableDef(fi(m_impl)).name = name; }
-void Field::setType(int type) { editableDef(fi(m_impl)).type = type; }
+void Field::setName(const QString& name)
+{
+    editableDef(fi(m_impl)).name = name;
+}
+void Field::setType(int type)
+{
+    editableDef(fi(m_impl)).type = type;
+}
 
 void Field::setSize(int size)
 {
@@ -524,12 +548,30 @@ static FieldCollection& fc(const std::shared_ptr<FieldCollection>& p)
     return *p;
 }
 
-int Fields::Count() const { return fc(m_impl).count(); }
-Field Fields::Item(int index) const { return fc(m_impl).item(index); }
-Field Fields::Item(const QString& name) const { return fc(m_impl).item(name); }
-void Fields::Append(const Field& field) { fc(m_impl).append(field); }
-void Fields::Delete(const QString& name) { fc(m_impl).remove(name); }
-void Fields::Refresh() { fc(m_impl); }
+int Fields::Count() const
+{
+    return fc(m_impl).count();
+}
+Field Fields::Item(int index) const
+{
+    return fc(m_impl).item(index);
+}
+Field Fields::Item(const QString& name) const
+{
+    return fc(m_impl).item(name);
+}
+void Fields::Append(const Field& field)
+{
+    fc(m_impl).append(field);
+}
+void Fields::Delete(const QString& name)
+{
+    fc(m_impl).remove(name);
+}
+void Fields::Refresh()
+{
+    fc(m_impl);
+}
 
 dao::Fields Recordset::Fields() const
 {
@@ -561,17 +603,26 @@ static IndexDef& editableIndex(IndexImpl& i)
     return i.def;
 }
 
-#define INDEX_READ(member)                          \
-    IndexImpl& i = ii(m_impl);                      \
-    if (i.appended) {                               \
-        std::shared_ptr<const TableInfo> keep;      \
-        return i.live(&keep)->member;               \
-    }                                               \
+#define INDEX_READ(member)                                                                         \
+    IndexImpl& i = ii(m_impl);                                                                     \
+    if (i.appended) {                                                                              \
+        std::shared_ptr<const TableInfo> keep;                                                     \
+        return i.live(&keep)->member;                                                              \
+    }                                                                                              \
     return i.def.member;
 
-QString Index::Name() const { INDEX_READ(name) }
-bool Index::Primary() const { INDEX_READ(primary) }
-bool Index::IgnoreNulls() const { INDEX_READ(ignoreNulls) }
+QString Index::Name() const
+{
+    INDEX_READ(name)
+}
+bool Index::Primary() const
+{
+    INDEX_READ(primary)
+}
+bool Index::IgnoreNulls() const
+{
+    INDEX_READ(ignoreNulls)
+}
 #undef INDEX_READ
 
 bool Index::Unique() const
@@ -594,11 +645,26 @@ bool Index::Required() const
     return i.def.required || i.def.primary;
 }
 
-void Index::setName(const QString& name) { editableIndex(ii(m_impl)).name = name; }
-void Index::setPrimary(bool primary) { editableIndex(ii(m_impl)).primary = primary; }
-void Index::setUnique(bool unique) { editableIndex(ii(m_impl)).unique = unique; }
-void Index::setIgnoreNulls(bool ignore) { editableIndex(ii(m_impl)).ignoreNulls = ignore; }
-void Index::setRequired(bool required) { editableIndex(ii(m_impl)).required = required; }
+void Index::setName(const QString& name)
+{
+    editableIndex(ii(m_impl)).name = name;
+}
+void Index::setPrimary(bool primary)
+{
+    editableIndex(ii(m_impl)).primary = primary;
+}
+void Index::setUnique(bool unique)
+{
+    editableIndex(ii(m_impl)).unique = unique;
+}
+void Index::setIgnoreNulls(bool ignore)
+{
+    editableIndex(ii(m_impl)).ignoreNulls = ignore;
+}
+void Index::setRequired(bool required)
+{
+    editableIndex(ii(m_impl)).required = required;
+}
 
 dao::Fields Index::Fields() const
 {
@@ -715,7 +781,10 @@ void Indexes::Delete(const QString& name)
     throw DaoError::make(errItemNotFound);
 }
 
-void Indexes::Refresh() { indexesOwner(m_impl); }
+void Indexes::Refresh()
+{
+    indexesOwner(m_impl);
+}
 
 // ---- TableDef ------------------------------------------------------------------------------
 
@@ -870,9 +939,15 @@ void TableDefs::Append(const TableDef& tableDef)
     t.indexes.clear();
 }
 
-void TableDefs::Delete(const QString& name) { tablesOwner(m_impl).connection().deleteTable(name); }
+void TableDefs::Delete(const QString& name)
+{
+    tablesOwner(m_impl).connection().deleteTable(name);
+}
 
-void TableDefs::Refresh() { tablesOwner(m_impl); }
+void TableDefs::Refresh()
+{
+    tablesOwner(m_impl);
+}
 
 dao::TableDefs Database::TableDefs() const
 {
@@ -895,4 +970,4 @@ TableDef Database::CreateTableDef(const QString& name)
     return Access::make<TableDef>(t);
 }
 
-}  // namespace dao
+} // namespace dao

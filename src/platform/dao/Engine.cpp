@@ -1,12 +1,10 @@
 // The engine, its workspaces (with their transactions) and databases.
 
 #include "platform/dao/Internal.h"
-
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Paths.h"
 
 #include <QFileInfo>
-
 #include <algorithm>
 
 namespace dao {
@@ -19,8 +17,8 @@ namespace {
 // opens the engine's default one.
 QString withDefaultExtension(const QString& path)
 {
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')),
-                                     path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype slash =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     const QString name = path.mid(slash + 1);
     if (name.isEmpty() || name.contains(QLatin1Char('.')))
         return path;
@@ -54,7 +52,7 @@ std::shared_ptr<WorkspaceImpl>& defaultWorkspace()
     return ws;
 }
 
-}  // namespace
+} // namespace
 
 // ---- WorkspaceImpl -------------------------------------------------------------------
 
@@ -131,11 +129,11 @@ void DatabaseImpl::close()
             r->close();
     recordsets.clear();
     if (conn && conn.use_count() == 1)
-        conn->rollbackAll();  // the workspace's pending changes here are undone
+        conn->rollbackAll(); // the workspace's pending changes here are undone
     conn.reset();
 }
 
-}  // namespace detail
+} // namespace detail
 
 // ---- Workspace -----------------------------------------------------------------------
 
@@ -151,8 +149,14 @@ static WorkspaceImpl& ws(const std::shared_ptr<WorkspaceImpl>& p)
     return *p;
 }
 
-QString Workspace::Name() const { return ws(m_impl).name; }
-QString Workspace::UserName() const { return ws(m_impl).user; }
+QString Workspace::Name() const
+{
+    return ws(m_impl).name;
+}
+QString Workspace::UserName() const
+{
+    return ws(m_impl).user;
+}
 
 static Database attach(const std::shared_ptr<WorkspaceImpl>& w, std::shared_ptr<Connection> conn,
                        const QString& name);
@@ -182,7 +186,7 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
 
 Database Workspace::CreateDatabase(const QString& path, const QString& locale, int options)
 {
-    Q_UNUSED(locale);  // one collating order: the general one
+    Q_UNUSED(locale); // one collating order: the general one
     Q_UNUSED(options);
     ws(m_impl);
     const QString given = withDefaultExtension(path);
@@ -256,7 +260,10 @@ void Workspace::Rollback()
             c->rollbackLevel();
 }
 
-void Workspace::Close() { ws(m_impl).close(); }
+void Workspace::Close()
+{
+    ws(m_impl).close();
+}
 
 // ---- DBEngine ------------------------------------------------------------------------
 
@@ -306,7 +313,10 @@ static DatabaseImpl& dbi(const std::shared_ptr<DatabaseImpl>& p)
     return *p;
 }
 
-QString Database::Name() const { return dbi(m_impl).name; }
+QString Database::Name() const
+{
+    return dbi(m_impl).name;
+}
 
 void Database::Close()
 {
@@ -332,4 +342,4 @@ Recordset Database::OpenRecordset(const QString& name, int type, int options, in
     return Recordset(r);
 }
 
-}  // namespace dao
+} // namespace dao

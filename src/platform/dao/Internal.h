@@ -6,14 +6,13 @@
 
 #include <QByteArray>
 #include <QHash>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <string>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,7 +29,7 @@ struct SqlValue
     Kind kind = Null;
     qint64 i = 0;
     double d = 0;
-    QByteArray bytes;  // Text (UTF-8) and Blob
+    QByteArray bytes; // Text (UTF-8) and Blob
 
     static SqlValue null() { return {}; }
     static SqlValue integer(qint64 v)
@@ -112,7 +111,7 @@ struct FieldInfo
 {
     qint64 id = 0;
     QString name;
-    QByteArray column;  // physical column name
+    QByteArray column; // physical column name
     int type = dbText;
     int size = 0;
     int ordinal = 0;
@@ -124,7 +123,7 @@ struct FieldInfo
 
 struct IndexFieldInfo
 {
-    int field = 0;  // position in TableInfo::fields
+    int field = 0; // position in TableInfo::fields
     bool descending = false;
 };
 
@@ -132,13 +131,13 @@ struct IndexInfo
 {
     qint64 id = 0;
     QString name;
-    QByteArray physical;  // physical index name
+    QByteArray physical; // physical index name
     bool primary = false;
     bool unique = false;
     bool ignoreNulls = false;
     bool required = false;
     std::vector<IndexFieldInfo> fields;
-    QByteArray filter;    // for IgnoreNulls: the partial index's condition
+    QByteArray filter; // for IgnoreNulls: the partial index's condition
 };
 
 struct TableInfo
@@ -148,18 +147,18 @@ struct TableInfo
     QByteArray physical;
     int attributes = 0;
     bool system = false;
-    std::vector<FieldInfo> fields;    // ordinal order
-    std::vector<IndexInfo> indexes;   // creation order
+    std::vector<FieldInfo> fields;  // ordinal order
+    std::vector<IndexInfo> indexes; // creation order
 
-    int fieldIndex(const QString& name) const;  // -1 when missing
-    int indexIndex(const QString& name) const;  // -1 when missing
+    int fieldIndex(const QString& name) const; // -1 when missing
+    int indexIndex(const QString& name) const; // -1 when missing
     int fieldIndexById(qint64 id) const;
 };
 
 struct Catalog
 {
     qint64 version = -1;
-    std::vector<std::shared_ptr<const TableInfo>> tables;  // case-insensitive name order
+    std::vector<std::shared_ptr<const TableInfo>> tables; // case-insensitive name order
     std::shared_ptr<const TableInfo> find(const QString& name) const;
     std::shared_ptr<const TableInfo> findById(qint64 id) const;
 };
@@ -221,8 +220,7 @@ public:
     static std::shared_ptr<Connection> open(const QString& givenPath, const QString& nativePath,
                                             bool readOnly);
     // Creates a new database file with an empty catalog.
-    static std::shared_ptr<Connection> create(const QString& givenPath,
-                                              const QString& nativePath);
+    static std::shared_ptr<Connection> create(const QString& givenPath, const QString& nativePath);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -242,7 +240,7 @@ public:
 
     // The catalog, reloaded when another connection changed it.
     std::shared_ptr<const Catalog> catalog();
-    std::shared_ptr<const TableInfo> table(const QString& name);  // 3078 when missing
+    std::shared_ptr<const TableInfo> table(const QString& name); // 3078 when missing
 
     // Transactions: the workspace's levels on this connection.
     int transactionDepth() const { return m_depth; }
@@ -265,7 +263,7 @@ public:
     // Answers true when it began a transaction of its own (to be ended by
     // endLock), false when the lock rides on the workspace's transaction.
     bool takeWriteLock();
-    void endLock();  // commits: the lock's transaction holds only finished writes
+    void endLock(); // commits: the lock's transaction holds only finished writes
     // Makes the transaction a writer's, waiting for the lock: true when it
     // began a transaction of its own (to be ended by endLock). `lockedError`
     // when the lock stays held.
@@ -329,8 +327,7 @@ private:
     std::shared_ptr<const TableInfo> tableToChange(qint64 tableId);
     void changeDefinitions(const std::function<void()>& change);
     QByteArray createIndexSql(const TableInfo& t, const IndexInfo& i) const;
-    void writeIndex(qint64 tableId, const IndexDef& def, const TableInfo& table,
-                    qint64* newId);
+    void writeIndex(qint64 tableId, const IndexDef& def, const TableInfo& table, qint64* newId);
 
     sqlite3* m_db = nullptr;
     QString m_givenPath;
@@ -371,13 +368,13 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl>
 {
     QString name;
     QString user;
-    int level = 0;   // transaction depth
+    int level = 0; // transaction depth
     bool closed = false;
     bool isDefault = false;
     std::vector<std::weak_ptr<DatabaseImpl>> databases;
 
     ~WorkspaceImpl();
-    void check() const;  // 3420 when closed
+    void check() const; // 3420 when closed
     void close();
     std::vector<std::shared_ptr<Connection>> connections();
 };
@@ -404,9 +401,9 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     std::shared_ptr<DatabaseImpl> database;
     std::shared_ptr<Connection> conn;
     std::shared_ptr<const TableInfo> table;
-    qint64 catalogVersion = 0;  // of the catalog `table` was read from
-    int layout = 0;             // bumped when `table` is read afresh
-    int index = -1;  // position in table->indexes, -1 for none
+    qint64 catalogVersion = 0; // of the catalog `table` was read from
+    int layout = 0;            // bumped when `table` is read afresh
+    int index = -1;            // position in table->indexes, -1 for none
     int options = 0;
     int lockEdit = 0;
     bool closed = false;
@@ -417,14 +414,14 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     bool bof = true;
     bool eof = true;
     bool noMatch = false;
-    bool deleted = false;     // the current record was deleted
+    bool deleted = false; // the current record was deleted
     qint64 rid = 0;
-    std::vector<SqlValue> row;  // all fields of the current record
+    std::vector<SqlValue> row; // all fields of the current record
     qint64 lastModified = 0;
 
     int editMode = dbEditNone;
     std::vector<vb::Variant> buffer;
-    std::vector<bool> overflow;   // values kept raw because they do not fit
+    std::vector<bool> overflow; // values kept raw because they do not fit
     std::vector<SqlValue> editSnapshot;
     qint64 editRid = 0;
     bool ownsLock = false;
@@ -441,18 +438,18 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
         std::vector<Stmt*> branches;
         size_t at = 0;
         bool started = false;
-        bool active = false;  // a branch statement stands on the current row
+        bool active = false; // a branch statement stands on the current row
         bool forward = true;
-        std::vector<SqlValue> keys;  // the values the walk started from
+        std::vector<SqlValue> keys; // the values the walk started from
         qint64 rid = 0;
     };
     Scan scan;
     QByteArray selectList;
-    std::vector<vb::Variant> defaults;  // per field, at AddNew
+    std::vector<vb::Variant> defaults; // per field, at AddNew
     bool hasAutoIncrement = false;
 
     ~RecordsetImpl();
-    void init();  // after open: registers and stands on the first record
+    void init(); // after open: registers and stands on the first record
     // Reads the table's definition afresh when another connection changed
     // the catalog: 3265 when the table, or a field being edited, is gone.
     void syncCatalog();
@@ -470,7 +467,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     void seek(const QString& comparison, const std::vector<vb::Variant>& keys);
     void setIndex(const QString& name);
     void gotoBookmark(const QString& bookmark);
-    void positionOn(Stmt& s);  // from a statement standing on a row
+    void positionOn(Stmt& s); // from a statement standing on a row
     void positionEnd(bool after);
 
     void addNew();
@@ -511,17 +508,17 @@ struct FieldImpl
     Kind kind = Kind::Definition;
     // Recordset field
     std::shared_ptr<RecordsetImpl> recordset;
-    mutable int column = -1;  // position in the recordset's table at `layout`
+    mutable int column = -1; // position in the recordset's table at `layout`
     mutable int layout = 0;
     // Definition field, before Append
     FieldDef def;
-    bool descending = false;  // index field
+    bool descending = false; // index field
     // Appended definition field
     std::shared_ptr<DatabaseImpl> database;
     qint64 tableId = 0;
     qint64 fieldId = 0;
     bool appended = false;
-    bool readOnly = false;    // an appended index's fields
+    bool readOnly = false; // an appended index's fields
 
     const FieldInfo* live(std::shared_ptr<const TableInfo>* keep) const;
 };
@@ -543,7 +540,7 @@ struct TableDefImpl
     QString name;
     std::vector<std::shared_ptr<FieldImpl>> fields;
     std::vector<std::shared_ptr<IndexImpl>> indexes;
-    std::shared_ptr<DatabaseImpl> database;  // the creating database
+    std::shared_ptr<DatabaseImpl> database; // the creating database
     qint64 tableId = 0;
     bool appended = false;
 
@@ -596,7 +593,7 @@ int compareText(const char* a, int na, const char* b, int nb);
 // Raises the engine error that an SQLite result code stands for.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& context);
 
-}  // namespace dao::detail
+} // namespace dao::detail
 
 namespace dao::detail {
 
@@ -604,16 +601,11 @@ namespace dao::detail {
 // behind a handle.
 struct Access
 {
-    template <typename Handle, typename Impl>
-    static Handle make(std::shared_ptr<Impl> impl)
+    template <typename Handle, typename Impl> static Handle make(std::shared_ptr<Impl> impl)
     {
         return Handle(std::move(impl));
     }
-    template <typename Handle>
-    static const auto& impl(const Handle& h)
-    {
-        return h.m_impl;
-    }
+    template <typename Handle> static const auto& impl(const Handle& h) { return h.m_impl; }
 };
 
-}  // namespace dao::detail
+} // namespace dao::detail

@@ -40,9 +40,12 @@ ScanKey scanKey(quint64 shape, quint64 op, quint64 count, quint64 mask, int inde
             mask};
 }
 
-QByteArray param(int n) { return "?" + QByteArray::number(n); }
+QByteArray param(int n)
+{
+    return "?" + QByteArray::number(n);
+}
 
-}  // namespace
+} // namespace
 
 RecordsetImpl::~RecordsetImpl()
 {
@@ -121,7 +124,7 @@ void RecordsetImpl::syncCatalog()
     ++layout;
     buildSelect();
     // The current record and an edit in progress follow their fields by id.
-    std::vector<int> from;  // old position of each new field, -1 for a new one
+    std::vector<int> from; // old position of each new field, -1 for a new one
     for (const FieldInfo& f : table->fields)
         from.push_back(old->fieldIndexById(f.id));
     bool lostEdited = false;
@@ -335,13 +338,14 @@ std::vector<Stmt*> RecordsetImpl::branchesFrom(quint64 shape, quint64 op, size_t
     }
     std::vector<Stmt*> out;
     for (size_t b = 0; b < shapes.size(); ++b)
-        out.push_back(&scanStmt(scanKey(shape, op, count, mask, index, b), branch(shapes[b], forward)));
+        out.push_back(
+            &scanStmt(scanKey(shape, op, count, mask, index, b), branch(shapes[b], forward)));
     branchLists.emplace(listKey, out);
     return out;
 }
 
-bool RecordsetImpl::startScan(std::vector<Stmt*> branches, bool forward,
-                              std::vector<SqlValue> keys, qint64 startRid)
+bool RecordsetImpl::startScan(std::vector<Stmt*> branches, bool forward, std::vector<SqlValue> keys,
+                              qint64 startRid)
 {
     stopScan();
     scan.branches = std::move(branches);
@@ -548,8 +552,8 @@ void RecordsetImpl::seek(const QString& comparison, const std::vector<vb::Varian
     conn->unparkAll();
     const bool forward = op == SeekEq || op == SeekGe || op == SeekGt;
     const bool withEqual = op == SeekEq || op == SeekGe || op == SeekLe;
-    auto branches = branchesFrom(ShapeSeek, static_cast<quint64>(op), m, mask, withEqual, false,
-                                 forward);
+    auto branches =
+        branchesFrom(ShapeSeek, static_cast<quint64>(op), m, mask, withEqual, false, forward);
     bool found = false;
     if (op == SeekEq) {
         // Only the equal entries match; the walk goes on past them.
@@ -580,7 +584,7 @@ void RecordsetImpl::setIndex(const QString& name)
         syncCatalog();
     } catch (const DaoError&) {
         if (closed || !conn->catalog()->findById(table->id))
-            throw;  // the table is gone; a lost index is what is being replaced
+            throw; // the table is gone; a lost index is what is being replaced
     }
     if (name.isEmpty()) {
         index = -1;
@@ -597,8 +601,7 @@ void RecordsetImpl::setIndex(const QString& name)
 bool RecordsetImpl::readRow(qint64 id, std::vector<SqlValue>& out)
 {
     Stmt& s = cursorStmt(shapeKey(ShapeRow, 0, 0, 0), [&] {
-        return "SELECT " + selectList + " FROM " + quoteId(table->physical) +
-               " WHERE _rowid_ = ?1";
+        return "SELECT " + selectList + " FROM " + quoteId(table->physical) + " WHERE _rowid_ = ?1";
     });
     StmtUse use(s);
     s.bindInt(1, id);
@@ -646,7 +649,8 @@ vb::Variant RecordsetImpl::value(int field) const
     if (editMode != dbEditNone)
         return buffer[static_cast<size_t>(field)];
     requireRow();
-    return toVariant(row[static_cast<size_t>(field)], table->fields[static_cast<size_t>(field)].type);
+    return toVariant(row[static_cast<size_t>(field)],
+                     table->fields[static_cast<size_t>(field)].type);
 }
 
 void RecordsetImpl::setValue(int field, const vb::Variant& v)
@@ -807,8 +811,8 @@ void RecordsetImpl::update()
             for (size_t i = 0; i < n; ++i)
                 sets += (i ? ", " : "") + quoteId(table->fields[i].column) + " = " +
                         param(static_cast<int>(i) + 1);
-            return "UPDATE " + quoteId(table->physical) + " SET " + sets + " WHERE _rowid_ = " +
-                   param(static_cast<int>(n) + 1);
+            return "UPDATE " + quoteId(table->physical) + " SET " + sets +
+                   " WHERE _rowid_ = " + param(static_cast<int>(n) + 1);
         });
         {
             StmtUse use(s);
@@ -820,7 +824,7 @@ void RecordsetImpl::update()
         a.commit();
         lastModified = editRid;
         if (onRow && rid == editRid)
-            row = values;  // the cursor follows the record to its new keys
+            row = values; // the cursor follows the record to its new keys
     }
     editMode = dbEditNone;
     buffer.clear();
@@ -866,7 +870,7 @@ void RecordsetImpl::deleteCurrent()
         throw DaoError::make(errRecordDeleted);
 }
 
-}  // namespace detail
+} // namespace detail
 
 // ---- Recordset ----------------------------------------------------------------------------
 
@@ -882,7 +886,10 @@ static RecordsetImpl& rsi(const std::shared_ptr<RecordsetImpl>& p)
     return *p;
 }
 
-QString Recordset::Name() const { return rsi(m_impl).table->name; }
+QString Recordset::Name() const
+{
+    return rsi(m_impl).table->name;
+}
 
 int Recordset::RecordCount() const
 {
@@ -890,16 +897,43 @@ int Recordset::RecordCount() const
     return r.conn->recordCount(*r.table);
 }
 
-bool Recordset::BOF() const { return rsi(m_impl).bof; }
-bool Recordset::EOF_() const { return rsi(m_impl).eof; }
-bool Recordset::NoMatch() const { return rsi(m_impl).noMatch; }
-int Recordset::EditMode() const { return rsi(m_impl).editMode; }
-bool Recordset::Updatable() const { return rsi(m_impl).updatable(); }
+bool Recordset::BOF() const
+{
+    return rsi(m_impl).bof;
+}
+bool Recordset::EOF_() const
+{
+    return rsi(m_impl).eof;
+}
+bool Recordset::NoMatch() const
+{
+    return rsi(m_impl).noMatch;
+}
+int Recordset::EditMode() const
+{
+    return rsi(m_impl).editMode;
+}
+bool Recordset::Updatable() const
+{
+    return rsi(m_impl).updatable();
+}
 
-void Recordset::MoveFirst() { rsi(m_impl).moveFirstOrLast(false, true); }
-void Recordset::MoveLast() { rsi(m_impl).moveFirstOrLast(true, true); }
-void Recordset::MoveNext() { rsi(m_impl).moveRelative(true); }
-void Recordset::MovePrevious() { rsi(m_impl).moveRelative(false); }
+void Recordset::MoveFirst()
+{
+    rsi(m_impl).moveFirstOrLast(false, true);
+}
+void Recordset::MoveLast()
+{
+    rsi(m_impl).moveFirstOrLast(true, true);
+}
+void Recordset::MoveNext()
+{
+    rsi(m_impl).moveRelative(true);
+}
+void Recordset::MovePrevious()
+{
+    rsi(m_impl).moveRelative(false);
+}
 
 QString Recordset::Index() const
 {
@@ -908,7 +942,10 @@ QString Recordset::Index() const
     return i ? i->name : QString();
 }
 
-void Recordset::setIndex(const QString& name) { rsi(m_impl).setIndex(name); }
+void Recordset::setIndex(const QString& name)
+{
+    rsi(m_impl).setIndex(name);
+}
 
 void Recordset::Seek(const QString& comparison, std::initializer_list<vb::Variant> keys)
 {
@@ -927,7 +964,10 @@ QString Recordset::Bookmark() const
     return QString::number(r.rid);
 }
 
-void Recordset::setBookmark(const QString& bookmark) { rsi(m_impl).gotoBookmark(bookmark); }
+void Recordset::setBookmark(const QString& bookmark)
+{
+    rsi(m_impl).gotoBookmark(bookmark);
+}
 
 QString Recordset::LastModified() const
 {
@@ -937,8 +977,14 @@ QString Recordset::LastModified() const
     return QString::number(r.lastModified);
 }
 
-Field Recordset::Fields(const QString& name) const { return Fields().Item(name); }
-Field Recordset::Fields(int index) const { return Fields().Item(index); }
+Field Recordset::Fields(const QString& name) const
+{
+    return Fields().Item(name);
+}
+Field Recordset::Fields(int index) const
+{
+    return Fields().Item(index);
+}
 
 void Recordset::setField(const QString& name, const vb::Variant& value)
 {
@@ -958,8 +1004,14 @@ vb::Variant Recordset::field(const QString& name) const
     return r.value(i);
 }
 
-void Recordset::AddNew() { rsi(m_impl).addNew(); }
-void Recordset::Edit() { rsi(m_impl).edit(); }
+void Recordset::AddNew()
+{
+    rsi(m_impl).addNew();
+}
+void Recordset::Edit()
+{
+    rsi(m_impl).edit();
+}
 
 void Recordset::Update(int updateType, bool force)
 {
@@ -974,7 +1026,10 @@ void Recordset::CancelUpdate(int updateType)
     rsi(m_impl).cancelUpdate();
 }
 
-void Recordset::Delete() { rsi(m_impl).deleteCurrent(); }
+void Recordset::Delete()
+{
+    rsi(m_impl).deleteCurrent();
+}
 
 void Recordset::Close()
 {
@@ -983,4 +1038,4 @@ void Recordset::Close()
     m_impl->close();
 }
 
-}  // namespace dao
+} // namespace dao

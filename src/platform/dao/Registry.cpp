@@ -8,11 +8,9 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QThread>
-
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <mutex>
+#include <sqlite3.h>
 
 namespace dao::detail {
 
@@ -34,7 +32,7 @@ Registry& registry()
     return r;
 }
 
-}  // namespace
+} // namespace
 
 bool Connection::otherWriterInProcess() const
 {
@@ -125,7 +123,7 @@ void Connection::unparkScan(RecordsetImpl* r)
 void Connection::unparkAll()
 {
     while (!m_scans.empty())
-        m_scans.back()->stopScan();  // removes itself
+        m_scans.back()->stopScan(); // removes itself
 }
 
 void Connection::raiseOn(sqlite3* db, int rc)
@@ -176,4 +174,4 @@ bool Connection::tableOpenAnywhere(qint64 tableId) const
     return false;
 }
 
-}  // namespace dao::detail
+} // namespace dao::detail

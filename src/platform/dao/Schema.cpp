@@ -21,10 +21,9 @@ struct TypeName
 };
 
 constexpr TypeName kTypes[] = {
-    {"Boolean", dbBoolean}, {"Byte", dbByte},     {"Integer", dbInteger},
-    {"Long", dbLong},       {"Currency", dbCurrency}, {"Single", dbSingle},
-    {"Double", dbDouble},   {"Date", dbDate},     {"Binary", dbBinary},
-    {"Text", dbText},       {"LongBinary", dbLongBinary}, {"Memo", dbMemo},
+    {"Boolean", dbBoolean},   {"Byte", dbByte},     {"Integer", dbInteger},       {"Long", dbLong},
+    {"Currency", dbCurrency}, {"Single", dbSingle}, {"Double", dbDouble},         {"Date", dbDate},
+    {"Binary", dbBinary},     {"Text", dbText},     {"LongBinary", dbLongBinary}, {"Memo", dbMemo},
     {"GUID", dbGUID},
 };
 
@@ -83,7 +82,7 @@ bool isNumber(const QString& s)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int typeFromName(const QString& name)
 {
@@ -101,7 +100,10 @@ QString typeName(int type)
     return QString();
 }
 
-int typeSize(int type) { return detail::sizeOfType(type, 0); }
+int typeSize(int type)
+{
+    return detail::sizeOfType(type, 0);
+}
 
 const SchemaField* SchemaTable::field(const QString& n) const
 {
@@ -234,7 +236,8 @@ Schema parseSchema(const QString& text, const QString& sourceName)
             SchemaIndex idx;
             idx.name = w.at(1);
             if (table->index(idx.name))
-                fail(QStringLiteral("index %1 defined twice in table %2").arg(idx.name, table->name));
+                fail(QStringLiteral("index %1 defined twice in table %2")
+                         .arg(idx.name, table->name));
             qsizetype i = 2;
             for (; i < w.size() && w.at(i) != QLatin1String(":"); ++i) {
                 const QString flag = w.at(i).toLower();
@@ -341,9 +344,9 @@ void createTables(Database& db, const Schema& schema, const QStringList& tables)
         if (!schema.table(name))
             throw SchemaError(QStringLiteral("%1: no table %2").arg(schema.databaseName, name));
     for (const SchemaTable& t : schema.tables) {
-        if (!tables.isEmpty() &&
-            std::none_of(tables.begin(), tables.end(),
-                         [&](const QString& n) { return detail::sameName(n, t.name); }))
+        if (!tables.isEmpty() && std::none_of(tables.begin(), tables.end(), [&](const QString& n) {
+                return detail::sameName(n, t.name);
+            }))
             continue;
         db.TableDefs().Append(buildTableDef(db, t));
     }
@@ -358,4 +361,4 @@ Database createDatabase(const Schema& schema, const QString& path, const QString
     return db;
 }
 
-}  // namespace dao
+} // namespace dao

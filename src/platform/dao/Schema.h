@@ -16,7 +16,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <stdexcept>
 #include <vector>
 
@@ -37,11 +36,11 @@ struct SchemaField
 {
     QString name;
     int type = dbText;
-    int size = 0;             // DAO Size (Text: as written; others: the type's size)
+    int size = 0; // DAO Size (Text: as written; others: the type's size)
     bool allowZeroLength = false;
     bool required = false;
     bool autoIncrement = false;
-    QString defaultValue;     // the engine's expression text ("" none, "0", "True", "\"ABC\"")
+    QString defaultValue; // the engine's expression text ("" none, "0", "True", "\"ABC\"")
 };
 
 struct SchemaIndexField
@@ -65,17 +64,17 @@ struct SchemaTable
     std::vector<SchemaField> fields;
     std::vector<SchemaIndex> indexes;
 
-    const SchemaField* field(const QString& name) const;  // any case; nullptr when missing
+    const SchemaField* field(const QString& name) const; // any case; nullptr when missing
     const SchemaIndex* index(const QString& name) const;
 };
 
 struct Schema
 {
-    QString databaseName;  // the file name the database is created under
+    QString databaseName; // the file name the database is created under
     std::vector<SchemaTable> tables;
 
-    const SchemaTable* table(const QString& name) const;  // any case; nullptr when missing
-    QStringList tableNames() const;                       // file order
+    const SchemaTable* table(const QString& name) const; // any case; nullptr when missing
+    QStringList tableNames() const;                      // file order
 };
 
 // Parses schema text; `sourceName` only labels error messages.
@@ -93,8 +92,8 @@ void createTables(Database& db, const Schema& schema, const QStringList& tables 
 // Creates the database file at `path` (Windows or native form) with the
 // general collating order and the schema's tables (all when `tables` is empty),
 // in the given workspace (the default one when Nothing). The database stays open.
-Database createDatabase(const Schema& schema, const QString& path,
-                        const QStringList& tables = {}, Workspace workspace = Workspace());
+Database createDatabase(const Schema& schema, const QString& path, const QStringList& tables = {},
+                        Workspace workspace = Workspace());
 
 // The DAO type code of a type name of the schema format ("Long" -> dbLong), 0 when unknown;
 // and back.
@@ -103,4 +102,4 @@ QString typeName(int type);
 // The engine's Size of a type (Text: 0 here; its size is declared).
 int typeSize(int type);
 
-}  // namespace dao
+} // namespace dao

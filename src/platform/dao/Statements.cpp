@@ -7,14 +7,23 @@
 
 namespace dao::detail {
 
-sqlite3* Stmt::db() const { return sqlite3_db_handle(m_stmt); }
+sqlite3* Stmt::db() const
+{
+    return sqlite3_db_handle(m_stmt);
+}
 
 void Stmt::bind(int index, const SqlValue& v)
 {
     switch (v.kind) {
-    case SqlValue::Null: sqlite3_bind_null(m_stmt, index); break;
-    case SqlValue::Int: sqlite3_bind_int64(m_stmt, index, v.i); break;
-    case SqlValue::Real: sqlite3_bind_double(m_stmt, index, v.d); break;
+    case SqlValue::Null:
+        sqlite3_bind_null(m_stmt, index);
+        break;
+    case SqlValue::Int:
+        sqlite3_bind_int64(m_stmt, index, v.i);
+        break;
+    case SqlValue::Real:
+        sqlite3_bind_double(m_stmt, index, v.d);
+        break;
     case SqlValue::Text:
         sqlite3_bind_text(m_stmt, index, v.bytes.constData(), static_cast<int>(v.bytes.size()),
                           SQLITE_TRANSIENT);
@@ -26,7 +35,10 @@ void Stmt::bind(int index, const SqlValue& v)
     }
 }
 
-void Stmt::bindInt(int index, qint64 v) { sqlite3_bind_int64(m_stmt, index, v); }
+void Stmt::bindInt(int index, qint64 v)
+{
+    sqlite3_bind_int64(m_stmt, index, v);
+}
 
 void Stmt::bindText(int index, const QString& v)
 {
@@ -34,7 +46,10 @@ void Stmt::bindText(int index, const QString& v)
     sqlite3_bind_text(m_stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
 }
 
-void Stmt::bindNull(int index) { sqlite3_bind_null(m_stmt, index); }
+void Stmt::bindNull(int index)
+{
+    sqlite3_bind_null(m_stmt, index);
+}
 
 bool Stmt::step()
 {
@@ -58,8 +73,10 @@ void Stmt::reset()
 SqlValue Stmt::column(int index) const
 {
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER: return SqlValue::integer(sqlite3_column_int64(m_stmt, index));
-    case SQLITE_FLOAT: return SqlValue::real(sqlite3_column_double(m_stmt, index));
+    case SQLITE_INTEGER:
+        return SqlValue::integer(sqlite3_column_int64(m_stmt, index));
+    case SQLITE_FLOAT:
+        return SqlValue::real(sqlite3_column_double(m_stmt, index));
     case SQLITE_TEXT: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
         return SqlValue::text(QByteArray(p, sqlite3_column_bytes(m_stmt, index)));
@@ -68,11 +85,15 @@ SqlValue Stmt::column(int index) const
         const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
         return SqlValue::blob(QByteArray(p, sqlite3_column_bytes(m_stmt, index)));
     }
-    default: return SqlValue::null();
+    default:
+        return SqlValue::null();
     }
 }
 
-qint64 Stmt::columnInt(int index) const { return sqlite3_column_int64(m_stmt, index); }
+qint64 Stmt::columnInt(int index) const
+{
+    return sqlite3_column_int64(m_stmt, index);
+}
 
 QString Stmt::columnText(int index) const
 {
@@ -153,11 +174,11 @@ void Connection::exec(const char* sql)
 
 void Connection::raise(int rc, const QString& context)
 {
-    Q_UNUSED(context);  // SQL text stays out of the user's message
+    Q_UNUSED(context); // SQL text stays out of the user's message
     const int primary = rc & 0xff;
     if ((primary == SQLITE_ERROR || primary == SQLITE_SCHEMA) && catalogChangedElsewhere())
         throw DaoError(errItemNotFound, DaoError::standardDescription(errItemNotFound), rc);
     raiseSqlite(m_db, rc, m_givenPath);
 }
 
-}  // namespace dao::detail
+} // namespace dao::detail

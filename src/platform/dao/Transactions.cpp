@@ -3,10 +3,9 @@
 
 #include "platform/dao/Internal.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
+#include <sqlite3.h>
 
 namespace dao::detail {
 
@@ -35,7 +34,7 @@ int busyHandler(void* p, int count)
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 void Connection::installBusyHandler()
 {
@@ -143,7 +142,7 @@ bool Connection::beginWriting(int lockedError)
     const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     const int ext = sqlite3_extended_errcode(m_db);
     if (rc != SQLITE_OK && !own)
-        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);  // the workspace's, as it was
+        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr); // the workspace's, as it was
     if (!own)
         for (int level = 2; level <= m_depth; ++level)
             exec(("SAVEPOINT dao_t" + QByteArray::number(level)).constData());
@@ -169,4 +168,4 @@ void Connection::endLock()
     }
 }
 
-}  // namespace dao::detail
+} // namespace dao::detail

@@ -3,10 +3,9 @@
 
 #include "platform/dao/Internal.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
 
 namespace dao::detail {
 
@@ -15,11 +14,15 @@ bool SqlValue::operator==(const SqlValue& o) const
     if (kind != o.kind)
         return false;
     switch (kind) {
-    case Null: return true;
-    case Int: return i == o.i;
-    case Real: return d == o.d || (std::isnan(d) && std::isnan(o.d));
+    case Null:
+        return true;
+    case Int:
+        return i == o.i;
+    case Real:
+        return d == o.d || (std::isnan(d) && std::isnan(o.d));
     case Text:
-    case Blob: return bytes == o.bytes;
+    case Blob:
+        return bytes == o.bytes;
     }
     return false;
 }
@@ -46,13 +49,13 @@ struct WeightTable
             w[c] = c;
         w[32] = 32;
         for (int c = 33; c <= 47; ++c)
-            w[c] = c;  // ! " # $ % & ' ( ) * + , - . /
+            w[c] = c; // ! " # $ % & ' ( ) * + , - . /
         for (int c = 58; c <= 64; ++c)
-            w[c] = 48 + (c - 58);  // : ; < = > ? @
+            w[c] = 48 + (c - 58); // : ; < = > ? @
         for (int c = 91; c <= 96; ++c)
-            w[c] = 55 + (c - 91);  // [ \ ] ^ _ `
+            w[c] = 55 + (c - 91); // [ \ ] ^ _ `
         for (int c = 123; c <= 126; ++c)
-            w[c] = 61 + (c - 123);  // { | } ~
+            w[c] = 61 + (c - 123); // { | } ~
         w[127] = 65;
         for (int c = '0'; c <= '9'; ++c)
             w[c] = 66 + (c - '0');
@@ -109,7 +112,7 @@ int collate(void*, int na, const void* pa, int nb, const void* pb)
     return compareText(static_cast<const char*>(pa), na, static_cast<const char*>(pb), nb);
 }
 
-}  // namespace
+} // namespace
 
 int compareText(const char* a, int na, const char* b, int nb)
 {
@@ -173,17 +176,24 @@ int sizeOfType(int type, int declared)
 {
     switch (type) {
     case dbBoolean:
-    case dbByte: return 1;
-    case dbInteger: return 2;
+    case dbByte:
+        return 1;
+    case dbInteger:
+        return 2;
     case dbLong:
-    case dbSingle: return 4;
+    case dbSingle:
+        return 4;
     case dbCurrency:
     case dbDouble:
-    case dbDate: return 8;
+    case dbDate:
+        return 8;
     case dbBinary:
-    case dbText: return declared;
-    case dbGUID: return 16;
-    default: return 0;
+    case dbText:
+        return declared;
+    case dbGUID:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -194,14 +204,18 @@ QByteArray columnDecl(int type)
     case dbByte:
     case dbInteger:
     case dbLong:
-    case dbCurrency: return "INTEGER";
+    case dbCurrency:
+        return "INTEGER";
     case dbSingle:
     case dbDouble:
-    case dbDate: return "REAL";
+    case dbDate:
+        return "REAL";
     case dbText:
     case dbMemo:
-    case dbGUID: return "TEXT COLLATE DAOTEXT";
-    default: return "BLOB";
+    case dbGUID:
+        return "TEXT COLLATE DAOTEXT";
+    default:
+        return "BLOB";
     }
 }
 
@@ -210,11 +224,16 @@ namespace {
 vb::Variant rawVariant(const SqlValue& v)
 {
     switch (v.kind) {
-    case SqlValue::Null: return vb::Variant::Null();
-    case SqlValue::Int: return vb::Variant(static_cast<long long>(v.i));
-    case SqlValue::Real: return vb::Variant::fromDouble(v.d);
-    case SqlValue::Text: return vb::Variant::fromString(QString::fromUtf8(v.bytes));
-    case SqlValue::Blob: return vb::Variant::fromString(QString::fromLatin1(v.bytes));
+    case SqlValue::Null:
+        return vb::Variant::Null();
+    case SqlValue::Int:
+        return vb::Variant(static_cast<long long>(v.i));
+    case SqlValue::Real:
+        return vb::Variant::fromDouble(v.d);
+    case SqlValue::Text:
+        return vb::Variant::fromString(QString::fromUtf8(v.bytes));
+    case SqlValue::Blob:
+        return vb::Variant::fromString(QString::fromLatin1(v.bytes));
     }
     return vb::Variant::Null();
 }
@@ -223,7 +242,7 @@ vb::Variant rawVariant(const SqlValue& v)
 constexpr double kMinDate = -657434.0;
 constexpr double kMaxDate = 2958466.0;
 
-}  // namespace
+} // namespace
 
 vb::Variant toVariant(const SqlValue& v, int type)
 {
@@ -280,7 +299,8 @@ vb::Variant toVariant(const SqlValue& v, int type)
         if (v.kind == SqlValue::Blob)
             return vb::Variant::fromString(QString::fromLatin1(v.bytes));
         break;
-    default: break;
+    default:
+        break;
     }
     // A value stored by something else than this layer: convert as well as it goes.
     const vb::Variant raw = rawVariant(v);
@@ -298,20 +318,31 @@ SqlValue toSql(const vb::Variant& v, int type)
     if (v.isNull() || v.isEmpty())
         return SqlValue::null();
     switch (type) {
-    case dbBoolean: return SqlValue::integer(v.booleanValue() ? -1 : 0);
-    case dbByte: return SqlValue::integer(v.byteValue());
-    case dbInteger: return SqlValue::integer(v.integerValue());
-    case dbLong: return SqlValue::integer(v.longValue());
-    case dbCurrency: return SqlValue::integer(v.currencyValue().raw());
-    case dbSingle: return SqlValue::real(static_cast<double>(v.singleValue()));
-    case dbDouble: return SqlValue::real(v.doubleValue());
-    case dbDate: return SqlValue::real(v.dateValue());
+    case dbBoolean:
+        return SqlValue::integer(v.booleanValue() ? -1 : 0);
+    case dbByte:
+        return SqlValue::integer(v.byteValue());
+    case dbInteger:
+        return SqlValue::integer(v.integerValue());
+    case dbLong:
+        return SqlValue::integer(v.longValue());
+    case dbCurrency:
+        return SqlValue::integer(v.currencyValue().raw());
+    case dbSingle:
+        return SqlValue::real(static_cast<double>(v.singleValue()));
+    case dbDouble:
+        return SqlValue::real(v.doubleValue());
+    case dbDate:
+        return SqlValue::real(v.dateValue());
     case dbText:
     case dbMemo:
-    case dbGUID: return SqlValue::text(v.stringValue().toUtf8());
+    case dbGUID:
+        return SqlValue::text(v.stringValue().toUtf8());
     case dbBinary:
-    case dbLongBinary: return SqlValue::blob(v.stringValue().toLatin1());
-    default: return SqlValue::null();
+    case dbLongBinary:
+        return SqlValue::blob(v.stringValue().toLatin1());
+    default:
+        return SqlValue::null();
     }
 }
 
@@ -322,12 +353,18 @@ vb::Variant convertToField(const vb::Variant& v, int type, bool* overflow)
         return vb::Variant::Null();
     try {
         switch (type) {
-        case dbBoolean: return vb::Variant::fromBoolean(vb::CBool(v));
-        case dbByte: return vb::Variant::fromByte(vb::CByte(v));
-        case dbInteger: return vb::Variant::fromInteger(vb::CInt(v));
-        case dbLong: return vb::Variant::fromLong(vb::CLng(v));
-        case dbCurrency: return vb::Variant::fromCurrency(vb::CCur(v));
-        case dbSingle: return vb::Variant::fromSingle(vb::CSng(v));
+        case dbBoolean:
+            return vb::Variant::fromBoolean(vb::CBool(v));
+        case dbByte:
+            return vb::Variant::fromByte(vb::CByte(v));
+        case dbInteger:
+            return vb::Variant::fromInteger(vb::CInt(v));
+        case dbLong:
+            return vb::Variant::fromLong(vb::CLng(v));
+        case dbCurrency:
+            return vb::Variant::fromCurrency(vb::CCur(v));
+        case dbSingle:
+            return vb::Variant::fromSingle(vb::CSng(v));
         case dbDouble: {
             const double d = vb::CDbl(v);
             if (!std::isfinite(d)) {
@@ -348,8 +385,10 @@ vb::Variant convertToField(const vb::Variant& v, int type, bool* overflow)
         case dbMemo:
         case dbGUID:
         case dbBinary:
-        case dbLongBinary: return vb::Variant::fromString(vb::CStr(v));
-        default: throw DaoError::make(errDataConversion);
+        case dbLongBinary:
+            return vb::Variant::fromString(vb::CStr(v));
+        default:
+            throw DaoError::make(errDataConversion);
         }
     } catch (const DaoError&) {
         throw;
@@ -399,4 +438,4 @@ vb::Variant evaluateDefault(const QString& expression, int type)
     }
 }
 
-}  // namespace dao::detail
+} // namespace dao::detail

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <unistd.h>
 
@@ -27,9 +26,8 @@ struct TextWriter::Impl
         const QFileDevice::FileError error = file.error();
         file.cancelWriting();
         open = false;
-        throw FileSystemError(error == QFileDevice::NoError ? fallback
-                                                            : detail::errorNumberFor(error),
-                              path);
+        throw FileSystemError(
+            error == QFileDevice::NoError ? fallback : detail::errorNumberFor(error), path);
     }
 };
 

@@ -15,7 +15,10 @@ QColor toQColor(qint32 bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-qint32 fromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+qint32 fromQColor(const QColor& c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
 
 namespace {
 
@@ -23,12 +26,12 @@ namespace {
 // with the Window role.
 bool paintsBase(const QWidget* w)
 {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
-           || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w)
-           || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
-}  // namespace
+} // namespace
 
 void setBackColor(QWidget* w, qint32 bgr)
 {
@@ -64,4 +67,4 @@ qint32 ForeColor(const QWidget* w)
     return fromQColor(w->palette().color(paintsBase(w) ? QPalette::Text : QPalette::WindowText));
 }
 
-}  // namespace forms
+} // namespace forms

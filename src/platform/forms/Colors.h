@@ -32,4 +32,4 @@ constexpr qint32 vbMagenta = 0xFF00FF;
 constexpr qint32 vbCyan = 0xFFFF00;
 constexpr qint32 vbWhite = 0xFFFFFF;
 
-}  // namespace forms
+} // namespace forms

@@ -26,13 +26,16 @@ namespace {
 Qt::Alignment horizontal(int vbAlignment)
 {
     switch (vbAlignment) {
-    case vbRightJustify: return Qt::AlignRight;
-    case vbCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+    case vbRightJustify:
+        return Qt::AlignRight;
+    case vbCenter:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -74,7 +77,10 @@ void TextBox::setAlignment(int vbAlignment)
     QLineEdit::setAlignment(horizontal(vbAlignment) | Qt::AlignVCenter);
 }
 
-void TextBox::setMaxLength(int length) { QLineEdit::setMaxLength(length > 0 ? length : 32767); }
+void TextBox::setMaxLength(int length)
+{
+    QLineEdit::setMaxLength(length > 0 ? length : 32767);
+}
 
 int TextBox::MaxLength() const
 {
@@ -87,7 +93,10 @@ int TextBox::SelStart() const
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-int TextBox::SelLength() const { return selectionLength(); }
+int TextBox::SelLength() const
+{
+    return selectionLength();
+}
 
 void TextBox::setSelStart(int start)
 {
@@ -121,9 +130,12 @@ CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption)
 int CheckBox::Value() const
 {
     switch (checkState()) {
-    case Qt::Checked: return vbChecked;
-    case Qt::PartiallyChecked: return vbGrayed;
-    default: return vbUnchecked;
+    case Qt::Checked:
+        return vbChecked;
+    case Qt::PartiallyChecked:
+        return vbGrayed;
+    default:
+        return vbUnchecked;
     }
 }
 
@@ -131,9 +143,9 @@ void CheckBox::setValue(int value)
 {
     if (value == vbGrayed)
         setTristate(true);
-    setCheckState(value == vbChecked   ? Qt::Checked
+    setCheckState(value == vbChecked  ? Qt::Checked
                   : value == vbGrayed ? Qt::PartiallyChecked
-                                       : Qt::Unchecked);
+                                      : Qt::Unchecked);
 }
 
 OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& caption)
@@ -165,7 +177,10 @@ ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent)
     registerControl(this, name);
 }
 
-void ListBox::RemoveItem(int index) { delete takeItem(index); }
+void ListBox::RemoveItem(int index)
+{
+    delete takeItem(index);
+}
 
 QString ListBox::List(int index) const
 {
@@ -267,6 +282,9 @@ void SetFocus(QWidget* control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
-bool Visible(const QWidget* control) { return !control->isHidden(); }
+bool Visible(const QWidget* control)
+{
+    return !control->isHidden();
+}
 
-}  // namespace forms
+} // namespace forms

@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
-
 #include <vector>
 
 namespace forms {
@@ -179,8 +178,7 @@ void onTimer(Form& form, Timer* timer, std::function<void()> handler);
 
 // A control array: elements share a name and are told apart by index; the
 // element's objectName is "name(index)".
-template <class T>
-class ControlArray
+template <class T> class ControlArray
 {
 public:
     // Creates element `index` with the arguments after the name.
@@ -228,4 +226,4 @@ void SetFocus(QWidget* control);
 // shown yet is still "visible").
 bool Visible(const QWidget* control);
 
-}  // namespace forms
+} // namespace forms

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpression>
-
 #include <algorithm>
 
 namespace forms {
@@ -76,11 +75,11 @@ QString join(const QString& folder, const QString& name)
 {
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
         return folder + name;
-    return folder + (folder.startsWith(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\'))
-           + name;
+    return folder + (folder.startsWith(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\')) +
+           name;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -104,7 +103,8 @@ void DriveListBox::Refresh()
     // drive without its medium) is listed too: choosing it reports it.
     for (char c = 'A'; c <= 'Z'; ++c) {
         const QChar l = QLatin1Char(c);
-        if (!drives.contains(l) && !qEnvironmentVariable(qPrintable(QStringLiteral("ORVANTA_DRIVE_") + l)).isEmpty())
+        if (!drives.contains(l) &&
+            !qEnvironmentVariable(qPrintable(QStringLiteral("ORVANTA_DRIVE_") + l)).isEmpty())
             drives << l;
     }
     std::sort(drives.begin(), drives.end());
@@ -122,7 +122,10 @@ void DriveListBox::Refresh()
     m_filling = false;
 }
 
-QString DriveListBox::Drive() const { return currentText(); }
+QString DriveListBox::Drive() const
+{
+    return currentText();
+}
 
 void DriveListBox::setDrive(const QString& drive)
 {
@@ -206,16 +209,20 @@ void DirListBox::fill(const QString& path, const QStringList& ancestors,
         ++depth;
     }
     for (const QString& s : subfolders) {
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' '))
-                                             + s.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1),
-                                         this);
+        auto* item =
+            new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) +
+                                    s.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1),
+                                this);
         item->setData(Qt::UserRole, s);
     }
     setCurrentRow(m_ancestors);
     m_filling = false;
 }
 
-int DirListBox::ListCount() const { return count() - m_ancestors - 1; }
+int DirListBox::ListCount() const
+{
+    return count() - m_ancestors - 1;
+}
 
 QString DirListBox::List(int index) const
 {
@@ -223,9 +230,15 @@ QString DirListBox::List(int index) const
     return it ? it->data(Qt::UserRole).toString() : QString();
 }
 
-int DirListBox::ListIndex() const { return currentRow() - m_ancestors - 1; }
+int DirListBox::ListIndex() const
+{
+    return currentRow() - m_ancestors - 1;
+}
 
-void DirListBox::setListIndex(int index) { setCurrentRow(index + m_ancestors + 1); }
+void DirListBox::setListIndex(int index)
+{
+    setCurrentRow(index + m_ancestors + 1);
+}
 
 void DirListBox::Refresh()
 {
@@ -246,7 +259,7 @@ void DirListBox::activateCurrent()
     try {
         setPath(it->data(Qt::UserRole).toString());
     } catch (const files::FileSystemError&) {
-        Refresh();  // the folder went away since it was listed
+        Refresh(); // the folder went away since it was listed
     }
 }
 
@@ -311,4 +324,4 @@ void FileListBox::Refresh()
     }
 }
 
-}  // namespace forms
+} // namespace forms

@@ -74,7 +74,7 @@ protected:
 
 private:
     void fill(const QString& path, const QStringList& ancestors, const QStringList& subfolders);
-    int m_ancestors = 0;  // rows above the open folder
+    int m_ancestors = 0; // rows above the open folder
 };
 
 class FileListBox : public FileListBase
@@ -101,4 +101,4 @@ private:
     QString m_pattern = QStringLiteral("*.*");
 };
 
-}  // namespace forms
+} // namespace forms

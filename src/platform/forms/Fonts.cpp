@@ -2,14 +2,14 @@
 
 #include <QFontDatabase>
 #include <QHash>
-
 #include <cmath>
 
 namespace forms {
 
 namespace {
 
-struct Alias {
+struct Alias
+{
     const char* windows;
     const char* local;
 };
@@ -39,28 +39,31 @@ const char* const kSymbolFamilyProperty = "forms_symbolFamily";
 const char* const kRawCaptionProperty = "forms_rawCaption";
 const char* const kShownCaptionProperty = "forms_shownCaption";
 
-QString key(const QString& family) { return family.trimmed().toLower(); }
+QString key(const QString& family)
+{
+    return family.trimmed().toLower();
+}
 
 const QHash<QChar, QChar>& glyphs(const QString& k)
 {
     static const QHash<QChar, QChar> wingdings = {
-        {QChar(0x6C), QChar(0x25CF)},  // l  black circle
-        {QChar(0x6E), QChar(0x25A0)},  // n  black square
-        {QChar(0x6F), QChar(0x25A1)},  // o  white square
-        {QChar(0x71), QChar(0x2751)},  // q  shadowed white square
-        {QChar(0x75), QChar(0x25C6)},  // u  black diamond
-        {QChar(0x77), QChar(0x25C6)},  // w  black (medium) diamond
-        {QChar(0xA7), QChar(0x25AA)},  //    small black square
-        {QChar(0xD8), QChar(0x27A2)},  //    arrowhead
-        {QChar(0xFB), QChar(0x2718)},  //    ballot x
-        {QChar(0xFC), QChar(0x2714)},  //    check mark
+        {QChar(0x6C), QChar(0x25CF)}, // l  black circle
+        {QChar(0x6E), QChar(0x25A0)}, // n  black square
+        {QChar(0x6F), QChar(0x25A1)}, // o  white square
+        {QChar(0x71), QChar(0x2751)}, // q  shadowed white square
+        {QChar(0x75), QChar(0x25C6)}, // u  black diamond
+        {QChar(0x77), QChar(0x25C6)}, // w  black (medium) diamond
+        {QChar(0xA7), QChar(0x25AA)}, //    small black square
+        {QChar(0xD8), QChar(0x27A2)}, //    arrowhead
+        {QChar(0xFB), QChar(0x2718)}, //    ballot x
+        {QChar(0xFC), QChar(0x2714)}, //    check mark
     };
     static const QHash<QChar, QChar> wingdings3 = {
-        {QChar(0x7D), QChar(0x25BA)},  // }  black right-pointing pointer
-        {QChar(0x7C), QChar(0x25C4)},  // |  black left-pointing pointer
+        {QChar(0x7D), QChar(0x25BA)}, // }  black right-pointing pointer
+        {QChar(0x7C), QChar(0x25C4)}, // |  black left-pointing pointer
     };
     static const QHash<QChar, QChar> symbol = {
-        {QChar(0xB7), QChar(0x2022)},  //    bullet
+        {QChar(0xB7), QChar(0x2022)}, //    bullet
     };
     static const QHash<QChar, QChar> none;
     if (k == QLatin1String("wingdings"))
@@ -72,7 +75,7 @@ const QHash<QChar, QChar>& glyphs(const QString& k)
     return none;
 }
 
-}  // namespace
+} // namespace
 
 QString mapFontFamily(const QString& family)
 {
@@ -119,9 +122,9 @@ void setFont(QWidget* w, const QString& family, double points, bool bold)
 bool isSymbolFont(const QString& family)
 {
     const QString k = key(family);
-    return k == QLatin1String("wingdings") || k == QLatin1String("wingdings 2")
-           || k == QLatin1String("wingdings 3") || k == QLatin1String("webdings")
-           || k == QLatin1String("symbol");
+    return k == QLatin1String("wingdings") || k == QLatin1String("wingdings 2") ||
+           k == QLatin1String("wingdings 3") || k == QLatin1String("webdings") ||
+           k == QLatin1String("symbol");
 }
 
 QString symbolText(const QString& family, const QString& text)
@@ -170,4 +173,4 @@ QString rawCaption(const QLabel* label)
     return label->property(kRawCaptionProperty).toString();
 }
 
-}  // namespace forms
+} // namespace forms

@@ -43,4 +43,4 @@ QString symbolFamily(const QLabel* label);
 // The caption as the program wrote it (the symbol characters, not the glyphs).
 QString rawCaption(const QLabel* label);
 
-}  // namespace forms
+} // namespace forms

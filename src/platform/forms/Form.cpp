@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-
 #include <memory>
 #include <vector>
 
@@ -61,7 +60,7 @@ void placeOverMainWindow(Form* f)
     f->move(at);
 }
 
-}  // namespace
+} // namespace
 
 void registerControl(QObject* control, const QString& name)
 {
@@ -69,14 +68,19 @@ void registerControl(QObject* control, const QString& name)
     control->setProperty(kControlProperty, true);
 }
 
-bool isControl(const QObject* o) { return o && o->property(kControlProperty).toBool(); }
+bool isControl(const QObject* o)
+{
+    return o && o->property(kControlProperty).toBool();
+}
 
 // ---------------------------------------------------------------------------
 // The controls as designed, so that a window loaded again starts as it was
 // built, as the run time recreates a window's controls at each load.
 
-struct Form::DesignState {
-    struct Entry {
+struct Form::DesignState
+{
+    struct Entry
+    {
         QPointer<QObject> object;
         bool hidden = false;
         bool enabled = true;
@@ -254,7 +258,7 @@ void Form::ensureFrame()
     QMdiArea* area = Runtime::instance().mdiArea();
     if (!area)
         return;
-    releaseFixedSize();  // the frame moves to the sub-window
+    releaseFixedSize(); // the frame moves to the sub-window
     const QSize client = size();
     QMdiSubWindow* s = area->addSubWindow(this);
     s->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -307,8 +311,8 @@ void Form::releaseFixedSize()
 void Form::holdFixedSize()
 {
     releaseFixedSize();
-    const bool fixed = m_borderStyle == vbFixedSingle || m_borderStyle == vbFixedDialog
-                       || m_borderStyle == vbFixedToolWindow;
+    const bool fixed = m_borderStyle == vbFixedSingle || m_borderStyle == vbFixedDialog ||
+                       m_borderStyle == vbFixedToolWindow;
     QWidget* f = frame();
     if (!fixed || (!f->isWindow() && !m_subWindow))
         return;
@@ -358,7 +362,8 @@ bool Form::Load()
     if (m_loaded || m_inLoad)
         return true;
     if (objectName().isEmpty())
-        setObjectName(QString::fromLatin1(metaObject()->className()).section(QLatin1String("::"), -1));
+        setObjectName(
+            QString::fromLatin1(metaObject()->className()).section(QLatin1String("::"), -1));
     if (!m_design)
         captureDesign();
     ensureFrame();
@@ -367,7 +372,8 @@ bool Form::Load()
     m_activations = 0;
     m_focusControl = nullptr;
     Runtime::instance().formLoaded(this);
-    struct EndLoad {
+    struct EndLoad
+    {
         Form* f;
         ~EndLoad()
         {
@@ -563,11 +569,20 @@ BusyGuard::~BusyGuard()
         m_form->leaveBusy();
 }
 
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
-QList<Form*> Forms() { return Runtime::instance().loadedForms(); }
+QList<Form*> Forms()
+{
+    return Runtime::instance().loadedForms();
+}
 
-Form* activeForm() { return Runtime::instance().activeForm(); }
+Form* activeForm()
+{
+    return Runtime::instance().activeForm();
+}
 
 void Form::activated()
 {
@@ -575,7 +590,10 @@ void Form::activated()
     Form_Activate();
 }
 
-void Form::deactivated() { Form_Deactivate(); }
+void Form::deactivated()
+{
+    Form_Deactivate();
+}
 
 // ---------------------------------------------------------------------------
 // Properties
@@ -603,7 +621,7 @@ QSize frameExtra(const Form* f)
     return f->frameGeometry().size() - f->size();
 }
 
-}  // namespace
+} // namespace
 
 int Form::Left()
 {
@@ -645,13 +663,31 @@ void Form::Move(int left, int top, int width, int height)
     noteResize();
 }
 
-void Form::setLeft(int twips) { Move(twips, Top()); }
-void Form::setTop(int twips) { Move(Left(), twips); }
-void Form::setWidth(int twips) { Move(Left(), Top(), twips, Height()); }
-void Form::setHeight(int twips) { Move(Left(), Top(), Width(), twips); }
+void Form::setLeft(int twips)
+{
+    Move(twips, Top());
+}
+void Form::setTop(int twips)
+{
+    Move(Left(), twips);
+}
+void Form::setWidth(int twips)
+{
+    Move(Left(), Top(), twips, Height());
+}
+void Form::setHeight(int twips)
+{
+    Move(Left(), Top(), Width(), twips);
+}
 
-int Form::ScaleWidth() const { return toTwips(width()); }
-int Form::ScaleHeight() const { return toTwips(height()); }
+int Form::ScaleWidth() const
+{
+    return toTwips(width());
+}
+int Form::ScaleHeight() const
+{
+    return toTwips(height());
+}
 
 void Form::setClientSize(int width, int height)
 {
@@ -741,7 +777,10 @@ QObject* Form::control(const QString& name) const
     return nullptr;
 }
 
-QWidget* Form::ActiveControl() const { return m_focusControl; }
+QWidget* Form::ActiveControl() const
+{
+    return m_focusControl;
+}
 
 // ---------------------------------------------------------------------------
 // Control events
@@ -751,7 +790,8 @@ Form::Handlers& Form::handlersFor(QObject* control)
     auto it = m_handlers.find(control);
     if (it == m_handlers.end()) {
         it = m_handlers.insert(control, Handlers{});
-        connect(control, &QObject::destroyed, this, [this, control] { m_handlers.remove(control); });
+        connect(control, &QObject::destroyed, this,
+                [this, control] { m_handlers.remove(control); });
     }
     return it.value();
 }
@@ -769,7 +809,7 @@ void Form::fire(QObject* control, std::function<void()> Handlers::*which)
     const Handlers* h = findHandlers(control);
     if (!h)
         return;
-    std::function<void()> fn = h->*which;  // the handler may replace itself
+    std::function<void()> fn = h->*which; // the handler may replace itself
     if (fn)
         fn();
 }
@@ -833,7 +873,7 @@ void Form::connectClick(QObject* c)
                 fireClick();
         });
     } else {
-        h.clickConnected = false;  // by the mouse: see eventFilter
+        h.clickConnected = false; // by the mouse: see eventFilter
         watchMouse(c);
     }
 }
@@ -856,7 +896,7 @@ void Form::connectChange(QObject* c)
     } else if (auto* sl = qobject_cast<QAbstractSlider*>(c)) {
         connect(sl, &QAbstractSlider::valueChanged, this, fireChange);
     } else if (auto* lb = qobject_cast<QLabel*>(c)) {
-        Q_UNUSED(lb);  // a label's caption changes only by code: no event
+        Q_UNUSED(lb); // a label's caption changes only by code: no event
     }
 }
 
@@ -959,4 +999,4 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
     return false;
 }
 
-}  // namespace forms
+} // namespace forms

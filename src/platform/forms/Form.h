@@ -38,13 +38,11 @@
 #include <QAbstractButton>
 #include <QHash>
 #include <QList>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
-
-#include <QMdiSubWindow>
 
 namespace forms {
 
@@ -54,11 +52,11 @@ enum : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 // over the program's main window.
 enum : int { vbStartUpManual = 0, vbStartUpOwner = 1 };
 enum : int {
-    vbFormControlMenu = 0,  // the close box
-    vbFormCode = 1,         // Unload from code
+    vbFormControlMenu = 0, // the close box
+    vbFormCode = 1,        // Unload from code
     vbAppWindows = 2,
     vbAppTaskManager = 3,
-    vbFormMDIForm = 4,  // the main window closes its children
+    vbFormMDIForm = 4, // the main window closes its children
     vbFormOwner = 5
 };
 enum : int {
@@ -206,15 +204,13 @@ public:
     void onKeyUp(QWidget* control, std::function<void(int& keyCode, int shift)> handler);
 
     // The same handler for every element of a control array, with its index.
-    template <class Array, class Fn>
-    void onClickArray(const Array& array, Fn handler)
+    template <class Array, class Fn> void onClickArray(const Array& array, Fn handler)
     {
         for (int i = 0; i < array.size(); ++i)
             if (array.at(i))
                 onClick(array.at(i), [handler, i] { handler(i); });
     }
-    template <class Array, class Fn>
-    void onDblClickArray(const Array& array, Fn handler)
+    template <class Array, class Fn> void onDblClickArray(const Array& array, Fn handler)
     {
         for (int i = 0; i < array.size(); ++i)
             if (array.at(i))
@@ -281,7 +277,8 @@ private:
     friend class BusyGuard;
     friend void showModal(Form& form);
     struct DesignState;
-    struct Handlers {
+    struct Handlers
+    {
         std::function<void()> click, dblClick, change, gotFocus, lostFocus;
         std::function<void(int&, int)> keyDown, keyUp;
         std::function<void(int&)> keyPress;
@@ -372,4 +369,4 @@ QList<Form*> Forms();
 // The program's active window (an MDI child when the main window is active).
 Form* activeForm();
 
-}  // namespace forms
+} // namespace forms

@@ -54,4 +54,4 @@ int keyAsciiOf(const QKeyEvent* e);
 // The Qt key that types a character code (for a KeyAscii a handler changed).
 int qtKeyForAscii(int keyAscii);
 
-}  // namespace forms
+} // namespace forms

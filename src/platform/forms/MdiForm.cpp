@@ -70,4 +70,4 @@ bool MDIForm::unloadChildren(int mode)
     return true;
 }
 
-}  // namespace forms
+} // namespace forms

@@ -37,4 +37,4 @@ private:
     QMdiArea* m_area;
 };
 
-}  // namespace forms
+} // namespace forms

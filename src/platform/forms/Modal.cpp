@@ -12,7 +12,7 @@ namespace forms {
 namespace {
 QtModalHandler g_qtHandler;
 ModalHandler* g_handler = nullptr;
-}  // namespace
+} // namespace
 
 ModalHandler* setModalHandler(ModalHandler* handler)
 {
@@ -21,7 +21,10 @@ ModalHandler* setModalHandler(ModalHandler* handler)
     return previous;
 }
 
-ModalHandler& modalHandler() { return g_handler ? *g_handler : g_qtHandler; }
+ModalHandler& modalHandler()
+{
+    return g_handler ? *g_handler : g_qtHandler;
+}
 
 void QtModalHandler::runModal(Form& form)
 {
@@ -35,14 +38,14 @@ void QtModalHandler::runModal(Form& form)
     loop.exec(QEventLoop::DialogExec);
 }
 
-QString QtModalHandler::openFileName(QWidget* parent, const QString& caption,
-                                     const QString& folder, const QString& filter)
+QString QtModalHandler::openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                     const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
-QString QtModalHandler::saveFileName(QWidget* parent, const QString& caption,
-                                     const QString& folder, const QString& filter)
+QString QtModalHandler::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                     const QString& filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
@@ -59,4 +62,4 @@ bool QtModalHandler::printDialog(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-}  // namespace forms
+} // namespace forms

@@ -46,8 +46,7 @@ public:
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
-    QString existingFolder(QWidget* parent, const QString& caption,
-                           const QString& folder) override;
+    QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) override;
     bool printDialog(QPrinter& printer, QWidget* parent) override;
 };
 
@@ -60,4 +59,4 @@ ModalHandler& modalHandler();
 // waiting: what a handler's runModal does before it waits or answers.
 void showModal(Form& form);
 
-}  // namespace forms
+} // namespace forms

@@ -13,11 +13,21 @@ MessageBoxLook messageBoxLook(int style)
 {
     MessageBoxLook look;
     switch (vb::iconOf(style)) {
-    case vb::vbCritical: look.icon = QMessageBox::Critical; break;
-    case vb::vbQuestion: look.icon = QMessageBox::Question; break;
-    case vb::vbExclamation: look.icon = QMessageBox::Warning; break;
-    case vb::vbInformation: look.icon = QMessageBox::Information; break;
-    default: look.icon = QMessageBox::NoIcon; break;
+    case vb::vbCritical:
+        look.icon = QMessageBox::Critical;
+        break;
+    case vb::vbQuestion:
+        look.icon = QMessageBox::Question;
+        break;
+    case vb::vbExclamation:
+        look.icon = QMessageBox::Warning;
+        break;
+    case vb::vbInformation:
+        look.icon = QMessageBox::Information;
+        break;
+    default:
+        look.icon = QMessageBox::NoIcon;
+        break;
     }
     using B = QMessageBox;
     switch (vb::buttonsOf(style)) {
@@ -52,14 +62,22 @@ MessageBoxLook messageBoxLook(int style)
 int answerOf(QMessageBox::StandardButton button)
 {
     switch (button) {
-    case QMessageBox::Ok: return vb::vbOK;
-    case QMessageBox::Cancel: return vb::vbCancel;
-    case QMessageBox::Abort: return vb::vbAbort;
-    case QMessageBox::Retry: return vb::vbRetry;
-    case QMessageBox::Ignore: return vb::vbIgnore;
-    case QMessageBox::Yes: return vb::vbYes;
-    case QMessageBox::No: return vb::vbNo;
-    default: return vb::vbCancel;
+    case QMessageBox::Ok:
+        return vb::vbOK;
+    case QMessageBox::Cancel:
+        return vb::vbCancel;
+    case QMessageBox::Abort:
+        return vb::vbAbort;
+    case QMessageBox::Retry:
+        return vb::vbRetry;
+    case QMessageBox::Ignore:
+        return vb::vbIgnore;
+    case QMessageBox::Yes:
+        return vb::vbYes;
+    case QMessageBox::No:
+        return vb::vbNo;
+    default:
+        return vb::vbCancel;
     }
 }
 
@@ -79,7 +97,8 @@ QString keepPathsWhole(const QString& text)
     out.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        const bool separator = c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':');
+        const bool separator =
+            c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':');
         if (separator && inWord(i - 1) && !out.endsWith(joiner))
             out += joiner;
         out += c;
@@ -104,8 +123,8 @@ int QtPrompter::msgBox(const QString& prompt, int buttons, const QString& title)
         box.setEscapeButton(look.escapeButton);
     } else {
         // No escape: the box's close box does nothing either.
-        box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint)
-                           & ~Qt::WindowCloseButtonHint);
+        box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint) &
+                           ~Qt::WindowCloseButtonHint);
     }
     box.exec();
     auto* clicked = box.clickedButton();
@@ -141,4 +160,4 @@ void installQtRuntime()
     setModalHandler(nullptr);
 }
 
-}  // namespace forms
+} // namespace forms

@@ -10,9 +10,10 @@
 namespace forms {
 
 // What a message box of a MsgBox style shows and how it answers.
-struct MessageBoxLook {
+struct MessageBoxLook
+{
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QMessageBox::StandardButton> buttons;  // left to right
+    QList<QMessageBox::StandardButton> buttons; // left to right
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     // The button Esc and the close box press; NoButton when the box has no
     // way out but its buttons (Yes/No, Abort/Retry/Ignore).
@@ -43,4 +44,4 @@ void installQtPrompter();
 // the Qt modal handler and the font substitutions.
 void installQtRuntime();
 
-}  // namespace forms
+} // namespace forms

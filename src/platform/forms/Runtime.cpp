@@ -132,7 +132,7 @@ bool isAccessKey(const QKeyEvent* e)
     return (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Active window
@@ -176,7 +176,7 @@ void Runtime::recomputeActive()
 {
     QWidget* aw = QApplication::activeWindow();
     if (!aw)
-        return;  // another program has the focus: nothing changes here
+        return; // another program has the focus: nothing changes here
     Form* f = nullptr;
     if (m_area && aw == m_area->window()) {
         if (QMdiSubWindow* s = m_area->activeSubWindow())
@@ -185,7 +185,7 @@ void Runtime::recomputeActive()
     if (!f)
         f = qobject_cast<Form*>(aw);
     if (!f)
-        return;  // a message box or a dialog of Qt's: the window stays active
+        return; // a message box or a dialog of Qt's: the window stays active
     if (f->isLoaded() && f->isShown())
         setActiveForm(f);
 }
@@ -283,7 +283,7 @@ bool Runtime::tabFrom(QWidget* from, bool forward)
     for (int guard = 0; guard < 10000; ++guard) {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from)
-            return true;  // nowhere else to go: the focus stays
+            return true; // nowhere else to go: the focus stays
         if (!f->isAncestorOf(w) || formOf(w) != f)
             continue;
         if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
@@ -368,8 +368,7 @@ bool Runtime::keyPress(QWidget* w, QKeyEvent* e)
     if (ascii != typed) {
         // The control receives the character the handlers left.
         QKeyEvent changed(QEvent::KeyPress, qtKeyForAscii(ascii),
-                          mods & ~(Qt::ShiftModifier | Qt::KeypadModifier),
-                          QString(QChar(ascii)));
+                          mods & ~(Qt::ShiftModifier | Qt::KeypadModifier), QString(QChar(ascii)));
         m_redispatching = true;
         QCoreApplication::sendEvent(w, &changed);
         m_redispatching = false;
@@ -408,8 +407,8 @@ bool Runtime::eventFilter(QObject* watched, QEvent* e)
         auto* w = static_cast<QWidget*>(watched);
         // Qt offers an unaccepted key to each parent in turn, through this
         // filter again: route it once, at the widget it was sent to.
-        if (e == m_routedEvent && e->type() == m_routedType && m_routedReceiver
-            && w != m_routedReceiver && w->isAncestorOf(m_routedReceiver))
+        if (e == m_routedEvent && e->type() == m_routedType && m_routedReceiver &&
+            w != m_routedReceiver && w->isAncestorOf(m_routedReceiver))
             return false;
         m_routedEvent = e;
         m_routedType = e->type();
@@ -441,4 +440,4 @@ bool Runtime::eventFilter(QObject* watched, QEvent* e)
     return false;
 }
 
-}  // namespace forms
+} // namespace forms

@@ -62,7 +62,7 @@ private:
     QPointer<QMdiArea> m_area;
     QPointer<Form> m_active;
     QList<QPointer<Form>> m_loaded;
-    QList<QPointer<Form>> m_history;  // activations, the latest last
+    QList<QPointer<Form>> m_history; // activations, the latest last
     bool m_redispatching = false;
     const QEvent* m_routedEvent = nullptr;
     int m_routedType = 0;
@@ -70,4 +70,4 @@ private:
     bool m_recomputeQueued = false;
 };
 
-}  // namespace forms
+} // namespace forms

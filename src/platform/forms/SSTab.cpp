@@ -4,8 +4,7 @@
 
 namespace forms {
 
-SSTab::SSTab(QWidget* parent, const QString& name, const QStringList& captions)
-    : QTabWidget(parent)
+SSTab::SSTab(QWidget* parent, const QString& name, const QStringList& captions) : QTabWidget(parent)
 {
     registerControl(this, name);
     setFocusPolicy(Qt::TabFocus);
@@ -25,6 +24,9 @@ SSTab::SSTab(QWidget* parent, const QString& name, const QStringList& captions)
     });
 }
 
-QString SSTab::TabCaption(int tab) const { return tabText(tab); }
+QString SSTab::TabCaption(int tab) const
+{
+    return tabText(tab);
+}
 
-}  // namespace forms
+} // namespace forms

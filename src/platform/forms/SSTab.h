@@ -31,4 +31,4 @@ public:
     QWidget* page(int tab) const { return widget(tab); }
 };
 
-}  // namespace forms
+} // namespace forms

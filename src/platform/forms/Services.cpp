@@ -17,7 +17,7 @@ namespace forms {
 namespace {
 Services g_default;
 Services* g_current = nullptr;
-}  // namespace
+} // namespace
 
 Services* setServices(Services* s)
 {
@@ -26,7 +26,10 @@ Services* setServices(Services* s)
     return previous;
 }
 
-Services& services() { return g_current ? *g_current : g_default; }
+Services& services()
+{
+    return g_current ? *g_current : g_default;
+}
 
 void Services::playSound(const QString& nativePath)
 {
@@ -78,10 +81,10 @@ std::unique_ptr<QTemporaryDir> providePrivateRuntimeFolder()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return nullptr;
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath()
-                                                  + QStringLiteral("/tavrilo-runtime-XXXXXX"));
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                  QStringLiteral("/tavrilo-runtime-XXXXXX"));
     if (!folder->isValid())
-        return nullptr;  // Qt then falls back to its own folder, with its warning
+        return nullptr; // Qt then falls back to its own folder, with its warning
     QFile::setPermissions(folder->path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
@@ -115,14 +118,17 @@ bool Services::openLink(const QString& url)
     // The desktop's link opener, else a browser the user named: without one
     // the link cannot open, and that is answered here rather than left to a
     // warning on the terminal that the user never sees.
-    const bool opener = !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()
-                        || !qEnvironmentVariable("BROWSER").isEmpty()
-                        || !qEnvironmentVariable("DEFAULT_BROWSER").isEmpty();
+    const bool opener = !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() ||
+                        !qEnvironmentVariable("BROWSER").isEmpty() ||
+                        !qEnvironmentVariable("DEFAULT_BROWSER").isEmpty();
     if (!opener)
         return false;
     return QDesktopServices::openUrl(QUrl(url));
 }
 
-void Services::endProgram(int code) { QCoreApplication::exit(code); }
+void Services::endProgram(int code)
+{
+    QCoreApplication::exit(code);
+}
 
-}  // namespace forms
+} // namespace forms

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <memory>
 
 namespace forms {
@@ -57,4 +56,4 @@ QString registryFile();
 // neither warns nor shares a folder with others. nullptr when it was set.
 std::unique_ptr<QTemporaryDir> providePrivateRuntimeFolder();
 
-}  // namespace forms
+} // namespace forms

@@ -20,7 +20,10 @@ constexpr int toPixels(int twips)
     return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
                       : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
 }
-constexpr int toTwips(int pixels) { return pixels * TwipsPerPixel; }
+constexpr int toTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
 
 // A control's place in its container, in twips (the run time's Move).
 void Move(QWidget* w, int left, int top, int width = -1, int height = -1);
@@ -33,4 +36,4 @@ void setTop(QWidget* w, int top);
 void setWidth(QWidget* w, int width);
 void setHeight(QWidget* w, int height);
 
-}  // namespace forms
+} // namespace forms

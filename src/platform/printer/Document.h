@@ -5,7 +5,6 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 class QPainter;
@@ -16,13 +15,15 @@ namespace printer {
 // the page; font sizes are points.
 
 // One line of text as it lands on the page: its top left corner and width.
-struct TextLine {
+struct TextLine
+{
     QPointF pos;
     QString text;
     double width = 0.0;
 };
 
-struct DrawOp {
+struct DrawOp
+{
     enum Kind {
         Text,      // text printed at the current position
         TextBox,   // text inside a box, aligned by the alignment code
@@ -36,17 +37,18 @@ struct DrawOp {
     QString fontName;            // as the report named it ("Arial")
     double fontSize = 0.0;
     bool bold = false;
-    int align = 0;               // text alignment code in force
-    QColor fill;                 // invalid: not filled
+    int align = 0; // text alignment code in force
+    QColor fill;   // invalid: not filled
     bool border = false;
-    double penWidth = 0.0;       // 0: the thinnest line the device draws
-    bool headerFooter = false;   // part of the page header or footer
+    double penWidth = 0.0;     // 0: the thinnest line the device draws
+    bool headerFooter = false; // part of the page header or footer
 
     double x() const { return lines.empty() ? rect.left() : lines.front().pos.x(); }
     double y() const { return lines.empty() ? rect.top() : lines.front().pos.y(); }
 };
 
-struct Page {
+struct Page
+{
     double width = 0.0;
     double height = 0.0;
     int orientation = 0; // 0 portrait, 1 landscape

@@ -3,7 +3,6 @@
 #include "platform/forms/Fonts.h"
 
 #include <QFontMetricsF>
-
 #include <algorithm>
 #include <cmath>
 

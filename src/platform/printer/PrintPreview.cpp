@@ -3,19 +3,17 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-
 #include <algorithm>
 #include <cmath>
 
 namespace printer {
 
 namespace {
-constexpr int gap = 8;                 // pixels around the page
-constexpr double screenTwips = 15.0;   // twips per pixel at 96 dpi
+constexpr int gap = 8;               // pixels around the page
+constexpr double screenTwips = 15.0; // twips per pixel at 96 dpi
 } // namespace
 
-PrintPreview::PrintPreview(QWidget* parent)
-    : QAbstractScrollArea(parent)
+PrintPreview::PrintPreview(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
 }

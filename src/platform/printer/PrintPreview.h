@@ -10,7 +10,8 @@ namespace printer {
 // VSPrinter): the document operations of Printer, and on screen the page
 // shown, fitted by the zoom mode. Page Down, Page Up, Home and End page
 // through the document when the control has the focus.
-class PrintPreview : public QAbstractScrollArea, public Printer {
+class PrintPreview : public QAbstractScrollArea, public Printer
+{
     Q_OBJECT
 
 public:

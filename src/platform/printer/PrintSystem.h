@@ -8,7 +8,8 @@ class QWidget;
 namespace printer {
 
 // The pages a print dialog offers and the ones the user chose (1-based).
-struct PageRange {
+struct PageRange
+{
     int minPage = 1;
     int maxPage = 1;
     int fromPage = 0; // 0: all pages
@@ -19,7 +20,8 @@ struct PageRange {
 // uses Qt's printer list and shows the print dialog through the forms
 // layer's modal seam; tests install their own print system (or script the
 // seam), so no test blocks on a dialog or depends on the machine's printers.
-class PrintSystem {
+class PrintSystem
+{
 public:
     virtual ~PrintSystem() = default;
 

@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -26,10 +25,9 @@ namespace {
 QString decodeWindows1252(const QByteArray& bytes)
 {
     static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
     };
     QString out;
     out.reserve(bytes.size());
@@ -209,7 +207,8 @@ void Printer::finishPage(int index)
     auto place = [&](const QString& text, double y) {
         if (text.isEmpty())
             return;
-        const QStringList parts = QString(text).replace(QLatin1String("%d"), number).split(QLatin1Char('|'));
+        const QStringList parts =
+            QString(text).replace(QLatin1String("%d"), number).split(QLatin1Char('|'));
         for (int i = 0; i < std::min<int>(3, parts.size()); ++i) {
             const QString& part = parts[i];
             if (part.isEmpty())
@@ -286,7 +285,8 @@ void Printer::PrintText(const QString& text)
     documentChanged();
 }
 
-QStringList Printer::wrapText(const QFont& font, const QString& text, double width, bool words) const
+QStringList Printer::wrapText(const QFont& font, const QString& text, double width,
+                              bool words) const
 {
     QStringList out;
     for (const QString& para : splitLines(text)) {
@@ -300,8 +300,8 @@ QStringList Printer::wrapText(const QFont& font, const QString& text, double wid
         QString chunk;
         for (int i = 0; i < para.size(); ++i) {
             chunk.append(para[i]);
-            const bool blankEnds = para[i] == QLatin1Char(' ')
-                && (i + 1 == para.size() || para[i + 1] != QLatin1Char(' '));
+            const bool blankEnds = para[i] == QLatin1Char(' ') &&
+                                   (i + 1 == para.size() || para[i + 1] != QLatin1Char(' '));
             if (blankEnds) {
                 chunks << chunk;
                 chunk.clear();
@@ -552,7 +552,8 @@ bool Printer::PrintDoc(bool showDialog, int fromPage, int toPage)
 
     // A PDF is written under a temporary name and renamed once complete, so
     // an existing file is replaced whole or not at all.
-    const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    const QString target =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     QString temp;
     if (!target.isEmpty()) {
         temp = target + QStringLiteral(".part");
@@ -571,9 +572,9 @@ bool Printer::PrintDoc(bool showDialog, int fromPage, int toPage)
         const QPageSize size(QSizeF(std::min(page.width, page.height) / 1440.0,
                                     std::max(page.width, page.height) / 1440.0),
                              QPageSize::Inch);
-        const QPageLayout layout(size,
-                                 page.orientation == orLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                 QMarginsF(0, 0, 0, 0));
+        const QPageLayout layout(
+            size, page.orientation == orLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+            QMarginsF(0, 0, 0, 0));
         printer.setPageLayout(layout);
         if (n == first)
             ok = painter.begin(&printer);
@@ -593,7 +594,8 @@ bool Printer::PrintDoc(bool showDialog, int fromPage, int toPage)
     if (!temp.isEmpty()) {
         std::error_code ec;
         if (ok)
-            std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(target).toStdString(), ec);
+            std::filesystem::rename(QFile::encodeName(temp).toStdString(),
+                                    QFile::encodeName(target).toStdString(), ec);
         if (!ok || ec) {
             std::filesystem::remove(QFile::encodeName(temp).toStdString(), ec);
             return false;

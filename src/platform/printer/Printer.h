@@ -1,13 +1,11 @@
 #pragma once
 
 #include "platform/printer/Document.h"
+#include "platform/vb/Variant.h"
 
 #include <QColor>
 #include <QFont>
 #include <QString>
-
-#include "platform/vb/Variant.h"
-
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,7 +18,8 @@ namespace printer {
 // An error of the control: a run-time error with its number and description
 // (53 "File not found", 75 "Path/File access error" ...), so the windows'
 // error handlers report it like any other.
-class PrinterError : public vb::RuntimeError {
+class PrinterError : public vb::RuntimeError
+{
 public:
     using vb::RuntimeError::RuntimeError;
 };
@@ -35,13 +34,20 @@ public:
 // always has its top at CurrentY; left-aligned it starts at CurrentX, centred
 // it is centred between the margins, right-aligned it ends on the right
 // margin.
-class Printer {
+class Printer
+{
 public:
     enum : int { orPortrait = 0, orLandscape = 1 };
     enum : int {
-        taLeftTop = 0, taCenterTop = 1, taRightTop = 2,
-        taLeftBottom = 3, taCenterBottom = 4, taRightBottom = 5,
-        taLeftMiddle = 6, taCenterMiddle = 7, taRightMiddle = 8,
+        taLeftTop = 0,
+        taCenterTop = 1,
+        taRightTop = 2,
+        taLeftBottom = 3,
+        taCenterBottom = 4,
+        taRightBottom = 5,
+        taLeftMiddle = 6,
+        taCenterMiddle = 7,
+        taRightMiddle = 8,
     };
     enum : int { bsSolid = 0, bsTransparent = 1 };
     // How the preview fits the page shown; other values act as zmWholePage.
@@ -187,7 +193,7 @@ private:
     double fontSize_ = 10.0;
     bool fontBold_ = false;
     int orientation_ = orPortrait;
-    double paperWidth_ = 12240.0;  // portrait
+    double paperWidth_ = 12240.0; // portrait
     double paperHeight_ = 15840.0;
     double marginLeft_ = 1440.0;
     double marginTop_ = 1440.0;
@@ -213,7 +219,7 @@ private:
     int toPage_ = 0;
     std::unique_ptr<QPrinter> printer_;
     bool printerChosen_ = false;
-    bool dialogOpen_ = false;  // one print dialog at a time
+    bool dialogOpen_ = false; // one print dialog at a time
 };
 
 } // namespace printer

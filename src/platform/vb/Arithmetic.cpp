@@ -60,31 +60,91 @@ template <typename F> F checkedDiv(F a, F b)
     return checkedResult(a / b);
 }
 
-}  // namespace
+} // namespace
 
-qint16 addInteger(qint16 a, qint16 b) { return checkedAdd(a, b); }
-qint16 subInteger(qint16 a, qint16 b) { return checkedSub(a, b); }
-qint16 mulInteger(qint16 a, qint16 b) { return checkedMul(a, b); }
-qint16 negInteger(qint16 a) { return checkedSub<qint16>(0, a); }
-qint16 intDivInteger(qint16 a, qint16 b) { return checkedIntDiv(a, b); }
-qint16 modInteger(qint16 a, qint16 b) { return checkedMod(a, b); }
+qint16 addInteger(qint16 a, qint16 b)
+{
+    return checkedAdd(a, b);
+}
+qint16 subInteger(qint16 a, qint16 b)
+{
+    return checkedSub(a, b);
+}
+qint16 mulInteger(qint16 a, qint16 b)
+{
+    return checkedMul(a, b);
+}
+qint16 negInteger(qint16 a)
+{
+    return checkedSub<qint16>(0, a);
+}
+qint16 intDivInteger(qint16 a, qint16 b)
+{
+    return checkedIntDiv(a, b);
+}
+qint16 modInteger(qint16 a, qint16 b)
+{
+    return checkedMod(a, b);
+}
 
-qint32 addLong(qint32 a, qint32 b) { return checkedAdd(a, b); }
-qint32 subLong(qint32 a, qint32 b) { return checkedSub(a, b); }
-qint32 mulLong(qint32 a, qint32 b) { return checkedMul(a, b); }
-qint32 negLong(qint32 a) { return checkedSub<qint32>(0, a); }
-qint32 intDivLong(qint32 a, qint32 b) { return checkedIntDiv(a, b); }
-qint32 modLong(qint32 a, qint32 b) { return checkedMod(a, b); }
+qint32 addLong(qint32 a, qint32 b)
+{
+    return checkedAdd(a, b);
+}
+qint32 subLong(qint32 a, qint32 b)
+{
+    return checkedSub(a, b);
+}
+qint32 mulLong(qint32 a, qint32 b)
+{
+    return checkedMul(a, b);
+}
+qint32 negLong(qint32 a)
+{
+    return checkedSub<qint32>(0, a);
+}
+qint32 intDivLong(qint32 a, qint32 b)
+{
+    return checkedIntDiv(a, b);
+}
+qint32 modLong(qint32 a, qint32 b)
+{
+    return checkedMod(a, b);
+}
 
-float addSingle(float a, float b) { return checkedResult(a + b); }
-float subSingle(float a, float b) { return checkedResult(a - b); }
-float mulSingle(float a, float b) { return checkedResult(a * b); }
-float divSingle(float a, float b) { return checkedDiv(a, b); }
+float addSingle(float a, float b)
+{
+    return checkedResult(a + b);
+}
+float subSingle(float a, float b)
+{
+    return checkedResult(a - b);
+}
+float mulSingle(float a, float b)
+{
+    return checkedResult(a * b);
+}
+float divSingle(float a, float b)
+{
+    return checkedDiv(a, b);
+}
 
-double addDouble(double a, double b) { return checkedResult(a + b); }
-double subDouble(double a, double b) { return checkedResult(a - b); }
-double mulDouble(double a, double b) { return checkedResult(a * b); }
-double divDouble(double a, double b) { return checkedDiv(a, b); }
+double addDouble(double a, double b)
+{
+    return checkedResult(a + b);
+}
+double subDouble(double a, double b)
+{
+    return checkedResult(a - b);
+}
+double mulDouble(double a, double b)
+{
+    return checkedResult(a * b);
+}
+double divDouble(double a, double b)
+{
+    return checkedDiv(a, b);
+}
 
 qint16 toInteger(qint64 v)
 {
@@ -107,4 +167,4 @@ float toSingle(double v)
     return static_cast<float>(v);
 }
 
-}  // namespace vb
+} // namespace vb

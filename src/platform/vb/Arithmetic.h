@@ -9,7 +9,6 @@
 //     vb::Integer count = 0;  count += 1;  qint16 n = count.value();
 
 #include <QtGlobal>
-
 #include <compare>
 
 namespace vb {
@@ -18,8 +17,8 @@ qint16 addInteger(qint16 a, qint16 b);
 qint16 subInteger(qint16 a, qint16 b);
 qint16 mulInteger(qint16 a, qint16 b);
 qint16 negInteger(qint16 a);
-qint16 intDivInteger(qint16 a, qint16 b);  // the "\" operator: truncates toward zero
-qint16 modInteger(qint16 a, qint16 b);     // Mod: the sign of the dividend
+qint16 intDivInteger(qint16 a, qint16 b); // the "\" operator: truncates toward zero
+qint16 modInteger(qint16 a, qint16 b);    // Mod: the sign of the dividend
 
 qint32 addLong(qint32 a, qint32 b);
 qint32 subLong(qint32 a, qint32 b);
@@ -90,7 +89,7 @@ struct SingleOps
     static float mul(float a, float b) { return mulSingle(a, b); }
     static float neg(float a) { return -a; }
 };
-}  // namespace detail
+} // namespace detail
 
 // A 16-bit Integer variable; built from any whole number with a range check.
 class Integer : public detail::Checked<Integer, qint16, detail::IntegerOps>
@@ -125,4 +124,4 @@ public:
     Single& operator/=(Single b) { return *this = *this / b; }
 };
 
-}  // namespace vb
+} // namespace vb

@@ -3,7 +3,6 @@
 #include "platform/vb/Variant.h"
 
 #include <QRegularExpression>
-
 #include <cmath>
 
 namespace vb {
@@ -17,7 +16,7 @@ const QDate kLastDate(9999, 12, 31);
 struct Parts
 {
     QDate date;
-    int seconds = 0;  // of the day
+    int seconds = 0; // of the day
 };
 
 Parts split(double x)
@@ -50,7 +49,7 @@ int expandYear(int year, int digits)
     return year;
 }
 
-}  // namespace
+} // namespace
 
 double DateSerial(int year, int month, int day)
 {
@@ -75,7 +74,10 @@ double TimeSerial(int hour, int minute, int second)
     return static_cast<double>(days) + static_cast<double>(rest) / 86400.0;
 }
 
-QDate toQDate(double dayNumber) { return split(dayNumber).date; }
+QDate toQDate(double dayNumber)
+{
+    return split(dayNumber).date;
+}
 
 double fromQDate(const QDate& d)
 {
@@ -182,9 +184,9 @@ QString WeekdayName(int weekday, bool abbreviate)
 
 QString MonthName(int month, bool abbreviate)
 {
-    static const char* const names[] = {"January", "February", "March",     "April",
-                                        "May",     "June",     "July",      "August",
-                                        "September", "October", "November", "December"};
+    static const char* const names[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
     if (month < 1 || month > 12)
         raise(errInvalidProcedureCall);
     const QString n = QString::fromLatin1(names[month - 1]);
@@ -208,7 +210,7 @@ double nowDayNumber()
     return fromQDate(t.date()) + t.time().msecsSinceStartOfDay() / 1000 / 86400.0;
 }
 
-}  // namespace
+} // namespace
 
 Clock* setClock(Clock* c)
 {
@@ -217,15 +219,27 @@ Clock* setClock(Clock* c)
     return previous;
 }
 
-Variant Now() { return Variant::fromDate(nowDayNumber()); }
-Variant Date() { return Variant::fromDate(std::floor(nowDayNumber())); }
+Variant Now()
+{
+    return Variant::fromDate(nowDayNumber());
+}
+Variant Date()
+{
+    return Variant::fromDate(std::floor(nowDayNumber()));
+}
 Variant Time()
 {
     const double n = nowDayNumber();
     return Variant::fromDate(n - std::floor(n));
 }
-QString DateText() { return shortDateText(nowDayNumber()); }
-QString TimeText() { return longTimeText(nowDayNumber()); }
+QString DateText()
+{
+    return shortDateText(nowDayNumber());
+}
+QString TimeText()
+{
+    return longTimeText(nowDayNumber());
+}
 
 bool parseDateText(const QString& text, double* dayNumber)
 {
@@ -243,7 +257,7 @@ bool parseDateText(const QString& text, double* dayNumber)
     if (dm.hasMatch()) {
         const QString a = dm.captured(1), b = dm.captured(2), c = dm.captured(3);
         int y, m, d;
-        if (a.size() >= 3) {  // year first
+        if (a.size() >= 3) { // year first
             if (c.size() > 2)
                 return false;
             y = a.toInt();
@@ -289,4 +303,4 @@ bool parseDateText(const QString& text, double* dayNumber)
     return true;
 }
 
-}  // namespace vb
+} // namespace vb

@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-
 #include <utility>
 
 namespace vb {
@@ -84,4 +83,4 @@ QString TimeText();
 // Reads a date text as IsDate describes it; false when it is none.
 bool parseDateText(const QString& text, double* dayNumber);
 
-}  // namespace vb
+} // namespace vb

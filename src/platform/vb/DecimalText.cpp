@@ -37,15 +37,21 @@ template <typename F> DecimalText shortestOf(F v)
     return fromChars(buf, r.ptr);
 }
 
-}  // namespace
+} // namespace
 
 bool DecimalText::isZero() const
 {
     return intDigits == "0" && fracDigits.find_first_not_of('0') == std::string::npos;
 }
 
-DecimalText shortestText(double v) { return shortestOf(v); }
-DecimalText shortestText(float v) { return shortestOf(v); }
+DecimalText shortestText(double v)
+{
+    return shortestOf(v);
+}
+DecimalText shortestText(float v)
+{
+    return shortestOf(v);
+}
 
 DecimalText exactText(qint64 units, int scale)
 {
@@ -120,4 +126,4 @@ double toDouble(const DecimalText& t)
     return v;
 }
 
-}  // namespace vb::detail
+} // namespace vb::detail

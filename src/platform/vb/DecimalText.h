@@ -5,7 +5,6 @@
 // "an exact half" is decided on that text, not on the binary value.
 
 #include <QString>
-
 #include <string>
 
 namespace vb::detail {
@@ -13,8 +12,8 @@ namespace vb::detail {
 struct DecimalText
 {
     bool negative = false;
-    std::string intDigits = "0";  // no leading zeros, "0" for none
-    std::string fracDigits;       // as many as the value needs (or as rounded to)
+    std::string intDigits = "0"; // no leading zeros, "0" for none
+    std::string fracDigits;      // as many as the value needs (or as rounded to)
 
     bool isZero() const;
 };
@@ -23,11 +22,11 @@ enum class HalfRule { AwayFromZero, ToEven };
 
 DecimalText shortestText(double v);
 DecimalText shortestText(float v);
-DecimalText exactText(qint64 units, int scale);  // units * 10^-scale
+DecimalText exactText(qint64 units, int scale); // units * 10^-scale
 
 // Rounds to `decimals` fractional digits (exactly that many afterwards).
 DecimalText roundDecimal(const DecimalText& t, int decimals, HalfRule rule);
 
 double toDouble(const DecimalText& t);
 
-}  // namespace vb::detail
+} // namespace vb::detail

@@ -20,7 +20,7 @@ using detail::HalfRule;
 struct Token
 {
     enum Kind { Literal, Digit, Point } kind;
-    QChar ch;  // the literal character, or '0' / '#'
+    QChar ch; // the literal character, or '0' / '#'
 };
 
 struct DigitPattern
@@ -61,16 +61,31 @@ bool decimalOf(const Variant& v, DecimalText* t, bool* isText)
 {
     *isText = false;
     switch (v.type()) {
-    case VarType::Null: return false;
-    case VarType::Empty: *t = detail::exactText(0, 0); return true;
-    case VarType::Boolean: *t = detail::exactText(v.booleanValue() ? -1 : 0, 0); return true;
+    case VarType::Null:
+        return false;
+    case VarType::Empty:
+        *t = detail::exactText(0, 0);
+        return true;
+    case VarType::Boolean:
+        *t = detail::exactText(v.booleanValue() ? -1 : 0, 0);
+        return true;
     case VarType::Byte:
     case VarType::Integer:
-    case VarType::Long: *t = detail::exactText(CLng(v), 0); return true;
-    case VarType::Currency: *t = detail::exactText(v.currencyValue().raw(), 4); return true;
-    case VarType::Single: *t = detail::shortestText(v.singleValue()); return true;
-    case VarType::Double: *t = detail::shortestText(v.doubleValue()); return true;
-    case VarType::Date: *t = detail::shortestText(v.dateValue()); return true;
+    case VarType::Long:
+        *t = detail::exactText(CLng(v), 0);
+        return true;
+    case VarType::Currency:
+        *t = detail::exactText(v.currencyValue().raw(), 4);
+        return true;
+    case VarType::Single:
+        *t = detail::shortestText(v.singleValue());
+        return true;
+    case VarType::Double:
+        *t = detail::shortestText(v.doubleValue());
+        return true;
+    case VarType::Date:
+        *t = detail::shortestText(v.dateValue());
+        return true;
     case VarType::String: {
         double d = 0;
         if (detail::parseNumberText(v.stringValue(), &d) != detail::NumberTextResult::Ok) {
@@ -191,7 +206,8 @@ bool isDatePattern(const QString& p)
             ++i;
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             return false;
-        } else if (isDateLetter(c) || p.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+        } else if (isDateLetter(c) ||
+                   p.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
             date = true;
         }
     }
@@ -200,9 +216,9 @@ bool isDatePattern(const QString& p)
 
 struct DateToken
 {
-    QChar letter;  // lower-case d m y h n s, 'a' for AM/PM or A/P, 0 for a literal
+    QChar letter; // lower-case d m y h n s, 'a' for AM/PM or A/P, 0 for a literal
     int count = 0;
-    QString text;  // the literal, or the AM/PM spelling
+    QString text; // the literal, or the AM/PM spelling
 };
 
 QString formatDate(double dayNumber, const QString& p)
@@ -282,8 +298,12 @@ QString formatDate(double dayNumber, const QString& p)
             out += t.count == 1 ? QString::number(hh) : two(hh);
             break;
         }
-        case 'n': out += t.count == 1 ? QString::number(mi) : two(mi); break;
-        case 's': out += t.count == 1 ? QString::number(se) : two(se); break;
+        case 'n':
+            out += t.count == 1 ? QString::number(mi) : two(mi);
+            break;
+        case 's':
+            out += t.count == 1 ? QString::number(se) : two(se);
+            break;
         case 'a': {
             // The spelling of the pattern: "AM/PM" gives AM or PM, "am/pm" am or pm.
             const QString spelling = h < 12 ? t.text.section(QLatin1Char('/'), 0, 0)
@@ -291,13 +311,15 @@ QString formatDate(double dayNumber, const QString& p)
             out += spelling;
             break;
         }
-        default: out += t.text; break;
+        default:
+            out += t.text;
+            break;
         }
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QString Format(const Variant& value, const QString& pattern)
 {
@@ -348,13 +370,17 @@ Variant Round(const Variant& value, int decimals)
     if (decimals < 0)
         raise(errInvalidProcedureCall);
     switch (value.type()) {
-    case VarType::Null: return value;
-    case VarType::Empty: return Variant::fromInteger(0);
+    case VarType::Null:
+        return value;
+    case VarType::Empty:
+        return Variant::fromInteger(0);
     case VarType::Boolean:
     case VarType::Byte:
     case VarType::Integer:
-    case VarType::Long: return value;
-    case VarType::Single: return Variant(Round(value.singleValue(), decimals));
+    case VarType::Long:
+        return value;
+    case VarType::Single:
+        return Variant(Round(value.singleValue(), decimals));
     case VarType::Currency: {
         if (decimals >= 4)
             return value;
@@ -365,8 +391,9 @@ Variant Round(const Variant& value, int decimals)
             raw = raw * 10 + (ch - '0');
         return Variant(Currency::fromRaw(r.negative ? -raw : raw));
     }
-    default: return Variant(Round(CDbl(value), decimals));
+    default:
+        return Variant(Round(CDbl(value), decimals));
     }
 }
 
-}  // namespace vb
+} // namespace vb

@@ -13,7 +13,6 @@
 #include "platform/vb/Variant.h"
 
 #include <QString>
-
 #include <concepts>
 
 namespace vb {
@@ -50,4 +49,4 @@ template <std::integral T> T Round(T value, int decimals = 0)
     return value;
 }
 
-}  // namespace vb
+} // namespace vb

@@ -1,6 +1,5 @@
 #include "platform/vb/Interaction.h"
 
-
 #include <cstdio>
 
 namespace vb {
@@ -27,7 +26,7 @@ StderrPrompter g_default;
 Prompter* g_current = nullptr;
 QString g_appTitle;
 
-}  // namespace
+} // namespace
 
 Prompter* setPrompter(Prompter* p)
 {
@@ -36,7 +35,10 @@ Prompter* setPrompter(Prompter* p)
     return previous;
 }
 
-Prompter& prompter() { return g_current ? *g_current : g_default; }
+Prompter& prompter()
+{
+    return g_current ? *g_current : g_default;
+}
 
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {
@@ -48,19 +50,33 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return prompter().inputBox(prompt, title.isEmpty() ? appTitle() : title, defaultText);
 }
 
-void setAppTitle(const QString& t) { g_appTitle = t; }
-QString appTitle() { return g_appTitle; }
+void setAppTitle(const QString& t)
+{
+    g_appTitle = t;
+}
+QString appTitle()
+{
+    return g_appTitle;
+}
 
-int buttonsOf(int style) { return style & 0x0F; }
-int iconOf(int style) { return style & 0x70; }
-int defaultButtonOf(int style) { return ((style & 0x300) >> 8) + 1; }
+int buttonsOf(int style)
+{
+    return style & 0x0F;
+}
+int iconOf(int style)
+{
+    return style & 0x70;
+}
+int defaultButtonOf(int style)
+{
+    return ((style & 0x300) >> 8) + 1;
+}
 
 int defaultAnswer(int style)
 {
     static const int answers[6][3] = {
-        {vbOK, vbOK, vbOK},           {vbOK, vbCancel, vbCancel},
-        {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel},
-        {vbYes, vbNo, vbNo},          {vbRetry, vbCancel, vbCancel},
+        {vbOK, vbOK, vbOK},      {vbOK, vbCancel, vbCancel}, {vbAbort, vbRetry, vbIgnore},
+        {vbYes, vbNo, vbCancel}, {vbYes, vbNo, vbNo},        {vbRetry, vbCancel, vbCancel},
     };
     const int b = buttonsOf(style);
     const int row = b <= 5 ? b : 0;
@@ -68,4 +84,4 @@ int defaultAnswer(int style)
     return answers[row][button - 1];
 }
 
-}  // namespace vb
+} // namespace vb

@@ -54,11 +54,11 @@ void setAppTitle(const QString& t);
 QString appTitle();
 
 // Parts of a MsgBox style.
-int buttonsOf(int style);        // vbOKOnly .. vbRetryCancel
-int iconOf(int style);           // 0, vbCritical, vbQuestion, vbExclamation, vbInformation
-int defaultButtonOf(int style);  // 1, 2 or 3
+int buttonsOf(int style);       // vbOKOnly .. vbRetryCancel
+int iconOf(int style);          // 0, vbCritical, vbQuestion, vbExclamation, vbInformation
+int defaultButtonOf(int style); // 1, 2 or 3
 // The answer of the default button of a style (vbOK for vbOKOnly, vbNo for
 // vbYesNo + vbDefaultButton2 ...).
 int defaultAnswer(int style);
 
-}  // namespace vb
+} // namespace vb

@@ -10,7 +10,10 @@ namespace vb::detail {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c)
 {
@@ -94,7 +97,7 @@ NumberTextResult decimalValue(const std::string& t, double* value)
     return NumberTextResult::Ok;
 }
 
-}  // namespace
+} // namespace
 
 NumberTextResult parseNumberText(const QString& text, double* value)
 {
@@ -169,7 +172,7 @@ double leadingNumber(const QString& text)
         ++i;
     }
     size_t digits = 0;
-    t += '0';  // so that ".5" reads
+    t += '0'; // so that ".5" reads
     for (; i < s.size() && isDigit(s[i]); ++i, ++digits)
         t += s[i];
     if (i < s.size() && s[i] == '.') {
@@ -196,4 +199,4 @@ double leadingNumber(const QString& text)
     return v;
 }
 
-}  // namespace vb::detail
+} // namespace vb::detail

@@ -14,4 +14,4 @@ NumberTextResult parseNumberText(const QString& text, double* value);
 // Val's reading of the number at the start of a text (Overflow raises error 6).
 double leadingNumber(const QString& text);
 
-}  // namespace vb::detail
+} // namespace vb::detail

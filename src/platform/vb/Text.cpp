@@ -13,10 +13,16 @@ const char16_t kHigh1252[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-}  // namespace
+} // namespace
 
-QString Left(const QString& s, int length) { return s.left(std::max(length, 0)); }
-QString Right(const QString& s, int length) { return s.right(std::max(length, 0)); }
+QString Left(const QString& s, int length)
+{
+    return s.left(std::max(length, 0));
+}
+QString Right(const QString& s, int length)
+{
+    return s.right(std::max(length, 0));
+}
 
 QString Mid(const QString& s, int start)
 {
@@ -46,14 +52,35 @@ QString RTrim(const QString& s)
     return s.left(n);
 }
 
-QString Trim(const QString& s) { return LTrim(RTrim(s)); }
-QString UCase(const QString& s) { return s.toUpper(); }
-QString LCase(const QString& s) { return s.toLower(); }
-int Len(const QString& s) { return static_cast<int>(s.size()); }
+QString Trim(const QString& s)
+{
+    return LTrim(RTrim(s));
+}
+QString UCase(const QString& s)
+{
+    return s.toUpper();
+}
+QString LCase(const QString& s)
+{
+    return s.toLower();
+}
+int Len(const QString& s)
+{
+    return static_cast<int>(s.size());
+}
 
-QString Space(int count) { return QString(std::max(count, 0), QLatin1Char(' ')); }
-QString String(int count, QChar ch) { return QString(std::max(count, 0), ch); }
-QString String(int count, const QString& s) { return s.isEmpty() ? QString() : String(count, s.at(0)); }
+QString Space(int count)
+{
+    return QString(std::max(count, 0), QLatin1Char(' '));
+}
+QString String(int count, QChar ch)
+{
+    return QString(std::max(count, 0), ch);
+}
+QString String(int count, const QString& s)
+{
+    return s.isEmpty() ? QString() : String(count, s.at(0));
+}
 QString String(int count, int charCode)
 {
     const QString c = Chr(charCode);
@@ -94,8 +121,8 @@ QString Chr(int code)
         return QString();
     if (code >= 0x80 && code < 0xA0)
         return kHigh1252[code - 0x80] ? QString(QChar(kHigh1252[code - 0x80]))
-                                       : QString(QChar(static_cast<char16_t>(code)));
+                                      : QString(QChar(static_cast<char16_t>(code)));
     return QString(QChar(static_cast<char16_t>(code)));
 }
 
-}  // namespace vb
+} // namespace vb

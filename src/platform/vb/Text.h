@@ -41,4 +41,4 @@ int InStr(int start, const QString& s, const QString& find,
 int Asc(const QString& s);
 QString Chr(int code);
 
-}  // namespace vb
+} // namespace vb

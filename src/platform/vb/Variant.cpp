@@ -16,27 +16,34 @@ namespace vb {
 QString RuntimeError::standardDescription(int number)
 {
     switch (number) {
-    case errInvalidProcedureCall: return QStringLiteral("Invalid procedure call or argument");
-    case errOverflow: return QStringLiteral("Overflow");
-    case errDivisionByZero: return QStringLiteral("Division by zero");
-    case errTypeMismatch: return QStringLiteral("Type mismatch");
-    case errInvalidUseOfNull: return QStringLiteral("Invalid use of Null");
-    default: return QString();
+    case errInvalidProcedureCall:
+        return QStringLiteral("Invalid procedure call or argument");
+    case errOverflow:
+        return QStringLiteral("Overflow");
+    case errDivisionByZero:
+        return QStringLiteral("Division by zero");
+    case errTypeMismatch:
+        return QStringLiteral("Type mismatch");
+    case errInvalidUseOfNull:
+        return QStringLiteral("Invalid use of Null");
+    default:
+        return QString();
     }
 }
 
 RuntimeError::RuntimeError(int number) : RuntimeError(number, standardDescription(number)) {}
 
 RuntimeError::RuntimeError(int number, const QString& description)
-    : std::runtime_error(QStringLiteral("Run-time error '%1': %2")
-                             .arg(number)
-                             .arg(description)
-                             .toStdString()),
+    : std::runtime_error(
+          QStringLiteral("Run-time error '%1': %2").arg(number).arg(description).toStdString()),
       m_number(number), m_description(description)
 {
 }
 
-void raise(int number) { throw RuntimeError(number); }
+void raise(int number)
+{
+    throw RuntimeError(number);
+}
 
 // ---- Currency -------------------------------------------------------------------
 
@@ -58,7 +65,7 @@ Currency currencyFromText(const detail::DecimalText& exact)
     return Currency::fromRaw(t.negative ? static_cast<qint64>(0 - mag) : static_cast<qint64>(mag));
 }
 
-}  // namespace
+} // namespace
 
 Currency Currency::fromDouble(double value)
 {
@@ -124,7 +131,10 @@ Currency Currency::operator-() const
 
 Variant::Variant(const QString& s) : m_type(VarType::String), m_s(s) {}
 Variant::Variant(const char* s) : m_type(VarType::String), m_s(QString::fromUtf8(s)) {}
-Variant::Variant(bool b) : m_type(VarType::Boolean) { m_v.b = b; }
+Variant::Variant(bool b) : m_type(VarType::Boolean)
+{
+    m_v.b = b;
+}
 
 Variant::Variant(int v)
 {
@@ -152,9 +162,18 @@ Variant::Variant(long long v)
 }
 
 Variant::Variant(long v) : Variant(static_cast<long long>(v)) {}
-Variant::Variant(double v) : m_type(VarType::Double) { m_v.d = v; }
-Variant::Variant(float v) : m_type(VarType::Single) { m_v.f = v; }
-Variant::Variant(Currency c) : m_type(VarType::Currency) { m_v.c = c.raw(); }
+Variant::Variant(double v) : m_type(VarType::Double)
+{
+    m_v.d = v;
+}
+Variant::Variant(float v) : m_type(VarType::Single)
+{
+    m_v.f = v;
+}
+Variant::Variant(Currency c) : m_type(VarType::Currency)
+{
+    m_v.c = c.raw();
+}
 
 Variant Variant::Null()
 {
@@ -162,7 +181,10 @@ Variant Variant::Null()
     v.m_type = VarType::Null;
     return v;
 }
-Variant Variant::fromBoolean(bool b) { return Variant(b); }
+Variant Variant::fromBoolean(bool b)
+{
+    return Variant(b);
+}
 Variant Variant::fromByte(quint8 b)
 {
     Variant v;
@@ -184,9 +206,18 @@ Variant Variant::fromLong(qint32 l)
     v.m_v.l = l;
     return v;
 }
-Variant Variant::fromSingle(float f) { return Variant(f); }
-Variant Variant::fromDouble(double d) { return Variant(d); }
-Variant Variant::fromCurrency(Currency c) { return Variant(c); }
+Variant Variant::fromSingle(float f)
+{
+    return Variant(f);
+}
+Variant Variant::fromDouble(double d)
+{
+    return Variant(d);
+}
+Variant Variant::fromCurrency(Currency c)
+{
+    return Variant(c);
+}
 Variant Variant::fromDate(double dayNumber)
 {
     Variant v;
@@ -194,7 +225,10 @@ Variant Variant::fromDate(double dayNumber)
     v.m_v.d = dayNumber;
     return v;
 }
-Variant Variant::fromString(const QString& s) { return Variant(s); }
+Variant Variant::fromString(const QString& s)
+{
+    return Variant(s);
+}
 
 bool Variant::isNumber() const
 {
@@ -205,8 +239,10 @@ bool Variant::isNumber() const
     case VarType::Long:
     case VarType::Single:
     case VarType::Double:
-    case VarType::Currency: return true;
-    default: return false;
+    case VarType::Currency:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -279,10 +315,14 @@ struct Number
     double toDouble() const
     {
         switch (kind) {
-        case Int: return static_cast<double>(i);
-        case Cur: return c.toDouble();
-        case Sgl: return f;
-        case Dbl: return d;
+        case Int:
+            return static_cast<double>(i);
+        case Cur:
+            return c.toDouble();
+        case Sgl:
+            return f;
+        case Dbl:
+            return d;
         }
         return 0;
     }
@@ -292,12 +332,22 @@ Number numberOf(const Variant& v)
 {
     Number n;
     switch (v.type()) {
-    case VarType::Empty: break;
-    case VarType::Null: raise(errInvalidUseOfNull);
-    case VarType::Boolean: n.i = v.booleanValue() ? -1 : 0; break;
-    case VarType::Byte: n.i = v.byteValue(); break;
-    case VarType::Integer: n.i = v.integerValue(); break;
-    case VarType::Long: n.i = v.longValue(); break;
+    case VarType::Empty:
+        break;
+    case VarType::Null:
+        raise(errInvalidUseOfNull);
+    case VarType::Boolean:
+        n.i = v.booleanValue() ? -1 : 0;
+        break;
+    case VarType::Byte:
+        n.i = v.byteValue();
+        break;
+    case VarType::Integer:
+        n.i = v.integerValue();
+        break;
+    case VarType::Long:
+        n.i = v.longValue();
+        break;
     case VarType::Currency:
         n.kind = Number::Cur;
         n.c = v.currencyValue();
@@ -317,9 +367,12 @@ Number numberOf(const Variant& v)
     case VarType::String:
         n.kind = Number::Dbl;
         switch (detail::parseNumberText(v.stringValue(), &n.d)) {
-        case detail::NumberTextResult::Ok: break;
-        case detail::NumberTextResult::NotANumber: raise(errTypeMismatch);
-        case detail::NumberTextResult::Overflow: raise(errOverflow);
+        case detail::NumberTextResult::Ok:
+            break;
+        case detail::NumberTextResult::NotANumber:
+            raise(errTypeMismatch);
+        case detail::NumberTextResult::Overflow:
+            raise(errOverflow);
         }
         break;
     }
@@ -332,7 +385,9 @@ qint64 wholeNumber(const Variant& v, qint64 lo, qint64 hi)
     const Number n = numberOf(v);
     qint64 r = 0;
     switch (n.kind) {
-    case Number::Int: r = n.i; break;
+    case Number::Int:
+        r = n.i;
+        break;
     case Number::Cur: {
         const qint64 raw = n.c.raw();
         qint64 q = raw / 10000;
@@ -345,7 +400,7 @@ qint64 wholeNumber(const Variant& v, qint64 lo, qint64 hi)
     }
     case Number::Sgl:
     case Number::Dbl: {
-        const double x = std::nearbyint(n.toDouble());  // the default mode: half to even
+        const double x = std::nearbyint(n.toDouble()); // the default mode: half to even
         if (!std::isfinite(x) || x < static_cast<double>(lo) || x > static_cast<double>(hi))
             raise(errOverflow);
         r = static_cast<qint64>(x);
@@ -364,17 +419,23 @@ QString doubleText(double d, int digits)
     return QString::asprintf("%.*G", digits, d);
 }
 
-}  // namespace
+} // namespace
 
-qint16 CInt(const Variant& v) { return static_cast<qint16>(wholeNumber(v, -32768, 32767)); }
+qint16 CInt(const Variant& v)
+{
+    return static_cast<qint16>(wholeNumber(v, -32768, 32767));
+}
 
 qint32 CLng(const Variant& v)
 {
-    return static_cast<qint32>(wholeNumber(v, std::numeric_limits<qint32>::min(),
-                                           std::numeric_limits<qint32>::max()));
+    return static_cast<qint32>(
+        wholeNumber(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
-quint8 CByte(const Variant& v) { return static_cast<quint8>(wholeNumber(v, 0, 255)); }
+quint8 CByte(const Variant& v)
+{
+    return static_cast<quint8>(wholeNumber(v, 0, 255));
+}
 
 float CSng(const Variant& v)
 {
@@ -399,13 +460,16 @@ Currency CCur(const Variant& v)
 {
     const Number n = numberOf(v);
     switch (n.kind) {
-    case Number::Int: return Currency::fromInteger(n.i);
-    case Number::Cur: return n.c;
+    case Number::Int:
+        return Currency::fromInteger(n.i);
+    case Number::Cur:
+        return n.c;
     case Number::Sgl:
         if (!std::isfinite(n.f))
             raise(errOverflow);
         return currencyFromText(detail::shortestText(n.f));
-    case Number::Dbl: return Currency::fromDouble(n.d);
+    case Number::Dbl:
+        return Currency::fromDouble(n.d);
     }
     return {};
 }
@@ -421,26 +485,40 @@ bool CBool(const Variant& v)
     }
     const Number n = numberOf(v);
     switch (n.kind) {
-    case Number::Int: return n.i != 0;
-    case Number::Cur: return n.c.raw() != 0;
-    default: return n.toDouble() != 0;
+    case Number::Int:
+        return n.i != 0;
+    case Number::Cur:
+        return n.c.raw() != 0;
+    default:
+        return n.toDouble() != 0;
     }
 }
 
 QString CStr(const Variant& v)
 {
     switch (v.type()) {
-    case VarType::Empty: return QString();
-    case VarType::Null: raise(errInvalidUseOfNull);
-    case VarType::Boolean: return v.booleanValue() ? QStringLiteral("True") : QStringLiteral("False");
-    case VarType::Byte: return QString::number(v.byteValue());
-    case VarType::Integer: return QString::number(v.integerValue());
-    case VarType::Long: return QString::number(v.longValue());
-    case VarType::Currency: return v.currencyValue().toString();
-    case VarType::Single: return doubleText(static_cast<double>(v.singleValue()), 7);
-    case VarType::Double: return doubleText(v.doubleValue(), 15);
-    case VarType::Date: return generalDateText(v.dateValue());
-    case VarType::String: return v.stringValue();
+    case VarType::Empty:
+        return QString();
+    case VarType::Null:
+        raise(errInvalidUseOfNull);
+    case VarType::Boolean:
+        return v.booleanValue() ? QStringLiteral("True") : QStringLiteral("False");
+    case VarType::Byte:
+        return QString::number(v.byteValue());
+    case VarType::Integer:
+        return QString::number(v.integerValue());
+    case VarType::Long:
+        return QString::number(v.longValue());
+    case VarType::Currency:
+        return v.currencyValue().toString();
+    case VarType::Single:
+        return doubleText(static_cast<double>(v.singleValue()), 7);
+    case VarType::Double:
+        return doubleText(v.doubleValue(), 15);
+    case VarType::Date:
+        return generalDateText(v.dateValue());
+    case VarType::String:
+        return v.stringValue();
     }
     return QString();
 }
@@ -459,7 +537,10 @@ double CDate(const Variant& v)
     return d;
 }
 
-double Val(const QString& text) { return detail::leadingNumber(text); }
+double Val(const QString& text)
+{
+    return detail::leadingNumber(text);
+}
 
 double Val(const Variant& v)
 {
@@ -471,11 +552,15 @@ double Val(const Variant& v)
 QString Str(const Variant& v)
 {
     switch (v.type()) {
-    case VarType::Null: raise(errInvalidUseOfNull);
+    case VarType::Null:
+        raise(errInvalidUseOfNull);
     case VarType::Boolean:
-    case VarType::Date: return CStr(v);
-    case VarType::String: return Str(Variant(CDbl(v)));
-    default: break;
+    case VarType::Date:
+        return CStr(v);
+    case VarType::String:
+        return Str(Variant(CDbl(v)));
+    default:
+        break;
     }
     QString s = v.isEmpty() ? QStringLiteral("0") : CStr(v);
     if (s.startsWith(QLatin1String("0.")))
@@ -485,8 +570,14 @@ QString Str(const Variant& v)
     return s.startsWith(QLatin1Char('-')) ? s : QLatin1Char(' ') + s;
 }
 
-bool IsNull(const Variant& v) { return v.isNull(); }
-bool IsEmpty(const Variant& v) { return v.isEmpty(); }
+bool IsNull(const Variant& v)
+{
+    return v.isNull();
+}
+bool IsEmpty(const Variant& v)
+{
+    return v.isEmpty();
+}
 
 bool IsNumeric(const Variant& v)
 {
@@ -510,9 +601,12 @@ bool IsDate(const Variant& v)
 
 namespace {
 
-bool isNumeric(const Variant& v) { return v.isNumber() || v.type() == VarType::Date; }
+bool isNumeric(const Variant& v)
+{
+    return v.isNumber() || v.type() == VarType::Date;
+}
 
-}  // namespace
+} // namespace
 
 bool operator==(const Variant& a, const Variant& b)
 {
@@ -525,7 +619,7 @@ bool operator==(const Variant& a, const Variant& b)
     if (aText && bText)
         return CStr(a) == CStr(b);
     if (aText != bText)
-        return false;  // a number never equals a text
+        return false; // a number never equals a text
     Q_ASSERT(isNumeric(a) || a.isEmpty());
     const Number x = numberOf(a), y = numberOf(b);
     const bool exactX = x.kind == Number::Int || x.kind == Number::Cur;
@@ -544,16 +638,25 @@ bool Variant::sameAs(const Variant& o) const
         return false;
     switch (m_type) {
     case VarType::Empty:
-    case VarType::Null: return true;
-    case VarType::Boolean: return m_v.b == o.m_v.b;
-    case VarType::Byte: return m_v.by == o.m_v.by;
-    case VarType::Integer: return m_v.i == o.m_v.i;
-    case VarType::Long: return m_v.l == o.m_v.l;
-    case VarType::Single: return m_v.f == o.m_v.f;
+    case VarType::Null:
+        return true;
+    case VarType::Boolean:
+        return m_v.b == o.m_v.b;
+    case VarType::Byte:
+        return m_v.by == o.m_v.by;
+    case VarType::Integer:
+        return m_v.i == o.m_v.i;
+    case VarType::Long:
+        return m_v.l == o.m_v.l;
+    case VarType::Single:
+        return m_v.f == o.m_v.f;
     case VarType::Double:
-    case VarType::Date: return m_v.d == o.m_v.d;
-    case VarType::Currency: return m_v.c == o.m_v.c;
-    case VarType::String: return m_s == o.m_s;
+    case VarType::Date:
+        return m_v.d == o.m_v.d;
+    case VarType::Currency:
+        return m_v.c == o.m_v.c;
+    case VarType::String:
+        return m_s == o.m_s;
     }
     return false;
 }
@@ -561,17 +664,28 @@ bool Variant::sameAs(const Variant& o) const
 QString Variant::debugText() const
 {
     switch (m_type) {
-    case VarType::Empty: return QStringLiteral("Empty");
-    case VarType::Null: return QStringLiteral("Null");
-    case VarType::Boolean: return QStringLiteral("Boolean(%1)").arg(CStr(*this));
-    case VarType::Byte: return QStringLiteral("Byte(%1)").arg(CStr(*this));
-    case VarType::Integer: return QStringLiteral("Integer(%1)").arg(CStr(*this));
-    case VarType::Long: return QStringLiteral("Long(%1)").arg(CStr(*this));
-    case VarType::Single: return QStringLiteral("Single(%1)").arg(CStr(*this));
-    case VarType::Double: return QStringLiteral("Double(%1)").arg(CStr(*this));
-    case VarType::Currency: return QStringLiteral("Currency(%1)").arg(CStr(*this));
-    case VarType::Date: return QStringLiteral("Date(%1)").arg(m_v.d, 0, 'g', 17);
-    case VarType::String: return QStringLiteral("String(\"%1\")").arg(m_s);
+    case VarType::Empty:
+        return QStringLiteral("Empty");
+    case VarType::Null:
+        return QStringLiteral("Null");
+    case VarType::Boolean:
+        return QStringLiteral("Boolean(%1)").arg(CStr(*this));
+    case VarType::Byte:
+        return QStringLiteral("Byte(%1)").arg(CStr(*this));
+    case VarType::Integer:
+        return QStringLiteral("Integer(%1)").arg(CStr(*this));
+    case VarType::Long:
+        return QStringLiteral("Long(%1)").arg(CStr(*this));
+    case VarType::Single:
+        return QStringLiteral("Single(%1)").arg(CStr(*this));
+    case VarType::Double:
+        return QStringLiteral("Double(%1)").arg(CStr(*this));
+    case VarType::Currency:
+        return QStringLiteral("Currency(%1)").arg(CStr(*this));
+    case VarType::Date:
+        return QStringLiteral("Date(%1)").arg(m_v.d, 0, 'g', 17);
+    case VarType::String:
+        return QStringLiteral("String(\"%1\")").arg(m_s);
     }
     return QString();
 }
@@ -581,4 +695,4 @@ std::ostream& operator<<(std::ostream& os, const Variant& v)
     return os << v.debugText().toStdString();
 }
 
-}  // namespace vb
+} // namespace vb

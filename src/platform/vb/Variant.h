@@ -14,7 +14,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <compare>
 #include <iosfwd>
 #include <stdexcept>
@@ -34,7 +33,7 @@ enum : int {
 class RuntimeError : public std::runtime_error
 {
 public:
-    explicit RuntimeError(int number);  // with the run time's own description
+    explicit RuntimeError(int number); // with the run time's own description
     RuntimeError(int number, const QString& description);
 
     int number() const noexcept { return m_number; }
@@ -64,17 +63,17 @@ public:
     }
     // Rounds to four decimals, an exact half to the even digit; Overflow when out of range.
     static Currency fromDouble(double value);
-    static Currency fromInteger(qint64 whole);  // Overflow when out of range
+    static Currency fromInteger(qint64 whole); // Overflow when out of range
 
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return static_cast<double>(m_raw) / 10000.0; }
-    QString toString() const;  // as CStr: no trailing zeros, "." only when needed
+    QString toString() const; // as CStr: no trailing zeros, "." only when needed
 
     friend constexpr bool operator==(Currency, Currency) = default;
     friend constexpr auto operator<=>(Currency, Currency) = default;
-    friend Currency operator+(Currency a, Currency b);  // Overflow when out of range
+    friend Currency operator+(Currency a, Currency b); // Overflow when out of range
     friend Currency operator-(Currency a, Currency b);
-    friend Currency operator*(Currency a, Currency b);  // half to even at the fifth decimal
+    friend Currency operator*(Currency a, Currency b); // half to even at the fifth decimal
     Currency operator-() const;
 
 private:
@@ -99,18 +98,18 @@ enum class VarType : int {
 class Variant
 {
 public:
-    Variant() = default;  // Empty
+    Variant() = default; // Empty
 
     // Convenient construction, typed as the run time types literals.
     Variant(const QString& s);
-    Variant(const char* s);    // String (UTF-8)
-    Variant(bool b);           // Boolean
-    Variant(int v);            // Integer when it fits 16 bits, else Long
-    Variant(long v);           // Integer, Long, or Double beyond 32 bits
-    Variant(long long v);      // Integer, Long, or Double beyond 32 bits
-    Variant(double v);         // Double
-    Variant(float v);          // Single
-    Variant(Currency c);       // Currency
+    Variant(const char* s); // String (UTF-8)
+    Variant(bool b);        // Boolean
+    Variant(int v);         // Integer when it fits 16 bits, else Long
+    Variant(long v);        // Integer, Long, or Double beyond 32 bits
+    Variant(long long v);   // Integer, Long, or Double beyond 32 bits
+    Variant(double v);      // Double
+    Variant(float v);       // Single
+    Variant(Currency c);    // Currency
 
     static Variant Empty() { return Variant(); }
     static Variant Null();
@@ -161,8 +160,8 @@ private:
         qint16 i;
         qint32 l;
         float f;
-        double d;  // Double and Date
-        qint64 c;  // Currency raw
+        double d; // Double and Date
+        qint64 c; // Currency raw
     } m_v{};
     QString m_s;
 };
@@ -172,21 +171,21 @@ std::ostream& operator<<(std::ostream& os, const Variant& v);
 // Conversions. Null raises "Invalid use of Null" (94); a text that is no number
 // raises "Type mismatch" (13); a value out of range raises "Overflow" (6).
 // Empty converts to 0, False or "".
-qint16 CInt(const Variant& v);     // half to even
-qint32 CLng(const Variant& v);     // half to even
-quint8 CByte(const Variant& v);    // half to even
+qint16 CInt(const Variant& v);  // half to even
+qint32 CLng(const Variant& v);  // half to even
+quint8 CByte(const Variant& v); // half to even
 float CSng(const Variant& v);
 double CDbl(const Variant& v);
-Currency CCur(const Variant& v);   // half to even at the fifth decimal
-bool CBool(const Variant& v);      // also "True"/"False" in any case
-QString CStr(const Variant& v);    // Double to 15, Single to 7 significant digits
-double CDate(const Variant& v);    // a day number; texts read month/day/year (see IsDate)
+Currency CCur(const Variant& v); // half to even at the fifth decimal
+bool CBool(const Variant& v);    // also "True"/"False" in any case
+QString CStr(const Variant& v);  // Double to 15, Single to 7 significant digits
+double CDate(const Variant& v);  // a day number; texts read month/day/year (see IsDate)
 
 // Val: the number at the start of a text. Blanks, tabs and line feeds are skipped
 // anywhere; reading stops at the first character that cannot continue the number;
 // "&H" and "&O" prefixes read hexadecimal and octal. No number gives 0.
 double Val(const QString& text);
-double Val(const Variant& v);  // Null raises 94
+double Val(const Variant& v); // Null raises 94
 
 // Str: the number as CStr gives it, with a leading blank when not negative, and
 // without the "0" before the decimal point (Str(0.5) is " .5").
@@ -202,4 +201,4 @@ bool IsNumeric(const Variant& v);
 // time alone. The day must exist in the calendar; month and day are never swapped.
 bool IsDate(const Variant& v);
 
-}  // namespace vb
+} // namespace vb

@@ -24,7 +24,7 @@ TEST(zqErrorBox, KeepsOneEntryPerFieldInTheOrderAdded)
 
     box.AddError(QStringLiteral("Invalid Date"), 8);
     box.AddError(QStringLiteral("Cannot Find Cost Code A: 12"), 3);
-    box.AddError(QStringLiteral("Invalid Date"), 8);  // the same field again: one entry
+    box.AddError(QStringLiteral("Invalid Date"), 8); // the same field again: one entry
     EXPECT_EQ(box.ErrorCount(), 2);
     EXPECT_EQ(box.FirstErrorId(), 8);
     EXPECT_EQ(box.ErrorText(), QStringLiteral("Invalid Date\r\nCannot Find Cost Code A: 12"));
@@ -32,7 +32,7 @@ TEST(zqErrorBox, KeepsOneEntryPerFieldInTheOrderAdded)
     box.setRemoveError(8);
     EXPECT_TRUE(box.HasErrors());
     EXPECT_EQ(box.FirstErrorId(), 3);
-    box.setRemoveError(5);  // a field with no entry: nothing happens
+    box.setRemoveError(5); // a field with no entry: nothing happens
     EXPECT_EQ(box.ErrorCount(), 1);
     box.setClearErrors(false);
     EXPECT_TRUE(box.HasErrors());
@@ -48,7 +48,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        mainDb = dir.create(QStringLiteral("MAIN.mdb"), {"COLIST", "JOBLIST"}, QStringLiteral("SITE1"));
+        mainDb =
+            dir.create(QStringLiteral("MAIN.mdb"), {"COLIST", "JOBLIST"}, QStringLiteral("SITE1"));
         site = QFileInfo(mainDb).absolutePath();
         testdb::addRows(mainDb, QStringLiteral("COLIST"), {"CONO", "CONAME"},
                         {{Int(1), "ACME CONSTRUCTION"}, {Int(2), "BETA"}});
@@ -60,25 +61,22 @@ protected:
     QString site;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CoJobTest, TellsWhetherThePairExistsAtTheJobSite)
 {
     zqCoJobNumber c(nullptr, QStringLiteral("zqCoJobNumber1"));
     c.setDataPath(site);
-    struct Case {
+    struct Case
+    {
         qint16 company;
         const char* job;
         bool valid;
     } cases[] = {
-        {1, "A1234", true},
-        {1, "a1234", true},     // a character job number is upper case
-        {1, "   A1234", true},
-        {2, "A1234", false},    // the job belongs to another company
-        {3, "A1234", false},    // no such company
-        {2, "250", true},
-        {0, "250", false},
-        {1, "", false},
+        {1, "A1234", true},    {1, "a1234", true},  // a character job number is upper case
+        {1, "   A1234", true}, {2, "A1234", false}, // the job belongs to another company
+        {3, "A1234", false},                        // no such company
+        {2, "250", true},      {0, "250", false},   {1, "", false},
     };
     for (const Case& k : cases) {
         c.setCompanyNumber(k.company);
@@ -100,8 +98,10 @@ TEST_F(CoJobTest, TellsWhetherThePairExistsAtTheJobSite)
 TEST_F(CoJobTest, TheUserTypesThePairWhileEditing)
 {
     // A job site whose job numbers are numeric, six wide.
-    const QString sys = dir.create(QStringLiteral("ZULSYS.mdb"), {"SYSSETTINGS"}, QStringLiteral("SITE1"));
-    testdb::addRows(sys, QStringLiteral("SYSSETTINGS"), {"JOBNOSIZE", "JOBNOTYPE"}, {{Int(6), "N"}});
+    const QString sys =
+        dir.create(QStringLiteral("ZULSYS.mdb"), {"SYSSETTINGS"}, QStringLiteral("SITE1"));
+    testdb::addRows(sys, QStringLiteral("SYSSETTINGS"), {"JOBNOSIZE", "JOBNOTYPE"},
+                    {{Int(6), "N"}});
     testdb::addRows(mainDb, QStringLiteral("JOBLIST"), {"CONO", "JOBNO", "JOBNAME"},
                     {{Int(1), "    42", "SMALL JOB"}});
 

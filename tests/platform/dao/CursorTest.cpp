@@ -35,9 +35,9 @@ table KEYS
 TEST_F(CursorTest, TextKeysOrderWithoutCaseBlanksFirstDigitsBeforeLetters)
 {
     Recordset rs = db.OpenRecordset(QStringLiteral("KEYS"), dao::dbOpenTable);
-    const QStringList codes = {QStringLiteral("b"), QStringLiteral("A"), QStringLiteral(" 10"),
+    const QStringList codes = {QStringLiteral("b"),   QStringLiteral("A"),   QStringLiteral(" 10"),
                                QStringLiteral("  5"), QStringLiteral("100"), QStringLiteral("a"),
-                               QStringLiteral("B2"), QStringLiteral("9"), QStringLiteral("")};
+                               QStringLiteral("B2"),  QStringLiteral("9"),   QStringLiteral("")};
     int n = 1;
     for (const QString& c : codes)
         add(rs, Variant(1), Variant(c), n++);
@@ -52,7 +52,7 @@ TEST_F(CursorTest, TextKeysOrderWithoutCaseBlanksFirstDigitsBeforeLetters)
     EXPECT_EQ(walk(rs, QStringLiteral("N")).join(','), QStringLiteral("1,2,3,4,5,6,7,8,9"));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -68,7 +68,7 @@ protected:
         add(rs, Variant(5), Variant("a1"), 2);
         add(rs, Variant(7), Variant("A1"), 3);
         add(rs, Variant(3), Variant("Z9"), 4);
-        add(rs, Variant(5), Variant("A1"), 5);  // ties with "a1" on (5, "A1")
+        add(rs, Variant(5), Variant("A1"), 5); // ties with "a1" on (5, "A1")
         add(rs, Variant::Null(), Variant("Q"), 6);
         add(rs, Variant(5), Variant::Null(), 7);
     }
@@ -93,21 +93,21 @@ TEST_F(SeekTest, SeekFindsTheFirstEntryMeetingTheComparison)
         const char* index;
         const char* op;
         std::vector<Variant> keys;
-        int expected;  // N of the record found, 0 for NoMatch
+        int expected; // N of the record found, 0 for NoMatch
     };
     const Case cases[] = {
-        {"CONOCODE", "=", {Variant(5), Variant("A1")}, 2},    // case-insensitive, first tie
+        {"CONOCODE", "=", {Variant(5), Variant("A1")}, 2}, // case-insensitive, first tie
         {"CONOCODE", "=", {Variant(5), Variant("a2")}, 1},
-        {"CONOCODE", "=", {Variant(5)}, 7},                   // partial key: Null code first
+        {"CONOCODE", "=", {Variant(5)}, 7}, // partial key: Null code first
         {"CONOCODE", "=", {Variant(5), Variant("A3")}, 0},
         {"CONOCODE", ">=", {Variant(5), Variant("A15")}, 1},
-        {"CONOCODE", ">=", {Variant(5), Variant("B")}, 3},    // on to the next CONO
+        {"CONOCODE", ">=", {Variant(5), Variant("B")}, 3}, // on to the next CONO
         {"CONOCODE", ">=", {Variant(6)}, 3},
         {"CONOCODE", ">=", {Variant(8)}, 0},
         {"CONOCODE", ">=", {Variant(-1)}, 4},
         {"CONOCODE", ">", {Variant(5), Variant("A1")}, 1},
         {"CONOCODE", "<", {Variant(5), Variant("A1")}, 7},
-        {"CONOCODE", "<=", {Variant(5), Variant("A1")}, 5},  // last of the ties
+        {"CONOCODE", "<=", {Variant(5), Variant("A1")}, 5}, // last of the ties
         {"CONOCODE", "<", {Variant(3)}, 6},
         {"CONOCODE", ">=", {Variant("5"), Variant("a2")}, 1}, // keys convert to the field's type
         {"CONODESC", ">=", {Variant(6)}, 7},                  // in index order: 5 comes after 6
@@ -240,7 +240,7 @@ TEST_F(SeekTest, SixKeysOnATenFieldIndex)
     EXPECT_EQ(r.Fields(QStringLiteral("K6")).Value().stringValue(), QStringLiteral("2"));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -270,7 +270,8 @@ TEST_F(SeekTest, InterleavedWalksKeepTheirPlacesAndSeeksSeeOtherWorkspacesCommit
     dao::Workspace ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksOTHER"),
                                                        QStringLiteral("admin"), QString());
     {
-        Recordset w = ws.OpenDatabase(path(QStringLiteral("T.MDB"))).OpenRecordset(QStringLiteral("KEYS"));
+        Recordset w =
+            ws.OpenDatabase(path(QStringLiteral("T.MDB"))).OpenRecordset(QStringLiteral("KEYS"));
         add(w, Variant(4), Variant("M"), 8);
     }
     rs.Seek(QStringLiteral("="), {Variant(4)});
@@ -284,7 +285,7 @@ TEST_F(SeekTest, InterleavedWalksKeepTheirPlacesAndSeeksSeeOtherWorkspacesCommit
     EXPECT_EQ(n(), 7);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 // A table opened with no record stands on none: reading a field is "No current
@@ -298,4 +299,4 @@ TEST_F(CursorTest, AFreshlyOpenedEmptyTableHasNoCurrentRecord)
     rs.setIndex(QStringLiteral("CODE"));
     EXPECT_DAO_ERROR(dao::errNoCurrentRecord, held.Value());
 }
-}  // namespace
+} // namespace

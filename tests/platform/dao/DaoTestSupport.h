@@ -8,9 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +16,8 @@
 namespace daotest {
 
 // Expects `body` to raise the engine error `number`.
-#define EXPECT_DAO_ERROR(expectedNumber, body) EXPECT_ERROR_NUMBER(dao::DaoError, expectedNumber, body)
+#define EXPECT_DAO_ERROR(expectedNumber, body)                                                     \
+    EXPECT_ERROR_NUMBER(dao::DaoError, expectedNumber, body)
 
 class DaoTest : public ::testing::Test
 {
@@ -29,8 +28,8 @@ protected:
     dao::Database makeDb(const QString& file, const QString& tables,
                          dao::Workspace ws = dao::Workspace())
     {
-        const dao::Schema s = dao::parseSchema(QStringLiteral("database ") + file +
-                                               QStringLiteral("\n") + tables);
+        const dao::Schema s =
+            dao::parseSchema(QStringLiteral("database ") + file + QStringLiteral("\n") + tables);
         return dao::createDatabase(s, path(file), {}, ws);
     }
 
@@ -44,8 +43,7 @@ struct Child
     int toParent[2] = {-1, -1};
     int toChild[2] = {-1, -1};
 
-    template <typename F>
-    void start(F&& body)
+    template <typename F> void start(F&& body)
     {
         ASSERT_EQ(pipe(toParent), 0);
         ASSERT_EQ(pipe(toChild), 0);
@@ -112,4 +110,4 @@ inline QStringList walkBack(dao::Recordset& rs, const QString& field)
     return out;
 }
 
-}  // namespace daotest
+} // namespace daotest

@@ -80,7 +80,7 @@ TEST_F(DefinitionTest, FieldsComeInOrdinalOrderAndTheOrderCanBeRewritten)
     EXPECT_EQ(names(jobs.Fields()), (QStringList{"CONO", "JOBNO", "NAME"}));
     EXPECT_EQ(jobs.Fields(QStringLiteral("name")).OrdinalPosition(), 2);
     jobs.Fields(QStringLiteral("NAME")).setOrdinalPosition(0);
-    EXPECT_EQ(names(jobs.Fields()), (QStringList{"CONO", "NAME", "JOBNO"}));  // ties by name
+    EXPECT_EQ(names(jobs.Fields()), (QStringList{"CONO", "NAME", "JOBNO"})); // ties by name
     jobs.Fields(QStringLiteral("CONO")).setOrdinalPosition(5);
     EXPECT_EQ(names(db.TableDefs(QStringLiteral("jobs")).Fields()),
               (QStringList{"NAME", "JOBNO", "CONO"}));
@@ -105,7 +105,7 @@ TEST_F(DefinitionTest, AFieldIsAddedToATableWithRecordsAndIndexedFieldsStay)
     jobs.Fields().Append(added);
     EXPECT_EQ(added.Size(), 12);
     EXPECT_FALSE(added.AllowZeroLength());
-    added.setAllowZeroLength(true);  // after the append too
+    added.setAllowZeroLength(true); // after the append too
     EXPECT_TRUE(jobs.Fields(QStringLiteral("ADDED")).AllowZeroLength());
     EXPECT_EQ(jobs.Fields(QStringLiteral("ADDED")).OrdinalPosition(), 3);
 
@@ -253,7 +253,7 @@ TEST_F(DefinitionTest, ATableRebuiltFromItsDefinitionComesBackEmptyAndPlain)
     EXPECT_EQ(names(again.Indexes(QStringLiteral("PrimaryKey")).Fields()),
               (QStringList{"CONO", "JOBNO"}));
     rs = db.OpenRecordset(QStringLiteral("jobs"));
-    for (int i = 0; i < 2; ++i) {  // the plain index takes duplicates
+    for (int i = 0; i < 2; ++i) { // the plain index takes duplicates
         rs.AddNew();
         rs.setField(QStringLiteral("CONO"), Variant(1));
         rs.setField(QStringLiteral("JOBNO"), Variant(""));
@@ -280,7 +280,7 @@ TEST_F(DefinitionTest, DefinitionsSurviveAReopenAndAnIndexMayHoldTwelveFields)
     db.TableDefs().Append(td);
     db.Close();
 
-    dao::Database again = dao::DBEngine::OpenDatabase(path(QStringLiteral("D")));  // ".mdb" implied
+    dao::Database again = dao::DBEngine::OpenDatabase(path(QStringLiteral("D"))); // ".mdb" implied
     TableDef w = again.TableDefs(QStringLiteral("WIDE"));
     ASSERT_EQ(w.Fields().Count(), 12);
     EXPECT_EQ(w.Fields(2).Name(), QStringLiteral("F03"));
@@ -293,4 +293,4 @@ TEST_F(DefinitionTest, DefinitionsSurviveAReopenAndAnIndexMayHoldTwelveFields)
     EXPECT_EQ(w.Indexes(0).Fields().Item(11).Name(), QStringLiteral("F12"));
 }
 
-}  // namespace
+} // namespace

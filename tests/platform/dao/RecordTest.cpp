@@ -56,12 +56,11 @@ TEST_F(RecordTest, FieldsReportTheirTypeAndTheEnginesSize)
         int type;
         int size;
     };
-    const Case cases[] = {{"B", dao::dbBoolean, 1},    {"BY", dao::dbByte, 1},
-                          {"I", dao::dbInteger, 2},    {"L", dao::dbLong, 4},
-                          {"C", dao::dbCurrency, 8},   {"S", dao::dbSingle, 4},
-                          {"D", dao::dbDouble, 8},     {"DT", dao::dbDate, 8},
-                          {"T", dao::dbText, 8},       {"M", dao::dbMemo, 0},
-                          {"LB", dao::dbLongBinary, 0}, {"G", dao::dbGUID, 16}};
+    const Case cases[] = {
+        {"B", dao::dbBoolean, 1}, {"BY", dao::dbByte, 1},       {"I", dao::dbInteger, 2},
+        {"L", dao::dbLong, 4},    {"C", dao::dbCurrency, 8},    {"S", dao::dbSingle, 4},
+        {"D", dao::dbDouble, 8},  {"DT", dao::dbDate, 8},       {"T", dao::dbText, 8},
+        {"M", dao::dbMemo, 0},    {"LB", dao::dbLongBinary, 0}, {"G", dao::dbGUID, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dao::Field f = rs.Fields(QString::fromLatin1(c.name).toLower());
@@ -82,7 +81,7 @@ TEST_F(RecordTest, ValuesRoundTripWithTheirTypesAndSurviveAReopen)
     addValid();
     rs.setField(QStringLiteral("B"), Variant(5));
     rs.setField(QStringLiteral("BY"), Variant("200"));
-    rs.setField(QStringLiteral("I"), Variant(2.5));  // half to even
+    rs.setField(QStringLiteral("I"), Variant(2.5)); // half to even
     rs.setField(QStringLiteral("L"), Variant(-2000000000));
     rs.setField(QStringLiteral("C"), Variant(vb::Currency::fromRaw(123456789)));
     rs.setField(QStringLiteral("S"), Variant(0.1));
@@ -150,7 +149,7 @@ TEST_F(RecordTest, UpdateRefusesValuesTheFieldCannotHold)
     {
         const char* field;
         Variant value;
-        int error;  // at assignment (3421) or at Update
+        int error; // at assignment (3421) or at Update
     };
     const Case cases[] = {
         {"BY", Variant(256), dao::errNumericOverflow},
@@ -173,7 +172,7 @@ TEST_F(RecordTest, UpdateRefusesValuesTheFieldCannotHold)
             rs.setField(QString::fromLatin1(c.field), c.value);
             rs.Update();
         });
-        EXPECT_EQ(rs.EditMode(), dao::dbEditAdd);  // the edit stays open to be mended
+        EXPECT_EQ(rs.EditMode(), dao::dbEditAdd); // the edit stays open to be mended
         rs.CancelUpdate();
     }
     EXPECT_EQ(rs.RecordCount(), 0);
@@ -207,7 +206,7 @@ table P
     p.setField(QStringLiteral("A"), Variant("x"));
     p.Update();
     p.AddNew();
-    p.setField(QStringLiteral("A"), Variant("X"));  // unique without regard to case
+    p.setField(QStringLiteral("A"), Variant("X")); // unique without regard to case
     EXPECT_DAO_ERROR(dao::errDuplicateKey, p.Update());
 }
 
@@ -223,7 +222,7 @@ TEST_F(RecordTest, EditingNeedsAddNewOrEditAndAMoveDropsTheEdit)
     rs.Edit();
     rs.setField(QStringLiteral("L"), Variant(2));
     EXPECT_EQ(rs.Fields(QStringLiteral("L")).Value().longValue(), 2);
-    rs.MoveFirst();  // drops the edit
+    rs.MoveFirst(); // drops the edit
     EXPECT_EQ(rs.EditMode(), dao::dbEditNone);
     EXPECT_EQ(rs.Fields(QStringLiteral("L")).Value().longValue(), 1);
     rs.Edit();
@@ -244,8 +243,8 @@ TEST_F(RecordTest, AnEditMeetingAnotherUsersChangeFails)
     rs.MoveFirst();
     dao::Workspace other = dao::DBEngine::CreateWorkspace(QStringLiteral("wksOTHER"),
                                                           QStringLiteral("admin"), QString());
-    Recordset theirs = other.OpenDatabase(path(QStringLiteral("R.MDB")))
-                           .OpenRecordset(QStringLiteral("ALLTYPES"));
+    Recordset theirs =
+        other.OpenDatabase(path(QStringLiteral("R.MDB"))).OpenRecordset(QStringLiteral("ALLTYPES"));
     rs.Edit();
     theirs.Edit();
     theirs.setField(QStringLiteral("L"), Variant(7));
@@ -253,7 +252,7 @@ TEST_F(RecordTest, AnEditMeetingAnotherUsersChangeFails)
     rs.setField(QStringLiteral("L"), Variant(8));
     EXPECT_DAO_ERROR(dao::errWriteConflict, rs.Update());
     rs.CancelUpdate();
-    rs.Edit();  // reads the record afresh
+    rs.Edit(); // reads the record afresh
     EXPECT_EQ(rs.Fields(QStringLiteral("L")).Value().longValue(), 7);
 }
 
@@ -271,17 +270,17 @@ TEST_F(RecordTest, BookmarksNameTheSameRecordEverywhere)
 
     dao::Workspace ws2 = dao::DBEngine::CreateWorkspace(QStringLiteral("wksTWO"),
                                                         QStringLiteral("admin"), QString());
-    Recordset other = ws2.OpenDatabase(path(QStringLiteral("R.MDB")))
-                          .OpenRecordset(QStringLiteral("ALLTYPES"));
+    Recordset other =
+        ws2.OpenDatabase(path(QStringLiteral("R.MDB"))).OpenRecordset(QStringLiteral("ALLTYPES"));
     other.setIndex(QStringLiteral("IUNIQUE"));
-    for (int i = 0; i < 5; ++i) {  // rows added elsewhere do not move it
+    for (int i = 0; i < 5; ++i) { // rows added elsewhere do not move it
         addValid();
         rs.setField(QStringLiteral("I"), Variant(-i));
         rs.Update();
     }
     other.setBookmark(bm);
     EXPECT_EQ(other.Fields(QStringLiteral("L")).Value().longValue(), 20);
-    other.MoveNext();  // and moves go on in the recordset's own order: Nulls first
+    other.MoveNext(); // and moves go on in the recordset's own order: Nulls first
     EXPECT_EQ(other.Fields(QStringLiteral("L")).Value().longValue(), 30);
     other.MoveNext();
     EXPECT_EQ(other.Bookmark(), rs.LastModified());
@@ -311,4 +310,4 @@ TEST_F(RecordTest, ClosedObjectsRefuseEveryUse)
                          .OpenRecordset(QStringLiteral("NOSUCH")));
 }
 
-}  // namespace
+} // namespace

@@ -2,14 +2,11 @@
 // processes drawing the pessimistic lock.
 
 #include "DaoTestSupport.h"
-
 #include "platform/dao/Internal.h"
 
 #include <QFile>
-
-#include <sqlite3.h>
-
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,7 +66,7 @@ protected:
         Recordset rs = db.OpenRecordset(QStringLiteral("ITEMS"));
         addRows(rs, 0, 200);
         rs.Close();
-        db.Close();  // nothing of the file stays open across a fork
+        db.Close(); // nothing of the file stays open across a fork
     }
     QString file;
 };
@@ -82,7 +79,7 @@ TEST_F(SafetyTest, AProcessKilledInsideATransactionLeavesTheDatabaseIntact)
         dao::Database db = ws.OpenDatabase(file);
         Recordset rs = db.OpenRecordset(QStringLiteral("ITEMS"));
         ws.BeginTrans();
-        addRows(rs, 1000, 3000);  // enough to spill pages to the file
+        addRows(rs, 1000, 3000); // enough to spill pages to the file
         rs.setIndex(QStringLiteral("N"));
         rs.MoveFirst();
         rs.Delete();
@@ -166,7 +163,8 @@ TEST_F(SafetyTest, DamagedFilesAndOtherFilesGiveAnEngineErrorNeverACrash)
             dao::Database db = ws.OpenDatabase(copy);
             for (int t = 0; t < db.TableDefs().Count(); ++t) {
                 Recordset rs = db.OpenRecordset(db.TableDefs(t).Name());
-                for (const QString& index : {QString(), QStringLiteral("N"), QStringLiteral("NAME")}) {
+                for (const QString& index :
+                     {QString(), QStringLiteral("N"), QStringLiteral("NAME")}) {
                     if (!index.isEmpty() && rs.Name() != QLatin1String("ITEMS"))
                         continue;
                     rs.setIndex(index);
@@ -187,7 +185,7 @@ TEST_F(SafetyTest, DamagedFilesAndOtherFilesGiveAnEngineErrorNeverACrash)
         } catch (const dao::DaoError& e) {
             failed = true;
             EXPECT_EQ(e.number(), c.number) << e.description().toStdString();
-            EXPECT_NE(e.sqliteCode(), 0);  // SQLite's own code stays for the log
+            EXPECT_NE(e.sqliteCode(), 0); // SQLite's own code stays for the log
             EXPECT_FALSE(e.description().contains(QStringLiteral("MSys")))
                 << e.description().toStdString();
         }
@@ -219,8 +217,9 @@ TEST_F(SafetyTest, ADamagedCatalogEntryIsADamagedDatabase)
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &raw), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "UPDATE MSysDatabase SET Value = Value + 1"
-                                    " WHERE Name = 'CatalogVersion'",
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "UPDATE MSysDatabase SET Value = Value + 1"
+                               " WHERE Name = 'CatalogVersion'",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(raw);
@@ -257,8 +256,9 @@ TEST_F(SafetyTest, AMissingFileOrFolderIsAnError)
         ADD_FAILURE() << "a missing database without its extension opened";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), dao::errFileNotFound);
-        EXPECT_EQ(e.description(),
-                  QStringLiteral("Could not find file '%1'.").arg(path(QStringLiteral("NONE.mdb"))));
+        EXPECT_EQ(
+            e.description(),
+            QStringLiteral("Could not find file '%1'.").arg(path(QStringLiteral("NONE.mdb"))));
     }
     EXPECT_DAO_ERROR(dao::errDatabaseExists, ws.CreateDatabase(file, dao::dbLangGeneral));
     EXPECT_DAO_ERROR(dao::errInvalidPath,
@@ -277,7 +277,7 @@ TEST_F(SafetyTest, TwoProcessesDrawingTheLockTheSecondWaitsThenFails)
         ws.BeginTrans();
         rs.MoveFirst();
         rs.Edit();
-        c.tell('l');            // holding the lock
+        c.tell('l'); // holding the lock
         if (c.fromParent() != 'g')
             _exit(4);
         rs.setField(QStringLiteral("NAME"), Variant("child"));
@@ -304,8 +304,8 @@ TEST_F(SafetyTest, TwoProcessesDrawingTheLockTheSecondWaitsThenFails)
     EXPECT_EQ(child.wait(), 0);
 
     Workspace ws = workspace();
-    Recordset rs = ws.OpenDatabase(file).OpenRecordset(
-        QStringLiteral("ITEMS"), dao::dbOpenTable, dao::dbSeeChanges, dao::dbPessimistic);
+    Recordset rs = ws.OpenDatabase(file).OpenRecordset(QStringLiteral("ITEMS"), dao::dbOpenTable,
+                                                       dao::dbSeeChanges, dao::dbPessimistic);
     ws.BeginTrans();
     rs.MoveFirst();
     rs.Edit();
@@ -315,4 +315,4 @@ TEST_F(SafetyTest, TwoProcessesDrawingTheLockTheSecondWaitsThenFails)
     ws.CommitTrans(dao::dbForceOSFlush);
 }
 
-}  // namespace
+} // namespace

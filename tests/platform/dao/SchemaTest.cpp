@@ -124,11 +124,11 @@ TEST_F(SchemaFilesTest, EverySchemaFileBuildsItsDatabase)
 
 TEST_F(SchemaFilesTest, ChosenTablesOnly)
 {
-    const dao::Schema s = dao::parseSchema(QStringLiteral(
-        "database X.MDB\ntable A\n field F Long\ntable B\n field G Long\n"));
+    const dao::Schema s = dao::parseSchema(
+        QStringLiteral("database X.MDB\ntable A\n field F Long\ntable B\n field G Long\n"));
     dao::Database db = dao::createDatabase(s, path(QStringLiteral("X.MDB")), {QStringLiteral("b")});
-    EXPECT_EQ(db.TableDefs().Count(), 6);  // B and the five catalog tables
+    EXPECT_EQ(db.TableDefs().Count(), 6); // B and the five catalog tables
     EXPECT_THROW(dao::createTables(db, s, {QStringLiteral("C")}), dao::SchemaError);
 }
 
-}  // namespace
+} // namespace

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-
 #include <set>
 
 using namespace daotest;
@@ -53,7 +52,7 @@ protected:
         tags.setField(QStringLiteral("NEXTTAG"), Variant(1));
         tags.Update();
         tags.Close();
-        db.Close();  // nothing of the file stays open across a fork
+        db.Close(); // nothing of the file stays open across a fork
     }
 
     static void appendField(dao::Database& db, const char* table, const char* name, int type)
@@ -79,7 +78,8 @@ TEST_F(SharingTest, ADefinitionRolledBackLeavesNoTraceInTheCatalog)
     a.Rollback();
     appendField(db, "ITEMS", "QTY", dao::dbLong);
 
-    EXPECT_DAO_ERROR(dao::errItemNotFound, da.TableDefs(QStringLiteral("ITEMS")).Fields(QStringLiteral("GONE")));
+    EXPECT_DAO_ERROR(dao::errItemNotFound,
+                     da.TableDefs(QStringLiteral("ITEMS")).Fields(QStringLiteral("GONE")));
     Recordset rs = da.OpenRecordset(QStringLiteral("ITEMS"));
     EXPECT_DAO_ERROR(dao::errItemNotFound, rs.Fields(QStringLiteral("GONE")));
     rs.Edit();
@@ -156,7 +156,7 @@ TEST_F(SharingTest, ADefinitionChangedByAnotherProcessShowsAtTheNextAction)
 TEST_F(SharingTest, OpenRecordsetsDoNotHoldTheLogBetweenActions)
 {
     constexpr int kCommits = 2000;
-    constexpr qint64 kBound = 8 * 1024 * 1024;  // about twice the log's own refill point
+    constexpr qint64 kBound = 8 * 1024 * 1024; // about twice the log's own refill point
     const QString log = file + QStringLiteral("-wal");
     auto commitMany = [&](Recordset& out, bool edit) {
         if (edit)
@@ -185,7 +185,7 @@ TEST_F(SharingTest, OpenRecordsetsDoNotHoldTheLogBetweenActions)
     list.setIndex(QStringLiteral("N"));
     list.MoveFirst();
     list.MoveNext();
-    QCoreApplication::processEvents();  // back in the event loop: the action is over
+    QCoreApplication::processEvents(); // back in the event loop: the action is over
     child.toTheChild('g');
     EXPECT_EQ(child.fromChild(), 'd');
     EXPECT_EQ(child.wait(), 0);
@@ -227,8 +227,8 @@ int drawTag(const QString& file)
 
 // Processes drawing tags, and others writing to another table meanwhile:
 // answers every tag drawn, 0 for a failed draw.
-std::vector<int> drawInProcesses(const QString& file, const QString& folder, int drawers,
-                                 int draws, int writers)
+std::vector<int> drawInProcesses(const QString& file, const QString& folder, int drawers, int draws,
+                                 int writers)
 {
     std::vector<Child> children(static_cast<size_t>(drawers + writers));
     for (int i = 0; i < drawers + writers; ++i) {
@@ -294,7 +294,7 @@ TEST_F(SharingTest, TagDrawsWaitForTheLockAndNeverRepeatATag)
         const char* name;
         int drawers;
         int writers;
-        double failuresAllowed;  // share of the draws
+        double failuresAllowed; // share of the draws
     } cases[] = {
         {"two drawers and a writer of another table", 2, 1, 0.0},
         {"four drawers", 4, 0, 0.01},
@@ -322,4 +322,4 @@ TEST_F(SharingTest, TagDrawsWaitForTheLockAndNeverRepeatATag)
     }
 }
 
-}  // namespace
+} // namespace

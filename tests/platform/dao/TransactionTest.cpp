@@ -47,10 +47,10 @@ TEST_F(TransactionTest, ATransactionCoversEveryDatabaseOfItsWorkspace)
     Workspace ws = workspace("wksMAIN");
     dao::Database a = ws.OpenDatabase(path(QStringLiteral("A.MDB")));
     ws.BeginTrans();
-    dao::Database b = ws.OpenDatabase(path(QStringLiteral("B.MDB")));  // joins it
+    dao::Database b = ws.OpenDatabase(path(QStringLiteral("B.MDB"))); // joins it
     add(a, 1);
     add(b, 2);
-    EXPECT_EQ(count("A.MDB"), 0);  // other workspaces see only what is committed
+    EXPECT_EQ(count("A.MDB"), 0); // other workspaces see only what is committed
     ws.Rollback();
     EXPECT_EQ(a.OpenRecordset(QStringLiteral("ITEMS")).RecordCount(), 0);
     EXPECT_EQ(count("B.MDB"), 0);
@@ -79,7 +79,7 @@ TEST_F(TransactionTest, ClosingOrReleasingAWorkspaceInsideATransactionRollsBack)
         dao::Database a = ws.OpenDatabase(path(QStringLiteral("A.MDB")));
         ws.BeginTrans();
         add(a, 1);
-    }  // released
+    } // released
     EXPECT_EQ(count("A.MDB"), 0);
 }
 
@@ -113,9 +113,9 @@ TEST_F(TransactionTest, WorkspacesOfOneNameAreSeparateAndAccountsAreChecked)
     one.CommitTrans();
     EXPECT_EQ(a2.OpenRecordset(QStringLiteral("ITEMS")).RecordCount(), 1);
     EXPECT_EQ(two.Name(), QStringLiteral("wksSAME"));
-    EXPECT_DAO_ERROR(dao::errInvalidAccount,
-                     dao::DBEngine::CreateWorkspace(QStringLiteral("w"), QStringLiteral("guest"),
-                                                    QString()));
+    EXPECT_DAO_ERROR(
+        dao::errInvalidAccount,
+        dao::DBEngine::CreateWorkspace(QStringLiteral("w"), QStringLiteral("guest"), QString()));
     EXPECT_DAO_ERROR(dao::errInvalidAccount,
                      dao::DBEngine::CreateWorkspace(QStringLiteral("w"), QStringLiteral("admin"),
                                                     QStringLiteral("secret")));
@@ -132,16 +132,16 @@ TEST_F(TransactionTest, APessimisticLockFailsTheSecondDrawerAtOnce)
     }
     Workspace first = workspace("wksMAIN");
     Recordset r1 = first.OpenDatabase(path(QStringLiteral("A.MDB")))
-                       .OpenRecordset(QStringLiteral("ITEMS"), dao::dbOpenTable,
-                                      dao::dbSeeChanges, dao::dbPessimistic);
+                       .OpenRecordset(QStringLiteral("ITEMS"), dao::dbOpenTable, dao::dbSeeChanges,
+                                      dao::dbPessimistic);
     first.BeginTrans();
     r1.MoveFirst();
     r1.Edit();
 
     Workspace second = workspace("wksMAIN");
     Recordset r2 = second.OpenDatabase(path(QStringLiteral("A.MDB")))
-                       .OpenRecordset(QStringLiteral("ITEMS"), dao::dbOpenTable,
-                                      dao::dbSeeChanges, dao::dbPessimistic);
+                       .OpenRecordset(QStringLiteral("ITEMS"), dao::dbOpenTable, dao::dbSeeChanges,
+                                      dao::dbPessimistic);
     second.BeginTrans();
     r2.MoveFirst();
     EXPECT_EQ(r2.Fields(QStringLiteral("N")).Value().longValue(), 41);
@@ -149,7 +149,7 @@ TEST_F(TransactionTest, APessimisticLockFailsTheSecondDrawerAtOnce)
     timer.start();
     EXPECT_DAO_ERROR(dao::errLockedByUser, r2.Edit());
     EXPECT_LT(timer.elapsed(), 500);
-    second.Close();  // the failed drawer abandons its workspace
+    second.Close(); // the failed drawer abandons its workspace
 
     r1.setField(QStringLiteral("N"), Variant(42));
     r1.Update();
@@ -157,8 +157,8 @@ TEST_F(TransactionTest, APessimisticLockFailsTheSecondDrawerAtOnce)
 
     Workspace third = workspace("wksMAIN");
     Recordset r3 = third.OpenDatabase(path(QStringLiteral("A.MDB")))
-                       .OpenRecordset(QStringLiteral("ITEMS"), dao::dbOpenTable,
-                                      dao::dbSeeChanges, dao::dbPessimistic);
+                       .OpenRecordset(QStringLiteral("ITEMS"), dao::dbOpenTable, dao::dbSeeChanges,
+                                      dao::dbPessimistic);
     third.BeginTrans();
     r3.MoveFirst();
     r3.Edit();
@@ -177,9 +177,9 @@ TEST_F(TransactionTest, ALockTakenOutsideATransactionEndsWithTheEdit)
         add(a, 1);
     }
     Workspace ws = workspace("wksMAIN");
-    Recordset r = ws.OpenDatabase(path(QStringLiteral("A.MDB")))
-                      .OpenRecordset(QStringLiteral("ITEMS"), dao::dbOpenTable, 0,
-                                     dao::dbPessimistic);
+    Recordset r =
+        ws.OpenDatabase(path(QStringLiteral("A.MDB")))
+            .OpenRecordset(QStringLiteral("ITEMS"), dao::dbOpenTable, 0, dao::dbPessimistic);
     Workspace other = workspace("wksOTHER");
     dao::Database b = other.OpenDatabase(path(QStringLiteral("A.MDB")));
     r.Edit();
@@ -193,4 +193,4 @@ TEST_F(TransactionTest, ALockTakenOutsideATransactionEndsWithTheEdit)
     EXPECT_EQ(count("A.MDB"), 4);
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,11 @@
 // The drive, folder and file lists over a temporary disk with mapped drives.
 
+#include "platform/forms/FileLists.h"
+
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/Testing.h"
 #include "support/ErrorNumbers.h"
-#include "platform/forms/FileLists.h"
 #include "support/forms/UserActions.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ template <typename F> int errorOf(F&& body)
     return testsupport::errorOf<files::FileSystemError>(body);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(FileListsTest, TheFolderListOpensOnTheCurrentFolderWithItsWayUpAndItsFolders)
 {
@@ -99,8 +100,8 @@ TEST_F(FileListsTest, TheFolderListOpensOnTheCurrentFolderWithItsWayUpAndItsFold
     testsupport::doubleClick(f.Dir1->viewport(), f.Dir1->visualItemRect(f.Dir1->item(2)).center());
     EXPECT_EQ(f.Dir1->Path(), QStringLiteral("C:\\ORVANTA\\Archive"));
 
-    f.Dir1->setPath(QStringLiteral("c:\\orvanta\\ARCHIVE"));  // the same folder: no Change
-    EXPECT_EQ(f.Dir1->Path(), QStringLiteral("C:\\ORVANTA\\Archive"));  // the disk's spelling
+    f.Dir1->setPath(QStringLiteral("c:\\orvanta\\ARCHIVE"));           // the same folder: no Change
+    EXPECT_EQ(f.Dir1->Path(), QStringLiteral("C:\\ORVANTA\\Archive")); // the disk's spelling
     f.Dir1->setPath(QStringLiteral("C:\\"));
     EXPECT_EQ(f.Dir1->Path(), QStringLiteral("C:\\"));
     EXPECT_EQ(f.events, (QStringList{"Dir1_Change C:\\ORVANTA\\Archive", "Dir1_Change C:\\"}));
@@ -138,7 +139,7 @@ TEST_F(FileListsTest, TheDriveListHoldsTheMappedDrivesAndAFolderListReportsOneIt
     f.Show();
     f.Drive1->setDrive(QStringLiteral("d:"));
     f.Dir1->setPath(f.Drive1->Drive());
-    EXPECT_EQ(f.Dir1->Path(), QStringLiteral("D:\\"));  // the current folder is not on D
+    EXPECT_EQ(f.Dir1->Path(), QStringLiteral("D:\\")); // the current folder is not on D
     EXPECT_EQ(f.Dir1->List(0), QStringLiteral("D:\\INV"));
 
     // The drive's medium goes: the folder list refuses it and stays where it was.
@@ -146,7 +147,7 @@ TEST_F(FileListsTest, TheDriveListHoldsTheMappedDrivesAndAFolderListReportsOneIt
     EXPECT_EQ(errorOf([&] { f.Dir1->setPath(QStringLiteral("d:")); }), files::DeviceUnavailable);
     EXPECT_EQ(f.Dir1->Path(), QStringLiteral("D:\\"));
     f.Dir1->setPath(QStringLiteral("c:"));
-    EXPECT_EQ(f.Dir1->Path(), QStringLiteral("C:\\ORVANTA"));  // drive C's current folder
+    EXPECT_EQ(f.Dir1->Path(), QStringLiteral("C:\\ORVANTA")); // drive C's current folder
 
     // A folder the disk refuses to list.
     files::testing::setListFault([](const QString& folder) {
@@ -154,8 +155,10 @@ TEST_F(FileListsTest, TheDriveListHoldsTheMappedDrivesAndAFolderListReportsOneIt
     });
     EXPECT_EQ(errorOf([&] { f.Dir1->setPath(QStringLiteral("C:\\ORVANTA\\Archive")); }),
               files::PathFileAccessError);
-    EXPECT_EQ(errorOf([&] { f.Dir1->setPath(QStringLiteral("C:\\NOWHERE")); }), files::PathNotFound);
+    EXPECT_EQ(errorOf([&] { f.Dir1->setPath(QStringLiteral("C:\\NOWHERE")); }),
+              files::PathNotFound);
     EXPECT_EQ(f.Dir1->Path(), QStringLiteral("C:\\ORVANTA"));
     f.Drive1->setDrive(QStringLiteral("c:"));
-    EXPECT_EQ(f.events.filter("Drive1_Change"), (QStringList{"Drive1_Change d:", "Drive1_Change c:"}));
+    EXPECT_EQ(f.events.filter("Drive1_Change"),
+              (QStringList{"Drive1_Change d:", "Drive1_Change c:"}));
 }

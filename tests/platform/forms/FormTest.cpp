@@ -2,10 +2,11 @@
 // and unload order, modal windows, deferred closes, keys, focus and click
 // events, twips and colours. Driven through QTest on the offscreen platform.
 
+#include "platform/forms/Form.h"
+
 #include "platform/forms/Colors.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fonts.h"
-#include "platform/forms/Form.h"
 #include "platform/forms/MdiForm.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
@@ -15,11 +16,13 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <ostream>
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace forms;
 using testsupport::ScriptedModals;
@@ -147,7 +150,7 @@ protected:
     QStringList log;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FormTest, MembersSetBeforeLoadAreSeenByTheLoadWhichRunsOnFirstTouch)
 {
@@ -156,7 +159,7 @@ TEST_F(FormTest, MembersSetBeforeLoadAreSeenByTheLoadWhichRunsOnFirstTouch)
     EXPECT_FALSE(f.isLoaded());
     EXPECT_TRUE(log.isEmpty());
 
-    EXPECT_EQ(f.Width(), f.Width());  // a touch of the geometry loads it
+    EXPECT_EQ(f.Width(), f.Width()); // a touch of the geometry loads it
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(f.seenInLoad, QStringLiteral("C:\\ZULDATA"));
     f.Show();
@@ -169,7 +172,8 @@ TEST_F(FormTest, ShowAndUnloadFollowTheRunTimesOrder)
     frmProbe f(&log);
     f.Show();
     testsupport::settle();
-    EXPECT_EQ(log.mid(0, 4), (QStringList{"P Load", "P Resize 0", "P Activate 1", "P txtA_GotFocus"}));
+    EXPECT_EQ(log.mid(0, 4),
+              (QStringList{"P Load", "P Resize 0", "P Activate 1", "P txtA_GotFocus"}));
 
     log.clear();
     EXPECT_TRUE(f.Unload());
@@ -188,7 +192,7 @@ TEST_F(FormTest, QueryUnloadCanRefuseTheCloseBox)
     EXPECT_TRUE(log.contains("P QueryUnload 0"));
     EXPECT_FALSE(log.contains("P Unload"));
     f.refuseQuery = false;
-    EXPECT_FALSE(f.close());  // the window never closes itself: it unloads
+    EXPECT_FALSE(f.close()); // the window never closes itself: it unloads
     EXPECT_FALSE(f.isLoaded());
 }
 
@@ -208,7 +212,7 @@ TEST_F(FormTest, ALoadAgainStartsFromTheDesignedControls)
     EXPECT_FALSE(f.cmdOK->isHidden());
     EXPECT_EQ(f.txtA->text(), QString());
     EXPECT_NE(BackColor(f.txtB), RGB(0xFF, 0x80, 0x80));
-    EXPECT_EQ(f.strResult, QStringLiteral("kept"));  // members are the object's
+    EXPECT_EQ(f.strResult, QStringLiteral("kept")); // members are the object's
     EXPECT_EQ(only(log, "Load").size(), 2);
     EXPECT_TRUE(log.contains("P txtA_Change")) << "restoring the design raises no Change";
 }
@@ -252,7 +256,7 @@ TEST_F(FormTest, AWindowMayCloseItselfDuringItsLoad)
 {
     frmProbe f(&log);
     f.unloadInLoad = true;
-    ScriptedModals modals;  // nothing is scripted: nothing may be shown
+    ScriptedModals modals; // nothing is scripted: nothing may be shown
     f.Show(vbModal);
     EXPECT_FALSE(f.isLoaded());
     EXPECT_FALSE(f.isVisible());
@@ -271,7 +275,7 @@ TEST_F(FormTest, ACloseAskedForWhileBusyWaitsForTheRunToEnd)
         ASSERT_TRUE(run.entered());
         for (steps = 0; steps < 5; ++steps) {
             if (steps == 1) {
-                EXPECT_FALSE(f.close());  // the user's close box, mid-run
+                EXPECT_FALSE(f.close()); // the user's close box, mid-run
                 BusyGuard again(f);
                 reentered = again.entered();
             }
@@ -342,8 +346,8 @@ TEST_F(FormTest, KeyPreviewSeesKeysFirstAndCanSwallowThem)
                                           "P Form_KeyDown 81 1", "P txtA_KeyDown 81 1"}));
     log.clear();
     testsupport::type(f.txtA, QStringLiteral("Q"));
-    EXPECT_EQ(log, (QStringList{"P Form_KeyDown 81 0", "P txtA_KeyDown 81 0",
-                                "P Form_KeyPress 81", "P txtA_KeyPress 81", "P txtA_Change"}));
+    EXPECT_EQ(log, (QStringList{"P Form_KeyDown 81 0", "P txtA_KeyDown 81 0", "P Form_KeyPress 81",
+                                "P txtA_KeyPress 81", "P txtA_Change"}));
     log.clear();
     testsupport::key(f.txtA, Qt::Key_Down);
     EXPECT_EQ(log, QStringList{"P Form_KeyDown 40 0"}) << "KeyCode 0 ends the key";
@@ -454,7 +458,7 @@ TEST_F(FormTest, ClickAlsoFollowsCodeSettingACheckBoxAndDoubleClickFollowsClick)
     f.Show();
     log.clear();
     f.ckbFlag->setValue(vbChecked);
-    f.ckbFlag->setValue(vbChecked);  // no change, no event
+    f.ckbFlag->setValue(vbChecked); // no change, no event
     testsupport::click(f.ckbFlag);
     EXPECT_EQ(only(log, "ckbFlag"), (QStringList{"P ckbFlag_Click", "P ckbFlag_Click"}));
     EXPECT_EQ(f.ckbFlag->Value(), vbUnchecked);
@@ -489,9 +493,8 @@ TEST_F(FormTest, ActivateTellsTheFirstActivationFromLaterOnes)
     testsupport::settle();
     main.mdiArea()->setActiveSubWindow(one.subWindow());
     testsupport::settle();
-    EXPECT_EQ(only(log, "ctivate"),
-              (QStringList{"1 Activate 1", "1 Deactivate", "2 Activate 1", "2 Deactivate",
-                           "1 Activate 2"}));
+    EXPECT_EQ(only(log, "ctivate"), (QStringList{"1 Activate 1", "1 Deactivate", "2 Activate 1",
+                                                 "2 Deactivate", "1 Activate 2"}));
     EXPECT_EQ(activeForm(), &one);
 
     // Closing the active child activates the other.
@@ -525,8 +528,8 @@ TEST_F(FormTest, TheMainWindowAsksEveryChildBeforeClosing)
     EXPECT_FALSE(main->isLoaded());
     EXPECT_FALSE(one.isLoaded());
     EXPECT_FALSE(two.isLoaded());
-    EXPECT_EQ(only(log, "Unload"), (QStringList{"1 QueryUnload 4", "2 QueryUnload 4",
-                                                "1 Unload", "2 Unload"}));
+    EXPECT_EQ(only(log, "Unload"),
+              (QStringList{"1 QueryUnload 4", "2 QueryUnload 4", "1 Unload", "2 Unload"}));
 }
 
 TEST_F(FormTest, GeometryIsInTwips)
@@ -534,7 +537,7 @@ TEST_F(FormTest, GeometryIsInTwips)
     frmProbe f(&log);
     EXPECT_EQ(f.ScaleWidth(), 4500);
     EXPECT_EQ(f.ScaleHeight(), 3000);
-    EXPECT_EQ(forms::Left(f.cmdOK), 1995);  // 2000 twips are 133.3 pixels: 133 of 15 twips
+    EXPECT_EQ(forms::Left(f.cmdOK), 1995); // 2000 twips are 133.3 pixels: 133 of 15 twips
     EXPECT_EQ(forms::Width(f.cmdOK), 1005);
     f.Move(1500, 750, 6000, 4500);
     EXPECT_EQ(f.Left(), 1500);
@@ -557,7 +560,8 @@ TEST_F(FormTest, ControlsAreWalkedAndFoundByName)
     QStringList names;
     for (QObject* c : f.Controls())
         names << c->objectName();
-    EXPECT_EQ(names.mid(0, 6), (QStringList{"txtA", "txtB", "ckbFlag", "lblInfo", "cmdOK", "cmdCancel"}));
+    EXPECT_EQ(names.mid(0, 6),
+              (QStringList{"txtA", "txtB", "ckbFlag", "lblInfo", "cmdOK", "cmdCancel"}));
     EXPECT_TRUE(names.contains("lblPATHNAME(3)"));
     EXPECT_EQ(f.control(QStringLiteral("LBLpathname(3)")), lblPATHNAME(3));
     EXPECT_EQ(lblPATHNAME.indexOf(lblPATHNAME(2)), 2);
@@ -572,7 +576,7 @@ TEST_F(FormTest, ControlsAreWalkedAndFoundByName)
 TEST_F(FormTest, ColoursAreTheRunTimesBgrNumbers)
 {
     EXPECT_EQ(RGB(0xFF, 0x80, 0x80), 0x8080FF);
-    const QColor c = toQColor(0xC0FFFF);  // RGB FFFFC0 written as &H00C0FFFF
+    const QColor c = toQColor(0xC0FFFF); // RGB FFFFC0 written as &H00C0FFFF
     EXPECT_EQ(c, QColor(0xFF, 0xFF, 0xC0));
     Label l(nullptr, QStringLiteral("lblX"));
     TextBox t(nullptr, QStringLiteral("txtX"));
@@ -593,15 +597,16 @@ TEST_F(FormTest, ADialogOpensOverTheMainWindowInsideTheScreen)
     main.Show();
     const QRect screen = main.screen()->availableGeometry();
 
-    struct Case {
+    struct Case
+    {
         const char* what;
         QPoint mainAt;
         int position;
     };
     const Case cases[] = {
         {"over the main window", QPoint(300, 200), vbStartUpOwner},
-        {"main window near the screen's corner", QPoint(screen.right() - 100, screen.bottom() - 100),
-         vbStartUpOwner},
+        {"main window near the screen's corner",
+         QPoint(screen.right() - 100, screen.bottom() - 100), vbStartUpOwner},
         {"placed by the program", QPoint(300, 200), vbStartUpManual},
     };
     for (const Case& c : cases) {
@@ -616,7 +621,9 @@ TEST_F(FormTest, ADialogOpensOverTheMainWindowInsideTheScreen)
             EXPECT_EQ(at.topLeft(), QPoint(0, 0));
             continue;
         }
-        EXPECT_TRUE(screen.contains(at)) << "kept on the screen: " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " in " << screen.width() << "x" << screen.height();
+        EXPECT_TRUE(screen.contains(at))
+            << "kept on the screen: " << at.x() << "," << at.y() << " " << at.width() << "x"
+            << at.height() << " in " << screen.width() << "x" << screen.height();
         if (main.frameGeometry().contains(at.center()) && screen.contains(main.frameGeometry())) {
             EXPECT_LE((at.center() - main.frameGeometry().center()).manhattanLength(), 2);
         } else {
@@ -632,7 +639,8 @@ TEST(WindowFont, AFullWidthJobSiteNameFitsItsCell)
 {
     const QFontMetricsF metrics(windowFont());
     const double cell = toPixels(1605) - 8;
-    for (const char* name : {"ABCDEFGHIJKLMNOP", "NORTHFIELD PLANT", "RIVERBEND UNIT 2", "MOUNTAIN GROVE W"}) {
+    for (const char* name :
+         {"ABCDEFGHIJKLMNOP", "NORTHFIELD PLANT", "RIVERBEND UNIT 2", "MOUNTAIN GROVE W"}) {
         SCOPED_TRACE(name);
         EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(name)), cell);
     }

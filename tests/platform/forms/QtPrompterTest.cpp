@@ -15,7 +15,8 @@ using B = QMessageBox;
 
 TEST(QtPrompter, EachStyleShowsTheRunTimesIconButtonsAndDefault)
 {
-    struct Case {
+    struct Case
+    {
         int style;
         QMessageBox::Icon icon;
         QList<QMessageBox::StandardButton> buttons;
@@ -26,13 +27,25 @@ TEST(QtPrompter, EachStyleShowsTheRunTimesIconButtonsAndDefault)
         {vb::vbOKOnly, B::NoIcon, {B::Ok}, B::Ok, B::Ok},
         {vb::vbCritical, B::Critical, {B::Ok}, B::Ok, B::Ok},
         {vb::vbOKCancel + vb::vbQuestion, B::Question, {B::Ok, B::Cancel}, B::Ok, B::Cancel},
-        {vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, B::Question, {B::Yes, B::No}, B::No,
+        {vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
+         B::Question,
+         {B::Yes, B::No},
+         B::No,
          B::NoButton},
-        {vb::vbYesNoCancel + vb::vbExclamation + vb::vbDefaultButton3, B::Warning,
-         {B::Yes, B::No, B::Cancel}, B::Cancel, B::Cancel},
-        {vb::vbAbortRetryIgnore + vb::vbDefaultButton2, B::NoIcon, {B::Abort, B::Retry, B::Ignore},
-         B::Retry, B::NoButton},
-        {vb::vbRetryCancel + vb::vbInformation, B::Information, {B::Retry, B::Cancel}, B::Retry,
+        {vb::vbYesNoCancel + vb::vbExclamation + vb::vbDefaultButton3,
+         B::Warning,
+         {B::Yes, B::No, B::Cancel},
+         B::Cancel,
+         B::Cancel},
+        {vb::vbAbortRetryIgnore + vb::vbDefaultButton2,
+         B::NoIcon,
+         {B::Abort, B::Retry, B::Ignore},
+         B::Retry,
+         B::NoButton},
+        {vb::vbRetryCancel + vb::vbInformation,
+         B::Information,
+         {B::Retry, B::Cancel},
+         B::Retry,
          B::Cancel},
         // A default button beyond the buttons shown falls back to the first.
         {vb::vbOKOnly + vb::vbDefaultButton3, B::NoIcon, {B::Ok}, B::Ok, B::Ok},
@@ -58,8 +71,8 @@ TEST(QtPrompter, PromptLinesBreakAtCarriageReturns)
 // A message naming a path wraps at its blanks only: the path stays whole.
 TEST(QtPrompter, PathsInAPromptAreNotBrokenAcrossLines)
 {
-    const QString prompt = QStringLiteral(
-        "The database must be on the local C Drive under the folder: C:\\ZULUSER and C:/ORVANTA/SITE1");
+    const QString prompt = QStringLiteral("The database must be on the local C Drive under the "
+                                          "folder: C:\\ZULUSER and C:/ORVANTA/SITE1");
     const QString shown = keepPathsWhole(prompt);
     QString plain = shown;
     plain.remove(QChar(0x2060));
@@ -73,7 +86,8 @@ TEST(QtPrompter, PathsInAPromptAreNotBrokenAcrossLines)
         from = at;
     }
     EXPECT_TRUE(pieces.contains(QStringLiteral("C:\\ZULUSER"))) << pieces.join('|').toStdString();
-    EXPECT_TRUE(pieces.contains(QStringLiteral("C:/ORVANTA/SITE1"))) << pieces.join('|').toStdString();
+    EXPECT_TRUE(pieces.contains(QStringLiteral("C:/ORVANTA/SITE1")))
+        << pieces.join('|').toStdString();
     EXPECT_TRUE(pieces.contains(QStringLiteral("folder:")));
 }
 

@@ -2,9 +2,10 @@
 // follows every change of the tab shown, and a user's click on a tab gets
 // there too.
 
+#include "platform/forms/SSTab.h"
+
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/SSTab.h"
 #include "support/forms/UserActions.h"
 
 #include <QTabBar>
@@ -78,4 +79,4 @@ TEST(SSTab, AUsersClickOnATabRaisesClickAfterTheTabIsShown)
     w.Unload();
 }
 
-}  // namespace
+} // namespace

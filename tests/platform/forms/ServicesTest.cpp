@@ -1,9 +1,10 @@
 // Fonts, symbol glyphs, access keys and the desktop services.
 
+#include "platform/forms/Services.h"
+
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/Services.h"
 #include "support/forms/UserActions.h"
 
 #include <QFile>
@@ -25,7 +26,8 @@ TEST(Fonts, WindowsFamiliesMapToMetricTwinsAndSymbolsToGlyphs)
 
     // The list markers: the end row's diamond and the current row's pointer.
     EXPECT_EQ(symbolText(QStringLiteral("Wingdings"), QStringLiteral("w")), QString(QChar(0x25C6)));
-    EXPECT_EQ(symbolText(QStringLiteral("Wingdings 3"), QStringLiteral("}")), QString(QChar(0x25BA)));
+    EXPECT_EQ(symbolText(QStringLiteral("Wingdings 3"), QStringLiteral("}")),
+              QString(QChar(0x25BA)));
     EXPECT_EQ(symbolText(QStringLiteral("Wingdings 3"), QStringLiteral(" ")), QStringLiteral(" "));
     EXPECT_EQ(symbolText(QStringLiteral("Arial"), QStringLiteral("w")), QStringLiteral("w"));
 
@@ -35,7 +37,7 @@ TEST(Fonts, WindowsFamiliesMapToMetricTwinsAndSymbolsToGlyphs)
     EXPECT_EQ(rawCaption(&marker), QStringLiteral("w"));
     EXPECT_EQ(symbolFamily(&marker), QStringLiteral("Wingdings"));
     EXPECT_TRUE(QFontMetrics(marker.font()).inFont(QChar(0x25C6)));
-    marker.setText(QStringLiteral(" "));  // a plain caption set since
+    marker.setText(QStringLiteral(" ")); // a plain caption set since
     EXPECT_EQ(rawCaption(&marker), QStringLiteral(" "));
     EXPECT_EQ(symbolFamily(&marker), QString());
 }
@@ -81,8 +83,9 @@ TEST(Services, TheRegistryIsASettingsFile)
     }
     qputenv("ORVANTA_REGISTRY", ini.toLocal8Bit());
     EXPECT_EQ(registryFile(), ini);
-    EXPECT_EQ(services().registryValue(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSInfo"),
-                                       QStringLiteral("Path")),
+    EXPECT_EQ(services().registryValue(
+                  QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSInfo"),
+                  QStringLiteral("Path")),
               QStringLiteral("/usr/bin/sysinfo"));
     EXPECT_EQ(services().registryValue(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Nothing"),
                                        QStringLiteral("Path")),
@@ -104,11 +107,11 @@ TEST(Services, AMissingRuntimeFolderIsProvidedPrivately)
         EXPECT_EQ(path, folder->path());
         const QFileInfo info(path);
         EXPECT_TRUE(info.isDir());
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
-        EXPECT_TRUE(info.permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                 | QFileDevice::ExeOwner));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_TRUE(info.permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner));
         EXPECT_FALSE(info.permissions() & others);
         EXPECT_EQ(providePrivateRuntimeFolder(), nullptr) << "set now: kept";
         EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), path);

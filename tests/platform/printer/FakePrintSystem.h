@@ -3,12 +3,12 @@
 #include "platform/printer/PrintSystem.h"
 
 #include <QPrinter>
-
 #include <functional>
 
 // A print system for tests: a printer with a chosen state, and a print dialog
 // answered from the test (a PDF file and a page range, or Cancel).
-class FakePrintSystem : public printer::PrintSystem {
+class FakePrintSystem : public printer::PrintSystem
+{
 public:
     FakePrintSystem() { printer::setPrintSystem(this); }
     ~FakePrintSystem() override { printer::setPrintSystem(nullptr); }
@@ -40,6 +40,6 @@ public:
     int fromPage = 0;
     int toPage = 0;
     int dialogs = 0;
-    std::function<void()> whileOpen;  // runs while the dialog is open
+    std::function<void()> whileOpen; // runs while the dialog is open
     printer::PageRange offered;
 };

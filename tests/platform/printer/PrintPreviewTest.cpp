@@ -17,11 +17,12 @@ TEST(PrinterPreview, PagingKeysMoveThePageShownWithinTheDocument)
     preview.EndDoc();
     ASSERT_EQ(preview.PageCount(), 4);
 
-    const struct {
+    const struct
+    {
         Qt::Key key;
         int page;
     } steps[] = {
-        {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_End, 4}, {Qt::Key_PageDown, 4},
+        {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_End, 4},    {Qt::Key_PageDown, 4},
         {Qt::Key_PageUp, 3},   {Qt::Key_Home, 1},     {Qt::Key_PageUp, 1},
     };
     for (const auto& s : steps) {
@@ -63,7 +64,7 @@ TEST(PrinterPreview, RendersPagesInTwips)
 {
     Printer p;
     p.setBrushColor(QColor(0, 0, 255));
-    p.DrawRectangle(1440, 1440, 2880, 2880); // one inch square, one inch in
+    p.DrawRectangle(1440, 1440, 2880, 2880);     // one inch square, one inch in
     QImage img(850, 1100, QImage::Format_RGB32); // 100 dpi Letter
     img.fill(Qt::white);
     QPainter painter(&img);

@@ -1,7 +1,7 @@
-#include "platform/printer/Fonts.h"
 #include "platform/printer/Printer.h"
 
 #include "platform/files/Paths.h"
+#include "platform/printer/Fonts.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +90,8 @@ TEST(PrinterDocument, PrintsTextAtTheCurrentPositionInTheCurrentFont)
 
 TEST(PrinterDocument, AlignmentCodePlacesTextAtThePositionOrBetweenTheMargins)
 {
-    const struct {
+    const struct
+    {
         int code;
         double x; // for a text 3 characters wide on a page 12240 wide, margins 500 and 1000
     } cases[] = {
@@ -122,7 +123,8 @@ TEST(PrinterDocument, TextBoxPlacesItsTextByTheAlignmentCode)
 {
     const double w = 2000, h = 400, left = 1000, top = 3000;
     const double tw = monoWidth(8, 8); // "Module  ": the blanks count
-    struct Case {
+    struct Case
+    {
         int code;
         double x;
         char vertical; // t top, m middle, b bottom
@@ -151,7 +153,9 @@ TEST(PrinterDocument, TextBoxPlacesItsTextByTheAlignmentCode)
         EXPECT_EQ(op->fill, QColor(225, 225, 225));
         EXPECT_TRUE(op->border);
         EXPECT_NEAR(op->x(), c.x, 0.5) << c.code;
-        const double y = c.vertical == 't' ? top : c.vertical == 'b' ? top + h - lh : top + (h - lh) / 2;
+        const double y = c.vertical == 't'   ? top
+                         : c.vertical == 'b' ? top + h - lh
+                                             : top + (h - lh) / 2;
         EXPECT_NEAR(op->y(), y, 0.01) << c.code;
     }
 
@@ -220,7 +224,8 @@ TEST(PrinterDocument, NewPagesTakeTheOrientationInForceAndThePreviewStaysOnAPage
     p.setOrientation(Printer::orLandscape);
     EXPECT_EQ(p.page(3).orientation, Printer::orPortrait);
 
-    const struct {
+    const struct
+    {
         int asked;
         int shown;
     } paging[] = {{2, 2}, {0, 1}, {-5, 1}, {3, 3}, {4, 3}, {1, 1}};
@@ -339,7 +344,8 @@ TEST(PrinterDocument, LoadsAFileNamedInWindowsFormOnAMappedDrive)
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("ZulData"));
     writeFile(dir.filePath(QStringLiteral("ZulData/Inv7.txt")), "H|7|\r\nL|1|\r\n");
-    struct DriveC {
+    struct DriveC
+    {
         explicit DriveC(const QString& folder) { files::setDriveFolder(QLatin1Char('C'), folder); }
         ~DriveC() { files::setDriveFolder(QLatin1Char('C'), QString()); }
     } driveC(dir.path());

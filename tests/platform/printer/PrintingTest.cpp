@@ -1,5 +1,4 @@
 #include "FakePrintSystem.h"
-
 #include "platform/printer/Printer.h"
 #include "support/forms/ScriptedModals.h"
 
@@ -20,7 +19,8 @@ int pdfPageCount(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     const QString text = QString::fromLatin1(f.readAll());
-    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+    return static_cast<int>(
+        text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
 }
 
 void makePages(Printer& p, int count)
@@ -75,7 +75,8 @@ TEST(PrinterPrinting, PrintWithTheDialogPrintsWhatItChoseAndNothingOnCancel)
     QFile pdf(system.pdfFile);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QString content = QString::fromLatin1(pdf.readAll());
-    const auto box = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).match(content);
+    const auto box =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).match(content);
     const QStringList corners = box.captured(1).simplified().split(QLatin1Char(' '));
     ASSERT_EQ(corners.size(), 4);
     EXPECT_DOUBLE_EQ(corners[2].toDouble(), 792) << "landscape Letter pages";
@@ -137,7 +138,8 @@ namespace {
 
 // The program's modal seam answering the print dialog with a PDF file and a
 // page range, as a user would choose them.
-class PdfPrintDialog : public testsupport::ScriptedModals {
+class PdfPrintDialog : public testsupport::ScriptedModals
+{
 public:
     bool printDialog(QPrinter& printer, QWidget*) override
     {

@@ -1,11 +1,10 @@
 #include "platform/vb/Arithmetic.h"
-#include "platform/vb/Variant.h"
 
+#include "platform/vb/Variant.h"
 #include "support/ErrorNumbers.h"
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
+#include <gtest/gtest.h>
 
 using namespace vb;
 
@@ -35,8 +34,12 @@ TEST(Arithmetic, CheckedVariables)
     i += 767;
     EXPECT_EQ(i.value(), 32767);
     EXPECT_EQ(errorOf([&] { i += 1; }), errOverflow);
-    EXPECT_EQ(i.value(), 32767);  // unchanged after the error
-    EXPECT_EQ(errorOf([] { Integer j = 40000; (void)j; }), errOverflow);
+    EXPECT_EQ(i.value(), 32767); // unchanged after the error
+    EXPECT_EQ(errorOf([] {
+                  Integer j = 40000;
+                  (void)j;
+              }),
+              errOverflow);
     EXPECT_EQ(intDiv(Integer(7), Integer(2)).value(), 3);
     EXPECT_TRUE(Integer(3) < Integer(4));
 
@@ -45,9 +48,17 @@ TEST(Arithmetic, CheckedVariables)
 
     Single s = 0.1;
     s = s + Single(0.2);
-    EXPECT_EQ(s.value(), 0.1f + 0.2f);  // stays single precision
-    EXPECT_EQ(errorOf([] { Single big = 3e38; (void)(big * Single(10.0)); }), errOverflow);
-    EXPECT_EQ(errorOf([] { Single x = 1e300; (void)x; }), errOverflow);
+    EXPECT_EQ(s.value(), 0.1f + 0.2f); // stays single precision
+    EXPECT_EQ(errorOf([] {
+                  Single big = 3e38;
+                  (void)(big * Single(10.0));
+              }),
+              errOverflow);
+    EXPECT_EQ(errorOf([] {
+                  Single x = 1e300;
+                  (void)x;
+              }),
+              errOverflow);
     EXPECT_EQ(errorOf([] { (void)(Single(1.0) / Single(0.0)); }), errDivisionByZero);
     EXPECT_EQ(errorOf([] { (void)(Single(0.0) / Single(0.0)); }), errOverflow);
     EXPECT_EQ(errorOf([] { divDouble(1, 0); }), errDivisionByZero);

@@ -27,10 +27,10 @@ TEST(Dates, AddingDaysAndWeekdays)
     EXPECT_EQ(addDays(d, 1), DateSerial(2024, 2, 29));
     EXPECT_EQ(addDays(d, 2), DateSerial(2024, 3, 1));
     EXPECT_EQ(addDays(DateSerial(2024, 1, 1), -1), DateSerial(2023, 12, 31));
-    EXPECT_DOUBLE_EQ(addDays(0.25, -1), -1.25);  // the time of day is kept
-    EXPECT_EQ(Weekday(DateSerial(2024, 1, 1)), 2);  // Monday
-    EXPECT_EQ(Weekday(DateSerial(2024, 1, 7)), 1);  // Sunday
-    EXPECT_EQ(Weekday(DateSerial(2024, 1, 6)), 7);  // Saturday
+    EXPECT_DOUBLE_EQ(addDays(0.25, -1), -1.25);    // the time of day is kept
+    EXPECT_EQ(Weekday(DateSerial(2024, 1, 1)), 2); // Monday
+    EXPECT_EQ(Weekday(DateSerial(2024, 1, 7)), 1); // Sunday
+    EXPECT_EQ(Weekday(DateSerial(2024, 1, 6)), 7); // Saturday
     EXPECT_EQ(WeekdayName(1), "Sunday");
     EXPECT_EQ(WeekdayName(4, true), "Wed");
     EXPECT_EQ(MonthName(9), "September");

@@ -1,5 +1,6 @@
-#include "platform/vb/DateTime.h"
 #include "platform/vb/Format.h"
+
+#include "platform/vb/DateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ class DigitPatterns : public ::testing::TestWithParam<FormatCase>
 {
 };
 
-}  // namespace
+} // namespace
 
 TEST_P(DigitPatterns, Format)
 {
@@ -37,12 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
         // only the digits the value needs, exactly the pattern's decimals
         FormatCase{0.5, "##.000", ".500"}, FormatCase{0.0, "#########.00", ".00"},
         FormatCase{0, "#", ""}, FormatCase{0, "0", "0"}, FormatCase{12.5, "#########.00", "12.50"},
-        FormatCase{1234.5, "#,###.00", "1,234.50"}, FormatCase{1234567.891, "###,###,###.00", "1,234,567.89"},
+        FormatCase{1234.5, "#,###.00", "1,234.50"},
+        FormatCase{1234567.891, "###,###,###.00", "1,234,567.89"},
         FormatCase{999.999, "#,###.00", "1,000.00"}, FormatCase{123456, "##", "123456"},
-        FormatCase{0.5, "###.00", ".50"}, FormatCase{5, "0.00", "5.00"}, FormatCase{5, "000", "005"},
-        FormatCase{5, "0,000", "0,005"}, FormatCase{1.5, "#.##", "1.5"}, FormatCase{1, "#.##", "1."},
-        FormatCase{1.25, "#.0#", "1.25"}, FormatCase{1.2, "#.0#", "1.2"}, FormatCase{5.5, ".00", "5.50"},
-        FormatCase{12.3456, "####.000", "12.346"}, FormatCase{7, "$#,##0.00", "$7.00"},
+        FormatCase{0.5, "###.00", ".50"}, FormatCase{5, "0.00", "5.00"},
+        FormatCase{5, "000", "005"}, FormatCase{5, "0,000", "0,005"},
+        FormatCase{1.5, "#.##", "1.5"}, FormatCase{1, "#.##", "1."},
+        FormatCase{1.25, "#.0#", "1.25"}, FormatCase{1.2, "#.0#", "1.2"},
+        FormatCase{5.5, ".00", "5.50"}, FormatCase{12.3456, "####.000", "12.346"},
+        FormatCase{7, "$#,##0.00", "$7.00"},
         // negatives: "-" in front; a value that rounds to zero loses it
         FormatCase{-1234.5, "#,###.00", "-1,234.50"}, FormatCase{-0.5, "#.00", "-.50"},
         FormatCase{-0.001, "#.00", ".00"}, FormatCase{-7, "$#", "-$7"},
@@ -50,8 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{0.125, "#########.00", ".13"}, FormatCase{-0.125, "#.00", "-.13"},
         FormatCase{2.675, "#.00", "2.68"}, FormatCase{2.675f, "#.00", "2.68"},
         FormatCase{1.005, "#.00", "1.01"}, FormatCase{1.005f, "#.00", "1.01"},
-        FormatCase{0.0005f, "#.000", ".001"}, FormatCase{2.5, "#", "3"}, FormatCase{-2.5, "#", "-3"},
-        FormatCase{2.6749, "#.00", "2.67"}, FormatCase{0.3f, "##.000", ".300"},
+        FormatCase{0.0005f, "#.000", ".001"}, FormatCase{2.5, "#", "3"},
+        FormatCase{-2.5, "#", "-3"}, FormatCase{2.6749, "#.00", "2.67"},
+        FormatCase{0.3f, "##.000", ".300"},
         FormatCase{Variant(Currency::fromRaw(26750)), "#.00", "2.68"},
         FormatCase{Variant(Currency::fromRaw(-5)), "#.000", "-.001"},
         // other value kinds
@@ -89,9 +94,10 @@ TEST(Round, HalfToEvenOnTheShortestText)
         double expected;
     };
     const Case doubles[] = {
-        {2.625, 2, 2.62}, {0.375, 2, 0.38}, {2.675, 2, 2.68}, {2.665, 2, 2.66}, {1.005, 2, 1.0},
-        {-2.625, 2, -2.62}, {-0.375, 2, -0.38}, {2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2},
-        {0.0, 2, 0}, {2.6251, 2, 2.63}, {1.23, 5, 1.23}, {99.995, 2, 100.0}, {0.1 + 0.2, 2, 0.3},
+        {2.625, 2, 2.62}, {0.375, 2, 0.38},   {2.675, 2, 2.68},    {2.665, 2, 2.66},
+        {1.005, 2, 1.0},  {-2.625, 2, -2.62}, {-0.375, 2, -0.38},  {2.5, 0, 2},
+        {3.5, 0, 4},      {-2.5, 0, -2},      {0.0, 2, 0},         {2.6251, 2, 2.63},
+        {1.23, 5, 1.23},  {99.995, 2, 100.0}, {0.1 + 0.2, 2, 0.3},
     };
     for (const auto& c : doubles)
         EXPECT_EQ(Round(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
@@ -104,7 +110,7 @@ TEST(Round, HalfToEvenOnTheShortestText)
     };
     const SingleCase singles[] = {
         {2.625f, 2, 2.62f}, {2.675f, 2, 2.68f}, {0.375f, 2, 0.38f}, {-2.625f, 2, -2.62f},
-        {1.115f, 2, 1.12f}, {1.125f, 2, 1.12f}, {0.0f, 2, 0.0f},   {12.345f, 2, 12.34f},
+        {1.115f, 2, 1.12f}, {1.125f, 2, 1.12f}, {0.0f, 2, 0.0f},    {12.345f, 2, 12.34f},
     };
     for (const auto& c : singles)
         EXPECT_EQ(Round(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;

@@ -1,4 +1,5 @@
 #include "platform/vb/Interaction.h"
+
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <gtest/gtest-spi.h>

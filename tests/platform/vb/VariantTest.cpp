@@ -1,11 +1,10 @@
-#include "platform/vb/DateTime.h"
 #include "platform/vb/Variant.h"
 
+#include "platform/vb/DateTime.h"
 #include "support/ErrorNumbers.h"
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
+#include <gtest/gtest.h>
 
 using namespace vb;
 
@@ -51,17 +50,30 @@ TEST(Conversions, WholeNumbersRoundHalfToEvenAndOverflow)
     struct Case
     {
         Variant in;
-        int cint;  // or the error number when `err`
+        int cint; // or the error number when `err`
         bool err;
     };
     const Case cases[] = {
-        {2.5, 2, false},          {3.5, 4, false},         {-2.5, -2, false},
-        {2.6, 3, false},          {0.5, 0, false},         {-0.5, 0, false},
-        {1.5f, 2, false},         {"2.5", 2, false},       {" 1,234 ", 1234, false},
-        {Variant(), 0, false},    {true, -1, false},       {32767.4, 32767, false},
-        {Variant(Currency::fromRaw(25000)), 2, false},      {Variant(Currency::fromRaw(35000)), 4, false},
-        {32767.5, errOverflow, true}, {-32768.5, -32768, false}, {-32768.6, errOverflow, true},
-        {40000, errOverflow, true}, {"abc", errTypeMismatch, true}, {"", errTypeMismatch, true},
+        {2.5, 2, false},
+        {3.5, 4, false},
+        {-2.5, -2, false},
+        {2.6, 3, false},
+        {0.5, 0, false},
+        {-0.5, 0, false},
+        {1.5f, 2, false},
+        {"2.5", 2, false},
+        {" 1,234 ", 1234, false},
+        {Variant(), 0, false},
+        {true, -1, false},
+        {32767.4, 32767, false},
+        {Variant(Currency::fromRaw(25000)), 2, false},
+        {Variant(Currency::fromRaw(35000)), 4, false},
+        {32767.5, errOverflow, true},
+        {-32768.5, -32768, false},
+        {-32768.6, errOverflow, true},
+        {40000, errOverflow, true},
+        {"abc", errTypeMismatch, true},
+        {"", errTypeMismatch, true},
         {Variant::Null(), errInvalidUseOfNull, true},
     };
     for (const auto& c : cases) {
@@ -112,10 +124,10 @@ TEST(Conversions, ValReadsTheLeadingNumber)
         double out;
     };
     const Case cases[] = {
-        {"  123abc", 123}, {"abc", 0},      {"", 0},         {"-4.5x", -4.5},   {".5", 0.5},
-        {"1 2 3", 123},    {"1,234", 1},    {"1e3", 1000},   {"1e", 1},         {"&HFF", 255},
-        {"&HFFFF", -1},    {"&O17", 15},    {"00123", 123},  {"-", 0},          {"2D2", 200},
-        {"\t 7", 7},       {"+3", 3},       {"1.2.3", 1.2},
+        {"  123abc", 123}, {"abc", 0},   {"", 0},        {"-4.5x", -4.5}, {".5", 0.5},
+        {"1 2 3", 123},    {"1,234", 1}, {"1e3", 1000},  {"1e", 1},       {"&HFF", 255},
+        {"&HFFFF", -1},    {"&O17", 15}, {"00123", 123}, {"-", 0},        {"2D2", 200},
+        {"\t 7", 7},       {"+3", 3},    {"1.2.3", 1.2},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.in)), c.out) << c.in;
@@ -129,7 +141,7 @@ TEST(Conversions, NumbersAndBooleans)
     EXPECT_EQ(CDbl("1.5e2"), 150);
     EXPECT_EQ(CSng(0.1), 0.1f);
     EXPECT_EQ(errorOf([] { CSng(1e300); }), errOverflow);
-    EXPECT_EQ(CCur(2.675f).raw(), 26750);  // the Single's own decimal text, not its binary value
+    EXPECT_EQ(CCur(2.675f).raw(), 26750); // the Single's own decimal text, not its binary value
     EXPECT_EQ(CCur(1.00005).raw(), 10000);
     EXPECT_EQ(CCur(1.00015).raw(), 10002);
     EXPECT_EQ(CCur(-1.00005).raw(), -10000);
@@ -149,12 +161,12 @@ TEST(Conversions, NumbersAndBooleans)
 
 TEST(Currency, ExactArithmetic)
 {
-    const Currency a = Currency::fromRaw(12345);  // 1.2345
+    const Currency a = Currency::fromRaw(12345); // 1.2345
     EXPECT_EQ((a + a).raw(), 24690);
     EXPECT_EQ((a - a - a).raw(), -12345);
     EXPECT_EQ((a * Currency::fromInteger(2)).raw(), 24690);
-    EXPECT_EQ((Currency::fromRaw(5) * Currency::fromRaw(5000)).raw(), 2);   // 0.00025 -> 0.0002
-    EXPECT_EQ((Currency::fromRaw(15) * Currency::fromRaw(5000)).raw(), 8);  // 0.00075 -> 0.0008
+    EXPECT_EQ((Currency::fromRaw(5) * Currency::fromRaw(5000)).raw(), 2);  // 0.00025 -> 0.0002
+    EXPECT_EQ((Currency::fromRaw(15) * Currency::fromRaw(5000)).raw(), 8); // 0.00075 -> 0.0008
     const Currency max = Currency::fromRaw(std::numeric_limits<qint64>::max());
     EXPECT_EQ(errorOf([&] { (void)(max + Currency::fromRaw(1)); }), errOverflow);
     EXPECT_EQ(errorOf([&] { (void)(max * Currency::fromInteger(2)); }), errOverflow);

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <stdexcept>
 
 #ifndef TAVRILO_SCHEMA_DIR
@@ -38,7 +37,7 @@ QString createIn(const dao::Schema& schema, const QString& path, const QStringLi
     return path;
 }
 
-}  // namespace
+} // namespace
 
 QString schemaDir()
 {
@@ -71,8 +70,8 @@ QString TempFolder::create(const QString& databaseFile, const QStringList& table
 QString TempFolder::createFromText(const QString& databaseFile, const QString& schemaText,
                                    const QString& subfolder) const
 {
-    const dao::Schema s = dao::parseSchema(QStringLiteral("database ") + databaseFile
-                                           + QLatin1Char('\n') + schemaText, databaseFile);
+    const dao::Schema s = dao::parseSchema(
+        QStringLiteral("database ") + databaseFile + QLatin1Char('\n') + schemaText, databaseFile);
     return createIn(s, targetPath(*this, databaseFile, subfolder), {});
 }
 
@@ -108,9 +107,9 @@ void addRows(dao::Database& db, const QString& table, const QStringList& fields,
     dao::Recordset rs = db.OpenRecordset(table, dao::dbOpenTable);
     for (const Row& row : rows) {
         if (row.size() != static_cast<std::size_t>(fields.size()))
-            throw std::invalid_argument("a row of " + table.toStdString() + " has "
-                                        + std::to_string(row.size()) + " values for "
-                                        + std::to_string(fields.size()) + " fields");
+            throw std::invalid_argument("a row of " + table.toStdString() + " has " +
+                                        std::to_string(row.size()) + " values for " +
+                                        std::to_string(fields.size()) + " fields");
         rs.AddNew();
         for (int i = 0; i < fields.size(); ++i) {
             const vb::Variant& v = row[static_cast<std::size_t>(i)];
@@ -233,4 +232,4 @@ SampleFolder::~SampleFolder()
     m_drive.reset();
 }
 
-}  // namespace testdb
+} // namespace testdb

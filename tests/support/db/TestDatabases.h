@@ -10,16 +10,14 @@
 //                   {{testdb::Int(1), "ACME"}, {testdb::Int(2), "BETA"}});
 //   EXPECT_EQ(testdb::countRows(main, "COLIST"), 2);
 
+#include "SampleBuilder.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
 #include "platform/vb/Variant.h"
 
-#include "SampleBuilder.h"
-
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <vector>
 
@@ -31,11 +29,26 @@ QString schemaDir();
 dao::Schema schema(const QString& databaseFile);
 
 // Typed values as the database layer keeps them.
-inline vb::Variant Int(int v) { return vb::Variant::fromInteger(static_cast<qint16>(v)); }
-inline vb::Variant Lng(int v) { return vb::Variant::fromLong(v); }
-inline vb::Variant Sng(double v) { return vb::Variant::fromSingle(static_cast<float>(v)); }
-inline vb::Variant Dbl(double v) { return vb::Variant::fromDouble(v); }
-inline vb::Variant Null() { return vb::Variant::Null(); }
+inline vb::Variant Int(int v)
+{
+    return vb::Variant::fromInteger(static_cast<qint16>(v));
+}
+inline vb::Variant Lng(int v)
+{
+    return vb::Variant::fromLong(v);
+}
+inline vb::Variant Sng(double v)
+{
+    return vb::Variant::fromSingle(static_cast<float>(v));
+}
+inline vb::Variant Dbl(double v)
+{
+    return vb::Variant::fromDouble(v);
+}
+inline vb::Variant Null()
+{
+    return vb::Variant::Null();
+}
 
 // A temporary folder, removed with the object.
 class TempFolder
@@ -43,8 +56,8 @@ class TempFolder
 public:
     TempFolder();
     bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }                 // native
-    QString filePath(const QString& relative) const;              // native
+    QString path() const { return m_dir.path(); }    // native
+    QString filePath(const QString& relative) const; // native
 
     // Creates <path>/<subfolder>/<databaseFile> from its schema file with the
     // tables named (all when none), closes it and returns its native path.
@@ -146,4 +159,4 @@ private:
     std::unique_ptr<ScopedCurrentFolder> m_current;
 };
 
-}  // namespace testdb
+} // namespace testdb

@@ -19,13 +19,13 @@ public:
     RecordingServices(const RecordingServices&) = delete;
     RecordingServices& operator=(const RecordingServices&) = delete;
 
-    QStringList sounds;    // disk paths, in order
-    QStringList programs;  // program and arguments joined by blanks
+    QStringList sounds;   // disk paths, in order
+    QStringList programs; // program and arguments joined by blanks
     QStringList links;
     QList<int> ends;
     int tabs = 0;
     bool programsStart = true;
-    bool linksOpen = true;  // false: as on a machine without a web browser
+    bool linksOpen = true; // false: as on a machine without a web browser
     // "key|name" -> value
     QHash<QString, QString> registry;
 
@@ -55,4 +55,4 @@ private:
     forms::Services* m_previous;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -40,8 +40,8 @@ void ScriptedModals::answerPrint(bool print)
 
 bool ScriptedModals::next(Answer::Kind kind, const QString& what, Answer& out)
 {
-    if (m_answers.empty() || m_answers.front().kind != kind
-        || (kind == Answer::Window && m_answers.front().name != what)) {
+    if (m_answers.empty() || m_answers.front().kind != kind ||
+        (kind == Answer::Window && m_answers.front().name != what)) {
         m_unexpected << what;
         return false;
     }
@@ -56,7 +56,7 @@ void ScriptedModals::runModal(forms::Form& form)
     const QString name = form.objectName();
     forms::showModal(form);
     if (!f || !f->isLoaded())
-        return;  // it closed itself while loading
+        return; // it closed itself while loading
     m_shown << name;
     Answer a;
     if (next(Answer::Window, name, a) && a.window)
@@ -101,4 +101,4 @@ bool ScriptedModals::printDialog(QPrinter&, QWidget*)
     return a.print;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -20,7 +20,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <deque>
 #include <functional>
 
@@ -55,12 +54,12 @@ public:
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
-    QString existingFolder(QWidget* parent, const QString& caption,
-                           const QString& folder) override;
+    QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) override;
     bool printDialog(QPrinter& printer, QWidget* parent) override;
 
 private:
-    struct Answer {
+    struct Answer
+    {
         enum Kind { Window, File, Print } kind;
         QString name;
         std::function<void(forms::Form&)> window;
@@ -77,4 +76,4 @@ private:
     bool m_strict = true;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -38,7 +38,10 @@ void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods)
     settle();
 }
 
-QWidget* focused() { return QApplication::focusWidget(); }
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
 
 namespace {
 
@@ -51,7 +54,7 @@ QPoint clickPoint(QWidget* w)
     return w->rect().center();
 }
 
-}  // namespace
+} // namespace
 
 void click(QWidget* w)
 {
@@ -59,7 +62,10 @@ void click(QWidget* w)
     settle();
 }
 
-void doubleClick(QWidget* w) { doubleClick(w, w->rect().center()); }
+void doubleClick(QWidget* w)
+{
+    doubleClick(w, w->rect().center());
+}
 
 void click(QWidget* w, QPoint at)
 {
@@ -75,4 +81,4 @@ void doubleClick(QWidget* w, QPoint at)
     settle();
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -30,4 +30,4 @@ void doubleClick(QWidget* w);
 void click(QWidget* w, QPoint at);
 void doubleClick(QWidget* w, QPoint at);
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -10,8 +10,7 @@ std::ostream& operator<<(std::ostream& os, const PromptCall& c)
         return os << "MsgBox(title \"" << c.title.toStdString() << "\", prompt \""
                   << c.prompt.toStdString() << "\", style " << c.style << ")";
     return os << "InputBox(title \"" << c.title.toStdString() << "\", prompt \""
-              << c.prompt.toStdString() << "\", default \"" << c.defaultText.toStdString()
-              << "\")";
+              << c.prompt.toStdString() << "\", default \"" << c.defaultText.toStdString() << "\")";
 }
 
 ScriptedPrompter::ScriptedPrompter(Mode mode) : m_mode(mode), m_previous(vb::setPrompter(this)) {}
@@ -90,8 +89,8 @@ bool ScriptedPrompter::takeStep(PromptCall& call, Step& step)
         ADD_FAILURE() << "prompt \"" << call.prompt.toStdString() << "\" where \""
                       << step.prompt->toStdString() << "\" was scripted, in " << call;
     if (step.style >= 0 && step.style != call.style)
-        ADD_FAILURE() << "style " << call.style << " where " << step.style
-                      << " was scripted, in " << call;
+        ADD_FAILURE() << "style " << call.style << " where " << step.style << " was scripted, in "
+                      << call;
     return true;
 }
 
@@ -125,4 +124,4 @@ QString ScriptedPrompter::inputBox(const QString& prompt, const QString& title,
     return call.answerText;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -13,7 +13,6 @@
 #include "platform/vb/Interaction.h"
 
 #include <QString>
-
 #include <deque>
 #include <optional>
 #include <ostream>
@@ -26,10 +25,10 @@ struct PromptCall
     enum Kind { Message, Input } kind = Message;
     QString title;
     QString prompt;
-    int style = 0;        // the buttons, icon and default-button style of a message box
-    QString defaultText;  // of an input box
-    QString answerText;   // the input box's answer
-    int answer = 0;       // the message box's answer
+    int style = 0;       // the buttons, icon and default-button style of a message box
+    QString defaultText; // of an input box
+    QString answerText;  // the input box's answer
+    int answer = 0;      // the message box's answer
 
     int buttons() const { return vb::buttonsOf(style); }
     int icon() const { return vb::iconOf(style); }
@@ -41,8 +40,8 @@ class ScriptedPrompter : public vb::Prompter
 {
 public:
     enum Mode {
-        Strict,         // an unscripted box fails the test (and gets the default answer)
-        AnswerDefaults  // an unscripted box gets the default answer without failing
+        Strict,        // an unscripted box fails the test (and gets the default answer)
+        AnswerDefaults // an unscripted box gets the default answer without failing
     };
 
     explicit ScriptedPrompter(Mode mode = Strict);
@@ -57,8 +56,7 @@ public:
                                     int answer = vb::vbOK);
     // The next input box returns `text` ("" is the user's Cancel).
     ScriptedPrompter& answerInput(const QString& text);
-    ScriptedPrompter& expectInput(const QString& title, const QString& prompt,
-                                  const QString& text);
+    ScriptedPrompter& expectInput(const QString& title, const QString& prompt, const QString& text);
 
     const std::vector<PromptCall>& calls() const { return m_calls; }
     // Recorded message boxes only.
@@ -89,4 +87,4 @@ private:
     std::vector<PromptCall> m_calls;
 };
 
-}  // namespace testsupport
+} // namespace testsupport
