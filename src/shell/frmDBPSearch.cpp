@@ -89,24 +89,27 @@ frmDBPSearch& frmDBPSearch::instance()
 
 void frmDBPSearch::Form_Load()
 {
-    // Each opening starts from the current drive and the current folder.
+    // Each opening starts from the current drive and the current folder. A
+    // current folder on no mapped drive (the program started outside them)
+    // has no name the user could see or store: the picker then opens on drive
+    // C, the drive a rooted path means there, or the drive the list shows.
     const QString current = files::CurDir();
+    const bool onDrive = current.size() >= 3 && current.at(1) == QLatin1Char(':');
     Drive1->Refresh();
-    if (current.size() >= 2 && current.at(1) == QLatin1Char(':')) {
-        try {
-            Drive1->setDrive(current.left(2));
-        } catch (const files::FileSystemError&) {
-            // The current folder's drive is not listed: the list keeps its drive.
-        }
+    varLastDrive = Drive1->Drive();
+    try {
+        Drive1->setDrive(onDrive ? current.left(2) : QStringLiteral("c:"));
+    } catch (const files::FileSystemError&) {
+        // The drive is not listed: the list keeps its drive.
     }
     varLastDrive = Drive1->Drive();
     try {
-        Dir1->setPath(current);
+        Dir1->setPath(onDrive ? current : Drive1->Drive());
     } catch (const files::FileSystemError&) {
         // An unreadable current folder leaves the folder list as it was.
     }
     Dir1_Change();
-    strSelectedPath = current;
+    strSelectedPath = Dir1->Path();
 }
 
 void frmDBPSearch::Form_QueryUnload(bool& cancel, int unloadMode)
@@ -138,6 +141,10 @@ void frmDBPSearch::Dir1_Click()
 
 void frmDBPSearch::Drive1_Change()
 {
+    // Putting the last good drive back: the folder list never left the folder
+    // it showed, and stays there.
+    if (m_restoringDrive)
+        return;
     const QString chosen = Drive1->Drive();
     try {
         Dir1->setPath(chosen);
@@ -146,7 +153,12 @@ void frmDBPSearch::Drive1_Change()
         vb::MsgBox(QStringLiteral("Cannot access drive: ") + vb::Trim(chosen) +
                        QStringLiteral(" at this time."),
                    vb::vbCritical + vb::vbOKOnly, QStringLiteral("Drive Unavailable."));
-        // Back to the last drive that worked; its Change moves the folder list.
-        Drive1->setDrive(varLastDrive);
+        m_restoringDrive = true;
+        try {
+            Drive1->setDrive(varLastDrive);
+        } catch (const files::FileSystemError&) {
+            // The last good drive left the list: the list shows the chosen one.
+        }
+        m_restoringDrive = false;
     }
 }

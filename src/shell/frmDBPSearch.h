@@ -19,7 +19,8 @@ public:
     static frmDBPSearch& instance();
 
     // In: the caller's folder (the lists start at the current folder all the
-    // same). Out: the chosen folder, or " " when the user cancelled.
+    // same). Out: the chosen folder, in its drive form ("C:\ORVANTA"), or " "
+    // when the user cancelled.
     QString strSelectedPath;
 
     forms::Label* lblDrives;
@@ -44,4 +45,5 @@ private:
     void Dir1_Click();
 
     QString varLastDrive;
+    bool m_restoringDrive = false;
 };

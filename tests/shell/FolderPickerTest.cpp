@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -147,7 +148,43 @@ TEST(FolderPicker, CancelEscAndTheCloseBoxAnswerABlank)
                   QStringLiteral(" "));
 }
 
-TEST(FolderPicker, AnUnreadableDriveIsReportedAndTheLastDriveComesBack)
+// Whether the program started in a folder on drive C or outside every mapped
+// drive, the user sees, and Select hands back, only drive paths: the root and
+// its folders spelled one way.
+TEST(FolderPicker, ShowsAndHandsBackOnlyDrivePaths)
+{
+    struct Case
+    {
+        const char* startIn; // below the test's temporary folder
+        QString opensAt;
+        QStringList shown; // the folder list's rows, as the user reads them
+    };
+    const Case cases[] = {
+        {"drive_c/ORVANTA/DATA", "C:\\ORVANTA\\DATA", {"C:\\", "  ORVANTA", "    DATA"}},
+        {"work", "C:\\", {"C:\\", "  ORVANTA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startIn);
+        PickerFolder f;
+        files::setCurrentFolder(QFileInfo(f.driveC()).path() + '/' + c.startIn);
+        ScriptedPrompter p;
+        EXPECT_EQ(pick([&](frmDBPSearch& picker) {
+                      EXPECT_EQ(picker.Drive1->Drive(), QStringLiteral("c:"));
+                      EXPECT_EQ(picker.lblPATHNAME->text(), c.opensAt);
+                      QStringList shown;
+                      for (int i = 0; i < picker.Dir1->count(); ++i)
+                          shown << picker.Dir1->item(i)->text();
+                      EXPECT_EQ(shown, c.shown);
+                      for (const QString& entry : dirEntries(picker))
+                          EXPECT_TRUE(entry.startsWith(QStringLiteral("C:\\")))
+                              << entry.toStdString();
+                      testsupport::click(picker.cmdSelect);
+                  }),
+                  c.opensAt);
+    }
+}
+
+TEST(FolderPicker, AnUnreadableDriveIsReportedAndTheFolderShownBeforeComesBack)
 {
     PickerFolder f;
     QDir(f.work()).mkpath("drive_d");
@@ -161,10 +198,12 @@ TEST(FolderPicker, AnUnreadableDriveIsReportedAndTheLastDriveComesBack)
                   QDir(f.work() + "/drive_d").removeRecursively();
                   picker.Drive1->setCurrentIndex(picker.Drive1->findText("d:"));
                   EXPECT_EQ(picker.Drive1->Drive(), QStringLiteral("c:"));
-                  EXPECT_EQ(picker.lblPATHNAME->text(), QStringLiteral("C:\\ORVANTA"));
+                  EXPECT_EQ(picker.Dir1->Path(), QStringLiteral("C:\\ORVANTA\\DATA"));
+                  EXPECT_EQ(picker.lblPATHNAME->text(), QStringLiteral("C:\\ORVANTA\\DATA"));
+                  EXPECT_EQ(databaseFiles(picker), (QStringList{"main.mdb", "ZULQOX.MDB"}));
                   testsupport::click(picker.cmdSelect);
               }),
-              QStringLiteral("C:\\ORVANTA"));
+              QStringLiteral("C:\\ORVANTA\\DATA"));
     EXPECT_EQ(p.pending(), 0u);
 }
 

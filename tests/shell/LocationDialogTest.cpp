@@ -203,8 +203,9 @@ TEST(LocationDialog, PickingAFolder)
     });
     modals.answerWindow("frmDBPSearch", [&](forms::Form& w) {
         auto& picker = static_cast<frmDBPSearch&>(w);
-        // It opens at the current folder, whatever the dialog handed it.
-        EXPECT_EQ(picker.lblPATHNAME->text(), f.shownFolder());
+        // It opens at the current folder, whatever the dialog handed it; this
+        // one lies on no drive, so the picker opens at drive C's root.
+        EXPECT_EQ(picker.lblPATHNAME->text(), QStringLiteral("C:\\"));
         // Over the main window, not at client-area numbers taken as a screen position.
         EXPECT_EQ(picker.StartUpPosition(), forms::vbStartUpOwner);
         testsupport::click(picker.cmdCancel);

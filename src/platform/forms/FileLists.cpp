@@ -24,15 +24,21 @@ bool isDriveOnly(const QString& text, QChar* letter)
     return true;
 }
 
-// A folder the lists can open: its Windows form and disk path. Throws 52,
-// 68, 76 as the files layer does.
+bool isDrivePath(const QString& path)
+{
+    return path.size() >= 3 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':') &&
+           path.at(2) == QLatin1Char('\\');
+}
+
+// A folder the lists can open, in its Windows form. Throws 52, 68, 76 as the
+// files layer does.
 QString resolveFolder(const QString& path)
 {
     QString p = path.trimmed();
     QChar letter;
     if (isDriveOnly(p, &letter)) {
         const QString cur = files::CurDir();
-        if (cur.size() >= 2 && cur.at(1) == QLatin1Char(':') && cur.at(0).toUpper() == letter)
+        if (isDrivePath(cur) && cur.at(0).toUpper() == letter)
             p = cur;
         else
             p = QString(letter) + QStringLiteral(":\\");
@@ -40,43 +46,29 @@ QString resolveFolder(const QString& path)
     const QString native = files::toNativePath(p);
     if (!QFileInfo(native).isDir())
         throw files::FileSystemError(files::PathNotFound, path);
-    return files::toWindowsPath(native);
+    // The lists show and hand back drive paths only: a disk folder on no
+    // mapped drive has no name the user could see or store.
+    const QString windows = files::toWindowsPath(native);
+    if (!isDrivePath(windows))
+        throw files::FileSystemError(files::PathNotFound, path);
+    return windows;
+}
+
+QString join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('\\')) ? folder + name : folder + QLatin1Char('\\') + name;
 }
 
 // "C:\A\B" -> "C:\", "C:\A", "C:\A\B".
 QStringList chain(const QString& windowsPath)
 {
     QStringList out;
-    QString p = windowsPath;
-    while (p.endsWith(QLatin1Char('\\')) && p.size() > 3)
-        p.chop(1);
-    const QStringList parts = p.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return {windowsPath};
     QString acc;
-    for (int i = 0; i < parts.size(); ++i) {
-        if (i == 0) {
-            acc = parts.at(0);
-            if (acc.endsWith(QLatin1Char(':')))
-                acc += QLatin1Char('\\');
-            else if (windowsPath.startsWith(QLatin1Char('/')))
-                acc = QLatin1Char('/') + acc;
-        } else {
-            if (!acc.endsWith(QLatin1Char('\\')) && !acc.endsWith(QLatin1Char('/')))
-                acc += acc.startsWith(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\');
-            acc += parts.at(i);
-        }
+    for (const QString& part : windowsPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        acc = out.isEmpty() ? part + QLatin1Char('\\') : join(acc, part);
         out << acc;
     }
     return out;
-}
-
-QString join(const QString& folder, const QString& name)
-{
-    if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + (folder.startsWith(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\')) +
-           name;
 }
 
 } // namespace
@@ -199,20 +191,15 @@ void DirListBox::fill(const QString& path, const QStringList& ancestors,
     m_ancestors = static_cast<int>(ancestors.size()) - 1;
     int depth = 0;
     for (const QString& a : ancestors) {
-        QString shown = a;
-        if (depth > 0)
-            shown = a.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
-        else if (shown.size() >= 2 && shown.at(1) == QLatin1Char(':'))
-            shown = shown.toLower();
+        // The root as every path spells it ("C:\"), the others by their names.
+        const QString shown = depth > 0 ? a.section(QLatin1Char('\\'), -1) : a;
         auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + shown, this);
         item->setData(Qt::UserRole, a);
         ++depth;
     }
     for (const QString& s : subfolders) {
-        auto* item =
-            new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) +
-                                    s.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1),
-                                this);
+        auto* item = new QListWidgetItem(
+            QString(depth * 2, QLatin1Char(' ')) + s.section(QLatin1Char('\\'), -1), this);
         item->setData(Qt::UserRole, s);
     }
     setCurrentRow(m_ancestors);

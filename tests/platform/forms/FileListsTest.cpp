@@ -90,6 +90,7 @@ TEST_F(FileListsTest, TheFolderListOpensOnTheCurrentFolderWithItsWayUpAndItsFold
     EXPECT_EQ(f.Dir1->Path(), QStringLiteral("C:\\ORVANTA"));
     EXPECT_EQ(f.Dir1->List(-1), QStringLiteral("C:\\ORVANTA"));
     EXPECT_EQ(f.Dir1->List(-2), QStringLiteral("C:\\"));
+    EXPECT_EQ(f.Dir1->item(0)->text(), QStringLiteral("C:\\")); // the root as its path spells it
     ASSERT_EQ(f.Dir1->ListCount(), 2);
     EXPECT_EQ(f.Dir1->List(0), QStringLiteral("C:\\ORVANTA\\Archive"));
     EXPECT_EQ(f.Dir1->List(1), QStringLiteral("C:\\ORVANTA\\zulmedia"));
@@ -157,6 +158,8 @@ TEST_F(FileListsTest, TheDriveListHoldsTheMappedDrivesAndAFolderListReportsOneIt
               files::PathFileAccessError);
     EXPECT_EQ(errorOf([&] { f.Dir1->setPath(QStringLiteral("C:\\NOWHERE")); }),
               files::PathNotFound);
+    // A disk folder on no mapped drive has no drive path to show or hand back.
+    EXPECT_EQ(errorOf([&] { f.Dir1->setPath(root); }), files::PathNotFound);
     EXPECT_EQ(f.Dir1->Path(), QStringLiteral("C:\\ORVANTA"));
     f.Drive1->setDrive(QStringLiteral("c:"));
     EXPECT_EQ(f.events.filter("Drive1_Change"),
