@@ -98,6 +98,10 @@ void frmQOXINV05::Form_Load()
     lblSearchItemC->setCaption(strSEARCHITEMC);
     txtCOSTOBJECT->setText(QString(24, QLatin1Char(' ')));
     txtNACODE->setText(QString(4, QLatin1Char(' ')));
+    // A box that kept the focus from the last opening gets no focus event: its
+    // blanks are selected here, or typing would meet a full box.
+    vqSelectAll(txtCOSTOBJECT);
+    vqSelectAll(txtNACODE);
     // Anything but Update answers False, even after an earlier opening's Update.
     bolGoForIt = false;
 }
