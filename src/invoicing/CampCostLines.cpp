@@ -112,27 +112,11 @@ void CampCostLines::build(RunState& run)
                 if (price.amount == 0)
                     return;
 
-                if (pcTag != 0) {
-                    rsPCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pcTag)});
-                    if (rsPCLIST.NoMatch()) {
-                        askToQuit(run,
-                                  QStringLiteral("Cannot Find Position Code Tag : ") +
-                                      QString::number(pcTag) + kCrLf + kQuit,
-                                  QStringLiteral("Invalid Tag"));
-                        return;
-                    }
-                    g.description = text(rsPCLIST, QStringLiteral("PCNAME")).trimmed();
-                }
-                rsCCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(ccTag)});
-                if (rsCCLIST.NoMatch()) {
-                    askToQuit(run,
-                              QStringLiteral("Cannot Find Class Code Tag : ") +
-                                  QString::number(ccTag) + QStringLiteral(" ") + kQuit,
-                              QStringLiteral("Invalid Class Code Tag"));
+                const std::optional<QString> codes =
+                    positionAndClassText(run, rsPCLIST, rsCCLIST, pcTag, ccTag);
+                if (!codes)
                     return;
-                }
-                g.description = g.description.trimmed() + QStringLiteral(" - ") +
-                                text(rsCCLIST, QStringLiteral("CCNAME")).trimmed();
+                g.description = *codes;
 
                 g.timeCode = QStringLiteral("TH");
                 g.quantity = price.quantity;

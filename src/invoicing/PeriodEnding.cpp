@@ -85,4 +85,35 @@ void walkPeriodRecords(RunState& run, dao::Recordset& pelist, dao::Recordset& re
     }
 }
 
+std::optional<QString> positionAndClassText(RunState& run, dao::Recordset& pclist,
+                                            dao::Recordset& cclist, qint16 pcTag, qint16 ccTag)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    const QString quit = QStringLiteral("Quit Processing?");
+    auto askToQuit = [&run](const QString& prompt, const QString& title) {
+        if (vb::MsgBox(prompt, vb::vbCritical + vb::vbYesNo, title) == vb::vbYes)
+            run.stop();
+    };
+    QString description;
+    if (pcTag != 0) {
+        pclist.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pcTag)});
+        if (pclist.NoMatch()) {
+            askToQuit(QStringLiteral("Cannot Find Position Code Tag : ") + QString::number(pcTag) +
+                          crLf + quit,
+                      QStringLiteral("Invalid Tag"));
+            return std::nullopt;
+        }
+        description = vb::CStr(vqNullCheck(pclist.Fields(QStringLiteral("PCNAME")))).trimmed();
+    }
+    cclist.Seek(QStringLiteral("="), {vb::Variant::fromInteger(ccTag)});
+    if (cclist.NoMatch()) {
+        askToQuit(QStringLiteral("Cannot Find Class Code Tag : ") + QString::number(ccTag) +
+                      QStringLiteral(" ") + quit,
+                  QStringLiteral("Invalid Class Code Tag"));
+        return std::nullopt;
+    }
+    return description.trimmed() + QStringLiteral(" - ") +
+           vb::CStr(vqNullCheck(cclist.Fields(QStringLiteral("CCNAME")))).trimmed();
+}
+
 } // namespace invoicing

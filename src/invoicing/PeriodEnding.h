@@ -52,4 +52,10 @@ void walkPeriodRecords(RunState& run, dao::Recordset& pelist, dao::Recordset& re
                        const QString& indexName, const PeriodRange& range,
                        const std::function<void(const PeriodDays&)>& handle);
 
+// The line text of a record's position and class codes: "<position> - <class>", the
+// position left out when its tag is 0. A tag the tables lack asks "Quit Processing?"
+// (Yes stops the run) and answers nullopt: the record is not billed.
+std::optional<QString> positionAndClassText(RunState& run, dao::Recordset& pclist,
+                                            dao::Recordset& cclist, qint16 pcTag, qint16 ccTag);
+
 } // namespace invoicing
