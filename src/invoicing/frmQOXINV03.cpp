@@ -30,6 +30,7 @@ frmQOXINV03::frmQOXINV03(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXINV03"));
     setWindowTitle(QStringLiteral("Create an Invoice"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(14100, 6360);
 

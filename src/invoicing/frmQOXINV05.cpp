@@ -10,6 +10,7 @@ frmQOXINV05::frmQOXINV05(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXINV05"));
     setWindowTitle(QStringLiteral("Update QOX Client Codes X-Ref Table"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(6360, 3330);
 

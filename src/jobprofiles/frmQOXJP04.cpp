@@ -25,6 +25,7 @@ frmQOXJP04::frmQOXJP04(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXJP04"));
     setWindowTitle(QStringLiteral("Clone a Job Profile"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(forms::vbFixedDialog);
     setMinButton(false);
     setMaxButton(false);

@@ -37,6 +37,7 @@ frmQOXLS02::frmQOXLS02(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmQOXLS02"));
     setWindowTitle(QStringLiteral(" Clone a Lump Sum Item"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(6225, 3600);
     setAutoFillBackground(true);

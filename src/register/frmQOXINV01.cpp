@@ -8,12 +8,10 @@
 #include "platform/forms/Colors.h"
 #include "register/InvoiceHeader.h"
 #include "register/InvoiceListRules.h"
+#include "register/InvoiceReportOpeners.h"
 #include "register/frmQOXINV02.h"
 
 using namespace invoicereg;
-
-std::function<void(frmQOXINV01&, const QString&)> frmQOXINV01::openTextViewer;
-std::function<void(frmQOXINV01&, const QString&, const QString&)> frmQOXINV01::openReports;
 
 namespace {
 
@@ -430,10 +428,7 @@ void frmQOXINV01::cmdViewTextFile_Click()
         focusList();
         return;
     }
-    if (openTextViewer)
-        openTextViewer(*this, *file);
-    else
-        vqOptionNotReady();
+    openInvoiceTextViewer(*file);
 }
 
 void frmQOXINV01::cmdCopy_Click()
@@ -447,10 +442,7 @@ void frmQOXINV01::cmdPrint_Click()
 {
     if (!bolDatabasesOpen)
         return;
-    if (openReports)
-        openReports(*this, strDATAPATH, m_list->strCurBookmark);
-    else
-        vqOptionNotReady();
+    openInvoiceReports(strDATAPATH, m_list->strCurBookmark, lngMAINHeight, lngMAINWidth);
 }
 
 void frmQOXINV01::cmdCreate_Click()
@@ -469,7 +461,8 @@ void frmQOXINV01::cmdCreate_Click()
     frmQOXINV03& create = frmQOXINV03::instance();
     create.strDATAPATH = strDATAPATH;
     create.strINVBookmark = bookmark;
-    create.Move((lngMAINWidth - create.Width()) / 2, (lngMAINHeight - create.Height()) / 2);
+    // A window of its own: centred over the main window as it opens (a
+    // Move here would count from the screen's corner, not the main window's).
     create.Show(forms::vbModal);
     // The run stores 0 for an incomplete invoice: the cell shows what the
     // header now holds, not only what the window handed back.

@@ -33,14 +33,6 @@ public:
     qint32 lngMAINHeight = 0; // the main window's client height, twips
     qint32 lngMAINWidth = 0;  // the main window's client width, twips
 
-    // The windows this list opens that live elsewhere: the text file viewer
-    // (given the file's full name) and the report window (the data folder and
-    // the current bookmark, " " on the end row). Each is opened anew, modeless.
-    // Until they are connected the buttons say the option is not ready.
-    static std::function<void(frmQOXINV01& list, const QString& loadFile)> openTextViewer;
-    static std::function<void(frmQOXINV01& list, const QString& dataPath, const QString& bookmark)>
-        openReports;
-
     forms::Label* lblRowTop;
     forms::Label* lblHINVNO;
     forms::Label* lblHPATHNAME;

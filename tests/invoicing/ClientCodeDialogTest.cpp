@@ -26,6 +26,7 @@ TEST(ClientCodeDialog, ShowsTheRequestAndBlankBoxes)
 {
     askWith([](frmQOXINV05& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Update QOX Client Codes X-Ref Table"));
+        EXPECT_EQ(d.StartUpPosition(), forms::vbStartUpOwner); // over the main window
         EXPECT_EQ(d.lblCONO->text(), QStringLiteral("5"));
         EXPECT_EQ(d.lblJOBNO->text(), QStringLiteral("    1001"));
         EXPECT_EQ(d.lblSearchItemA->text(), QStringLiteral("  10"));

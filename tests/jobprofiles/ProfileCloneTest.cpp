@@ -59,6 +59,7 @@ protected:
 TEST_F(ProfileCloneDialog, ClonesToAnotherJobSiteCompanyAndJob)
 {
     open(addSource());
+    EXPECT_EQ(d->StartUpPosition(), forms::vbStartUpOwner); // over the main window
     EXPECT_EQ(d->lblFPATHNAME->text(), QStringLiteral("NORTH"));
     EXPECT_EQ(d->lblFCONO->text(), QStringLiteral(" 1"));
     EXPECT_EQ(d->lblFCONAME->text(), QStringLiteral("ACME NORTH"));

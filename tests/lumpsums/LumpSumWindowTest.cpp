@@ -480,6 +480,7 @@ TEST_F(LumpSumCloneDialog, ProposesTheRestOfTheWeekAndWritesOneItemPerDay)
     open();
     cloneFirst([](frmQOXLS02& d) {
         EXPECT_EQ(d.windowTitle(), " Clone a Lump Sum Item");
+        EXPECT_EQ(d.StartUpPosition(), forms::vbStartUpOwner); // over the main window
         EXPECT_EQ(d.lblINVNO->text(), "LS1");
         EXPECT_EQ(d.lblFDATEText->text(), "Wednesday, May 8th, 2024");
         EXPECT_EQ(d.txtStartDate->text(), "05/09/2024");

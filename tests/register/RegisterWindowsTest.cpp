@@ -7,9 +7,12 @@
 #include "platform/forms/Form.h"
 #include "register/frmQOXINV01.h"
 #include "register/frmQOXINV02.h"
+#include "register/frmQOXINV04.h"
+#include "register/frmQOXINV06.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 
+#include <QFile>
 #include <QPointer>
 
 using registertest::RegisterTest;
@@ -155,6 +158,38 @@ TEST_F(RegisterWindowsTest, ViewModeRefusesEntryAndHidesUpdate)
     EXPECT_EQ(testsupport::focused(), form->cmdCancel);
 }
 
+// Both buttons open their report window on the current header, not a
+// "not ready" message.
+TEST_F(RegisterWindowsTest, ViewTextFileAndPrintOpenTheirWindows)
+{
+    addHeader(1, 3, "A-1", "INV1");
+    {
+        QFile text(dataPath() + QStringLiteral("/INV1.txt"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("H1|A-1|\r\n");
+    }
+    frmQOXINV01& l = openList();
+    auto opened = [](const char* name) -> forms::Form* {
+        for (forms::Form* f : forms::Forms())
+            if (f->objectName() == QLatin1String(name))
+                return f;
+        return nullptr;
+    };
+
+    click(l.cmdViewTextFile);
+    auto* viewer = qobject_cast<frmQOXINV04*>(opened("frmQOXINV04"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->strLoadFile.endsWith(QStringLiteral("INV1.txt")))
+        << viewer->strLoadFile.toStdString();
+
+    backToList();
+    click(l.cmdPrint);
+    auto* reports = qobject_cast<frmQOXINV06*>(opened("frmQOXINV06"));
+    ASSERT_NE(reports, nullptr);
+    EXPECT_EQ(reports->strDATAPATH, dataPath());
+    EXPECT_EQ(reports->strINVBookmark, l.list().strCurBookmark);
+}
+
 TEST_F(RegisterWindowsTest, CreateRefusesAndThenShowsTheStoredTotal)
 {
     addHeader(1, 0, "A-1", "INV1");
@@ -174,6 +209,9 @@ TEST_F(RegisterWindowsTest, CreateRefusesAndThenShowsTheStoredTotal)
     modals.answerWindow("frmQOXINV03", [&](forms::Form& f) {
         auto& create = static_cast<frmQOXINV03&>(f);
         EXPECT_EQ(create.strDATAPATH, dataPath());
+        // A window of its own: placed over the main window, never at the
+        // screen position the list's client-area arithmetic would give.
+        EXPECT_EQ(create.StartUpPosition(), forms::vbStartUpOwner);
         EXPECT_EQ(create.strINVBookmark, l.list().strCurBookmark);
         // an interrupted run: the window hands back its total, the header holds 0
         create.dblINVTOTAL = 75.25;
