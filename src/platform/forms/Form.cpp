@@ -14,11 +14,13 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindowStateChangeEvent>
 #include <memory>
 #include <vector>
 
@@ -965,6 +967,30 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
     if (watched == m_subWindow) {
         if (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize)
             QTimer::singleShot(0, this, [this] { noteResize(); });
+        // Maximised or restored, the frame moves the focus as it likes (to
+        // itself, or to the next button); the control that had it gets it
+        // back once the frame is done, so the window's own keys (its key
+        // preview above all) keep working. One change comes as several
+        // events: the control is the one that had the focus at the first.
+        // Activation comes as a state change too, and is left alone.
+        if (e->type() == QEvent::WindowStateChange && !m_focusReturning && m_focusControl &&
+            isAncestorOf(m_focusControl)) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+            const Qt::WindowStates sized =
+                Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+            if ((change->oldState() & sized) != (m_subWindow->windowState() & sized)) {
+                m_focusReturning = true;
+                QTimer::singleShot(0, this, [this, control = m_focusControl] {
+                    m_focusReturning = false;
+                    QWidget* now = QApplication::focusWidget();
+                    const bool stillHere = now && m_subWindow &&
+                                           (now == m_subWindow || m_subWindow->isAncestorOf(now));
+                    if (control && stillHere && now != control && control->isVisible() &&
+                        control->isEnabled())
+                        control->setFocus(Qt::OtherFocusReason);
+                });
+            }
+        }
         return false;
     }
     auto it = m_handlers.find(watched);

@@ -334,6 +334,7 @@ private:
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
     QPointer<QWidget> m_focusControl;
+    bool m_focusReturning = false; // the focus goes back after a state change
     QPointer<Form> m_opener;
     QPointer<QMdiSubWindow> m_subWindow;
     QSize m_clientSize;

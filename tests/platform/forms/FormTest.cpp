@@ -505,6 +505,24 @@ TEST_F(FormTest, ActivateTellsTheFirstActivationFromLaterOnes)
     EXPECT_TRUE(log.contains("2 Activate 2"));
 }
 
+// A child maximised or restored from one of its own buttons keeps the focus
+// on that button: its key preview still hears the keys that follow.
+TEST_F(FormTest, AChildKeepsItsFocusAcrossMaximiseAndRestore)
+{
+    MDIForm main;
+    main.Show();
+    frmProbe f(&log);
+    f.setMdiChild(true);
+    f.Show();
+    testsupport::settle();
+    testsupport::focus(f.cmdOK);
+    for (int state : {vbMaximized, vbNormal}) {
+        f.SetWindowState(state);
+        testsupport::settle();
+        EXPECT_EQ(QApplication::focusWidget(), f.cmdOK) << "state " << state;
+    }
+}
+
 TEST_F(FormTest, TheMainWindowAsksEveryChildBeforeClosing)
 {
     auto main = std::make_unique<MDIForm>();
