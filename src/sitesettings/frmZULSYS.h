@@ -59,6 +59,9 @@ public:
     forms::CommandButton* cmdPlaySound;
     forms::Frame* fraEcoSys;
     forms::CheckBox* ckbECOSYSXREF;
+    forms::CommandButton* cmdVORPATH;
+    forms::Label* lblVORPATH;
+    forms::CommandButton* cmdPROJCODE;
     forms::Label* lblHPROJCODE;
     forms::Label* lblPROJCODE;
     forms::Label* lblPROJNAME;
@@ -150,6 +153,9 @@ private:
     void cmdExit_Click();
     void cmdJNRefresh_Click();
     void cmdPlaySound_Click();
+    void cmdVORPATH_Click();
+    void cmdPROJCODE_Click();
+    void showEcoSysControls();
     void RefreshJobNumbers();
     void showProgress(bool running);
     void markChanged();
