@@ -1,8 +1,10 @@
 #pragma once
 // The job-site settings form: the settings record of one job site on five tabs,
-// saved all at once by Update, with the job-number check and refresh and the
-// error sound of the first tab. One of the family's shared windows: an opener
-// sets strDATAPATH (the job-site folder) and shows it.
+// saved all at once by Update, with the job-number check and refresh, the
+// error sound and the EcoSys project of the first tab. One of the family's
+// shared windows: an opener sets strDATAPATH (the job-site folder) and
+// strVORPATH (the folder of the VOR tool's VORMAIN.mdb, blank when it knows
+// none) and shows it.
 
 #include "library/DatabaseHelpers.h"
 #include "platform/forms/Controls.h"
