@@ -6,6 +6,7 @@
 #include "SampleLumpSums.h"
 #include "SampleRegister.h"
 #include "SampleSiteSettings.h"
+#include "SampleVor.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
 #include "platform/vb/Variant.h"
@@ -498,6 +499,7 @@ void buildInto(const Layout& l, const Options& options)
     buildDefinitions(schemaDir, l);
     buildLumpSums(l);
     buildSampleSiteSettings(l);
+    buildSampleVor(schemaDir, l);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "sitesettings/SharedWindows.h"
 
+#include "library/ErrorMessages.h"
+#include "platform/vb/Variant.h"
+#include "sitesettings/VorProjects.h"
 #include "sitesettings/VorPrompts.h"
 #include "sitesettings/frmZULSELCOJOB.h"
 #include "sitesettings/frmZULSYS.h"
@@ -51,6 +54,15 @@ int runSharedWindow(const SharedWindowRequest& request)
     if (request.window == QLatin1String("settings")) {
         frmZULSYS window;
         window.strDATAPATH = request.dataPath;
+        // As a sibling module hands it: the VOR folder this workstation keeps,
+        // when it holds the VOR database. Without one the EcoSys frame shows
+        // no location and looks no project up.
+        try {
+            window.strVORPATH = usableVorFolder();
+        } catch (const vb::RuntimeError& e) {
+            vqErrorMessage(QStringLiteral("runSharedWindow"), QString::number(e.number()),
+                           e.description(), false);
+        }
         window.Show(forms::vbModal);
         return 0;
     }

@@ -33,7 +33,9 @@ std::optional<SharedWindowRequest> sharedWindowRequest(const QStringList& argume
                                                        QString* error);
 
 // Shows the window modally (a running application is needed) and returns the
-// program's exit code: 0 for the settings form and the history; for the pair
+// program's exit code. The settings form is handed the VOR folder that
+// VORPATH.mdb of the current folder keeps, when VORMAIN.mdb is in it. Exit code
+// 0 for the settings form and the history; for the pair
 // picker 0 after Select, which prints the pair ("<company>|<job>") on standard
 // output, and 1 after Cancel; for the add-cost-codes prompt 0 after Add and 1
 // after Cancel.

@@ -4,8 +4,14 @@
 #include "library/KeyHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Text.h"
 #include "platform/vb/Variant.h"
 #include "sitesettings/ErrorSound.h"
+#include "sitesettings/VorProjects.h"
+#include "sitesettings/frmVORSET.h"
+#include "sitesettings/frmVORSelectProject.h"
+
+#include <initializer_list>
 
 using namespace sitesettings;
 
@@ -42,12 +48,14 @@ frmZULSYS::frmZULSYS(QWidget* parent) : forms::Form(parent)
     setCancelButton(cmdExit);
 
     setTabOrder({SSTab1, txtJOBNOTYPE, txtJOBNOSIZE, cmdJNRefresh, cboSelectErrorSound,
-                 cmdPlaySound, ckbECOSYSXREF, cmdUpdate, cmdExit});
+                 cmdPlaySound, ckbECOSYSXREF, cmdVORPATH, cmdPROJCODE, cmdUpdate, cmdExit});
 
     onClick(cmdUpdate, [this] { cmdUpdate_Click(); });
     onClick(cmdExit, [this] { cmdExit_Click(); });
     onClick(cmdJNRefresh, [this] { cmdJNRefresh_Click(); });
     onClick(cmdPlaySound, [this] { cmdPlaySound_Click(); });
+    onClick(cmdVORPATH, [this] { cmdVORPATH_Click(); });
+    onClick(cmdPROJCODE, [this] { cmdPROJCODE_Click(); });
     onClick(cmdUSEDEFAULTS, [this] {
         txtPYXCOL10TXT->setText(QStringLiteral("Check #"));
         txtPYXCOL11TXT->setText(QStringLiteral("Check Date"));
@@ -65,7 +73,11 @@ frmZULSYS::frmZULSYS(QWidget* parent) : forms::Form(parent)
         if (auto* box = qobject_cast<forms::CheckBox*>(c)) {
             onClick(box, [this, box] {
                 markChanged();
-                if (box == ckbPYXFORMATPONO && box->Value() == 1)
+                if (box == ckbECOSYSXREF) {
+                    // During the load too: the frame follows the box.
+                    bolECOSYSXREF = box->Value() != 0;
+                    showEcoSysControls();
+                } else if (box == ckbPYXFORMATPONO && box->Value() == 1)
                     ckbPYXUSEPONOCOUNTER->setValue(0);
                 else if (box == ckbPYXUSEPONOCOUNTER && box->Value() == 1)
                     ckbPYXFORMATPONO->setValue(0);
@@ -167,22 +179,31 @@ void frmZULSYS::buildTab0()
 
     fraEcoSys =
         new forms::Frame(page, QStringLiteral("fraEcoSys"), QStringLiteral("EcoSys Option "));
-    Move(fraEcoSys, 240, 2820, 9360, 1500);
+    Move(fraEcoSys, 240, 2820, 9360, 1860);
     ckbECOSYSXREF = new forms::CheckBox(fraEcoSys, QStringLiteral("ckbECOSYSXREF"),
                                         QStringLiteral("Enable EcoSys Xref Error Checking?"));
     Move(ckbECOSYSXREF, 240, 330, 4200, 285);
+    cmdVORPATH = new forms::CommandButton(fraEcoSys, QStringLiteral("cmdVORPATH"),
+                                          QStringLiteral("&Select EcoSys Database Location"));
+    Move(cmdVORPATH, 240, 690, 3240, 375);
+    lblVORPATH = new forms::Label(fraEcoSys, QStringLiteral("lblVORPATH"));
+    Move(lblVORPATH, 3600, 735, 5600, 285);
+    cmdPROJCODE =
+        new forms::CommandButton(fraEcoSys, QStringLiteral("cmdPROJCODE"),
+                                 QStringLiteral("Select &Project Code and Job Site Type"));
+    Move(cmdPROJCODE, 240, 1140, 3240, 375);
     lblHPROJCODE = new forms::Label(fraEcoSys, QStringLiteral("lblHPROJCODE"),
                                     QStringLiteral("Project Code:"));
-    Move(lblHPROJCODE, 240, 720, 1400, 285);
+    Move(lblHPROJCODE, 3600, 1185, 1100, 285);
     lblPROJCODE = new forms::Label(fraEcoSys, QStringLiteral("lblPROJCODE"));
-    Move(lblPROJCODE, 1700, 720, 1500, 285);
+    Move(lblPROJCODE, 4740, 1185, 1000, 285);
     lblPROJNAME = new forms::Label(fraEcoSys, QStringLiteral("lblPROJNAME"));
-    Move(lblPROJNAME, 3300, 720, 5800, 285);
+    Move(lblPROJNAME, 5800, 1185, 3440, 285);
     lblHSITETYPE = new forms::Label(fraEcoSys, QStringLiteral("lblHSITETYPE"),
                                     QStringLiteral("Job Site Type:"));
-    Move(lblHSITETYPE, 240, 1080, 1400, 285);
+    Move(lblHSITETYPE, 3600, 1500, 1100, 285);
     lblSITETYPE = new forms::Label(fraEcoSys, QStringLiteral("lblSITETYPE"));
-    Move(lblSITETYPE, 1700, 1080, 2000, 285);
+    Move(lblSITETYPE, 4740, 1500, 2000, 285);
 
     const QString captions[] = {QStringLiteral("Now Processing..."),
                                 QStringLiteral("Database:"),
@@ -194,7 +215,7 @@ void frmZULSYS::buildTab0()
                                 QStringLiteral("of"),
                                 QString()};
     const int left[] = {240, 240, 1500, 240, 1500, 240, 1500, 3000, 3400};
-    const int top[] = {4500, 4860, 4860, 5220, 5220, 5580, 5580, 5580, 5580};
+    const int top[] = {4800, 5130, 5130, 5460, 5460, 5790, 5790, 5790, 5790};
     for (int i = 0; i < 9; ++i) {
         lblNP.create(i, page, QStringLiteral("lblNP"), captions[i]);
         Move(lblNP(i), left[i], top[i], i == 7 ? 360 : 3000, 285);
@@ -505,6 +526,15 @@ void frmZULSYS::Form_Load()
         m_settings = m_session->openTable(QStringLiteral("SYSSETTINGS"));
         m_loaded = readSiteSettings(m_settings);
         fillControls(m_loaded);
+        // The project is looked up only while checking is on, and only in a
+        // location that was given: a blank one means "not set".
+        if (bolECOSYSXREF) {
+            if (const auto project = settingsProjectLabels(vb::Trim(strVORPATH), lngPROJTAG)) {
+                lblPROJCODE->setCaption(project->code);
+                lblPROJNAME->setCaption(project->name);
+            }
+            lblSITETYPE->setCaption(siteTypeText(intSITETYPE));
+        }
         bolFormLoaded = true;
     } catch (const vb::RuntimeError& e) {
         vqFormLoadError(*this, cmdExit, QStringLiteral("frmZULSYS"), QString::number(e.number()),
@@ -531,14 +561,15 @@ void frmZULSYS::fillControls(const SiteSettings& s)
     txtJEVETUOM->setText(s.JEVETUOM);
     txtPOLIMIT->setText(formatLimit(s.POLIMIT));
 
+    // The EcoSys frame; its project is looked up by the load.
     bolECOSYSXREF = s.ECOSYSXREF;
     lngPROJTAG = s.PROJTAG;
+    intSITETYPE = s.SITETYPE;
     strPROJCODE = s.PROJCODE;
     strPROJNAME = s.PROJNAME;
-    intSITETYPE = s.SITETYPE;
-    lblPROJCODE->setCaption(s.PROJCODE);
-    lblPROJNAME->setCaption(s.PROJNAME);
-    lblSITETYPE->setCaption(siteTypeText(s.SITETYPE));
+    lblVORPATH->setCaption(strVORPATH);
+    lblSITETYPE->setCaption(siteTypeText(intSITETYPE));
+    showEcoSysControls();
 
     // Turning an option on runs its click rule, so the styles end as 1 or 2.
     optDTSSTYLE(intDTSSTYLE == 2 ? 1 : 0)->setValue(true);
@@ -657,6 +688,48 @@ void frmZULSYS::cmdPlaySound_Click()
     const QString file = errorSoundFile(strERRORSOUND);
     if (!file.isEmpty())
         vqPlaySound(errorSoundSourcePath(file));
+}
+
+void frmZULSYS::showEcoSysControls()
+{
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{cmdVORPATH, lblVORPATH, cmdPROJCODE, lblHPROJCODE,
+                                         lblPROJCODE, lblPROJNAME, lblHSITETYPE, lblSITETYPE})
+        c->setVisible(bolECOSYSXREF);
+}
+
+void frmZULSYS::cmdVORPATH_Click()
+{
+    // A new dialog each time, so every opening starts afresh. The location is
+    // stored by the dialog, not in the settings record.
+    frmVORSET dialog;
+    dialog.Show(forms::vbModal);
+    if (dialog.bolPATHISOK) {
+        strVORPATH = dialog.strVORPATH;
+        bolECOSYSXREF = true;
+        lblVORPATH->setCaption(vb::Trim(strVORPATH));
+    } else {
+        strVORPATH = vb::Space(20);
+        bolECOSYSXREF = false;
+        lblVORPATH->setCaption(QStringLiteral("Undefined"));
+    }
+}
+
+void frmZULSYS::cmdPROJCODE_Click()
+{
+    frmVORSelectProject dialog;
+    dialog.lngPROJTAG = lngPROJTAG;
+    dialog.intSITETYPE = intSITETYPE;
+    dialog.Show(forms::vbModal);
+    if (!dialog.bolGoForIt)
+        return;
+    lngPROJTAG = dialog.lngPROJTAG;
+    intSITETYPE = dialog.intSITETYPE;
+    strPROJCODE = dialog.strPROJCODE;
+    strPROJNAME = dialog.strPROJNAME;
+    lblPROJCODE->setCaption(strPROJCODE);
+    lblPROJNAME->setCaption(strPROJNAME);
+    lblSITETYPE->setCaption(siteTypeText(intSITETYPE));
 }
 
 void frmZULSYS::cmdJNRefresh_Click()

@@ -1,8 +1,10 @@
 #pragma once
 // The job-site settings form: the settings record of one job site on five tabs,
-// saved all at once by Update, with the job-number check and refresh and the
-// error sound of the first tab. One of the family's shared windows: an opener
-// sets strDATAPATH (the job-site folder) and shows it.
+// saved all at once by Update, with the job-number check and refresh, the
+// error sound and the EcoSys project of the first tab. One of the family's
+// shared windows: an opener sets strDATAPATH (the job-site folder) and
+// strVORPATH (the folder of the VOR tool's VORMAIN.mdb, blank when it knows
+// none) and shows it.
 
 #include "library/DatabaseHelpers.h"
 #include "platform/forms/Controls.h"
@@ -59,6 +61,9 @@ public:
     forms::CommandButton* cmdPlaySound;
     forms::Frame* fraEcoSys;
     forms::CheckBox* ckbECOSYSXREF;
+    forms::CommandButton* cmdVORPATH;
+    forms::Label* lblVORPATH;
+    forms::CommandButton* cmdPROJCODE;
     forms::Label* lblHPROJCODE;
     forms::Label* lblPROJCODE;
     forms::Label* lblPROJNAME;
@@ -150,6 +155,9 @@ private:
     void cmdExit_Click();
     void cmdJNRefresh_Click();
     void cmdPlaySound_Click();
+    void cmdVORPATH_Click();
+    void cmdPROJCODE_Click();
+    void showEcoSysControls();
     void RefreshJobNumbers();
     void showProgress(bool running);
     void markChanged();
