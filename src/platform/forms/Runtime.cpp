@@ -353,6 +353,11 @@ bool Runtime::keyPress(QWidget* w, QKeyEvent* e)
     if (code == 0 || !f || !f->eventsLive() || !guard)
         return true;
 
+    // Alt with a character that is no access key of the window types
+    // nothing (Qt would put the letter in a text box).
+    if (isAccessKey(e) && !e->text().isEmpty() && e->text().at(0).isPrint())
+        return true;
+
     int ascii = keyAsciiOf(e);
     if (ascii == 0)
         return false;

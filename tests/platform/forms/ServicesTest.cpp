@@ -69,6 +69,12 @@ TEST(AccessKeys, AltAndTheMarkedLetterPressTheButton)
     testsupport::settle();
     EXPECT_EQ(testsupport::focused(), txtA);
     EXPECT_EQ(clicks, 1);
+
+    // Alt with a letter that marks nothing is no typing: the box stays as it was.
+    QTest::keyClick(txtA, Qt::Key_F, Qt::AltModifier);
+    testsupport::settle();
+    EXPECT_EQ(txtA->text(), QString());
+    EXPECT_EQ(clicks, 1);
     f.Unload();
 }
 
