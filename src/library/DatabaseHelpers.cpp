@@ -287,46 +287,32 @@ QString vqDataFolderNotSetText()
     return QStringLiteral("The folder of the database is not set.");
 }
 
-DatabaseSession::DatabaseSession(const QString& workspaceName, const QString& databasePath)
+namespace {
+
+// The path a session may open: one under a blank folder tells the user and
+// raises errDataFolderNotSet before anything is opened.
+const QString& checkedDatabasePath(const QString& databasePath)
 {
     if (vqBlankFolderPath(databasePath)) {
         const QString file = databasePath.mid(databasePath.lastIndexOf(u'\\') + 1);
         zulCannotFindDatabase(QString(), file, QStringLiteral(" "));
         throw vb::RuntimeError(errDataFolderNotSet, vqDataFolderNotSetText());
     }
-    m_workspace = dao::DBEngine::CreateWorkspace(workspaceName, QStringLiteral("admin"), QString(),
-                                                 dao::dbUseJet);
-    try {
-        m_database = m_workspace.OpenDatabase(databasePath);
-    } catch (...) {
-        close();
-        throw;
-    }
+    return databasePath;
 }
 
-DatabaseSession::~DatabaseSession()
+} // namespace
+
+DatabaseSession::DatabaseSession(const QString& workspaceName, const QString& databasePath)
+    : dao::Session(workspaceName, checkedDatabasePath(databasePath))
 {
-    close();
 }
 
 dao::Recordset DatabaseSession::openTable(const QString& table, const QString& indexName,
                                           int options, int lockEdit)
 {
-    dao::Recordset rs = m_database.OpenRecordset(table, dao::dbOpenTable, options, lockEdit);
+    dao::Recordset rs = database().OpenRecordset(table, dao::dbOpenTable, options, lockEdit);
     if (!indexName.isEmpty())
         rs.setIndex(indexName);
     return rs;
-}
-
-void DatabaseSession::close()
-{
-    // Closing the workspace also closes its database and rolls back a pending
-    // transaction; nothing here may throw out of a destructor.
-    try {
-        if (!m_workspace.isNothing())
-            m_workspace.Close();
-    } catch (...) {
-    }
-    m_database = dao::Database();
-    m_workspace = dao::Workspace();
 }

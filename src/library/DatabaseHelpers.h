@@ -16,6 +16,7 @@
 // the caller.
 
 #include "platform/dao/Dao.h"
+#include "platform/dao/Session.h"
 #include "platform/vb/Variant.h"
 
 #include <QString>
@@ -93,26 +94,14 @@ QString vqDataFolderNotSetText();
 // is rolled back. A path under a blank folder opens nothing (no file at the
 // root of the drive): the user is told the database cannot be found and the
 // error errDataFolderNotSet is raised.
-class DatabaseSession
+class DatabaseSession : public dao::Session
 {
 public:
     DatabaseSession(const QString& workspaceName, const QString& databasePath);
-    ~DatabaseSession();
-    DatabaseSession(const DatabaseSession&) = delete;
-    DatabaseSession& operator=(const DatabaseSession&) = delete;
-
-    dao::Workspace& workspace() { return m_workspace; }
-    dao::Database& database() { return m_database; }
 
     // The table as a table-type recordset; with an index name, that index is set.
     dao::Recordset openTable(const QString& table, const QString& indexName = QString(),
                              int options = 0, int lockEdit = 0);
-
-    void close();
-
-private:
-    dao::Workspace m_workspace;
-    dao::Database m_database;
 };
 
 // The number and description of the exception being handled (to be called inside

@@ -56,22 +56,26 @@ frmvqSelectFile::frmvqSelectFile(QWidget* parent) : Form(parent)
 void frmvqSelectFile::Form_Load()
 {
     setKeyPreview(true);
-    // The lists open on the current drive and folder at every opening.
+    // The lists open on the current drive and folder at every opening. A
+    // current folder on no mapped drive (the program started outside them)
+    // has no name the user could see or hand on: the lists then open at the
+    // root of drive C, or of the drive the list shows when C is not mapped.
     const QString current = files::CurDir();
+    const bool onDrive = current.size() >= 3 && current.at(1) == QLatin1Char(':');
     Drive1->Refresh();
-    if (current.size() >= 2 && current.at(1) == QLatin1Char(':')) {
-        try {
-            Drive1->setDrive(current.left(2));
-        } catch (const files::FileSystemError&) {
-        }
-    }
+    m_lastGoodDrive = Drive1->Drive();
     try {
-        Dir1->setPath(current);
+        Drive1->setDrive(onDrive ? current.left(2) : QStringLiteral("c:"));
     } catch (const files::FileSystemError&) {
+        // The drive is not listed: the list keeps its drive.
     }
     m_lastGoodDrive = Drive1->Drive();
-    strSelectedFileName = current;
-    lblPATHNAME->setText(strSelectedFileName);
+    try {
+        Dir1->setPath(onDrive ? current : Drive1->Drive());
+    } catch (const files::FileSystemError&) {
+        // An unreadable current folder leaves the folder list as it was.
+    }
+    strSelectedFileName = Dir1->Path();
     if (vqNotBlank(strFileType)) {
         File1->setPattern(QStringLiteral("*.") + strFileType.trimmed());
         lblFileType->setText(strFileType.trimmed() + QStringLiteral(" Files"));
@@ -90,19 +94,25 @@ void frmvqSelectFile::Form_QueryUnload(bool&, int unloadMode)
 
 void frmvqSelectFile::Drive1_Change()
 {
+    // Putting the last good drive back: the folder list never left the folder
+    // it showed, and stays there.
+    if (m_restoringDrive)
+        return;
+    const QString chosen = Drive1->Drive();
     try {
-        Dir1->setPath(Drive1->Drive());
-        m_lastGoodDrive = Drive1->Drive();
+        Dir1->setPath(chosen);
+        m_lastGoodDrive = chosen;
     } catch (const files::FileSystemError&) {
-        vb::MsgBox(QStringLiteral("Cannot access drive: ") + Drive1->Drive().trimmed() +
+        vb::MsgBox(QStringLiteral("Cannot access drive: ") + chosen.trimmed() +
                        QStringLiteral(" at this time."),
                    vb::vbCritical + vb::vbOKOnly, QStringLiteral("Drive Unavailable."));
+        m_restoringDrive = true;
         try {
             Drive1->setDrive(m_lastGoodDrive);
-            Dir1->setPath(m_lastGoodDrive);
         } catch (const files::FileSystemError&) {
-            // The last good drive has gone too: the lists stay where they are.
+            // The last good drive left the list: the list shows the chosen one.
         }
+        m_restoringDrive = false;
     }
 }
 

@@ -15,7 +15,8 @@ class frmvqSelectFile : public forms::Form
 public:
     explicit frmvqSelectFile(QWidget* parent = nullptr);
 
-    // In: the caller's current value (not used). Out: the choice, " " for none.
+    // In: the caller's current value (not used). Out: the choice in its drive
+    // form ("C:\ORVANTA\INV1.txt"), " " for none.
     QString strSelectedFileName;
     // In: an extension without the dot that limits the file list; blank for all.
     QString strFileType;
@@ -46,4 +47,5 @@ private:
     void showFolder(bool reread);
 
     QString m_lastGoodDrive;
+    bool m_restoringDrive = false;
 };

@@ -22,28 +22,29 @@ LocationDialog::LocationDialog(const Design& design, QWidget* parent)
     forms::setBackColor(this, design.backColor);
 
     const QString sansSerif = QStringLiteral("MS Sans Serif");
-    m_heading = new QLabel(design.heading, this);
-    forms::registerControl(m_heading, design.headingName);
+    m_heading = new forms::Label(this, design.headingName, design.heading);
+    // One line, as the heading has always shown: a wrapped second line would
+    // fall outside the label.
+    m_heading->setWordWrap(false);
     forms::setFont(m_heading, sansSerif, 9.75);
     forms::Move(m_heading, 120, 210, 2175, 300);
 
-    m_pathBox = new QLineEdit(this);
-    forms::registerControl(m_pathBox, design.textBoxName);
+    m_pathBox = new forms::TextBox(this, design.textBoxName);
     forms::setFont(m_pathBox, sansSerif, 9.75);
     m_pathBox->setMaxLength(60);
     forms::Move(m_pathBox, 2340, 150, design.clientWidth - 2340 - 720, 375);
 
-    cmdSelectPath = new QPushButton(QStringLiteral("="), this);
-    forms::registerControl(cmdSelectPath, QStringLiteral("cmdSelectPath"));
+    cmdSelectPath =
+        new forms::CommandButton(this, QStringLiteral("cmdSelectPath"), QStringLiteral("="));
     cmdSelectPath->setToolTip(QStringLiteral("Click for Location Selection Form"));
     forms::Move(cmdSelectPath, design.clientWidth - 600, 150, 375, 375);
 
-    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
-    forms::registerControl(cmdUpdate, QStringLiteral("cmdUpdate"));
+    cmdUpdate =
+        new forms::CommandButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     forms::Move(cmdUpdate, 2340, 810, 1215, 435);
 
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    forms::registerControl(cmdCancel, QStringLiteral("cmdCancel"));
+    cmdCancel =
+        new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     forms::Move(cmdCancel, 3720, 810, 1215, 435);
 
     setTabOrder({m_pathBox, cmdSelectPath, cmdUpdate, cmdCancel});
@@ -53,7 +54,7 @@ LocationDialog::LocationDialog(const Design& design, QWidget* parent)
     onClick(cmdCancel, [this] { cmdCancel_Click(); });
     onGotFocus(m_pathBox, [this] { vqSelectAll(m_pathBox); });
     onKeyPress(m_pathBox, [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
-    onLostFocus(m_pathBox, [this] { m_pathBox->setText(m_pathBox->text().toUpper()); });
+    onLostFocus(m_pathBox, [this] { m_pathBox->setText(m_pathBox->Text().toUpper()); });
 }
 
 void LocationDialog::Form_Load()
@@ -94,7 +95,7 @@ void LocationDialog::Form_Unload(bool& cancel)
 void LocationDialog::cmdSelectPath_Click()
 {
     frmDBPSearch& picker = frmDBPSearch::instance();
-    picker.strSelectedPath = m_pathBox->text();
+    picker.strSelectedPath = m_pathBox->Text();
     picker.Show(forms::vbModal);
     if (vqNotBlank(picker.strSelectedPath)) {
         m_pathBox->setMaxLength(qMax(60, static_cast<int>(picker.strSelectedPath.size())));
@@ -104,7 +105,7 @@ void LocationDialog::cmdSelectPath_Click()
 
 void LocationDialog::cmdUpdate_Click()
 {
-    const QString path = m_pathBox->text();
+    const QString path = m_pathBox->Text();
     try {
         m_store.storePath(path);
     } catch (const vb::RuntimeError& e) {

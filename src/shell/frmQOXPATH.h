@@ -3,12 +3,10 @@
 // folder (QOXDOCPATH.MDB). They are twins: LocationDialog does the work, each
 // window gives its names, caption, colours and size.
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "shell/LocationStore.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QString>
 
 class LocationDialog : public forms::Form
@@ -23,9 +21,9 @@ public:
     qint32 lngMAINHeight = 0;
     qint32 lngMAINWidth = 0;
 
-    QPushButton* cmdSelectPath;
-    QPushButton* cmdUpdate;
-    QPushButton* cmdCancel;
+    forms::CommandButton* cmdSelectPath;
+    forms::CommandButton* cmdUpdate;
+    forms::CommandButton* cmdCancel;
 
 protected:
     struct Design
@@ -44,8 +42,8 @@ protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
 
-    QLabel* m_heading;
-    QLineEdit* m_pathBox;
+    forms::Label* m_heading;
+    forms::TextBox* m_pathBox;
 
 private:
     void cmdSelectPath_Click();
@@ -64,8 +62,8 @@ class frmQOXPATH : public LocationDialog
 public:
     explicit frmQOXPATH(QWidget* parent = nullptr);
 
-    QLabel* lblHQOXPATH;
-    QLineEdit* txtQOXPATH;
+    forms::Label* lblHQOXPATH;
+    forms::TextBox* txtQOXPATH;
 };
 
 class frmQOXDOCPATH : public LocationDialog
@@ -75,6 +73,6 @@ class frmQOXDOCPATH : public LocationDialog
 public:
     explicit frmQOXDOCPATH(QWidget* parent = nullptr);
 
-    QLabel* lblHQOXDOCPATH;
-    QLineEdit* txtQOXDOCPATH;
+    forms::Label* lblHQOXDOCPATH;
+    forms::TextBox* txtQOXDOCPATH;
 };

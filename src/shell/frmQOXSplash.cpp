@@ -10,11 +10,10 @@
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption,
-                  const QString& family, double points, bool bold, bool italic = false)
+forms::Label* makeLabel(QWidget* parent, const QString& name, const QString& caption,
+                        const QString& family, double points, bool bold, bool italic = false)
 {
-    auto* l = new QLabel(caption, parent);
-    forms::registerControl(l, name);
+    auto* l = new forms::Label(parent, name, caption);
     QFont f = forms::makeFont(family, points, bold);
     f.setItalic(italic);
     l->setFont(f);
@@ -45,14 +44,10 @@ frmQOXSplash::frmQOXSplash(QWidget* parent) : forms::Form(parent)
     setAutoFillBackground(true);
     forms::setBackColor(this, forms::RGB(192, 192, 192));
 
-    Frame1 = new QFrame(this);
-    forms::registerControl(Frame1, QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setFrameShadow(QFrame::Sunken);
+    Frame1 = new forms::Frame(this, QStringLiteral("Frame1"));
     forms::Move(Frame1, 60, 60, 7260, 4125);
 
-    imgLogo = new QLabel(Frame1);
-    forms::registerControl(imgLogo, QStringLiteral("imgLogo"));
+    imgLogo = new forms::PictureBox(Frame1, QStringLiteral("imgLogo"));
     imgLogo->setPixmap(tavriloPicture(70, 88));
     forms::Move(imgLogo, 360, 600, forms::toTwips(70), forms::toTwips(88));
 
@@ -87,7 +82,7 @@ frmQOXSplash::frmQOXSplash(QWidget* parent) : forms::Form(parent)
     forms::Move(lblWarning, 180, 3660, 4800, 255);
     lblVersion = makeLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Version Here"),
                            arial, 8.25, false);
-    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblVersion->setAlignment(forms::vbRightJustify);
     forms::Move(lblVersion, 60 + 5040, 60 + 3660, 2040, 255);
     lblTrademark->raise();
     lblVersion->raise();

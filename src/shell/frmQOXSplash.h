@@ -2,10 +2,8 @@
 // The splash panel shown while the main window loads. It closes itself on a
 // character key or a click on its face; the main window's timer removes it.
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
-
-#include <QFrame>
-#include <QLabel>
 
 class frmQOXSplash : public forms::Form
 {
@@ -14,17 +12,17 @@ class frmQOXSplash : public forms::Form
 public:
     explicit frmQOXSplash(QWidget* parent = nullptr);
 
-    QFrame* Frame1;
-    QLabel* imgLogo;
-    QLabel* lblProductName;
-    QLabel* lblCompanyProduct;
-    QLabel* lblFamily;
-    QLabel* lblTrademark;
-    QLabel* lblOf;
-    QLabel* lblTagline;
-    QLabel* lblCompany;
-    QLabel* lblWarning;
-    QLabel* lblVersion;
+    forms::Frame* Frame1;
+    forms::PictureBox* imgLogo;
+    forms::Label* lblProductName;
+    forms::Label* lblCompanyProduct;
+    forms::Label* lblFamily;
+    forms::Label* lblTrademark;
+    forms::Label* lblOf;
+    forms::Label* lblTagline;
+    forms::Label* lblCompany;
+    forms::Label* lblWarning;
+    forms::Label* lblVersion;
 
 protected:
     void Form_KeyPress(int& keyAscii) override;

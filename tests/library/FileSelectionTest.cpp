@@ -148,20 +148,71 @@ TEST_F(FileSelectionTest, AFileTypeLimitsTheListAndNamesTheHeading)
     });
 }
 
-TEST_F(FileSelectionTest, ADriveThatCannotBeReadIsReportedAndTheListsGoBack)
+TEST_F(FileSelectionTest, ADriveThatCannotBeReadIsReportedAndTheFolderShownBeforeStays)
 {
     testsupport::ScriptedPrompter p;
     p.expectMessage(QStringLiteral("Drive Unavailable."),
                     QStringLiteral("Cannot access drive: d: at this time."),
                     vb::vbCritical + vb::vbOKOnly);
     const QString answer = choose(QStringLiteral(" "), [this](frmvqSelectFile& d) {
+        doubleClickRow(d.Dir1, 2); // C:\, ORVANTA, then Attach: not the current folder
+        ASSERT_EQ(d.Dir1->Path(), QStringLiteral("C:\\ORVANTA\\Attach"));
         ASSERT_EQ(d.Drive1->findText(QStringLiteral("d:")), 1);
         QDir(tmp.filePath(QStringLiteral("drive_d"))).removeRecursively(); // the medium is gone
         d.Drive1->setCurrentIndex(1);                                      // the user picks d:
         EXPECT_EQ(d.Drive1->Drive(), QStringLiteral("c:"));
-        EXPECT_EQ(d.Dir1->Path(), QStringLiteral("C:\\ORVANTA"));
+        EXPECT_EQ(d.Dir1->Path(), QStringLiteral("C:\\ORVANTA\\Attach"));
+        EXPECT_EQ(d.lblPATHNAME->text(), QStringLiteral("C:\\ORVANTA\\Attach"));
+        EXPECT_EQ(d.File1->Path(), QStringLiteral("C:\\ORVANTA\\Attach"));
+        EXPECT_EQ(d.File1->ListCount(), 2);
         EXPECT_TRUE(d.isLoaded());
         testsupport::click(d.cmdSelect);
     });
-    EXPECT_EQ(answer, QStringLiteral("C:\\ORVANTA"));
+    EXPECT_EQ(answer, QStringLiteral("C:\\ORVANTA\\Attach"));
+    EXPECT_EQ(p.pending(), 0u);
+}
+
+// Whether the program started in a folder on drive C or outside every mapped
+// drive, the user sees, and Select hands back, only drive paths.
+TEST_F(FileSelectionTest, ShowsAndHandsBackOnlyDrivePaths)
+{
+    struct Case
+    {
+        const char* startIn; // below the test's temporary folder
+        QString opensAt;
+        QStringList folders; // the folder list's rows, as the user reads them
+        QStringList files;
+    };
+    QDir(tmp.path()).mkpath(QStringLiteral("work"));
+    const Case cases[] = {
+        {"drive_c/ORVANTA",
+         "C:\\ORVANTA",
+         {"C:\\", "  ORVANTA", "    Attach"},
+         {"INV1.txt", "notes.doc", "ZULQOX.MDB"}},
+        {"work", "C:\\", {"C:\\", "  ORVANTA"}, {"readme.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startIn);
+        current.reset();
+        current = std::make_unique<testdb::ScopedCurrentFolder>(
+            tmp.filePath(QString::fromLatin1(c.startIn)));
+        // A new dialog, as the invoice form opens one: its lists start empty
+        // when the current folder lies on no drive.
+        dialogObject = std::make_unique<frmvqSelectFile>();
+        const QString answer = choose(QStringLiteral(" "), [&](frmvqSelectFile& d) {
+            EXPECT_EQ(d.Drive1->Drive(), QStringLiteral("c:"));
+            EXPECT_EQ(d.Dir1->Path(), c.opensAt);
+            EXPECT_EQ(d.lblPATHNAME->text(), c.opensAt);
+            EXPECT_EQ(d.strSelectedFileName, c.opensAt);
+            QStringList folders, files;
+            for (int i = 0; i < d.Dir1->count(); ++i)
+                folders << d.Dir1->item(i)->text();
+            for (int i = 0; i < d.File1->ListCount(); ++i)
+                files << d.File1->List(i);
+            EXPECT_EQ(folders, c.folders);
+            EXPECT_EQ(files, c.files);
+            testsupport::click(d.cmdSelect);
+        });
+        EXPECT_EQ(answer, c.opensAt);
+    }
 }

@@ -31,9 +31,9 @@ const Twin twins[] = {
      "txtQOXDOCPATH"},
 };
 
-QLineEdit* box(LocationDialog& d, const Twin& t)
+forms::TextBox* box(LocationDialog& d, const Twin& t)
 {
-    return d.findChild<QLineEdit*>(QString::fromLatin1(t.textBox));
+    return d.findChild<forms::TextBox*>(QString::fromLatin1(t.textBox));
 }
 
 // Opens the dialog modally and lets `act` play the user.
@@ -53,8 +53,8 @@ TEST(LocationDialog, TwinsCarryTheirOwnNamesAndLooks)
     frmQOXDOCPATH docs;
     EXPECT_EQ(data.windowTitle(), QStringLiteral("Tavrilo Database Location"));
     EXPECT_EQ(docs.windowTitle(), QStringLiteral("Tavrilo Documents Location"));
-    EXPECT_EQ(data.lblHQOXPATH->text(), QStringLiteral("Database Location:"));
-    EXPECT_EQ(docs.lblHQOXDOCPATH->text(), QStringLiteral("Location of Documents:"));
+    EXPECT_EQ(data.lblHQOXPATH->Caption(), QStringLiteral("Database Location:"));
+    EXPECT_EQ(docs.lblHQOXDOCPATH->Caption(), QStringLiteral("Location of Documents:"));
     EXPECT_EQ(data.txtQOXPATH->objectName(), QStringLiteral("txtQOXPATH"));
     EXPECT_EQ(docs.txtQOXDOCPATH->objectName(), QStringLiteral("txtQOXDOCPATH"));
     EXPECT_EQ(data.ScaleWidth(), 9825);
@@ -97,7 +97,7 @@ TEST(LocationDialog, StoredFolderShownStoredAndLeft)
                 ScriptedPrompter p;
                 auto d = t.make();
                 openDialog(*d, [&](LocationDialog& dialog) {
-                    EXPECT_EQ(box(dialog, t)->text(), c.shown);
+                    EXPECT_EQ(box(dialog, t)->Text(), c.shown);
                     testsupport::click(update ? dialog.cmdUpdate : dialog.cmdCancel);
                     EXPECT_FALSE(dialog.isLoaded());
                 });
@@ -120,15 +120,15 @@ TEST(LocationDialog, TypedFolderIsUpperCasedWhenTheBoxIsLeft)
         ScriptedPrompter p;
         auto d = t.make();
         openDialog(*d, [&](LocationDialog& dialog) {
-            QLineEdit* b = box(dialog, t);
+            forms::TextBox* b = box(dialog, t);
             testsupport::focus(b);
             // Entering the box selects its text, so typing replaces it.
             testsupport::type(b, QStringLiteral("c:\\invoices"));
-            EXPECT_EQ(b->text(), QStringLiteral("c:\\invoices"));
+            EXPECT_EQ(b->Text(), QStringLiteral("c:\\invoices"));
             // Enter moves on as Tab does.
             testsupport::key(b, Qt::Key_Return);
             EXPECT_NE(testsupport::focused(), b);
-            EXPECT_EQ(b->text(), QStringLiteral("C:\\INVOICES"));
+            EXPECT_EQ(b->Text(), QStringLiteral("C:\\INVOICES"));
             testsupport::click(dialog.cmdUpdate);
         });
         EXPECT_EQ(f.locationPaths(t.fileName, t.table), QStringList{"C:\\INVOICES"});
@@ -154,7 +154,7 @@ TEST(LocationDialog, BlankUpdateAndCloseBox)
     EXPECT_EQ(f.locationPaths("QOXPATH.MDB", "QOXPATH"), QStringList{""});
 
     openDialog(d, [&](LocationDialog& dialog) {
-        EXPECT_EQ(static_cast<frmQOXPATH&>(dialog).txtQOXPATH->text(), f.shownFolder());
+        EXPECT_EQ(static_cast<frmQOXPATH&>(dialog).txtQOXPATH->Text(), f.shownFolder());
         dialog.close(); // the close box
     });
     EXPECT_FALSE(d.bolGoForIt);
@@ -196,9 +196,9 @@ TEST(LocationDialog, PickingAFolder)
     modals.answerWindow("frmQOXPATH", [&](forms::Form& w) {
         auto& dialog = static_cast<frmQOXPATH&>(w);
         testsupport::click(dialog.cmdSelectPath);
-        EXPECT_EQ(dialog.txtQOXPATH->text(), QStringLiteral("C:\\DATA")); // cancelled
+        EXPECT_EQ(dialog.txtQOXPATH->Text(), QStringLiteral("C:\\DATA")); // cancelled
         testsupport::click(dialog.cmdSelectPath);
-        EXPECT_EQ(dialog.txtQOXPATH->text(), QStringLiteral("C:\\Orvanta\\Data"));
+        EXPECT_EQ(dialog.txtQOXPATH->Text(), QStringLiteral("C:\\Orvanta\\Data"));
         testsupport::click(dialog.cmdUpdate);
     });
     modals.answerWindow("frmDBPSearch", [&](forms::Form& w) {

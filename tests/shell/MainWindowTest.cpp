@@ -291,7 +291,7 @@ TEST(MainWindow, ANewDataFolderReachesOnlyListsOpenedAfterwards)
         ScriptedModals modals;
         modals.answerWindow("frmQOXPATH", [](forms::Form& d) {
             auto& dialog = static_cast<frmQOXPATH&>(d);
-            EXPECT_EQ(dialog.txtQOXPATH->text(), QStringLiteral("C:\\ORVANTA\\DATA"));
+            EXPECT_EQ(dialog.txtQOXPATH->Text(), QStringLiteral("C:\\ORVANTA\\DATA"));
             testsupport::focus(dialog.txtQOXPATH);
             testsupport::type(dialog.txtQOXPATH, QStringLiteral("c:\\other"));
             testsupport::click(dialog.cmdCancel);

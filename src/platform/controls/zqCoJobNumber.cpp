@@ -1,6 +1,7 @@
 #include "platform/controls/zqCoJobNumber.h"
 
 #include "platform/dao/Dao.h"
+#include "platform/dao/Session.h"
 #include "platform/files/FileSystem.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Form.h"
@@ -29,7 +30,8 @@ QString databasePath(const QString& folder, const QString& file)
 }
 
 // A short look at one database of the job site; not open when it cannot be
-// read (a missing file, a locked or foreign one). Closed when it goes.
+// read (a missing file, a locked or foreign one): such a job site has no
+// valid pair. Closed when it goes.
 class JobSite
 {
 public:
@@ -38,33 +40,16 @@ public:
         if (folder.trimmed().isEmpty() || !files::fileExists(databasePath(folder, file)))
             return;
         try {
-            m_ws = dao::DBEngine::CreateWorkspace(
-                QStringLiteral("wksCOJOB"), QStringLiteral("admin"), QString(), dao::dbUseJet);
-            m_db = m_ws.OpenDatabase(databasePath(folder, file));
-            m_open = true;
-        } catch (const vb::RuntimeError&) {
-            m_open = false;
+            m_session.emplace(QStringLiteral("wksCOJOB"), databasePath(folder, file));
+        } catch (const dao::DaoError&) {
+            // The engine refused the file: the job site cannot be read.
         }
     }
-    ~JobSite()
-    {
-        try {
-            if (!m_db.isNothing())
-                m_db.Close();
-            if (!m_ws.isNothing())
-                m_ws.Close();
-        } catch (const vb::RuntimeError&) {
-        }
-    }
-    JobSite(const JobSite&) = delete;
-    JobSite& operator=(const JobSite&) = delete;
-    bool isOpen() const { return m_open; }
-    dao::Database& db() { return m_db; }
+    bool isOpen() const { return m_session.has_value(); }
+    dao::Database& db() { return m_session->database(); }
 
 private:
-    dao::Workspace m_ws;
-    dao::Database m_db;
-    bool m_open = false;
+    std::optional<dao::Session> m_session;
 };
 
 // The text of a field of the record a seek found, or nothing.
@@ -155,25 +140,28 @@ void zqCoJobNumber::readSettings()
     m_jobSize = 8;
     m_jobType = QStringLiteral("C");
     JobSite site(m_dataPath, QStringLiteral("ZULSYS.mdb"));
-    if (!site.isOpen())
-        return;
-    try {
-        dao::Recordset rs =
-            site.db().OpenRecordset(QStringLiteral("SYSSETTINGS"), dao::dbOpenTable);
-        if (rs.RecordCount() > 0) {
-            rs.MoveFirst();
-            const vb::Variant size = rs.Fields(QStringLiteral("JOBNOSIZE")).Value();
-            const vb::Variant type = rs.Fields(QStringLiteral("JOBNOTYPE")).Value();
-            const int s = size.isNull() ? 0 : vb::CInt(size);
-            if (s >= 1 && s <= 8)
-                m_jobSize = s;
-            const QString t = type.isNull() ? QString() : vb::CStr(type).trimmed().toUpper();
-            if (t == QLatin1String("C") || t == QLatin1String("N"))
-                m_jobType = t;
+    if (site.isOpen()) {
+        try {
+            dao::Recordset rs =
+                site.db().OpenRecordset(QStringLiteral("SYSSETTINGS"), dao::dbOpenTable);
+            if (rs.RecordCount() > 0) {
+                rs.MoveFirst();
+                const vb::Variant size = rs.Fields(QStringLiteral("JOBNOSIZE")).Value();
+                const vb::Variant type = rs.Fields(QStringLiteral("JOBNOTYPE")).Value();
+                const int s = size.isNull() ? 0 : vb::CInt(size);
+                if (s >= 1 && s <= 8)
+                    m_jobSize = s;
+                const QString t = type.isNull() ? QString() : vb::CStr(type).trimmed().toUpper();
+                if (t == QLatin1String("C") || t == QLatin1String("N"))
+                    m_jobType = t;
+            }
+        } catch (const vb::RuntimeError&) {
+            // Settings that cannot be read leave the form a job site without
+            // settings has (or what was read before the fault).
         }
-        rs.Close();
-    } catch (const vb::RuntimeError&) {
     }
+    // Also after a job site without settings: a shorter size read from an
+    // earlier job site must not stay on the field.
     m_job->setMaxLength(m_jobSize);
 }
 

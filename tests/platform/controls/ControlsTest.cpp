@@ -7,6 +7,8 @@
 #include "support/db/TestDatabases.h"
 #include "support/forms/UserActions.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -89,10 +91,19 @@ TEST_F(CoJobTest, TellsWhetherThePairExistsAtTheJobSite)
     EXPECT_EQ(c.companyName(), QStringLiteral("ACME CONSTRUCTION"));
     EXPECT_EQ(c.jobName(), QStringLiteral("NORTH PLANT"));
 
-    // A job site whose MAIN.mdb cannot be found has no valid pair.
-    c.setDataPath(dir.filePath(QStringLiteral("NOWHERE")));
-    EXPECT_FALSE(c.PairValid());
-    EXPECT_EQ(c.companyName(), QStringLiteral("??????????"));
+    // A job site whose MAIN.mdb cannot be found, or is no database, has no
+    // valid pair.
+    QDir(dir.path()).mkpath(QStringLiteral("FOREIGN"));
+    QFile foreign(dir.filePath(QStringLiteral("FOREIGN/MAIN.mdb")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("not a database\n");
+    foreign.close();
+    for (const char* folder : {"NOWHERE", "FOREIGN"}) {
+        SCOPED_TRACE(folder);
+        c.setDataPath(dir.filePath(QString::fromLatin1(folder)));
+        EXPECT_FALSE(c.PairValid());
+        EXPECT_EQ(c.companyName(), QStringLiteral("??????????"));
+    }
 }
 
 TEST_F(CoJobTest, TheUserTypesThePairWhileEditing)
@@ -124,5 +135,10 @@ TEST_F(CoJobTest, TheUserTypesThePairWhileEditing)
     EXPECT_EQ(c->JobNumber(), QStringLiteral("    42"));
     EXPECT_TRUE(c->PairValid());
     EXPECT_EQ(c->jobName(), QStringLiteral("SMALL JOB"));
+
+    // A job site without settings takes the whole default size again.
+    c->setDataPath(dir.filePath(QStringLiteral("NOWHERE")));
+    EXPECT_EQ(c->jobNumberSize(), 8);
+    EXPECT_EQ(c->jobField()->maxLength(), 8);
     w.Unload();
 }
