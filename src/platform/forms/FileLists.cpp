@@ -270,6 +270,18 @@ void FileListBox::setPath(const QString& path)
                 names << n;
         }
     }
+    // The database engine's log and index files of a database beside them
+    // are not the user's files.
+    const QStringList all = names;
+    names.removeIf([&all](const QString& n) {
+        for (const QLatin1String side :
+             {QLatin1String("-wal"), QLatin1String("-shm"), QLatin1String("-journal")}) {
+            if (n.endsWith(side, Qt::CaseInsensitive) &&
+                all.contains(n.left(n.size() - side.size()), Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    });
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });

@@ -127,6 +127,22 @@ TEST_F(FileListsTest, TheFileListShowsTheFilesOfItsPatternAndTellsTheClickedOne)
     EXPECT_EQ(f.File1->FileName(), QStringLiteral("notes.TXT"));
 }
 
+// The database engine keeps its log and index files beside an open database;
+// they are no files of the user's and the list leaves them out.
+TEST_F(FileListsTest, TheEnginesSideFilesOfADatabaseAreNotListed)
+{
+    touch("drive_c/ORVANTA/ZULQOX.MDB-wal");
+    touch("drive_c/ORVANTA/ZULQOX.MDB-shm");
+    touch("drive_c/ORVANTA/ZULQOX.MDB-journal");
+    touch("drive_c/ORVANTA/plan-wal"); // no database of that name beside it
+    frmLists f;
+    f.File1->setPath(f.Dir1->Path());
+    QStringList names;
+    for (int i = 0; i < f.File1->ListCount(); ++i)
+        names << f.File1->List(i);
+    EXPECT_EQ(names, (QStringList{"b.txt", "notes.TXT", "plan-wal", "readme.doc", "ZULQOX.MDB"}));
+}
+
 TEST_F(FileListsTest, TheDriveListHoldsTheMappedDrivesAndAFolderListReportsOneItCannotRead)
 {
     frmLists f;
