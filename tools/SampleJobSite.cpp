@@ -679,6 +679,14 @@ void buildJobSiteMonth(const Layout& l, const QString& schemaDir)
     buildMaterials(site.diskPath + QStringLiteral("/ZULPYX.MDB"), schemaDir);
     buildEquipment(site.diskPath + QStringLiteral("/ZULJEV.MDB"), schemaDir);
     buildDataFolder(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"), site.tag);
+    // The other job sites keep no materials or equipment this month, but
+    // have the databases, so that their invoices can be created (empty).
+    for (std::size_t i = 1; i < l.sites.size(); ++i) {
+        for (const QString& file : {QStringLiteral("ZULPYX.MDB"), QStringLiteral("ZULJEV.MDB")}) {
+            Db db(l.sites[i].diskPath + QLatin1Char('/') + file, schemaDir, file);
+            db.finish();
+        }
+    }
 }
 
 } // namespace sample
