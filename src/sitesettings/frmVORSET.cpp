@@ -27,6 +27,7 @@ frmVORSET::frmVORSET(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmVORSET"));
     setWindowTitle(QStringLiteral("Select VOR Database Locaton"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(8400, 1500);
 

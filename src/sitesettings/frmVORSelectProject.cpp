@@ -11,6 +11,7 @@ frmVORSelectProject::frmVORSelectProject(QWidget* parent) : forms::Form(parent)
 {
     setObjectName(QStringLiteral("frmVORSelectProject"));
     setWindowTitle(QStringLiteral("Select VOR Project Code and Job Site Type"));
+    setStartUpPosition(forms::vbStartUpOwner);
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(7200, 3000);
 

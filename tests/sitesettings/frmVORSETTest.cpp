@@ -99,6 +99,7 @@ TEST(frmVORSET, LoadHandsOnOnlyAStoredFolderThatHoldsTheVorDatabase)
         open(w);
         ASSERT_TRUE(w.isLoaded());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Select VOR Database Locaton"));
+        EXPECT_EQ(w.StartUpPosition(), forms::vbStartUpOwner); // over the settings form
         EXPECT_EQ(w.strVORPATH, expected);
         EXPECT_EQ(w.lblVORPATH->Caption(), expected);
         EXPECT_EQ(w.bolPATHISOK, c.pathIsOk);

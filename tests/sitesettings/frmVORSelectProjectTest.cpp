@@ -109,6 +109,7 @@ TEST(frmVORSelectProject, OpensOnTheOpenersProjectAndHandsBackAnotherTypedOne)
     frmVORSelectProject w;
     open(w, 7, 3);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Select VOR Project Code and Job Site Type"));
+    EXPECT_EQ(w.StartUpPosition(), forms::vbStartUpOwner); // over the settings form
     EXPECT_EQ(w.txtPROJCODE->Text(), QStringLiteral("NF24TA"));
     EXPECT_EQ(w.lblPROJNAME->Caption(), QStringLiteral("NORTHFIELD TURNAROUND"));
     EXPECT_EQ(options(w), (QList<bool>{false, false, true, false}));
