@@ -4,6 +4,7 @@
 
 #include "sitesettings/VorProjects.h"
 
+#include "VorFixture.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
 #include "support/db/TestDatabases.h"
@@ -12,34 +13,11 @@
 #include <gtest/gtest.h>
 
 using namespace sitesettings;
+using sitesettingstest::VorFolder;
 using testdb::Lng;
 using testsupport::ScriptedPrompter;
 
 namespace {
-
-// The current folder, with a folder VOR holding VORMAIN.mdb and two projects;
-// VORPATH.mdb only when a test creates it.
-struct VorFolder
-{
-    testdb::TempFolder dir;
-    testdb::ScopedCurrentFolder current{dir.path()};
-    QString vorFolder = dir.filePath(QStringLiteral("VOR"));
-    QString vorMain = dir.create(QStringLiteral("VORMAIN.mdb"), {}, QStringLiteral("VOR"));
-    VorFolder()
-    {
-        testdb::addRows(
-            vorMain, QStringLiteral("PROJECTS"),
-            {QStringLiteral("PROJTAG"), QStringLiteral("PROJCODE"), QStringLiteral("PROJNAME")},
-            {{Lng(7), QStringLiteral("NF24TA"), QStringLiteral("NORTHFIELD TURNAROUND")},
-             {Lng(9), QStringLiteral("RB24PR"), QStringLiteral("RIVERBEND PIPE RACK")}});
-    }
-    QString createVorPath() const { return dir.create(QStringLiteral("VORPATH.mdb")); }
-    void storeVorPath(const QString& path) const
-    {
-        testdb::addRows(createVorPath(), QStringLiteral("VORPATH"), {QStringLiteral("Path")},
-                        {{vb::Variant(path)}});
-    }
-};
 
 // PROJECTS of the fixture, open for a chooser.
 struct OpenProjects

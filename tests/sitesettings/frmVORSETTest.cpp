@@ -3,6 +3,7 @@
 
 #include "sitesettings/frmVORSET.h"
 
+#include "VorFixture.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
 #include "shell/frmDBPSearch.h"
@@ -19,17 +20,13 @@ namespace {
 
 // The current folder, with VORPATH.mdb (unless left out) and a folder VOR
 // holding VORMAIN.mdb.
-struct VorSite
+struct VorSite : sitesettingstest::VorFolder
 {
-    testdb::TempFolder dir;
-    testdb::ScopedCurrentFolder current{dir.path()};
-    QString vorFolder = dir.filePath(QStringLiteral("VOR"));
     QString vorPath;
     explicit VorSite(bool withVorPath = true)
     {
-        dir.create(QStringLiteral("VORMAIN.mdb"), {}, QStringLiteral("VOR"));
         if (withVorPath)
-            vorPath = dir.create(QStringLiteral("VORPATH.mdb"));
+            vorPath = createVorPath();
     }
     void store(const QString& path) const
     {

@@ -4,6 +4,7 @@
 
 #include "sitesettings/frmVORSelectProject.h"
 
+#include "VorFixture.h"
 #include "library/frmvqSearch.h"
 #include "platform/vb/Interaction.h"
 #include "support/db/TestDatabases.h"
@@ -20,22 +21,12 @@ namespace {
 
 // The current folder with VORPATH.mdb naming `stored` (the VOR folder unless
 // told otherwise) and the folder VOR holding VORMAIN.mdb with two projects.
-struct ProjectSite
+struct ProjectSite : sitesettingstest::VorFolder
 {
-    testdb::TempFolder dir;
-    testdb::ScopedCurrentFolder current{dir.path()};
-    QString vorFolder = dir.filePath(QStringLiteral("VOR"));
     explicit ProjectSite(bool withVorPath = true, std::optional<QString> stored = std::nullopt)
     {
-        const QString main = dir.create(QStringLiteral("VORMAIN.mdb"), {}, QStringLiteral("VOR"));
-        testdb::addRows(
-            main, QStringLiteral("PROJECTS"),
-            {QStringLiteral("PROJTAG"), QStringLiteral("PROJCODE"), QStringLiteral("PROJNAME")},
-            {{Lng(7), QStringLiteral("NF24TA"), QStringLiteral("NORTHFIELD TURNAROUND")},
-             {Lng(9), QStringLiteral("RB24PR"), QStringLiteral("RIVERBEND PIPE RACK")}});
         if (withVorPath)
-            testdb::addRows(dir.create(QStringLiteral("VORPATH.mdb")), QStringLiteral("VORPATH"),
-                            {QStringLiteral("Path")}, {{vb::Variant(stored.value_or(vorFolder))}});
+            storeVorPath(stored.value_or(vorFolder));
     }
 };
 

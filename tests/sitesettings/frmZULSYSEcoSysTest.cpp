@@ -2,6 +2,7 @@
 // frame following its check box during and after the load, the project
 // look-up at load, the location and project dialogs, and the fields saved.
 
+#include "VorFixture.h"
 #include "platform/vb/Interaction.h"
 #include "sitesettings/SharedWindows.h"
 #include "sitesettings/frmVORSET.h"
@@ -23,23 +24,13 @@ namespace {
 // A job-site folder that is also the current folder, with a VOR folder of two
 // projects; VORPATH.mdb names it unless told otherwise. The settings record
 // ties the job site to project 7, type 2, with checking on or off.
-struct EcoSysSite
+struct EcoSysSite : sitesettingstest::VorFolder
 {
-    testdb::TempFolder dir;
-    testdb::ScopedCurrentFolder current{dir.path()};
     QString zulsys = dir.create("ZULSYS.mdb");
-    QString vorFolder = dir.filePath(QStringLiteral("VOR"));
     EcoSysSite(bool checking, bool withVorPath = true)
     {
-        const QString main = dir.create(QStringLiteral("VORMAIN.mdb"), {}, QStringLiteral("VOR"));
-        testdb::addRows(
-            main, QStringLiteral("PROJECTS"),
-            {QStringLiteral("PROJTAG"), QStringLiteral("PROJCODE"), QStringLiteral("PROJNAME")},
-            {{Lng(7), QStringLiteral("NF24TA"), QStringLiteral("NORTHFIELD TURNAROUND")},
-             {Lng(9), QStringLiteral("RB24PR"), QStringLiteral("RIVERBEND PIPE RACK")}});
         if (withVorPath)
-            testdb::addRows(dir.create(QStringLiteral("VORPATH.mdb")), QStringLiteral("VORPATH"),
-                            {QStringLiteral("Path")}, {{vb::Variant(vorFolder)}});
+            storeVorPath(vorFolder);
         testdb::addRows(
             zulsys, QStringLiteral("SYSSETTINGS"),
             {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE"), QStringLiteral("ECOSYSXREF"),
