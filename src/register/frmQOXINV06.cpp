@@ -54,14 +54,12 @@ void frmQOXINV06::Form_Load()
     ReportWindow::Form_Load();
     lblProcess->setVisible(false);
     try {
-        wksQOX = dao::DBEngine::CreateWorkspace(QStringLiteral("wksQOX"), QStringLiteral("admin"),
-                                                QString(), dao::dbUseJet);
-        dbQOX = wksQOX.OpenDatabase(strDATAPATH + QStringLiteral("\\ZULQOX.MDB"));
-        rsINV = dbQOX.OpenRecordset(QStringLiteral("INVLIST"), dao::dbOpenTable);
-        wksDBPATHS = dao::DBEngine::CreateWorkspace(
-            QStringLiteral("wksDBPATHS"), QStringLiteral("admin"), QString(), dao::dbUseJet);
-        dbDBPATHS = wksDBPATHS.OpenDatabase(QStringLiteral("DBPATHS.MDB"));
-        rsDBPATHS = dbDBPATHS.OpenRecordset(QStringLiteral("DBPATHS"), dao::dbOpenTable);
+        m_qox = std::make_unique<DatabaseSession>(QStringLiteral("wksQOX"),
+                                                  strDATAPATH + QStringLiteral("\\ZULQOX.MDB"));
+        rsINV = m_qox->openTable(QStringLiteral("INVLIST"));
+        m_dbpaths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"),
+                                                      QStringLiteral("DBPATHS.MDB"));
+        rsDBPATHS = m_dbpaths->openTable(QStringLiteral("DBPATHS"));
         bolDBOpen = true;
     } catch (...) {
         const CaughtError e = vqCaughtError();
@@ -72,19 +70,11 @@ void frmQOXINV06::Form_Load()
 
 void frmQOXINV06::Form_Unload(bool& cancel)
 {
-    if (bolDBOpen) {
-        dbQOX.Close();
-        wksQOX.Close();
-        dbDBPATHS.Close();
-        wksDBPATHS.Close();
-    }
     bolDBOpen = false;
     rsINV = dao::Recordset();
-    dbQOX = dao::Database();
-    wksQOX = dao::Workspace();
     rsDBPATHS = dao::Recordset();
-    dbDBPATHS = dao::Database();
-    wksDBPATHS = dao::Workspace();
+    m_qox.reset();
+    m_dbpaths.reset();
     ReportWindow::Form_Unload(cancel);
 }
 

@@ -5,10 +5,12 @@
 // invoice list opens a new one per Print and sets its members before it
 // loads. One window makes one report.
 
+#include "library/DatabaseHelpers.h"
 #include "library/ReportWindow.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
+#include <memory>
 
 class frmQOXINV06 : public ReportWindow
 {
@@ -37,11 +39,9 @@ private:
     void PrintData();
     void PrintList();
 
-    dao::Workspace wksQOX;
-    dao::Database dbQOX;
+    std::unique_ptr<DatabaseSession> m_qox; // "wksQOX" and ZULQOX.MDB
     dao::Recordset rsINV;
-    dao::Workspace wksDBPATHS;
-    dao::Database dbDBPATHS;
+    std::unique_ptr<DatabaseSession> m_dbpaths; // "wksDBPATHS" and DBPATHS.MDB
     dao::Recordset rsDBPATHS;
     bool bolDBOpen = false;
     QString strStartBookmark;
