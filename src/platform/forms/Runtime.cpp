@@ -1,5 +1,6 @@
 #include "platform/forms/Runtime.h"
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Keys.h"
 
@@ -125,6 +126,19 @@ void useAccessKey(QWidget* target)
     auto* b = static_cast<QAbstractButton*>(target);
     b->setFocus(Qt::ShortcutFocusReason);
     b->click();
+}
+
+// The chosen option of the group `option` belongs to, when it can take the
+// focus; nothing when none is chosen.
+OptionButton* chosenOption(OptionButton* option)
+{
+    const auto group =
+        option->parentWidget()->findChildren<OptionButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (OptionButton* o : group) {
+        if (o->isChecked() && o->isVisible() && o->isEnabled())
+            return o;
+    }
+    return nullptr;
 }
 
 bool isAccessKey(const QKeyEvent* e)
@@ -291,7 +305,16 @@ bool Runtime::tabFrom(QWidget* from, bool forward)
         QWidget* t = target(w);
         if (t == current || current->isAncestorOf(t) || t->isAncestorOf(current))
             continue;
-        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        // A group of options (the options of one container) is one stop: Tab
+        // leaves the group it is in, and enters a group on its chosen option.
+        if (auto* option = qobject_cast<OptionButton*>(t)) {
+            if (qobject_cast<OptionButton*>(current) &&
+                current->parentWidget() == option->parentWidget())
+                continue;
+            if (OptionButton* chosen = chosenOption(option); chosen && chosen != option)
+                t = chosen;
+        }
+        t->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
     return true;

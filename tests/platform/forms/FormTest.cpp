@@ -437,6 +437,44 @@ TEST_F(FormTest, TabWalksTheWindowsControlsAndFocusEventsFollowIt)
     EXPECT_EQ(testsupport::focused(), f.cmdCancel);
 }
 
+// A group of options is one stop for Tab: it enters on the chosen option (the
+// first met when none is chosen), leaves the group at the next Tab, and Shift+Tab
+// comes back to the option it entered on.
+TEST_F(FormTest, TabStopsOnceInAGroupOfOptionsOnItsChosenOne)
+{
+    Form f;
+    f.setClientSize(4000, 3000);
+    auto* txtA = new TextBox(&f, QStringLiteral("txtA"));
+    auto* group = new Frame(&f, QStringLiteral("fraType"), QStringLiteral("Type"));
+    ControlArray<OptionButton> optType;
+    for (int i = 0; i < 3; ++i)
+        Move(optType.create(i, group, QStringLiteral("optType")), 120, 240 + i * 300, 1500, 255);
+    auto* cmdOK = new CommandButton(&f, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    Move(txtA, 100, 100, 1500, 285);
+    Move(group, 100, 500, 2000, 1200);
+    Move(cmdOK, 100, 2000, 1000, 360);
+    f.Show();
+
+    struct Case
+    {
+        int chosen; // -1: none
+        QWidget* entered;
+    };
+    // None chosen first: once one is, the group keeps one chosen.
+    for (const Case& c : {Case{-1, optType(0)}, Case{1, optType(1)}}) {
+        if (c.chosen >= 0)
+            optType(c.chosen)->setValue(true);
+        testsupport::focus(txtA);
+        testsupport::key(txtA, Qt::Key_Tab);
+        EXPECT_EQ(testsupport::focused(), c.entered) << "chosen " << c.chosen;
+        testsupport::key(testsupport::focused(), Qt::Key_Tab);
+        EXPECT_EQ(testsupport::focused(), cmdOK) << "chosen " << c.chosen;
+        testsupport::key(cmdOK, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(testsupport::focused(), c.entered) << "chosen " << c.chosen;
+    }
+    f.Unload();
+}
+
 TEST_F(FormTest, TabInAChildWindowStaysInThatWindow)
 {
     MDIForm main;
