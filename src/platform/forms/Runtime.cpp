@@ -95,10 +95,12 @@ int accessKeyOf(const QString& caption)
 
 // The control of a window whose caption marks `key`: a button, check box or
 // option button, or a label with a buddy.
-QWidget* accessKeyTarget(Form* f, int key)
+// The window's usable controls whose caption marks `key`, in the window's order.
+QList<QWidget*> accessKeyTargets(Form* f, int key)
 {
+    QList<QWidget*> found;
     if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
-        return nullptr;
+        return found;
     for (QObject* c : f->Controls()) {
         QWidget* w = nullptr;
         QString caption;
@@ -110,9 +112,17 @@ QWidget* accessKeyTarget(Form* f, int key)
             caption = l->text();
         }
         if (w && w->isVisible() && w->isEnabled() && accessKeyOf(caption) == key)
-            return w;
+            found << w;
     }
-    return nullptr;
+    return found;
+}
+
+// The control an access key's target gives the focus to.
+QWidget* accessKeyFocus(QWidget* target)
+{
+    if (auto* l = qobject_cast<QLabel*>(target))
+        return l->buddy();
+    return target;
 }
 
 // What an access key does: a button is pressed, a check box or option button
@@ -338,8 +348,21 @@ bool Runtime::keyPress(QWidget* w, QKeyEvent* e)
     // Access keys belong to the window that has the keys: in the main
     // window's area every child has its own "&Add".
     if (isAccessKey(e)) {
-        if (QWidget* target = accessKeyTarget(f, key)) {
-            useAccessKey(target);
+        const QList<QWidget*> targets = accessKeyTargets(f, key);
+        if (targets.size() == 1) {
+            useAccessKey(targets.front());
+            return true;
+        }
+        if (targets.size() > 1) {
+            // Several controls mark the same letter: each press moves the
+            // focus on to the next of them and presses none.
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < targets.size(); ++i) {
+                if (accessKeyFocus(targets.at(i)) == QApplication::focusWidget())
+                    at = i;
+            }
+            accessKeyFocus(targets.at((at + 1) % targets.size()))
+                ->setFocus(Qt::ShortcutFocusReason);
             return true;
         }
     }
@@ -450,7 +473,7 @@ bool Runtime::eventFilter(QObject* watched, QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         if (watched->isWidgetType() && isAccessKey(ke)) {
             Form* f = formOf(watched);
-            if (f && f->eventsLive() && accessKeyTarget(f, ke->key())) {
+            if (f && f->eventsLive() && !accessKeyTargets(f, ke->key()).isEmpty()) {
                 ke->accept();
                 return true;
             }

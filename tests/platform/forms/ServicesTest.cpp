@@ -78,6 +78,34 @@ TEST(AccessKeys, AltAndTheMarkedLetterPressTheButton)
     f.Unload();
 }
 
+// Two controls marking one letter: each press moves the focus on to the next
+// of them and presses neither (a single one is pressed at once, above).
+TEST(AccessKeys, ALetterTwoControlsMarkMovesTheFocusBetweenThem)
+{
+    Form f;
+    f.setClientSize(4000, 2000);
+    auto* cmdPlay = new CommandButton(&f, QStringLiteral("cmdPlay"), QStringLiteral("&Play Sound"));
+    Move(cmdPlay, 100, 100, 1500, 360);
+    auto* cmdProject =
+        new CommandButton(&f, QStringLiteral("cmdProject"), QStringLiteral("Select &Project"));
+    Move(cmdProject, 100, 600, 1500, 360);
+    auto* txtA = new TextBox(&f, QStringLiteral("txtA"));
+    Move(txtA, 100, 1100, 1500, 285);
+    int clicks = 0;
+    f.onClick(cmdPlay, [&] { ++clicks; });
+    f.onClick(cmdProject, [&] { ++clicks; });
+    f.Show();
+    testsupport::focus(txtA);
+    for (QWidget* expected : {static_cast<QWidget*>(cmdPlay), static_cast<QWidget*>(cmdProject),
+                              static_cast<QWidget*>(cmdPlay)}) {
+        QTest::keyClick(testsupport::focused(), Qt::Key_P, Qt::AltModifier);
+        testsupport::settle();
+        EXPECT_EQ(testsupport::focused(), expected);
+    }
+    EXPECT_EQ(clicks, 0);
+    f.Unload();
+}
+
 TEST(Services, TheRegistryIsASettingsFile)
 {
     QTemporaryDir dir;
