@@ -5,7 +5,6 @@
 #include "jobprofiles/frmQOXJP03.h"
 #include "jobprofiles/frmQOXJP04.h"
 #include "library/DatabaseHelpers.h"
-#include "library/ErrorReporting.h"
 #include "library/TextHelpers.h"
 #include "library/WindowRegistry.h"
 #include "platform/forms/Colors.h"

@@ -1,6 +1,5 @@
 #include "shell/frmDBPBrowse.h"
 
-#include "library/ErrorReporting.h"
 #include "library/KeyHelpers.h"
 #include "library/TablePrint.h"
 #include "library/TextHelpers.h"
