@@ -274,7 +274,7 @@ frmQOXJP02::frmQOXJP02(QWidget* parent) : forms::Form(parent)
     m_form = std::make_unique<library::RecordFormWiring>(
         *this, cmdUpdate, cmdCancel,
         library::RecordFormWiring::TrioControls{txtPATHNAME, cmdPATHSearch, txtCONO, cmdCOSearch,
-                                                txtJOBNO, cmdJOBSearch},
+                                                lblCONAME, txtJOBNO, cmdJOBSearch, lblJOBNAME},
         jobprofiles::fldCONO);
     m_form->pull = [this] { pull(); };
     m_form->push = [this] { push(); };
@@ -345,12 +345,6 @@ void frmQOXJP02::pull()
     b.loc2Group = cboLOC2GROUP->Text();
     b.loc1Field = cboLOC1FIELD->Text();
     b.loc2Field = cboLOC2FIELD->Text();
-    library::TrioBoxes& t = m_rules->trio().boxes;
-    t.pathName = txtPATHNAME->text();
-    t.cono = txtCONO->text();
-    t.jobNo = txtJOBNO->text();
-    t.coName = lblCONAME->text();
-    t.jobName = lblJOBNAME->text();
 }
 
 void frmQOXJP02::push()
@@ -365,12 +359,6 @@ void frmQOXJP02::push()
     const int check = b.useLookUpTable == 1 ? forms::vbChecked : forms::vbUnchecked;
     if (ckbUSELOOKUPTABLE->Value() != check)
         ckbUSELOOKUPTABLE->setValue(check); // its Click greys or frees the combos
-    const library::TrioBoxes& t = m_rules->trio().boxes;
-    set(txtPATHNAME, t.pathName);
-    set(txtCONO, t.cono);
-    set(txtJOBNO, t.jobNo);
-    lblCONAME->setText(t.coName);
-    lblJOBNAME->setText(t.jobName);
     // A job that passed its check brings its group names: the group combos are
     // filled anew and show nothing until the user chooses again.
     if (m_rules->groupFills() != m_groupFills) {

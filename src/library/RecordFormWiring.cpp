@@ -10,7 +10,7 @@ namespace library {
 RecordFormWiring::RecordFormWiring(forms::Form& form, forms::CommandButton* update,
                                    forms::CommandButton* cancel, const TrioControls& trio,
                                    int companyField)
-    : m_form(form), m_update(update), m_cancel(cancel), m_companyField(companyField)
+    : m_form(form), m_update(update), m_cancel(cancel), m_trio(trio), m_companyField(companyField)
 {
     for (forms::CommandButton* b : {trio.pathSearch, trio.coSearch, trio.jobSearch})
         form.onGotFocus(b, [this] { searchButtonEntered(); });
@@ -90,10 +90,30 @@ void RecordFormWiring::unloaded(const QString& dataPath, qint16 winTag, qint32 h
 
 // ---- the cycle ----------------------------------------------------------------------------
 
+void RecordFormWiring::pullBoxes()
+{
+    pull();
+    TrioBoxes& t = trio().boxes;
+    t.pathName = m_trio.pathName->text();
+    t.cono = m_trio.cono->text();
+    t.jobNo = m_trio.jobNo->text();
+    t.coName = m_trio.coName->text();
+    t.jobName = m_trio.jobName->text();
+}
+
 void RecordFormWiring::pushBoxes()
 {
     m_pushing = true;
     push();
+    const TrioBoxes& t = trio().boxes;
+    // A box is written only when its text changes: each write is a change event.
+    const std::pair<forms::TextBox*, QString> boxes[] = {
+        {m_trio.pathName, t.pathName}, {m_trio.cono, t.cono}, {m_trio.jobNo, t.jobNo}};
+    for (const auto& [box, text] : boxes)
+        if (box->text() != text)
+            box->setText(text);
+    m_trio.coName->setText(t.coName);
+    m_trio.jobName->setText(t.jobName);
     m_pushing = false;
 }
 
@@ -107,7 +127,7 @@ void RecordFormWiring::fieldEntered(int field, QWidget* control)
 {
     if (!running())
         return;
-    pull();
+    pullBoxes();
     if (field == m_companyField)
         trio().companyEntered();
     const bool allowed = m_cycle->enterField(field);
@@ -138,7 +158,7 @@ void RecordFormWiring::runSearch(void (JobSiteTrio::*search)())
 {
     if (!m_open || !m_cycle->editable())
         return;
-    pull();
+    pullBoxes();
     (trio().*search)();
     pushBoxes();
     applyFocusRequest();
@@ -155,7 +175,7 @@ void RecordFormWiring::updateEntered()
 {
     if (!running())
         return;
-    pull();
+    pullBoxes();
     m_cycle->validateCurrentField();
     pushBoxes();
     applyFocusRequest();
@@ -165,7 +185,7 @@ void RecordFormWiring::updateClicked()
 {
     if (!m_open)
         return;
-    pull();
+    pullBoxes();
     if (update()) {
         m_form.Unload();
         return;

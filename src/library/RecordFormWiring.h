@@ -7,14 +7,16 @@
 // typed, Update entered and clicked, the load and its failure, the first
 // activation and the unload with its report to the window registry.
 //
-// The window keeps its controls, the texts that move between them and its
+// It moves the trio's texts between its controls and the trio's boxes; the
+// window keeps its other controls, the texts that move between them and its
 // rules (pull and push), the control of each field number, and its rules'
 // Update:
 //
 //     m_form = std::make_unique<library::RecordFormWiring>(
 //         *this, cmdUpdate, cmdCancel,
 //         library::RecordFormWiring::TrioControls{txtPATHNAME, cmdPATHSearch, txtCONO,
-//                                                 cmdCOSearch, txtJOBNO, cmdJOBSearch},
+//                                                 cmdCOSearch, lblCONAME, txtJOBNO,
+//                                                 cmdJOBSearch, lblJOBNAME},
 //         fldCONO);
 //     m_form->pull = [this] { pull(); };   m_form->push = [this] { push(); };
 //     m_form->fieldControl = [this](int f) { return fieldControl(f); };
@@ -46,15 +48,18 @@ namespace library {
 class RecordFormWiring
 {
 public:
-    // The trio's boxes, each with its search button.
+    // The trio's boxes, each with its search button, and the names the company
+    // and the job show.
     struct TrioControls
     {
         forms::TextBox* pathName;
         forms::CommandButton* pathSearch;
         forms::TextBox* cono;
         forms::CommandButton* coSearch;
+        forms::Label* coName;
         forms::TextBox* jobNo;
         forms::CommandButton* jobSearch;
+        forms::Label* jobName;
     };
 
     // `companyField` is the field number of the company box, whose entry the
@@ -63,8 +68,8 @@ public:
                      const TrioControls& trio, int companyField);
 
     // ---- what the window gives -----------------------------------------------
-    std::function<void()> pull; // the controls' texts into the rules' boxes
-    std::function<void()> push; // the rules' boxes back into the controls
+    std::function<void()> pull; // the controls' texts into the rules' boxes (not the trio's)
+    std::function<void()> push; // the rules' boxes back into the controls (not the trio's)
     std::function<QWidget*(int field)> fieldControl;
     std::function<JobSiteTrio&()> trio;
     std::function<bool()> update;     // the rules' Update: true when it is done
@@ -98,7 +103,8 @@ public:
     bool editable() const { return m_cycle && m_cycle->editable(); }
 
     // ---- the cycle --------------------------------------------------------------
-    // The boxes pushed into the controls; their change events see no typed key.
+    // The boxes pushed into the controls, the trio's too; their change events
+    // see no typed key.
     void pushBoxes();
     // A field receives the focus (its control, which may hold no field number).
     void fieldEntered(int field, QWidget* control);
@@ -108,6 +114,7 @@ public:
     void runSearch(void (JobSiteTrio::*search)());
 
 private:
+    void pullBoxes();
     void searchKeyTyped(forms::TextBox* box, void (JobSiteTrio::*search)());
     void updateEntered();
     void updateClicked();
@@ -117,6 +124,7 @@ private:
     forms::Form& m_form;
     forms::CommandButton* m_update;
     forms::CommandButton* m_cancel;
+    TrioControls m_trio;
     int m_companyField;
     LibraryTrioServices m_libraryServices;
     JobSiteTrioServices* m_services = nullptr;

@@ -132,7 +132,7 @@ frmQOXINV02::frmQOXINV02(QWidget* parent) : forms::Form(parent)
     m_form = std::make_unique<library::RecordFormWiring>(
         *this, cmdUpdate, cmdCancel,
         library::RecordFormWiring::TrioControls{txtPATHNAME, cmdPATHSearch, txtCONO, cmdCOSearch,
-                                                txtJOBNO, cmdJOBSearch},
+                                                lblCONAME, txtJOBNO, cmdJOBSearch, lblJOBNAME},
         fldCONO);
     m_form->pull = [this] { pull(); };
     m_form->push = [this] { push(); };
@@ -251,12 +251,6 @@ void frmQOXINV02::pull()
     b.dscDesc = txtDSCDESC->text();
     b.attachment = txtATTACHMENT->text();
     b.reviewer = txtREVIEWER->text();
-    library::TrioBoxes& t = m_rules->trio().boxes;
-    t.pathName = txtPATHNAME->text();
-    t.cono = txtCONO->text();
-    t.jobNo = txtJOBNO->text();
-    t.coName = lblCONAME->text();
-    t.jobName = lblJOBNAME->text();
 }
 
 void frmQOXINV02::push()
@@ -280,12 +274,6 @@ void frmQOXINV02::push()
     set(txtATTACHMENT, b.attachment);
     set(txtREVIEWER, b.reviewer);
     lblINVTOTAL->setText(b.total);
-    const library::TrioBoxes& t = m_rules->trio().boxes;
-    set(txtPATHNAME, t.pathName);
-    set(txtCONO, t.cono);
-    set(txtJOBNO, t.jobNo);
-    lblCONAME->setText(t.coName);
-    lblJOBNAME->setText(t.jobName);
 }
 
 // ---- the attachment ------------------------------------------------------------------
