@@ -15,7 +15,6 @@ const QString kTable = QStringLiteral("DBPATHS");
 const QString kIndex = QStringLiteral("DBPATHS");
 
 constexpr int kKeyDown = 40;
-constexpr int kKeyT = 84;
 constexpr int kKeyX = 88;
 
 // The tagging list's colours: tagged rows green, the tagged current row blue.
@@ -64,7 +63,7 @@ forms::Label* heading(QWidget* parent, const QString& name, const QString& capti
 
 } // namespace
 
-frmDBUDDU::frmDBUDDU(QWidget* parent) : forms::Form(parent)
+frmDBUDDU::frmDBUDDU(QWidget* parent) : browse::BrowseWindow(parent)
 {
     setObjectName(QStringLiteral("frmDBUDDU"));
     setWindowTitle(QStringLiteral("Database Definition Update Utility"));
@@ -73,8 +72,6 @@ frmDBUDDU::frmDBUDDU(QWidget* parent) : forms::Form(parent)
     setMaxButton(false);
 
     // ---- the job sites ----------------------------------------------------------
-    m_bar = browse::BrowseBar::create(this);
-    hsbMAIN = m_bar.holder;
     forms::Move(hsbMAIN, kBarLeft + 300, 60, 30, 30);
     lblHJOBSITES =
         new forms::Label(this, QStringLiteral("lblHJOBSITES"), QStringLiteral("Job Sites"));
@@ -89,16 +86,9 @@ frmDBUDDU::frmDBUDDU(QWidget* parent) : forms::Form(parent)
         rowLabel(this, lblPATHNAME, r, QStringLiteral("lblPATHNAME"), kNameLeft, top, kNameWidth);
         rowLabel(this, lblPATHTEXT, r, QStringLiteral("lblPATHTEXT"), kTextLeft, top, kTextWidth);
     }
-    cmdVQBHOME = m_bar.home;
-    cmdVQBPGUP = m_bar.pageUp;
-    cmdVQBUPARROW = m_bar.upArrow;
-    cmdVQBACTION = m_bar.action;
-    cmdVQBDNARROW = m_bar.downArrow;
-    cmdVQBPGDN = m_bar.pageDown;
-    cmdVQBEND = m_bar.end;
     {
         const int tops[7] = {555, 825, 1095, 1365, 1905, 2175, 2445};
-        m_bar.place(kBarLeft, 255, tops, 270, 540);
+        placeBar(kBarLeft, 255, tops, 270, 540);
     }
 
     // ---- instructions ---------------------------------------------------------
@@ -150,7 +140,8 @@ frmDBUDDU::frmDBUDDU(QWidget* parent) : forms::Form(parent)
     // ---- the activity log -------------------------------------------------------
     m_alBar =
         browse::BrowseBar::create(this, QStringLiteral("cmdALB"), QStringLiteral("hsbALMAIN"));
-    hsbALMAIN = m_alBar.holder;
+    m_alBar.nameMembers(cmdALBHOME, cmdALBPGUP, cmdALBUPARROW, cmdALBACTION, cmdALBDNARROW,
+                        cmdALBPGDN, cmdALBEND, hsbALMAIN);
     forms::Move(hsbALMAIN, kAlBarLeft + 60, 3960, 30, 30);
     lblHHActivityLog =
         new forms::Label(this, QStringLiteral("lblHHActivityLog"), QStringLiteral("Activity Log"));
@@ -176,13 +167,6 @@ frmDBUDDU::frmDBUDDU(QWidget* parent) : forms::Form(parent)
                      kAlWidths[c]);
         left += kAlWidths[c];
     }
-    cmdALBHOME = m_alBar.home;
-    cmdALBPGUP = m_alBar.pageUp;
-    cmdALBUPARROW = m_alBar.upArrow;
-    cmdALBACTION = m_alBar.action;
-    cmdALBDNARROW = m_alBar.downArrow;
-    cmdALBPGDN = m_alBar.pageDown;
-    cmdALBEND = m_alBar.end;
     {
         const int tops[7] = {4500, 4770, 5040, 5310, 5850, 6120, 6390};
         m_alBar.place(kAlBarLeft, 255, tops, 270, 540);
@@ -221,8 +205,6 @@ frmDBUDDU::frmDBUDDU(QWidget* parent) : forms::Form(parent)
     setTabOrder({hsbMAIN, hsbALMAIN, ckbUpdateUAI, cmdCancel, cmdExit});
 
     // ---- the two lists ----------------------------------------------------------
-    m_cells = std::make_unique<browse::BrowseLabels>(
-        std::vector<const browse::LabelArray*>{&lblPATHNAME, &lblPATHTEXT});
     browse::BrowseOptions o;
     o.rows = kLastRow + 1;
     o.marks = browse::BrowseMarks::text(QStringLiteral("End of List"),
@@ -232,7 +214,7 @@ frmDBUDDU::frmDBUDDU(QWidget* parent) : forms::Form(parent)
     o.clickOnCurrent = browse::ClickOnCurrent::Nothing;
     o.clickFocusesHolder = false;
     o.shiftMovesColors = true;
-    m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
+    makeList({&lblPATHNAME, &lblPATHTEXT}, nullptr, o);
     m_list->showRecordInRow = [this](int row) {
         const definitions::JobSite s = definitions::readJobSite(m_list->recordset());
         lblPATHNAME(row)->setText(kBlank + s.name);
@@ -247,26 +229,8 @@ frmDBUDDU::frmDBUDDU(QWidget* parent) : forms::Form(parent)
         else
             std::rotate(m_rowTag.rbegin(), m_rowTag.rbegin() + 1, m_rowTag.rend());
     };
-    m_list->ownKey = [this](int& keyCode, int) {
-        if (keyCode == kKeyT) {
-            cmdTAGEM_Click();
-            return true;
-        }
-        if (keyCode == kKeyX) {
-            cmdExit_Click();
-            return true;
-        }
-        return false;
-    };
-    m_bar.connect(*this, *m_list);
-    onClickArray(lblPATHNAME, [this](int row) {
-        if (bolLoaded && !m_logListCurrent)
-            m_list->SelectRow(row);
-    });
-    onClickArray(lblPATHTEXT, [this](int row) {
-        if (bolLoaded && !m_logListCurrent)
-            m_list->SelectRow(row);
-    });
+    setOwnKeys({{'T', [this] { cmdTAGEM_Click(); }}, {kKeyX, [this] { cmdExit_Click(); }}});
+    selectRowsOnClick({&lblPATHNAME, &lblPATHTEXT});
 
     m_alCells = std::make_unique<browse::BrowseLabels>(std::vector<const browse::LabelArray*>{
         &lblALPATHNAME, &lblDBNAME, &lblTABLENAME, &lblINDEXNAME, &lblFIELDNAME, &lblACTION});
@@ -344,11 +308,8 @@ void frmDBUDDU::Form_Load()
         m_list->LoadList();
         bolLoaded = true;
     } catch (...) {
-        const CaughtError e = vqCaughtError();
         release();
-        setKeyPreview(false);
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmDBUDDU"), QString::number(e.number),
-                        e.description);
+        listLoadFailed(cmdExit);
     }
 }
 
@@ -366,8 +327,7 @@ void frmDBUDDU::Form_Unload(bool& cancel)
 
 void frmDBUDDU::release()
 {
-    if (m_list)
-        m_list->setSource(dao::Recordset(), kIndex);
+    releaseList();
     if (m_alList)
         m_alList->setSource(dao::Recordset(), QString());
     m_rs = dao::Recordset();

@@ -14,17 +14,14 @@
 
 #include "definitions/DefinitionUpdate.h"
 #include "library/DatabaseHelpers.h"
-#include "library/browse/BrowseBar.h"
-#include "library/browse/BrowseLabels.h"
-#include "library/browse/BrowseList.h"
+#include "library/browse/BrowseWindow.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
 
 #include <QString>
 #include <array>
 #include <memory>
 
-class frmDBUDDU : public forms::Form, private definitions::RunHost
+class frmDBUDDU : public browse::BrowseWindow, private definitions::RunHost
 {
     Q_OBJECT
 
@@ -43,14 +40,6 @@ public:
     forms::Label* lblHPATHTEXT;
     browse::LabelArray lblPATHNAME;
     browse::LabelArray lblPATHTEXT;
-    forms::CommandButton* cmdVQBHOME;
-    forms::CommandButton* cmdVQBPGUP;
-    forms::CommandButton* cmdVQBUPARROW;
-    forms::CommandButton* cmdVQBACTION;
-    forms::CommandButton* cmdVQBDNARROW;
-    forms::CommandButton* cmdVQBPGDN;
-    forms::CommandButton* cmdVQBEND;
-    forms::HScrollBar* hsbMAIN;
 
     forms::Frame* fraInstructions;
     forms::Label* lblInstructions1;
@@ -114,6 +103,7 @@ protected:
     void Form_Activate() override;
     void Form_KeyDown(int& keyCode, int shift) override;
     void Form_Unload(bool& cancel) override;
+    bool listAnswers() const override { return bolLoaded && !m_logListCurrent; }
 
 private:
     void cmdTAGEM_Click();
@@ -152,11 +142,8 @@ private:
     std::unique_ptr<definitions::DefinitionUpdate> m_run;
     std::unique_ptr<DatabaseSession> m_session; // "wksPATH" and DBPATHS.mdb
     dao::Recordset m_rs;
-    browse::BrowseBar m_bar;
     browse::BrowseBar m_alBar;
-    std::unique_ptr<browse::BrowseLabels> m_cells;
     std::unique_ptr<browse::BrowseLabels> m_alCells;
-    std::unique_ptr<browse::BrowseList> m_list;
     std::unique_ptr<browse::BrowseList> m_alList;
     std::array<qint16, kLastRow + 1> m_rowTag{};
     int m_nextLogRow = 0;

@@ -8,6 +8,13 @@
 
 namespace invoicing {
 
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kQuit = QStringLiteral("Quit Processing?");
+
+} // namespace
+
 qint16 periodEndingTag(dao::Recordset& pelist, const QString& date)
 {
     const QDate start =
@@ -60,9 +67,13 @@ PeriodDays periodDays(dao::Recordset& pelist, qint16 tag)
 }
 
 void walkPeriodRecords(RunState& run, dao::Recordset& pelist, dao::Recordset& records,
-                       const QString& indexName, const PeriodRange& range,
+                       const QString& indexName,
                        const std::function<void(const PeriodDays&)>& handle)
 {
+    const std::optional<PeriodRange> found = findPeriodRange(run, pelist);
+    if (!found)
+        return;
+    const PeriodRange& range = *found;
     const vb::Variant cono = vb::Variant::fromInteger(run.header.CONO);
     const vb::Variant jobno(run.header.JOBNO);
     // The tags are 16-bit; counting in int lets the last one be 32,767.
@@ -85,35 +96,106 @@ void walkPeriodRecords(RunState& run, dao::Recordset& pelist, dao::Recordset& re
     }
 }
 
+EmployeeTables openEmployeeTables(dao::Database& main, dao::Database& codes)
+{
+    EmployeeTables t;
+    t.employees = main.OpenRecordset(QStringLiteral("EMPLOYEE"));
+    t.periods = main.OpenRecordset(QStringLiteral("PELIST"));
+    t.positions = codes.OpenRecordset(QStringLiteral("PCLIST"));
+    t.classes = codes.OpenRecordset(QStringLiteral("CCLIST"));
+    t.employees.setIndex(QStringLiteral("EMPTAGNO"));
+    t.positions.setIndex(QStringLiteral("PCTAG"));
+    t.classes.setIndex(QStringLiteral("CCTAG"));
+    return t;
+}
+
+QString fieldText(const dao::Recordset& rs, const QString& field)
+{
+    return vb::CStr(vqNullCheck(rs.Fields(field)));
+}
+
+qint16 fieldInteger(const dao::Recordset& rs, const QString& field)
+{
+    return vb::CInt(vqNullCheck(rs.Fields(field)));
+}
+
+void askToQuit(RunState& run, const QString& prompt, const QString& title)
+{
+    if (vb::MsgBox(prompt, vb::vbCritical + vb::vbYesNo, title) == vb::vbYes)
+        run.stop();
+}
+
+qint16 daysWorked(const dao::Recordset& rs)
+{
+    qint16 days = 0;
+    for (int d = 1; d <= 7; ++d)
+        if (vqNotBlank(fieldText(rs, QStringLiteral("DAY") + QString::number(d))))
+            ++days;
+    return days;
+}
+
+std::optional<EmployeeTags> findEmployee(dao::Recordset& employees, qint16 tag, LineGroup& g)
+{
+    employees.Seek(QStringLiteral("="), {vb::Variant::fromInteger(tag)});
+    if (employees.NoMatch())
+        return std::nullopt;
+    g.name = fieldText(employees, QStringLiteral("LNAME")).trimmed();
+    g.firstName = fieldText(employees, QStringLiteral("FNAME")).trimmed();
+    g.middleInitial = fieldText(employees, QStringLiteral("MI")).trimmed();
+    g.number = fieldText(employees, QStringLiteral("EMPNO")).trimmed();
+    return EmployeeTags{fieldInteger(employees, QStringLiteral("PCTAG")),
+                        fieldInteger(employees, QStringLiteral("CCTAG"))};
+}
+
+QString missingEmployeeText(qint16 tag)
+{
+    return QStringLiteral("Cannot Find Employee Tag Number: ") + vqRJustify(tag, 5);
+}
+
+std::optional<EmployeeTags> findEmployeeOrAskToQuit(RunState& run, dao::Recordset& employees,
+                                                    qint16 tag, LineGroup& g)
+{
+    const std::optional<EmployeeTags> found = findEmployee(employees, tag, g);
+    if (!found)
+        askToQuit(run, missingEmployeeText(tag) + kCrLf + kQuit, kMissingEmployeeTitle);
+    return found;
+}
+
+void askToQuitForJobTag(RunState& run, const QString& what, qint32 tag)
+{
+    askToQuit(run,
+              QStringLiteral("Cannot Find ") + what + QStringLiteral(": ") + QString::number(tag) +
+                  kCrLf + QStringLiteral("For Company Number: ") +
+                  QString::number(run.header.CONO) + kCrLf + QStringLiteral("and Job Number: ") +
+                  run.header.JOBNO.trimmed() + kCrLf + kQuit,
+              QStringLiteral("Cannot Find Tag"));
+}
+
 std::optional<QString> positionAndClassText(RunState& run, dao::Recordset& pclist,
                                             dao::Recordset& cclist, qint16 pcTag, qint16 ccTag)
 {
-    const QString crLf = QStringLiteral("\r\n");
-    const QString quit = QStringLiteral("Quit Processing?");
-    auto askToQuit = [&run](const QString& prompt, const QString& title) {
-        if (vb::MsgBox(prompt, vb::vbCritical + vb::vbYesNo, title) == vb::vbYes)
-            run.stop();
-    };
     QString description;
     if (pcTag != 0) {
         pclist.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pcTag)});
         if (pclist.NoMatch()) {
-            askToQuit(QStringLiteral("Cannot Find Position Code Tag : ") + QString::number(pcTag) +
-                          crLf + quit,
+            askToQuit(run,
+                      QStringLiteral("Cannot Find Position Code Tag : ") + QString::number(pcTag) +
+                          kCrLf + kQuit,
                       QStringLiteral("Invalid Tag"));
             return std::nullopt;
         }
-        description = vb::CStr(vqNullCheck(pclist.Fields(QStringLiteral("PCNAME")))).trimmed();
+        description = fieldText(pclist, QStringLiteral("PCNAME")).trimmed();
     }
     cclist.Seek(QStringLiteral("="), {vb::Variant::fromInteger(ccTag)});
     if (cclist.NoMatch()) {
-        askToQuit(QStringLiteral("Cannot Find Class Code Tag : ") + QString::number(ccTag) +
-                      QStringLiteral(" ") + quit,
+        askToQuit(run,
+                  QStringLiteral("Cannot Find Class Code Tag : ") + QString::number(ccTag) +
+                      QStringLiteral(" ") + kQuit,
                   QStringLiteral("Invalid Class Code Tag"));
         return std::nullopt;
     }
     return description.trimmed() + QStringLiteral(" - ") +
-           vb::CStr(vqNullCheck(cclist.Fields(QStringLiteral("CCNAME")))).trimmed();
+           fieldText(cclist, QStringLiteral("CCNAME")).trimmed();
 }
 
 } // namespace invoicing

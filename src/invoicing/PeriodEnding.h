@@ -1,13 +1,14 @@
 #pragma once
-// The pay periods an invoice's billing period covers, and the walk over the records
-// of the invoice's company and job in those periods. The per diem, camp cost and bonus
-// lines share them.
+// The pay periods an invoice's billing period covers, the walk over the records of
+// the invoice's company and job in those periods, and the look-ups of a record's
+// employee and codes. The per diem, camp cost and bonus lines share them.
 //
-//     dao::Recordset pelist = run.dbMAIN.OpenRecordset("PELIST");
-//     auto range = findPeriodRange(run, pelist);   // message and stop when not found
-//     if (!range) return;
-//     walkPeriodRecords(run, pelist, rsPERDIEM, "PDRNAME", *range,
-//                       [&](const PeriodDays& days) { ... one record ... });
+//     EmployeeTables t = openEmployeeTables(run.dbMAIN, run.dbMAIN);
+//     walkPeriodRecords(run, t.periods, rsPERDIEM, "PDRNAME",   // message and stop when
+//                       [&](const PeriodDays& days) {           // the range is not found
+//                           auto employee = findEmployee(t.employees, tag, group);
+//                           ... one record ...
+//                       });
 
 #include "invoicing/InvoiceRun.h"
 
@@ -43,14 +44,57 @@ struct PeriodDays
 };
 PeriodDays periodDays(dao::Recordset& pelist, qint16 tag);
 
-// For each tag of the range in increasing order (none when the last is below the
-// first): the records of `records` on `indexName` whose CONO, JOBNO and PETAG are the
-// invoice's company, job and the tag, in index order. `handle` bills the current
-// record; the walk then moves on, yields, and ends when the continue flag is clear;
-// it yields again after each period.
+// The range of the invoice's periods (findPeriodRange: nothing is walked when it is
+// not found), then for each tag of the range in increasing order (none when the last
+// is below the first): the records of `records` on `indexName` whose CONO, JOBNO and
+// PETAG are the invoice's company, job and the tag, in index order. `handle` bills
+// the current record; the walk then moves on, yields, and ends when the continue flag
+// is clear; it yields again after each period.
 void walkPeriodRecords(RunState& run, dao::Recordset& pelist, dao::Recordset& records,
-                       const QString& indexName, const PeriodRange& range,
+                       const QString& indexName,
                        const std::function<void(const PeriodDays&)>& handle);
+
+// The tables a record's employee, periods and codes are read from: EMPLOYEE on
+// "EMPTAGNO" and PELIST of `main`, PCLIST on "PCTAG" and CCLIST on "CCTAG" of
+// `codes` (the job site's alternate rate structure for the bonuses).
+struct EmployeeTables
+{
+    dao::Recordset employees, periods, positions, classes;
+};
+EmployeeTables openEmployeeTables(dao::Database& main, dao::Database& codes);
+
+// A field of the current record as text (Null as blank) and as a 16-bit integer
+// (Null as 0).
+QString fieldText(const dao::Recordset& rs, const QString& field);
+qint16 fieldInteger(const dao::Recordset& rs, const QString& field);
+
+// Asks whether to quit after a failed look-up (critical, Yes and No); Yes stops the
+// run. The record is not billed either way.
+void askToQuit(RunState& run, const QString& prompt, const QString& title);
+
+// How many of the record's days DAY1 to DAY7 are not blank.
+qint16 daysWorked(const dao::Recordset& rs);
+
+// The employee of a tag number, found in EMPLOYEE on its index "EMPTAGNO": his last
+// and first name, middle initial and number into the line group, and his position and
+// class tags; nullopt (the group untouched) when the table lacks the tag.
+struct EmployeeTags
+{
+    qint16 pcTag = 0, ccTag = 0;
+};
+std::optional<EmployeeTags> findEmployee(dao::Recordset& employees, qint16 tag, LineGroup& g);
+// "Cannot Find Employee Tag Number: " and the tag right-justified in five, titled
+// "Invalid Tag Number".
+QString missingEmployeeText(qint16 tag);
+inline const QString kMissingEmployeeTitle = QStringLiteral("Invalid Tag Number");
+// The same, where a missing employee asks whether to quit and bills nothing.
+std::optional<EmployeeTags> findEmployeeOrAskToQuit(RunState& run, dao::Recordset& employees,
+                                                    qint16 tag, LineGroup& g);
+
+// A tag of the invoice's company and job that the record names and its table lacks
+// (a camp cost rate code, a bonus plan): "Cannot Find <what>: <tag>" with the
+// company and job, asking whether to quit, titled "Cannot Find Tag".
+void askToQuitForJobTag(RunState& run, const QString& what, qint32 tag);
 
 // The line text of a record's position and class codes: "<position> - <class>", the
 // position left out when its tag is 0. A tag the tables lack asks "Quit Processing?"

@@ -97,14 +97,8 @@ frmQOXINV03::frmQOXINV03(QWidget* parent) : forms::Form(parent)
         browse::BrowseBar::create(this, QStringLiteral("cmdALB"), QStringLiteral("hsbALMAIN"));
     const int tops[7] = {2700, 3030, 3360, 3690, 4500, 4830, 5160};
     bar.place(13560, 420, tops, 315, 780);
-    cmdALBHOME = bar.home;
-    cmdALBPGUP = bar.pageUp;
-    cmdALBUPARROW = bar.upArrow;
-    cmdALBACTION = bar.action;
-    cmdALBDNARROW = bar.downArrow;
-    cmdALBPGDN = bar.pageDown;
-    cmdALBEND = bar.end;
-    hsbALMAIN = bar.holder;
+    bar.nameMembers(cmdALBHOME, cmdALBPGUP, cmdALBUPARROW, cmdALBACTION, cmdALBDNARROW, cmdALBPGDN,
+                    cmdALBEND, hsbALMAIN);
 
     cmdBegin = new forms::CommandButton(this, QStringLiteral("cmdBegin"), QStringLiteral("&Begin"));
     Move(cmdBegin, 10560, 5760, 1335, 405);

@@ -5,7 +5,6 @@
 #include "jobprofiles/frmQOXJP03.h"
 #include "jobprofiles/frmQOXJP04.h"
 #include "library/DatabaseHelpers.h"
-#include "library/ErrorReporting.h"
 #include "library/TextHelpers.h"
 #include "library/WindowRegistry.h"
 #include "platform/forms/Colors.h"
@@ -16,15 +15,6 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 const QString kRegistryDb = QStringLiteral("ZULQOX.MDB");
-
-// Key codes of the list's own keys.
-constexpr int kKeyReturn = 13;
-constexpr int kKeySpace = 32;
-constexpr int kKeyDelete = 46;
-constexpr int kKeyA = 65;
-constexpr int kKeyD = 68;
-constexpr int kKeyE = 69;
-constexpr int kKeyX = 88;
 
 struct ColumnPlace
 {
@@ -45,7 +35,7 @@ const ColumnPlace kColumns[] = {
 
 } // namespace
 
-frmQOXJP01::frmQOXJP01(QWidget* parent) : forms::Form(parent)
+frmQOXJP01::frmQOXJP01(QWidget* parent) : browse::BrowseWindow(parent)
 {
     setObjectName(QStringLiteral("frmQOXJP01"));
     setMdiChild(true);
@@ -54,9 +44,6 @@ frmQOXJP01::frmQOXJP01(QWidget* parent) : forms::Form(parent)
     setAutoFillBackground(true);
     forms::setBackColor(this, forms::RGB(192, 192, 192));
 
-    // The focus holder comes first: it holds the focus while browsing.
-    m_bar = browse::BrowseBar::create(this);
-    hsbMAIN = m_bar.holder;
     forms::Move(hsbMAIN, 8280, 1290, 30, 30);
 
     forms::Label** headings[] = {&lblHPATHNAME, &lblHCONO, &lblHJOBNO, &lblHContract,
@@ -100,41 +87,28 @@ frmQOXJP01::frmQOXJP01(QWidget* parent) : forms::Form(parent)
     cmdClone->setToolTip(QStringLiteral("Edit Settings for Job Number"));
     cmdExit = button("cmdExit", "E&xit", 7800, 660);
 
-    cmdVQBHOME = m_bar.home;
-    cmdVQBPGUP = m_bar.pageUp;
-    cmdVQBUPARROW = m_bar.upArrow;
-    cmdVQBACTION = m_bar.action;
-    cmdVQBDNARROW = m_bar.downArrow;
-    cmdVQBPGDN = m_bar.pageDown;
-    cmdVQBEND = m_bar.end;
     const int tops[7] = {210, 495, 780, 1065, 1530, 1815, 2100};
-    m_bar.place(8190, 240, tops, 285, 465);
+    placeBar(8190, 240, tops, 285, 465);
     setCancelButton(cmdExit);
 
-    m_cells = std::make_unique<browse::BrowseLabels>(std::vector<const browse::LabelArray*>{
-        &lblPATHNAME, &lblCONO, &lblJOBNO, &lblContract, &lblRUVVENDORNO});
     browse::BrowseOptions o;
     o.rows = kLastRow + 1;
     o.marks = browse::BrowseMarks::text(QStringLiteral(" End of List."),
                                         QStringLiteral(" List is Empty."), 3);
     o.blankTestColumn = 1; // a row whose company cell is blank shows no profile
     o.clickOnCurrent = browse::ClickOnCurrent::Action;
-    m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
+    const std::vector<const browse::LabelArray*> columns(std::begin(cells), std::end(cells));
+    makeList(columns, nullptr, o);
     m_list->showRecordInRow = [this](int row) { ShowRecordInRow(row); };
-    m_list->action = [this] {
-        if (vqIsBlank(m_list->strCurBookmark))
-            cmdAdd_Click();
-        else
-            cmdEdit_Click();
-    };
-    m_list->ownKey = [this](int& keyCode, int) { return ownKey(keyCode); };
-    m_bar.connect(*this, *m_list);
-
-    for (browse::LabelArray* column : cells)
-        onClickArray(*column, [this](int row) {
-            if (bolLoaded)
-                m_list->SelectRow(row);
-        });
+    addOrEdit([this] { cmdAdd_Click(); }, [this] { cmdEdit_Click(); });
+    setOwnKeys({{browse::KeyReturn, [this] { m_list->action(); }},
+                {browse::KeyDelete, [this] { cmdDelete_Click(); }, OnRecord},
+                {browse::KeySpace, [this] { CmdView_Click(); }, OnRecord},
+                {'A', [this] { cmdAdd_Click(); }},
+                {'E', [this] { cmdEdit_Click(); }},
+                {'D', [this] { cmdDelete_Click(); }},
+                {'X', [this] { cmdExit_Click(); }}});
+    selectRowsOnClick(columns);
 
     onClick(cmdAdd, [this] { cmdAdd_Click(); });
     onClick(cmdEdit, [this] { cmdEdit_Click(); });
@@ -185,11 +159,8 @@ void frmQOXJP01::Form_Load()
         bolLoaded = true;
         bolActivated = false;
     } catch (...) {
-        const CaughtError e = vqCaughtError();
         release();
-        setKeyPreview(false);
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXJP01"), QString::number(e.number),
-                        e.description);
+        listLoadFailed(cmdExit);
     }
 }
 
@@ -240,8 +211,7 @@ void frmQOXJP01::Form_Unload(bool& cancel)
 
 void frmQOXJP01::release()
 {
-    if (m_list)
-        m_list->setSource(dao::Recordset(), jobprofiles::kKeyIndex);
+    releaseList();
     m_rs = dao::Recordset();
     m_settings = dao::Recordset();
     m_sites = dao::Recordset();
@@ -273,15 +243,7 @@ void frmQOXJP01::RefreshList()
     forms::BusyGuard busy(*this);
     if (!busy.entered())
         return;
-    browse::BrowseList& l = *m_list;
-    l.strTopBookmark = l.strFirstBookmark = l.strLastBookmark = kBlank;
-    try {
-        reopenList();
-    } catch (...) {
-        focusList();
-        return;
-    }
-    l.RefreshList(isVisible());
+    reloadList([this] { reopenList(); });
 }
 
 void frmQOXJP01::ShowRecordInRow(int row)
@@ -294,54 +256,6 @@ void frmQOXJP01::ShowRecordInRow(int row)
     lblContract(row)->setText(cells[3]);
     lblRUVVENDORNO(row)->setText(cells[4]);
     intPATHTAG = p.PATHTAG;
-}
-
-void frmQOXJP01::focusList()
-{
-    forms::SetFocus(hsbMAIN);
-}
-
-bool frmQOXJP01::recordCurrent() const
-{
-    return vqNotBlank(m_list->strCurBookmark);
-}
-
-bool frmQOXJP01::ownKey(int& keyCode)
-{
-    switch (keyCode) {
-    case kKeyReturn:
-        m_list->action();
-        return true;
-    case kKeyDelete:
-        if (recordCurrent())
-            cmdDelete_Click();
-        return true;
-    case kKeySpace:
-        if (recordCurrent())
-            CmdView_Click();
-        return true;
-    case kKeyA:
-        cmdAdd_Click();
-        return true;
-    case kKeyE:
-        cmdEdit_Click();
-        return true;
-    case kKeyD:
-        cmdDelete_Click();
-        return true;
-    case kKeyX:
-        cmdExit_Click();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void frmQOXJP01::Form_KeyDown(int& keyCode, int shift)
-{
-    if (!bolLoaded || isBusy())
-        return;
-    m_list->HandleBrowseKey(keyCode, shift);
 }
 
 // ---- actions ------------------------------------------------------------------------------

@@ -10,18 +10,15 @@
 // column, " End of List." and " List is Empty." in the Contract cell, the
 // row click that looks at the company cell, its keys, and the activation.
 
-#include "library/browse/BrowseBar.h"
-#include "library/browse/BrowseLabels.h"
-#include "library/browse/BrowseList.h"
+#include "library/browse/BrowseWindow.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
 
 #include <QString>
 #include <memory>
 
 class DatabaseSession;
 
-class frmQOXJP01 : public forms::Form
+class frmQOXJP01 : public browse::BrowseWindow
 {
     Q_OBJECT
 
@@ -51,17 +48,8 @@ public:
     forms::CommandButton* cmdPrint;
     forms::CommandButton* cmdClone;
     forms::CommandButton* cmdExit;
-    forms::CommandButton* cmdVQBHOME;
-    forms::CommandButton* cmdVQBPGUP;
-    forms::CommandButton* cmdVQBUPARROW;
-    forms::CommandButton* cmdVQBACTION;
-    forms::CommandButton* cmdVQBDNARROW;
-    forms::CommandButton* cmdVQBPGDN;
-    forms::CommandButton* cmdVQBEND;
-    forms::HScrollBar* hsbMAIN;
 
-    // The list's state and the window tag, for the window's tests.
-    const browse::BrowseList& list() const { return *m_list; }
+    // The window and job site tags, for the window's tests.
     qint16 windowTag() const { return intWINTAG; }
     qint16 jobSiteTag() const { return intPATHTAG; }
 
@@ -70,18 +58,15 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void Form_Unload(bool& cancel) override;
+    bool listAnswers() const override { return bolLoaded && !isBusy(); }
 
 private:
     void FirstDisplay();
     void RefreshList();
     void reopenList();
     void ShowRecordInRow(int row);
-    bool ownKey(int& keyCode);
-    void focusList();
     void release();
-    bool recordCurrent() const;
     bool takeCurrentTag();
     void OpenProfileForm(const QString& mode);
 
@@ -98,9 +83,6 @@ private:
     dao::Recordset m_rs;                        // JPLIST, the list's recordset
     dao::Recordset m_settings;                  // QOXSETTINGS
     dao::Recordset m_sites;                     // DBPATHS
-    browse::BrowseBar m_bar;
-    std::unique_ptr<browse::BrowseLabels> m_cells;
-    std::unique_ptr<browse::BrowseList> m_list;
     qint16 intWINTAG = 0;
     qint32 lngJPTAG = 0;
     qint16 intPATHTAG = 0;

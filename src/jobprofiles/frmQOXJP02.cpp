@@ -2,8 +2,6 @@
 
 #include "jobprofiles/JobProfile.h"
 #include "jobprofiles/ProfileFormRules.h"
-#include "library/DatabaseHelpers.h"
-#include "library/ErrorReporting.h"
 #include "library/KeyHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/forms/Colors.h"
@@ -262,7 +260,7 @@ frmQOXJP02::frmQOXJP02(QWidget* parent) : forms::Form(parent)
                                   : w == box("CONTRACT")       ? jobprofiles::fldCONTRACT
                                   : w == box("CONTRACTLINENO") ? jobprofiles::fldCONTRACTLINENO
                                                                : jobprofiles::fldOTHER;
-                fieldEntered(field, w);
+                m_form->fieldEntered(field, w);
             });
         onKeyPress(w, [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
     }
@@ -272,18 +270,21 @@ frmQOXJP02::frmQOXJP02(QWidget* parent) : forms::Form(parent)
     }
     onClick(ckbUSELOOKUPTABLE, [this] { ckbUSELOOKUPTABLE_Click(); });
     onClick(SSTab1, [this] { SSTab1_Click(); });
-    for (forms::CommandButton* b : {cmdPATHSearch, cmdCOSearch, cmdJOBSearch})
-        onGotFocus(b, [this] { searchButtonEntered(); });
-    onClick(cmdPATHSearch, [this] { runSearch(&library::JobSiteTrio::searchJobSite); });
-    onClick(cmdCOSearch, [this] { runSearch(&library::JobSiteTrio::searchCompany); });
-    onClick(cmdJOBSearch, [this] { runSearch(&library::JobSiteTrio::searchJob); });
-    onChange(txtPATHNAME,
-             [this] { searchKeyTyped(txtPATHNAME, &library::JobSiteTrio::searchJobSite); });
-    onChange(txtCONO, [this] { searchKeyTyped(txtCONO, &library::JobSiteTrio::searchCompany); });
-    onChange(txtJOBNO, [this] { searchKeyTyped(txtJOBNO, &library::JobSiteTrio::searchJob); });
-    onGotFocus(cmdUpdate, [this] { cmdUpdate_GotFocus(); });
-    onClick(cmdUpdate, [this] { cmdUpdate_Click(); });
-    onClick(cmdCancel, [this] { Unload(); });
+
+    m_form = std::make_unique<library::RecordFormWiring>(
+        *this, cmdUpdate, cmdCancel,
+        library::RecordFormWiring::TrioControls{txtPATHNAME, cmdPATHSearch, txtCONO, cmdCOSearch,
+                                                lblCONAME, txtJOBNO, cmdJOBSearch, lblJOBNAME},
+        jobprofiles::fldCONO);
+    m_form->pull = [this] { pull(); };
+    m_form->push = [this] { push(); };
+    m_form->fieldControl = [this](int field) { return fieldControl(field); };
+    m_form->trio = [this]() -> library::JobSiteTrio& { return m_rules->trio(); };
+    m_form->update = [this] { return m_rules->update(strDATAPATH, strJPBookmark, lngJPTAG); };
+    m_form->closeRules = [this] {
+        if (m_rules)
+            m_rules->close();
+    };
 }
 
 frmQOXJP02::~frmQOXJP02() = default;
@@ -292,36 +293,19 @@ frmQOXJP02::~frmQOXJP02() = default;
 
 void frmQOXJP02::Form_Load()
 {
-    bolDatabasesOpen = false;
-    bolSearchReady = false;
-    if (!m_services)
-        m_services = &m_libraryServices;
-    m_cycle = std::make_unique<library::RecordFormCycle>(QStringLiteral("Job Profile Information"),
-                                                         strUpdateMode);
-    m_rules = std::make_unique<ProfileFormRules>(*m_cycle, *m_services);
+    library::RecordFormCycle& cycle =
+        m_form->begin(QStringLiteral("Job Profile Information"), strUpdateMode);
+    m_rules = std::make_unique<ProfileFormRules>(cycle, m_form->services());
     try {
         m_rules->open(strDATAPATH);
-
-        setCancelButton(cmdCancel);
-        const library::ModeRow& mode = m_cycle->modeRow();
-        setWindowTitle(m_cycle->caption());
-        cmdCancel->setCaption(mode.cancelCaption);
-        cmdUpdate->setCaption(mode.updateCaption);
-        cmdUpdate->setVisible(mode.updateVisible);
-        QList<QWidget*> order;
-        if (!mode.cancelLastInTabOrder)
-            order << cmdCancel;
-        order << m_tabOrder << cmdUpdate;
-        if (mode.cancelLastInTabOrder)
-            order << cmdCancel;
-        setTabOrder(order);
+        m_form->showMode(m_tabOrder);
 
         for (forms::ComboBox* c : {cboLOC1FIELD, cboLOC2FIELD}) {
             c->Clear();
             for (const QString& item : jobprofiles::locationFieldItems())
                 c->AddItem(item);
         }
-        if (m_cycle->mode() == library::RecordMode::Add) {
+        if (cycle.mode() == library::RecordMode::Add) {
             fillGroupCombos();
         } else {
             if (!m_rules->load(strJPBookmark))
@@ -330,37 +314,23 @@ void frmQOXJP02::Form_Load()
                 fillGroupCombos();
         }
         m_groupFills = m_rules->groupFills();
-        push();
+        m_form->pushBoxes();
         selectLocations();
-        bolDatabasesOpen = true;
-        bolSearchReady = true;
+        m_form->loaded();
     } catch (const std::exception&) {
-        const CaughtError e = vqCaughtError();
-        m_cycle->setLoadFailed();
-        if (m_rules)
-            m_rules->close();
-        vqFormLoadError(*this, cmdCancel, QStringLiteral("frmQOXJP02"), QString::number(e.number),
-                        e.description);
+        m_form->loadFailed();
     }
 }
 
 void frmQOXJP02::Form_Activate()
 {
-    if (activationCount() != 1 || !m_cycle || m_cycle->loadFailed())
-        return;
-    forms::SetFocus(m_cycle->modeRow().firstFocusOnCancel ? static_cast<QWidget*>(cmdCancel)
-                                                          : txtPATHNAME);
+    m_form->activated(txtPATHNAME);
 }
 
 void frmQOXJP02::Form_Unload(bool& cancel)
 {
     (void)cancel;
-    // Whatever happened, the list learns that this window has closed.
-    library::RecordFormCycle::reportUnload(strDATAPATH, intWINTAG, lngJPTAG);
-    if (m_rules)
-        m_rules->close();
-    bolDatabasesOpen = false;
-    bolSearchReady = false;
+    m_form->unloaded(strDATAPATH, intWINTAG, lngJPTAG);
 }
 
 // ---- texts between the controls and the rules -----------------------------------------
@@ -375,17 +345,10 @@ void frmQOXJP02::pull()
     b.loc2Group = cboLOC2GROUP->Text();
     b.loc1Field = cboLOC1FIELD->Text();
     b.loc2Field = cboLOC2FIELD->Text();
-    library::TrioBoxes& t = m_rules->trio().boxes;
-    t.pathName = txtPATHNAME->text();
-    t.cono = txtCONO->text();
-    t.jobNo = txtJOBNO->text();
-    t.coName = lblCONAME->text();
-    t.jobName = lblJOBNAME->text();
 }
 
 void frmQOXJP02::push()
 {
-    m_pushing = true;
     const jobprofiles::ProfileBoxes& b = m_rules->boxes;
     auto set = [](forms::TextBox* box, const QString& text) {
         if (box->text() != text)
@@ -396,13 +359,6 @@ void frmQOXJP02::push()
     const int check = b.useLookUpTable == 1 ? forms::vbChecked : forms::vbUnchecked;
     if (ckbUSELOOKUPTABLE->Value() != check)
         ckbUSELOOKUPTABLE->setValue(check); // its Click greys or frees the combos
-    const library::TrioBoxes& t = m_rules->trio().boxes;
-    set(txtPATHNAME, t.pathName);
-    set(txtCONO, t.cono);
-    set(txtJOBNO, t.jobNo);
-    lblCONAME->setText(t.coName);
-    lblJOBNAME->setText(t.jobName);
-    m_pushing = false;
     // A job that passed its check brings its group names: the group combos are
     // filled anew and show nothing until the user chooses again.
     if (m_rules->groupFills() != m_groupFills) {
@@ -442,12 +398,6 @@ void frmQOXJP02::selectLocations()
     }
 }
 
-void frmQOXJP02::applyFocusRequest()
-{
-    if (const int f = m_cycle->takeFocusRequest())
-        forms::SetFocus(fieldControl(f));
-}
-
 QWidget* frmQOXJP02::fieldControl(int field) const
 {
     switch (field) {
@@ -466,54 +416,7 @@ QWidget* frmQOXJP02::fieldControl(int field) const
     }
 }
 
-// ---- the cycle --------------------------------------------------------------------------
-
-void frmQOXJP02::fieldEntered(int field, QWidget* control)
-{
-    if (!m_cycle || m_cycle->loadFailed())
-        return;
-    pull();
-    if (field == jobprofiles::fldCONO)
-        m_rules->trio().companyEntered();
-    const bool allowed = m_cycle->enterField(field);
-    push();
-    if (!allowed) {
-        forms::SetFocus(cmdCancel);
-        return;
-    }
-    if (m_cycle->pendingFocusRequest() != 0 &&
-        fieldControl(m_cycle->pendingFocusRequest()) != control) {
-        applyFocusRequest();
-        return;
-    }
-    m_cycle->takeFocusRequest();
-    vqSelectAll(control);
-}
-
-void frmQOXJP02::searchButtonEntered()
-{
-    if (!m_cycle || m_cycle->loadFailed())
-        return;
-    if (!m_cycle->enterSearchButton())
-        forms::SetFocus(cmdCancel);
-}
-
-void frmQOXJP02::runSearch(void (library::JobSiteTrio::*search)())
-{
-    if (!bolSearchReady || !m_cycle->editable())
-        return;
-    pull();
-    (m_rules->trio().*search)();
-    push();
-    applyFocusRequest();
-}
-
-void frmQOXJP02::searchKeyTyped(forms::TextBox* box, void (library::JobSiteTrio::*search)())
-{
-    if (m_pushing || !vqIsSearchKey(box->text(), bolSearchReady))
-        return;
-    runSearch(search);
-}
+// ---- the options ---------------------------------------------------------------------
 
 // Ticked, the look-up table gives the codes and the location combos rest;
 // their contents stay and are saved either way.
@@ -522,13 +425,13 @@ void frmQOXJP02::ckbUSELOOKUPTABLE_Click()
     const bool free = ckbUSELOOKUPTABLE->Value() == forms::vbUnchecked;
     for (forms::ComboBox* c : {cboLOC1GROUP, cboLOC1FIELD, cboLOC2GROUP, cboLOC2FIELD})
         c->setEnabled(free);
-    if (free && bolDatabasesOpen)
+    if (free && m_form->open())
         forms::SetFocus(cboLOC1GROUP);
 }
 
 void frmQOXJP02::SSTab1_Click()
 {
-    if (!m_cycle || !m_cycle->editable() || !bolDatabasesOpen)
+    if (!m_form->editable() || !m_form->open())
         return;
     const char* first[] = {"CLIENTFUNCTION", "VENDORFUNCTION", nullptr, "PDSERVICENO",
                            "BPSERVICENO"};
@@ -537,27 +440,4 @@ void frmQOXJP02::SSTab1_Click()
         forms::SetFocus(ckbUSELOOKUPTABLE);
     else if (tab >= 0 && tab < 5)
         forms::SetFocus(box(QString::fromLatin1(first[tab])));
-}
-
-void frmQOXJP02::cmdUpdate_GotFocus()
-{
-    if (!m_cycle || m_cycle->loadFailed())
-        return;
-    pull();
-    m_cycle->validateCurrentField();
-    push();
-    applyFocusRequest();
-}
-
-void frmQOXJP02::cmdUpdate_Click()
-{
-    if (!bolDatabasesOpen)
-        return;
-    pull();
-    if (m_rules->update(strDATAPATH, strJPBookmark, lngJPTAG)) {
-        Unload();
-        return;
-    }
-    push();
-    applyFocusRequest();
 }

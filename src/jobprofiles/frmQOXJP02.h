@@ -9,9 +9,7 @@
 // combos, per diem and camp cost codes, bonus codes). The decisions are in
 // ProfileFormRules; the window holds the controls and drives the cycle.
 
-#include "library/JobSiteTrio.h"
-#include "library/JobSiteTrioServices.h"
-#include "library/RecordForm.h"
+#include "library/RecordFormWiring.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/SSTab.h"
@@ -41,7 +39,10 @@ public:
     qint32 lngJPTAG = 0;   // the profile's tag; the new tag after an add, -1 after a delete
 
     // For tests: the searches and job-number settings (the library's by default).
-    void setTrioServices(library::JobSiteTrioServices* services) { m_services = services; }
+    void setTrioServices(library::JobSiteTrioServices* services)
+    {
+        m_form->setTrioServices(services);
+    }
 
     // The box of a text field of the profile ("CLIENTNAME" gives txtCLIENTNAME).
     forms::TextBox* box(const QString& field) const { return m_boxes.value(field); }
@@ -75,25 +76,13 @@ private:
     void push();
     void fillGroupCombos();
     void selectLocations();
-    void applyFocusRequest();
     QWidget* fieldControl(int field) const;
-    void fieldEntered(int field, QWidget* control);
-    void searchButtonEntered();
-    void runSearch(void (library::JobSiteTrio::*search)());
-    void searchKeyTyped(forms::TextBox* box, void (library::JobSiteTrio::*search)());
     void ckbUSELOOKUPTABLE_Click();
     void SSTab1_Click();
-    void cmdUpdate_GotFocus();
-    void cmdUpdate_Click();
 
     QHash<QString, forms::TextBox*> m_boxes; // the profile's text fields
     QList<QWidget*> m_tabOrder;              // the fields in their designed order
-    library::LibraryTrioServices m_libraryServices;
-    library::JobSiteTrioServices* m_services = nullptr;
-    std::unique_ptr<library::RecordFormCycle> m_cycle;
+    std::unique_ptr<library::RecordFormWiring> m_form;
     std::unique_ptr<jobprofiles::ProfileFormRules> m_rules;
     int m_groupFills = 0;
-    bool bolDatabasesOpen = false;
-    bool bolSearchReady = false;
-    bool m_pushing = false;
 };

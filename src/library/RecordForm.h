@@ -24,6 +24,9 @@
 //     // unload (always, whatever happened):
 //     cycle.reportUnload(strDATAPATH, intWINTAG, lngINVTAG);
 //
+// A record form with a job site / company / job trio drives the cycle through
+// RecordFormWiring (RecordFormWiring.h), which does the steps above for it.
+//
 // An entry dialog without modes (the clone dialogs) builds the cycle with the
 // default constructor: every field may be entered and no guard ever refuses.
 //

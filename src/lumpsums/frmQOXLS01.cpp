@@ -85,14 +85,6 @@ const char* const kGroupTables[3] = {"CCALIST", "CCBLIST", "CCCLIST"};
 const char* const kGroupFields[3] = {"COSTCODEA", "COSTCODEB", "COSTCODEC"};
 const char* const kGroupLetters[3] = {"A", "B", "C"};
 
-// Key codes of the list's own keys.
-constexpr int kKeyReturn = 13;
-constexpr int kKeyDelete = 46;
-constexpr int kKeyA = 65;
-constexpr int kKeyD = 68;
-constexpr int kKeyE = 69;
-constexpr int kKeyX = 88;
-
 QString textOf(const dao::Field& f)
 {
     return vb::CStr(vqNullCheck(f));
@@ -117,7 +109,7 @@ struct frmQOXLS01::SiteDatabases
     }
 };
 
-frmQOXLS01::frmQOXLS01(QWidget* parent) : forms::Form(parent)
+frmQOXLS01::frmQOXLS01(QWidget* parent) : browse::BrowseWindow(parent)
 {
     setObjectName(QStringLiteral("frmQOXLS01"));
     setMdiChild(true);
@@ -127,9 +119,6 @@ frmQOXLS01::frmQOXLS01(QWidget* parent) : forms::Form(parent)
     forms::setBackColor(this, kGrey);
     forms::setFont(this, QStringLiteral("MS Sans Serif"), 8.25);
 
-    // The focus holder comes first in the tab order: it holds the focus while browsing.
-    m_bar = browse::BrowseBar::create(this);
-    hsbMAIN = m_bar.holder;
     forms::Move(hsbMAIN, 12165, 3405, 30, 30);
 
     zqCoJobNumber1 = new controls::zqCoJobNumber(this, QStringLiteral("zqCoJobNumber1"));
@@ -201,15 +190,8 @@ frmQOXLS01::frmQOXLS01(QWidget* parent) : forms::Form(parent)
         }
     }
 
-    cmdVQBHOME = m_bar.home;
-    cmdVQBPGUP = m_bar.pageUp;
-    cmdVQBUPARROW = m_bar.upArrow;
-    cmdVQBACTION = m_bar.action;
-    cmdVQBDNARROW = m_bar.downArrow;
-    cmdVQBPGDN = m_bar.pageDown;
-    cmdVQBEND = m_bar.end;
     const int tops[7] = {1650, 1935, 2220, 2505, 4290, 4575, 4860};
-    m_bar.place(12060, 240, tops, 285, 1770);
+    placeBar(12060, 240, tops, 285, 1770);
 
     forms::TextBox** boxes[9] = {&txtINVNO,  &txtDESC, &txtCOSTCODEA, &txtCOSTCODEB, &txtCOSTCODEC,
                                  &txtAMOUNT, &txtUOM,  &txtFDATE,     &txtLCODE};
@@ -252,30 +234,25 @@ frmQOXLS01::frmQOXLS01(QWidget* parent) : forms::Form(parent)
                  txtUOM, txtFDATE, txtLCODE, cmdUpdate, cmdExit, zqCoJobNumber1});
     setCancelButton(cmdExit);
 
-    m_cells = std::make_unique<browse::BrowseLabels>(
-        std::vector<const browse::LabelArray*>{&lblINVNO, &lblDESC, &lblCOSTCODEA, &lblCOSTCODEB,
-                                               &lblCOSTCODEC, &lblAMOUNT, &lblUOM, &lblFDATE,
-                                               &lblLCODE},
-        &lblRowStart);
     browse::BrowseOptions o;
     o.rows = kLastRow + 1;
     o.marks = browse::BrowseMarks::markerColumn();
     o.blankTestColumn = 0; // a row whose invoice number is blank takes no click
     o.clickOnCurrent = browse::ClickOnCurrent::Action;
-    m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
+    const std::vector<const browse::LabelArray*> columns(std::begin(cells), std::end(cells));
+    makeList(columns, &lblRowStart, o);
     m_list->showRecordInRow = [this](int row) { showItem(row); };
     m_list->rowPainted = [this](int row, bool highlighted) { showTextDate(row, highlighted); };
-    m_list->action = [this] {
-        if (vqIsBlank(m_list->strCurBookmark))
-            cmdAdd_Click();
-        else
-            cmdEdit_Click();
-    };
-    m_list->ownKey = [this](int& keyCode, int) { return ownKey(keyCode); };
-    m_bar.connect(*this, *m_list);
-
-    for (int c = 0; c < 9; ++c)
-        onClickArray(*cells[c], [this, c](int row) { rowClicked(row, c + 1); });
+    addOrEdit([this] { cmdAdd_Click(); }, [this] { cmdEdit_Click(); });
+    setOwnKeys({{browse::KeyReturn, [this] { m_list->action(); }},
+                {browse::KeyDelete, [this] { cmdDelete_Click(); }, OnRecord},
+                {'A', [this] { cmdAdd_Click(); }},
+                {'E', [this] { cmdEdit_Click(); }},
+                {'D', [this] { cmdDelete_Click(); }},
+                {'X', [this] { cmdExit_Click(); }}},
+               true);
+    // The entry line opens in the field of the column clicked.
+    selectRowsOnClick(columns, [this](int column) { m_focusField = column + 1; });
 
     onClick(cmdAdd, [this] { cmdAdd_Click(); });
     onClick(cmdEdit, [this] { cmdEdit_Click(); });
@@ -342,10 +319,7 @@ void frmQOXLS01::Form_Load()
         OpenJobSite();
         LoadCoJob();
     } catch (...) {
-        const CaughtError e = vqCaughtError();
-        setKeyPreview(false);
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXLS01"), QString::number(e.number),
-                        e.description);
+        listLoadFailed(cmdExit);
     }
 }
 
@@ -373,8 +347,7 @@ void frmQOXLS01::releaseSite()
 
 void frmQOXLS01::release()
 {
-    if (m_list)
-        m_list->setSource(dao::Recordset(), kIndex);
+    releaseList();
     releaseSite();
     m_settings = dao::Recordset();
     m_rs = dao::Recordset();
@@ -517,18 +490,12 @@ void frmQOXLS01::RefreshList()
     forms::BusyGuard busy(*this);
     if (!busy.entered())
         return;
-    browse::BrowseList& l = *m_list;
-    l.strTopBookmark = l.strFirstBookmark = l.strLastBookmark = kBlank;
-    try {
+    reloadList([this] {
         m_rs.Close();
         m_rs = m_qox->openTable(kTable, kIndex);
-        const std::vector<browse::FixedKey> keys = l.fixedKeys();
-        l.setSource(m_rs, kIndex, keys);
-    } catch (...) {
-        focusList();
-        return;
-    }
-    l.RefreshList(isVisible());
+        const std::vector<browse::FixedKey> keys = m_list->fixedKeys();
+        m_list->setSource(m_rs, kIndex, keys);
+    });
 }
 
 void frmQOXLS01::pairGotFocus()
@@ -599,57 +566,9 @@ void frmQOXLS01::showTextDate(int row, bool highlighted)
     lblTextDate->setCaption(vqNotBlank(date) ? vqDateText(date) : kBlank);
 }
 
-bool frmQOXLS01::ownKey(int& keyCode)
+bool frmQOXLS01::listAnswers() const
 {
-    switch (keyCode) {
-    case kKeyReturn:
-        keyCode = 0;
-        m_list->action();
-        return true;
-    case kKeyDelete:
-        keyCode = 0;
-        if (vqNotBlank(m_list->strCurBookmark))
-            cmdDelete_Click();
-        return true;
-    case kKeyA:
-        keyCode = 0;
-        cmdAdd_Click();
-        return true;
-    case kKeyE:
-        keyCode = 0;
-        cmdEdit_Click();
-        return true;
-    case kKeyD:
-        keyCode = 0;
-        cmdDelete_Click();
-        return true;
-    case kKeyX:
-        keyCode = 0;
-        cmdExit_Click();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void frmQOXLS01::Form_KeyDown(int& keyCode, int shift)
-{
-    if (!bolQOXOpen || m_mode != kBlank)
-        return;
-    m_list->HandleBrowseKey(keyCode, shift);
-}
-
-void frmQOXLS01::rowClicked(int row, int fieldId)
-{
-    if (!bolQOXOpen || m_mode != kBlank)
-        return;
-    m_focusField = fieldId;
-    m_list->SelectRow(row);
-}
-
-void frmQOXLS01::focusList()
-{
-    forms::SetFocus(hsbMAIN);
+    return bolQOXOpen && m_mode == kBlank;
 }
 
 // ---- the guard, delete, clone, exit -----------------------------------------------
@@ -878,14 +797,7 @@ void frmQOXLS01::cmdEdit_Click()
 
 void frmQOXLS01::SetEditMode()
 {
-    m_list->UnhighlightRow(m_list->intCurRow);
-    m_list->setHeld(true);
-    setKeyPreview(false);
-    hsbMAIN->setEnabled(false);
-    for (QWidget* b : {cmdAdd, cmdEdit, cmdDelete, cmdDBSelect, cmdClone})
-        b->setVisible(false);
-    cmdUpdate->setVisible(true);
-    cmdExit->setCaption(QStringLiteral("&Cancel"));
+    openEntryLine({cmdAdd, cmdEdit, cmdDelete, cmdDBSelect, cmdClone}, cmdUpdate, cmdExit);
     for (int id = 1; id <= 9; ++id) {
         forms::TextBox* box = fieldById(id);
         forms::setTop(box, m_entryTop);
@@ -898,10 +810,7 @@ void frmQOXLS01::SetEditMode()
 
 void frmQOXLS01::SetBrowseMode()
 {
-    for (QWidget* b : {cmdAdd, cmdEdit, cmdDelete, cmdDBSelect, cmdClone})
-        b->setVisible(true);
-    cmdUpdate->setVisible(false);
-    cmdExit->setCaption(QStringLiteral("E&xit"));
+    closeEntryLine({cmdAdd, cmdEdit, cmdDelete, cmdDBSelect, cmdClone}, cmdUpdate, cmdExit);
     for (int id = 1; id <= 9; ++id) {
         forms::TextBox* box = fieldById(id);
         box->setVisible(false);
@@ -911,9 +820,6 @@ void frmQOXLS01::SetBrowseMode()
     m_focusField = 1;
     vqClearAllErrors(*zqErrorBox1, kFieldColour, *this);
     m_entryActive = false;
-    m_list->setHeld(false);
-    setKeyPreview(true);
-    hsbMAIN->setEnabled(true);
     focusList();
 }
 

@@ -10,12 +10,9 @@
 // settings of that job site. The rules without a window are in LumpSumItems.
 
 #include "library/DatabaseHelpers.h"
-#include "library/browse/BrowseBar.h"
-#include "library/browse/BrowseLabels.h"
-#include "library/browse/BrowseList.h"
+#include "library/browse/BrowseWindow.h"
 #include "lumpsums/LumpSumItems.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
 
 #include <QString>
 #include <memory>
@@ -25,7 +22,7 @@ class zqCoJobNumber;
 class zqErrorBox;
 } // namespace controls
 
-class frmQOXLS01 : public forms::Form
+class frmQOXLS01 : public browse::BrowseWindow
 {
     Q_OBJECT
 
@@ -64,15 +61,6 @@ public:
     browse::LabelArray lblFDATE;
     browse::LabelArray lblLCODE;
 
-    forms::CommandButton* cmdVQBHOME;
-    forms::CommandButton* cmdVQBPGUP;
-    forms::CommandButton* cmdVQBUPARROW;
-    forms::CommandButton* cmdVQBACTION;
-    forms::CommandButton* cmdVQBDNARROW;
-    forms::CommandButton* cmdVQBPGDN;
-    forms::CommandButton* cmdVQBEND;
-    forms::HScrollBar* hsbMAIN;
-
     forms::TextBox* txtINVNO;
     forms::TextBox* txtDESC;
     forms::TextBox* txtCOSTCODEA;
@@ -93,7 +81,6 @@ public:
     forms::CommandButton* cmdExit;
 
     // The window's state, for its tests.
-    const browse::BrowseList& list() const { return *m_list; }
     QString mode() const { return m_mode; }
     qint16 pathTag() const { return m_pathTag; }
     qint16 companyNumber() const { return m_company; }
@@ -109,8 +96,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void Form_Unload(bool& cancel) override;
+    bool listAnswers() const override;
 
 private:
     struct Group
@@ -132,11 +119,8 @@ private:
     bool CheckAction(const QString& mode);
     void SetEditMode();
     void SetBrowseMode();
-    void rowClicked(int row, int fieldId);
-    bool ownKey(int& keyCode);
     void showTextDate(int row, bool highlighted);
     void showItem(int row);
-    void focusList();
     void release();
     void releaseSite();
 
@@ -162,10 +146,6 @@ private:
     dao::Recordset m_settings;
     dao::Recordset m_rs;
     dao::Recordset m_dbPaths;
-
-    browse::BrowseBar m_bar;
-    std::unique_ptr<browse::BrowseLabels> m_cells;
-    std::unique_ptr<browse::BrowseList> m_list;
 
     qint16 m_pathTag = 0;
     qint32 m_dbTag = 0;

@@ -24,16 +24,6 @@ constexpr int kRowPitch = 270;
 constexpr int kRowHeight = 285;
 constexpr int kButtonTop = 5010;
 
-constexpr int kKeyReturn = 13;
-constexpr int kKeySpace = 32;
-constexpr int kKeyDelete = 46;
-constexpr int kKeyA = 65;
-constexpr int kKeyD = 68;
-constexpr int kKeyE = 69;
-constexpr int kKeyT = 84;
-constexpr int kKeyV = 86;
-constexpr int kKeyX = 88;
-
 struct Column
 {
     browse::LabelArray frmQOXINV01::*cells;
@@ -48,7 +38,7 @@ struct Column
 
 } // namespace
 
-frmQOXINV01::frmQOXINV01(QWidget* parent) : forms::Form(parent)
+frmQOXINV01::frmQOXINV01(QWidget* parent) : browse::BrowseWindow(parent)
 {
     setObjectName(QStringLiteral("frmQOXINV01"));
     setMdiChild(true);
@@ -56,9 +46,6 @@ frmQOXINV01::frmQOXINV01(QWidget* parent) : forms::Form(parent)
     setClientSize(13095, 5700);
     setAutoFillBackground(true);
     forms::setBackColor(this, forms::RGB(0xC0, 0xC0, 0xC0));
-
-    m_bar = browse::BrowseBar::create(this);
-    hsbMAIN = m_bar.holder;
 
     const Column columns[] = {
         {&frmQOXINV01::lblINVNO, &frmQOXINV01::lblHINVNO, "lblINVNO", "lblHINVNO", "Invoice #", 435,
@@ -117,15 +104,8 @@ frmQOXINV01::frmQOXINV01(QWidget* parent) : forms::Form(parent)
         }
     }
 
-    cmdVQBHOME = m_bar.home;
-    cmdVQBPGUP = m_bar.pageUp;
-    cmdVQBUPARROW = m_bar.upArrow;
-    cmdVQBACTION = m_bar.action;
-    cmdVQBDNARROW = m_bar.downArrow;
-    cmdVQBPGDN = m_bar.pageDown;
-    cmdVQBEND = m_bar.end;
     const int tops[7] = {255, 540, 825, 1110, 3975, 4260, 4545};
-    m_bar.place(12585, 240, tops, 285, 2865);
+    placeBar(12585, 240, tops, 285, 2865);
     forms::Move(hsbMAIN, 12690, 2520, 30, 30);
 
     auto button = [this](const char* name, const char* caption, int left, int width) {
@@ -150,30 +130,31 @@ frmQOXINV01::frmQOXINV01(QWidget* parent) : forms::Form(parent)
     std::vector<const browse::LabelArray*> cellColumns;
     for (const Column& c : columns)
         cellColumns.push_back(&(this->*c.cells));
-    m_cells = std::make_unique<browse::BrowseLabels>(cellColumns, &lblRowStart);
     browse::BrowseOptions o;
     o.rows = kListRows;
     o.marks = browse::BrowseMarks::markerColumn();
     o.blankTestColumn = 0; // a row whose invoice number is blank holds no header
     o.clickOnCurrent = browse::ClickOnCurrent::Action;
-    m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
+    makeList(cellColumns, &lblRowStart, o);
     m_list->showRecordInRow = [this](int row) { showRecord(row); };
-    m_list->action = [this] {
-        if (vqIsBlank(m_list->strCurBookmark))
-            cmdAdd_Click();
-        else
-            cmdEdit_Click();
-    };
-    m_list->ownKey = [this](int& keyCode, int) { return ownKey(keyCode); };
-    m_bar.connect(*this, *m_list);
+    addOrEdit([this] { cmdAdd_Click(); }, [this] { cmdEdit_Click(); });
+    setOwnKeys({{browse::KeyReturn, [this] { m_list->action(); }},
+                {browse::KeyDelete, [this] { cmdDelete_Click(); }, OnRecord},
+                {'A', [this] { cmdAdd_Click(); }},
+                {'E', [this] { cmdEdit_Click(); }},
+                {'D', [this] { cmdDelete_Click(); }},
+                {'V', [this] { CmdView_Click(); }},
+                {browse::KeySpace, [this] { CmdView_Click(); }},
+                {'T', [this] { cmdViewTextFile_Click(); }},
+                {'X', [this] { Unload(); }}});
 
     // Every column but the total selects its row.
-    for (const Column& c : columns) {
-        if (c.cells == &frmQOXINV01::lblINVTOTAL)
-            continue;
-        onClickArray(this->*c.cells, [this](int row) { rowClicked(row); });
-    }
-    onClickArray(lblRowStart, [this](int row) { rowClicked(row); });
+    std::vector<const browse::LabelArray*> clickable;
+    for (const Column& c : columns)
+        if (c.cells != &frmQOXINV01::lblINVTOTAL)
+            clickable.push_back(&(this->*c.cells));
+    clickable.push_back(&lblRowStart);
+    selectRowsOnClick(clickable);
 
     onClick(cmdAdd, [this] { cmdAdd_Click(); });
     onClick(cmdEdit, [this] { cmdEdit_Click(); });
@@ -226,11 +207,8 @@ void frmQOXINV01::Form_Load()
         }
         intWINTAG = vqSetWINTAG(strDATAPATH, kZulqox);
     } catch (const std::exception&) {
-        const CaughtError e = vqCaughtError();
         release();
-        setKeyPreview(false);
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmQOXINV01"), QString::number(e.number),
-                        e.description);
+        listLoadFailed(cmdExit);
     }
 }
 
@@ -271,17 +249,11 @@ void frmQOXINV01::Form_Unload(bool& cancel)
 void frmQOXINV01::release()
 {
     bolDatabasesOpen = false;
-    if (m_list)
-        m_list->setSource(dao::Recordset(), QStringLiteral("INVTAG"));
+    releaseList();
     m_rs = dao::Recordset();
     m_dbpaths = dao::Recordset();
     m_qox.reset();
     m_paths.reset();
-}
-
-void frmQOXINV01::focusList()
-{
-    forms::SetFocus(hsbMAIN);
 }
 
 // ---- the rows -------------------------------------------------------------------------
@@ -302,54 +274,6 @@ void frmQOXINV01::showRecord(int row)
     lblCREDIT(row)->setText(r.credit);
     lblINVTOTAL(row)->setText(r.total);
     lblPATHNAME(row)->setText(r.jobSite);
-}
-
-void frmQOXINV01::rowClicked(int row)
-{
-    if (!bolDatabasesOpen)
-        return;
-    m_list->SelectRow(row);
-}
-
-void frmQOXINV01::Form_KeyDown(int& keyCode, int shift)
-{
-    if (!bolDatabasesOpen)
-        return;
-    m_list->HandleBrowseKey(keyCode, shift);
-}
-
-bool frmQOXINV01::ownKey(int& keyCode)
-{
-    switch (keyCode) {
-    case kKeyReturn:
-        m_list->action();
-        return true;
-    case kKeyDelete:
-        if (vqNotBlank(m_list->strCurBookmark))
-            cmdDelete_Click();
-        return true;
-    case kKeyA:
-        cmdAdd_Click();
-        return true;
-    case kKeyE:
-        cmdEdit_Click();
-        return true;
-    case kKeyD:
-        cmdDelete_Click();
-        return true;
-    case kKeyV:
-    case kKeySpace:
-        CmdView_Click();
-        return true;
-    case kKeyT:
-        cmdViewTextFile_Click();
-        return true;
-    case kKeyX:
-        Unload();
-        return true;
-    default:
-        return false;
-    }
 }
 
 // ---- the header form ------------------------------------------------------------------

@@ -7,11 +7,8 @@
 // What it decides is in InvoiceListRules.
 
 #include "library/DatabaseHelpers.h"
-#include "library/browse/BrowseBar.h"
-#include "library/browse/BrowseLabels.h"
-#include "library/browse/BrowseList.h"
+#include "library/browse/BrowseWindow.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
 #include "register/frmQOXINV02.h"
 
 #include <QPointer>
@@ -19,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-class frmQOXINV01 : public forms::Form
+class frmQOXINV01 : public browse::BrowseWindow
 {
     Q_OBJECT
 
@@ -67,32 +64,20 @@ public:
     forms::CommandButton* cmdCreate;
     forms::CommandButton* cmdCopy;
     forms::CommandButton* cmdExit;
-    forms::CommandButton* cmdVQBHOME;
-    forms::CommandButton* cmdVQBPGUP;
-    forms::CommandButton* cmdVQBUPARROW;
-    forms::CommandButton* cmdVQBACTION;
-    forms::CommandButton* cmdVQBDNARROW;
-    forms::CommandButton* cmdVQBPGDN;
-    forms::CommandButton* cmdVQBEND;
-    forms::HScrollBar* hsbMAIN;
 
     // For the window's tests.
-    const browse::BrowseList& list() const { return *m_list; }
     qint16 windowTag() const { return intWINTAG; }
     frmQOXINV02* lastHeaderForm() const { return m_lastForm; }
 
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void Form_Unload(bool& cancel) override;
+    bool listAnswers() const override { return bolDatabasesOpen; }
 
 private:
-    bool ownKey(int& keyCode);
-    void focusList();
     void release();
     void showRecord(int row);
-    void rowClicked(int row);
     void openHeaderForm(const QString& mode);
     bool positionOnCurrent();
     void cmdAdd_Click();
@@ -108,9 +93,6 @@ private:
     std::unique_ptr<DatabaseSession> m_paths;
     dao::Recordset m_rs;
     dao::Recordset m_dbpaths;
-    browse::BrowseBar m_bar;
-    std::unique_ptr<browse::BrowseLabels> m_cells;
-    std::unique_ptr<browse::BrowseList> m_list;
     QPointer<frmQOXINV02> m_lastForm;
 
     qint16 intWINTAG = 0;

@@ -1,7 +1,5 @@
 #include "register/frmQOXINV02.h"
 
-#include "library/DatabaseHelpers.h"
-#include "library/ErrorReporting.h"
 #include "library/KeyHelpers.h"
 #include "library/TextHelpers.h"
 #include "library/frmvqSelectFile.h"
@@ -131,26 +129,29 @@ frmQOXINV02::frmQOXINV02(QWidget* parent) : forms::Form(parent)
         new forms::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("E&xit"));
     forms::Move(cmdCancel, 6825, rowTop(16) + 60, 1095, 375);
 
+    m_form = std::make_unique<library::RecordFormWiring>(
+        *this, cmdUpdate, cmdCancel,
+        library::RecordFormWiring::TrioControls{txtPATHNAME, cmdPATHSearch, txtCONO, cmdCOSearch,
+                                                lblCONAME, txtJOBNO, cmdJOBSearch, lblJOBNAME},
+        fldCONO);
+    m_form->pull = [this] { pull(); };
+    m_form->push = [this] { push(); };
+    m_form->fieldControl = [this](int field) { return fieldControl(field); };
+    m_form->trio = [this]() -> library::JobSiteTrio& { return m_rules->trio(); };
+    m_form->update = [this] { return m_rules->update(strDATAPATH, strINVBookmark, lngINVTAG); };
+    m_form->closeRules = [this] {
+        if (m_rules)
+            m_rules->close();
+    };
+
     // Every field: its entry step, Enter as Tab.
     for (int f = fldINVNO; f <= fldREVIEWER; ++f) {
         QWidget* c = fieldControl(f);
-        onGotFocus(c, [this, f] { fieldEntered(f); });
+        onGotFocus(c, [this, f, c] { m_form->fieldEntered(f, c); });
         onKeyPress(c, [](int& keyAscii) { keyAscii = vqKeyPress(keyAscii, false, false); });
     }
-    for (forms::CommandButton* b : {cmdPATHSearch, cmdCOSearch, cmdJOBSearch, cmdATTACHMENT})
-        onGotFocus(b, [this] { searchButtonEntered(); });
-    onClick(cmdPATHSearch, [this] { runSearch(&library::JobSiteTrio::searchJobSite); });
-    onClick(cmdCOSearch, [this] { runSearch(&library::JobSiteTrio::searchCompany); });
-    onClick(cmdJOBSearch, [this] { runSearch(&library::JobSiteTrio::searchJob); });
-    onChange(txtPATHNAME,
-             [this] { searchKeyTyped(txtPATHNAME, &library::JobSiteTrio::searchJobSite); });
-    onChange(txtCONO, [this] { searchKeyTyped(txtCONO, &library::JobSiteTrio::searchCompany); });
-    onChange(txtJOBNO, [this] { searchKeyTyped(txtJOBNO, &library::JobSiteTrio::searchJob); });
+    onGotFocus(cmdATTACHMENT, [this] { m_form->searchButtonEntered(); });
     onClick(cmdATTACHMENT, [this] { cmdATTACHMENT_Click(); });
-    onGotFocus(cmdUpdate, [this] { cmdUpdate_GotFocus(); });
-    onClick(cmdUpdate, [this] { cmdUpdate_Click(); });
-    onClick(cmdCancel, [this] { Unload(); });
-    setCancelButton(cmdCancel);
 }
 
 frmQOXINV02::~frmQOXINV02() = default;
@@ -197,69 +198,40 @@ QWidget* frmQOXINV02::fieldControl(int field) const
 
 void frmQOXINV02::Form_Load()
 {
-    bolDatabasesOpen = false;
-    bolSearchReady = false;
-    if (!m_services)
-        m_services = &m_libraryServices;
-    m_cycle = std::make_unique<library::RecordFormCycle>(QStringLiteral("Invoice Information"),
-                                                         strUpdateMode);
-    m_rules = std::make_unique<InvoiceHeaderRules>(*m_cycle, *m_services);
+    library::RecordFormCycle& cycle =
+        m_form->begin(QStringLiteral("Invoice Information"), strUpdateMode);
+    m_rules = std::make_unique<InvoiceHeaderRules>(cycle, m_form->services());
     try {
         m_rules->open(strDATAPATH);
 
-        setCancelButton(cmdCancel);
-        const library::ModeRow& mode = m_cycle->modeRow();
-        setWindowTitle(m_cycle->caption());
-        cmdCancel->setCaption(mode.cancelCaption);
-        cmdUpdate->setCaption(mode.updateCaption);
-        cmdUpdate->setVisible(mode.updateVisible);
-        QList<QWidget*> order;
-        if (!mode.cancelLastInTabOrder)
-            order << cmdCancel;
+        QList<QWidget*> fields;
         for (int f = fldINVNO; f <= fldREVIEWER; ++f)
-            order << fieldControl(f);
-        order << cmdUpdate;
-        if (mode.cancelLastInTabOrder)
-            order << cmdCancel;
-        setTabOrder(order);
+            fields << fieldControl(f);
+        m_form->showMode(fields);
 
         m_rules->clearBoxes();
-        if (m_cycle->mode() != library::RecordMode::Add) {
+        if (cycle.mode() != library::RecordMode::Add) {
             if (!m_rules->load(strINVBookmark)) {
                 // The job site's job-number size is missing: its look-up has spoken.
                 throw vb::RuntimeError(0, QString());
             }
         }
-        push();
-        bolDatabasesOpen = true;
-        bolSearchReady = true;
+        m_form->pushBoxes();
+        m_form->loaded();
     } catch (const std::exception&) {
-        const CaughtError e = vqCaughtError();
-        m_cycle->setLoadFailed();
-        if (m_rules)
-            m_rules->close();
-        vqFormLoadError(*this, cmdCancel, QStringLiteral("frmQOXINV02"), QString::number(e.number),
-                        e.description);
+        m_form->loadFailed();
     }
 }
 
 void frmQOXINV02::Form_Activate()
 {
-    if (activationCount() != 1 || !m_cycle || m_cycle->loadFailed())
-        return;
-    forms::SetFocus(m_cycle->modeRow().firstFocusOnCancel ? static_cast<QWidget*>(cmdCancel)
-                                                          : txtINVNO);
+    m_form->activated(txtINVNO);
 }
 
 void frmQOXINV02::Form_Unload(bool& cancel)
 {
     (void)cancel;
-    // Whatever happened, the list learns that this window has closed.
-    library::RecordFormCycle::reportUnload(strDATAPATH, intWINTAG, lngINVTAG);
-    if (m_rules)
-        m_rules->close();
-    bolDatabasesOpen = false;
-    bolSearchReady = false;
+    m_form->unloaded(strDATAPATH, intWINTAG, lngINVTAG);
 }
 
 // ---- texts between the controls and the rules -------------------------------------
@@ -279,17 +251,10 @@ void frmQOXINV02::pull()
     b.dscDesc = txtDSCDESC->text();
     b.attachment = txtATTACHMENT->text();
     b.reviewer = txtREVIEWER->text();
-    library::TrioBoxes& t = m_rules->trio().boxes;
-    t.pathName = txtPATHNAME->text();
-    t.cono = txtCONO->text();
-    t.jobNo = txtJOBNO->text();
-    t.coName = lblCONAME->text();
-    t.jobName = lblJOBNAME->text();
 }
 
 void frmQOXINV02::push()
 {
-    m_pushing = true;
     const HeaderBoxes& b = m_rules->boxes;
     auto set = [](forms::TextBox* box, const QString& text) {
         if (box->text() != text)
@@ -309,95 +274,13 @@ void frmQOXINV02::push()
     set(txtATTACHMENT, b.attachment);
     set(txtREVIEWER, b.reviewer);
     lblINVTOTAL->setText(b.total);
-    const library::TrioBoxes& t = m_rules->trio().boxes;
-    set(txtPATHNAME, t.pathName);
-    set(txtCONO, t.cono);
-    set(txtJOBNO, t.jobNo);
-    lblCONAME->setText(t.coName);
-    lblJOBNAME->setText(t.jobName);
-    m_pushing = false;
 }
 
-void frmQOXINV02::applyFocusRequest()
-{
-    if (const int f = m_cycle->takeFocusRequest())
-        forms::SetFocus(fieldControl(f));
-}
-
-// ---- the cycle ------------------------------------------------------------------------
-
-void frmQOXINV02::fieldEntered(int field)
-{
-    if (!m_cycle || m_cycle->loadFailed())
-        return;
-    pull();
-    if (field == fldCONO)
-        m_rules->trio().companyEntered();
-    const bool allowed = m_cycle->enterField(field);
-    push();
-    if (!allowed) {
-        forms::SetFocus(cmdCancel);
-        return;
-    }
-    if (m_cycle->pendingFocusRequest() != 0 && m_cycle->pendingFocusRequest() != field) {
-        applyFocusRequest();
-        return;
-    }
-    m_cycle->takeFocusRequest();
-    vqSelectAll(fieldControl(field));
-}
-
-void frmQOXINV02::searchButtonEntered()
-{
-    if (!m_cycle || m_cycle->loadFailed())
-        return;
-    if (!m_cycle->enterSearchButton())
-        forms::SetFocus(cmdCancel);
-}
-
-void frmQOXINV02::runSearch(void (library::JobSiteTrio::*search)())
-{
-    if (!bolSearchReady || !m_cycle->editable())
-        return;
-    pull();
-    (m_rules->trio().*search)();
-    push();
-    applyFocusRequest();
-}
-
-void frmQOXINV02::searchKeyTyped(forms::TextBox* box, void (library::JobSiteTrio::*search)())
-{
-    if (m_pushing || !vqIsSearchKey(box->text(), bolSearchReady))
-        return;
-    runSearch(search);
-}
-
-void frmQOXINV02::cmdUpdate_GotFocus()
-{
-    if (!m_cycle || m_cycle->loadFailed())
-        return;
-    pull();
-    m_cycle->validateCurrentField();
-    push();
-    applyFocusRequest();
-}
-
-void frmQOXINV02::cmdUpdate_Click()
-{
-    if (!bolDatabasesOpen)
-        return;
-    pull();
-    if (m_rules->update(strDATAPATH, strINVBookmark, lngINVTAG)) {
-        Unload();
-        return;
-    }
-    push();
-    applyFocusRequest();
-}
+// ---- the attachment ------------------------------------------------------------------
 
 void frmQOXINV02::cmdATTACHMENT_Click()
 {
-    if (!bolDatabasesOpen || !m_cycle->editable())
+    if (!m_form->open() || !m_form->editable())
         return;
     frmvqSelectFile dialog;
     dialog.strSelectedFileName = txtATTACHMENT->text();

@@ -5,8 +5,7 @@
 // InvoiceHeaderRules and the shared record-form cycle; this window holds the
 // controls and moves the texts between them and the rules.
 
-#include "library/JobSiteTrioServices.h"
-#include "library/RecordForm.h"
+#include "library/RecordFormWiring.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "register/InvoiceHeaderRules.h"
@@ -75,11 +74,14 @@ public:
     forms::CommandButton* cmdCancel;
 
     // The cycle, for the window's tests (valid once loaded).
-    const library::RecordFormCycle* cycle() const { return m_cycle.get(); }
+    const library::RecordFormCycle* cycle() const { return m_form->cycle(); }
 
     // The services of the job site / company / job trio (the library's search
     // windows by default); tests put their own in before the window loads.
-    void setTrioServices(library::JobSiteTrioServices* services) { m_services = services; }
+    void setTrioServices(library::JobSiteTrioServices* services)
+    {
+        m_form->setTrioServices(services);
+    }
 
 protected:
     void Form_Load() override;
@@ -88,22 +90,10 @@ protected:
 
 private:
     QWidget* fieldControl(int field) const;
-    void fieldEntered(int field);
-    void searchButtonEntered();
     void pull();
     void push();
-    void applyFocusRequest();
-    void runSearch(void (library::JobSiteTrio::*search)());
-    void searchKeyTyped(forms::TextBox* box, void (library::JobSiteTrio::*search)());
-    void cmdUpdate_GotFocus();
-    void cmdUpdate_Click();
     void cmdATTACHMENT_Click();
 
-    library::LibraryTrioServices m_libraryServices;
-    library::JobSiteTrioServices* m_services = nullptr;
-    std::unique_ptr<library::RecordFormCycle> m_cycle;
+    std::unique_ptr<library::RecordFormWiring> m_form;
     std::unique_ptr<invoicereg::InvoiceHeaderRules> m_rules;
-    bool bolDatabasesOpen = false;
-    bool bolSearchReady = false;
-    bool m_pushing = false;
 };

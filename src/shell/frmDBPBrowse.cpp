@@ -1,6 +1,5 @@
 #include "shell/frmDBPBrowse.h"
 
-#include "library/ErrorReporting.h"
 #include "library/KeyHelpers.h"
 #include "library/TablePrint.h"
 #include "library/TextHelpers.h"
@@ -23,17 +22,9 @@ constexpr int kBoxTextWidth = 8280;
 constexpr int kRowHeight = 285;
 constexpr int kButtonTop = 3120;
 
-// Key codes of the list's own keys.
-constexpr int kKeyReturn = 13;
-constexpr int kKeyDelete = 46;
-constexpr int kKeyA = 65;
-constexpr int kKeyD = 68;
-constexpr int kKeyE = 69;
-constexpr int kKeyX = 88;
-
 } // namespace
 
-frmDBPBrowse::frmDBPBrowse(QWidget* parent) : forms::Form(parent)
+frmDBPBrowse::frmDBPBrowse(QWidget* parent) : browse::BrowseWindow(parent)
 {
     setObjectName(QStringLiteral("frmDBPBrowse"));
     setMdiChild(true);
@@ -42,9 +33,6 @@ frmDBPBrowse::frmDBPBrowse(QWidget* parent) : forms::Form(parent)
     setAutoFillBackground(true);
     forms::setBackColor(this, forms::RGB(192, 192, 192));
 
-    // The focus holder comes first in the tab order: it holds the focus while browsing.
-    m_bar = browse::BrowseBar::create(this);
-    hsbMAIN = m_bar.holder;
     forms::Move(hsbMAIN, 10830, 60, 30, 30);
 
     const qint32 titleBack = forms::RGB(224, 224, 224);
@@ -73,16 +61,9 @@ frmDBPBrowse::frmDBPBrowse(QWidget* parent) : forms::Form(parent)
         forms::Move(text, kTextLeft, top, kTextWidth, kRowHeight);
     }
 
-    cmdVQBHOME = m_bar.home;
-    cmdVQBPGUP = m_bar.pageUp;
-    cmdVQBUPARROW = m_bar.upArrow;
-    cmdVQBACTION = m_bar.action;
-    cmdVQBDNARROW = m_bar.downArrow;
-    cmdVQBPGDN = m_bar.pageDown;
-    cmdVQBEND = m_bar.end;
     // Beside the rows, from the first row's top to the last row's foot.
     const int tops[7] = {480, 765, 1050, 1335, 1800, 2085, 2370};
-    m_bar.place(10440, 255, tops, 285, 465);
+    placeBar(10440, 255, tops, 285, 465);
 
     const qint32 boxBack = forms::RGB(192, 255, 255);
     txtPATHNAME = new forms::TextBox(this, QStringLiteral("txtPATHNAME"));
@@ -121,8 +102,6 @@ frmDBPBrowse::frmDBPBrowse(QWidget* parent) : forms::Form(parent)
     setTabOrder({hsbMAIN, txtPATHNAME, txtPATHTEXT, cmdUpdate, cmdExit});
     setCancelButton(cmdExit);
 
-    m_cells = std::make_unique<browse::BrowseLabels>(
-        std::vector<const browse::LabelArray*>{&lblPATHNAME, &lblPATHTEXT});
     browse::BrowseOptions o;
     o.rows = kLastRow + 1;
     o.marks = browse::BrowseMarks::text(QStringLiteral("End of List"),
@@ -130,23 +109,22 @@ frmDBPBrowse::frmDBPBrowse(QWidget* parent) : forms::Form(parent)
     o.blankTestColumn = 0; // a row whose name is blank shows no job site
     o.clickOnCurrent = browse::ClickOnCurrent::Action;
     o.swallowKeys = true;
-    m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
+    makeList({&lblPATHNAME, &lblPATHTEXT}, nullptr, o);
     m_list->showRecordInRow = [this](int row) {
         dao::Recordset& rs = m_list->recordset();
         lblPATHNAME(row)->setText(vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PATHNAME")))));
         lblPATHTEXT(row)->setText(vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PathText")))));
     };
-    m_list->action = [this] {
-        if (vqIsBlank(m_list->strCurBookmark))
-            cmdAdd_Click();
-        else
-            cmdEdit_Click();
-    };
-    m_list->ownKey = [this](int& keyCode, int) { return ownKey(keyCode); };
-    m_bar.connect(*this, *m_list);
-
-    onClickArray(lblPATHNAME, [this](int row) { rowClicked(row, 1); });
-    onClickArray(lblPATHTEXT, [this](int row) { rowClicked(row, 2); });
+    addOrEdit([this] { cmdAdd_Click(); }, [this] { cmdEdit_Click(); });
+    setOwnKeys({{browse::KeyReturn, [this] { m_list->action(); }},
+                {browse::KeyDelete, [this] { cmdDelete_Click(); }},
+                {'D', [this] { cmdDelete_Click(); }},
+                {'A', [this] { cmdAdd_Click(); }},
+                {'E', [this] { cmdEdit_Click(); }},
+                {'X', [this] { cmdExit_Click(); }}});
+    // The entry line opens in the column clicked.
+    selectRowsOnClick({&lblPATHNAME, &lblPATHTEXT},
+                      [this](int column) { m_focusColumn = column + 1; });
 
     onClick(cmdAdd, [this] { cmdAdd_Click(); });
     onClick(cmdEdit, [this] { cmdEdit_Click(); });
@@ -190,12 +168,8 @@ void frmDBPBrowse::Form_Load()
         LoadList();
         bolLoaded = true;
     } catch (...) {
-        const CaughtError e = vqCaughtError();
         release();
-        // Nothing but Exit may reach the list now.
-        setKeyPreview(false);
-        vqFormLoadError(*this, cmdExit, QStringLiteral("frmDBPBrowse"), QString::number(e.number),
-                        e.description);
+        listLoadFailed(cmdExit);
     }
 }
 
@@ -208,8 +182,7 @@ void frmDBPBrowse::Form_Unload(bool& cancel)
 
 void frmDBPBrowse::release()
 {
-    if (m_list)
-        m_list->setSource(dao::Recordset(), kIndex);
+    releaseList();
     m_rs = dao::Recordset();
     // The session closes its workspace without throwing when it goes.
     m_session.reset();
@@ -228,62 +201,16 @@ void frmDBPBrowse::LoadList()
 // keeps its row when enough job sites precede it.
 void frmDBPBrowse::RefreshList()
 {
-    browse::BrowseList& l = *m_list;
-    l.strTopBookmark = l.strFirstBookmark = l.strLastBookmark = kBlank;
-    try {
+    reloadList([this] {
         m_rs.Close();
         m_rs = m_session->openTable(kTable, kIndex);
-        l.setSource(m_rs, kIndex);
-    } catch (...) {
-        // Without its recordset the list cannot move; it keeps the page shown.
-        focusList();
-        return;
-    }
-    l.RefreshList(isVisible());
+        m_list->setSource(m_rs, kIndex);
+    });
 }
 
-void frmDBPBrowse::focusList()
+bool frmDBPBrowse::listAnswers() const
 {
-    forms::SetFocus(hsbMAIN);
-}
-
-bool frmDBPBrowse::ownKey(int& keyCode)
-{
-    switch (keyCode) {
-    case kKeyReturn:
-        m_list->action();
-        return true;
-    case kKeyDelete:
-    case kKeyD:
-        cmdDelete_Click();
-        return true;
-    case kKeyA:
-        cmdAdd_Click();
-        return true;
-    case kKeyE:
-        cmdEdit_Click();
-        return true;
-    case kKeyX:
-        cmdExit_Click();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void frmDBPBrowse::Form_KeyDown(int& keyCode, int shift)
-{
-    if (!bolLoaded || m_mode != shell::JobSiteMode::Browsing)
-        return;
-    m_list->HandleBrowseKey(keyCode, shift);
-}
-
-void frmDBPBrowse::rowClicked(int row, int column)
-{
-    if (!bolLoaded || m_mode != shell::JobSiteMode::Browsing)
-        return;
-    m_focusColumn = column;
-    m_list->SelectRow(row);
+    return bolLoaded && m_mode == shell::JobSiteMode::Browsing;
 }
 
 // ---- editing ----------------------------------------------------------------------
@@ -339,15 +266,7 @@ void frmDBPBrowse::cmdEdit_Click()
 
 void frmDBPBrowse::EditModeOn(int row)
 {
-    m_list->UnhighlightRow(m_list->intCurRow);
-    // The entry belongs to this row: nothing moves the list until it closes.
-    m_list->setHeld(true);
-    setKeyPreview(false);
-    hsbMAIN->setEnabled(false);
-    for (QWidget* b : {cmdAdd, cmdEdit, cmdDelete, cmdPrint})
-        b->setVisible(false);
-    cmdUpdate->setVisible(true);
-    cmdExit->setCaption(QStringLiteral("&Cancel"));
+    openEntryLine({cmdAdd, cmdEdit, cmdDelete, cmdPrint}, cmdUpdate, cmdExit);
     cmdExit->setFocusPolicy(Qt::StrongFocus);
     const int top = forms::Top(lblPATHNAME(row));
     forms::setTop(txtPATHNAME, top);
@@ -364,7 +283,6 @@ void frmDBPBrowse::EditModeOff()
     hsbMAIN->setEnabled(true);
     focusList();
     browsingControls();
-    setKeyPreview(true);
     focusList();
 }
 
@@ -372,16 +290,11 @@ void frmDBPBrowse::EditModeOff()
 // entry line parked out of sight.
 void frmDBPBrowse::browsingControls()
 {
-    for (QWidget* b : {cmdAdd, cmdEdit, cmdDelete, cmdPrint})
-        b->setVisible(true);
-    hsbMAIN->setEnabled(true);
-    cmdUpdate->setVisible(false);
-    cmdExit->setCaption(QStringLiteral("E&xit"));
+    closeEntryLine({cmdAdd, cmdEdit, cmdDelete, cmdPrint}, cmdUpdate, cmdExit);
     cmdExit->setFocusPolicy(Qt::ClickFocus);
     txtPATHNAME->setVisible(false);
     txtPATHTEXT->setVisible(false);
     cmdSelectPath->setVisible(false);
-    m_list->setHeld(false);
     forms::setTop(txtPATHNAME, kParkedTop);
     forms::setTop(txtPATHTEXT, kParkedTop);
     forms::setTop(cmdSelectPath, kParkedTop + 20);

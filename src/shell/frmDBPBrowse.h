@@ -10,17 +10,14 @@
 // rules, tags, questions) are in JobSiteRules.
 
 #include "library/DatabaseHelpers.h"
-#include "library/browse/BrowseBar.h"
-#include "library/browse/BrowseLabels.h"
-#include "library/browse/BrowseList.h"
+#include "library/browse/BrowseWindow.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
 #include "shell/JobSiteRules.h"
 
 #include <QString>
 #include <memory>
 
-class frmDBPBrowse : public forms::Form
+class frmDBPBrowse : public browse::BrowseWindow
 {
     Q_OBJECT
 
@@ -37,14 +34,6 @@ public:
     forms::Label* lblHPATHTEXT;
     browse::LabelArray lblPATHNAME;
     browse::LabelArray lblPATHTEXT;
-    forms::CommandButton* cmdVQBHOME;
-    forms::CommandButton* cmdVQBPGUP;
-    forms::CommandButton* cmdVQBUPARROW;
-    forms::CommandButton* cmdVQBACTION;
-    forms::CommandButton* cmdVQBDNARROW;
-    forms::CommandButton* cmdVQBPGDN;
-    forms::CommandButton* cmdVQBEND;
-    forms::HScrollBar* hsbMAIN;
     forms::TextBox* txtPATHNAME;
     forms::TextBox* txtPATHTEXT;
     forms::CommandButton* cmdSelectPath;
@@ -55,8 +44,7 @@ public:
     forms::CommandButton* cmdUpdate;
     forms::CommandButton* cmdExit;
 
-    // The list's state, for the window's tests.
-    const browse::BrowseList& list() const { return *m_list; }
+    // The window's state, for its tests.
     shell::JobSiteMode mode() const { return m_mode; }
     int addRow() const { return m_addRow; }
     bool changedFlag() const { return bolChanged; }
@@ -68,8 +56,8 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void Form_Unload(bool& cancel) override;
+    bool listAnswers() const override;
 
 private:
     void LoadList();
@@ -78,9 +66,6 @@ private:
     void EditModeOff();
     void browsingControls();
     void cancelEdit();
-    void rowClicked(int row, int column);
-    bool ownKey(int& keyCode);
-    void focusList();
     void release();
 
     void cmdAdd_Click();
@@ -93,9 +78,6 @@ private:
 
     std::unique_ptr<DatabaseSession> m_session; // the workspace "wksPATH" and DBPATHS.MDB
     dao::Recordset m_rs;
-    browse::BrowseBar m_bar;
-    std::unique_ptr<browse::BrowseLabels> m_cells;
-    std::unique_ptr<browse::BrowseList> m_list;
     shell::JobSiteMode m_mode = shell::JobSiteMode::Browsing;
     int m_addRow = 0;
     int m_focusColumn = 1;

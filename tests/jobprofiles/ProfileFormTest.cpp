@@ -360,4 +360,23 @@ TEST_F(ProfileForm, ACompanyChosenInTheSearchClearsTheJobAndAChosenJobShowsItsNa
     EXPECT_EQ(p.JOBNO, QStringLiteral("     100"));
 }
 
+TEST_F(ProfileForm, AFormWhoseLoadFailsLeavesOnlyCancelAndStillReportsItsClose)
+{
+    addNorth(8, "A", "1", "B", "2");
+    prompts.answer(vb::vbOK);
+    open("E", QStringLiteral("no such record"), 8);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Error Displaying Form"));
+    EXPECT_TRUE(prompts.messages()[0].prompt.startsWith("Error Loading Form: frmQOXJP02"))
+        << prompts.messages()[0].prompt.toStdString();
+    EXPECT_TRUE(forms::Visible(w->cmdCancel));
+    EXPECT_FALSE(forms::Visible(w->cmdUpdate));
+    EXPECT_FALSE(forms::Visible(w->txtPATHNAME));
+
+    testsupport::click(w->cmdCancel);
+    testsupport::settle();
+    EXPECT_EQ(reported(), 8);
+    EXPECT_EQ(testdb::countRows(f.qox, "JPLIST"), 1);
+}
+
 } // namespace

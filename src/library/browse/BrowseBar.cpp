@@ -95,6 +95,23 @@ QList<forms::CommandButton*> BrowseBar::buttons() const
     return {home, pageUp, upArrow, action, downArrow, pageDown, end};
 }
 
+void BrowseBar::nameMembers(forms::CommandButton*& homeMember, forms::CommandButton*& pageUpMember,
+                            forms::CommandButton*& upArrowMember,
+                            forms::CommandButton*& actionMember,
+                            forms::CommandButton*& downArrowMember,
+                            forms::CommandButton*& pageDownMember, forms::CommandButton*& endMember,
+                            forms::HScrollBar*& holderMember) const
+{
+    homeMember = home;
+    pageUpMember = pageUp;
+    upArrowMember = upArrow;
+    actionMember = action;
+    downArrowMember = downArrow;
+    pageDownMember = pageDown;
+    endMember = end;
+    holderMember = holder;
+}
+
 void BrowseBar::place(int left, int width, const int (&tops)[7], int keyHeight, int actionHeight)
 {
     const QList<forms::CommandButton*> all = buttons();

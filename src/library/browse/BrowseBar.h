@@ -43,6 +43,12 @@ struct BrowseBar
     // events, the list's focus holder hook to the scroll bar.
     void connect(forms::Form& form, BrowseList& list) const;
 
+    // Hands the buttons and the holder to the window's members that carry their names.
+    void nameMembers(forms::CommandButton*& homeMember, forms::CommandButton*& pageUpMember,
+                     forms::CommandButton*& upArrowMember, forms::CommandButton*& actionMember,
+                     forms::CommandButton*& downArrowMember, forms::CommandButton*& pageDownMember,
+                     forms::CommandButton*& endMember, forms::HScrollBar*& holderMember) const;
+
     // The buttons from top to bottom.
     QList<forms::CommandButton*> buttons() const;
 };

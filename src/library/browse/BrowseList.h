@@ -13,34 +13,37 @@
 // on the current row does, the typed search, how a record is drawn into a row,
 // the list's own keys and its action.
 //
-// A window uses it like this:
+// A list window derives from BrowseWindow (BrowseWindow.h), which makes the
+// browse bar, the cells and the list, and wires them to the window: the bar's
+// buttons, the key preview, the row clicks, Enter and the own keys:
 //
-//     m_cells = std::make_unique<browse::BrowseLabels>(
-//         std::vector<const browse::LabelArray*>{&lblPATHNAME, &lblPATHTEXT});
 //     browse::BrowseOptions o;  o.rows = 8;  o.blankTestColumn = 0;
 //     o.marks = browse::BrowseMarks::text("End of List", "List is Empty", 1);
 //     o.clickOnCurrent = browse::ClickOnCurrent::Action;
-//     m_list = std::make_unique<browse::BrowseList>(*m_cells, o);
+//     makeList({&lblPATHNAME, &lblPATHTEXT}, nullptr, o);   // marker column or none
 //     m_list->showRecordInRow = [this](int row) { ...cells from m_list->recordset()... };
-//     m_list->action = [this] { if (vqIsBlank(m_list->strCurBookmark)) add(); else edit(); };
-//     m_list->ownKey = [this](int& key, int) { ... return handled; };
-//     m_bar = browse::BrowseBar::create(this);  m_bar.connect(*this, *m_list);
-//     m_list->setSource(rs, "DBPATHS");            // fixed keys as a third argument
-//     m_list->LoadList();                           // first record on row 0, highlighted
-//     ... Form_KeyDown: m_list->HandleBrowseKey(keyCode, shift);
-//     ... a row's click: m_list->SelectRow(row);
-//     ... after a save or delete: reopen, setSource, m_list->RefreshList();
+//     addOrEdit([this] { add(); }, [this] { edit(); });    // the action: Add on the end row
+//     setOwnKeys({{browse::KeyReturn, [this] { m_list->action(); }}, {'A', ...}});
+//     selectRowsOnClick({&lblPATHNAME, &lblPATHTEXT});
+//     ... Form_Load: m_list->setSource(rs, "DBPATHS");   // fixed keys as a third argument
+//                    m_list->LoadList();                 // first record on row 0, highlighted
+//     ... after a save or delete: reloadList([this] { reopen; m_list->setSource(...); });
+//
+// A window that shows the list otherwise (a search window) makes a BrowseLabels
+// over its label arrays, a BrowseList over them and a BrowseBar, connects the
+// bar (BrowseBar::connect) and hands its keys to HandleBrowseKey and its row
+// clicks to SelectRow itself.
 //
 // A list edited in place (entry boxes laid over a row) opens its entry for a
 // new record on the row PrepareAddRow gives:
 //
 //     void cmdAdd_Click() {
 //         m_addRow = m_list->PrepareAddRow();   // the end row, on the page
-//         m_list->setHeld(true);                // nothing moves the list meanwhile
+//         openEntryLine({cmdAdd, cmdEdit}, cmdUpdate, cmdExit);  // holds the list
 //         ...entry boxes to the top of row m_addRow...
 //     }
 //     ... after the save: m_list->intCurRow = m_addRow; m_list->strCurBookmark = saved;
-//         m_list->setHeld(false); reopen, setSource, m_list->RefreshList();
+//         closeEntryLine({cmdAdd, cmdEdit}, cmdUpdate, cmdExit); reloadList(...);
 //
 // A list that opens elsewhere (the newest record on row 2, say) sets
 // strFirstBookmark, strLastBookmark, strTopBookmark, strCurBookmark and
@@ -80,6 +83,7 @@ inline constexpr int KeyLeft = 37;
 inline constexpr int KeyUp = 38;
 inline constexpr int KeyRight = 39;
 inline constexpr int KeyDown = 40;
+inline constexpr int KeyDelete = 46;
 
 // The symbol-font characters of the marker column.
 inline const QString MarkerFontEnd = QStringLiteral("Wingdings");       // "w": the end mark
