@@ -319,6 +319,7 @@ void frmQOXLS01::Form_Load()
         OpenJobSite();
         LoadCoJob();
     } catch (...) {
+        release();
         listLoadFailed(cmdExit);
     }
 }

@@ -17,6 +17,7 @@
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -153,6 +154,23 @@ TEST_F(LumpSumWindowWithoutSettings, FirstStartOpensOnNoJobSite)
     prompter.expectMessage("Error", "Invalid Company/Job Number Pair Detected.");
     press(Qt::Key_A);
     EXPECT_EQ(l.mode(), " ");
+}
+
+// A database that cannot be opened fails the load: the message, then only
+// Exit, which closes the window.
+TEST_F(LumpSumWindow, AMissingJobSiteListFailsTheLoad)
+{
+    ASSERT_TRUE(QFile::remove(folder.paths));
+    prompter.answer(vb::vbOK);
+    frmQOXLS01& l = open();
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Error Displaying Form"));
+    EXPECT_TRUE(prompter.messages()[0].prompt.contains(QStringLiteral("3024")))
+        << prompter.messages()[0].prompt.toStdString();
+    EXPECT_TRUE(l.cmdExit->isVisible());
+    EXPECT_FALSE(l.cmdAdd->isVisible());
+    testsupport::click(l.cmdExit);
+    EXPECT_FALSE(l.isLoaded());
 }
 
 TEST_F(LumpSumWindow, ListsTheItemsOfThePairWithTheDateInWords)
