@@ -1,5 +1,7 @@
 #include "platform/forms/SSTab.h"
 
+#include "platform/forms/Fonts.h"
+
 #include <QTabBar>
 
 namespace forms {
@@ -12,6 +14,11 @@ SSTab::SSTab(QWidget* parent, const QString& name, const QStringList& captions) 
     // are shortened on screen (TabCaption keeps them whole).
     setUsesScrollButtons(false);
     tabBar()->setElideMode(Qt::ElideRight);
+    // The captions were fitted to the tabs in the windows' own narrow font:
+    // the tabs take the narrow cut of the stand-in, at the control's size.
+    QFont narrow;
+    narrow.setFamily(mapFontFamily(QStringLiteral("Arial Narrow")));
+    tabBar()->setFont(narrow);
     for (const QString& caption : captions) {
         auto* page = new QWidget(this);
         page->setObjectName(QStringLiteral("%1.page%2").arg(name).arg(count()));

@@ -5,9 +5,11 @@
 #include "platform/forms/SSTab.h"
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/Form.h"
 #include "support/forms/UserActions.h"
 
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,3 +82,30 @@ TEST(SSTab, AUsersClickOnATabRaisesClickAfterTheTabIsShown)
 }
 
 } // namespace
+
+// Five long captions on a tab control of the width the job profile form gives
+// it: every caption is shown whole, none shortened.
+TEST(SSTab, LongCaptionsFitTheirTabsInTheWindowsFont)
+{
+    Form f;
+    f.setClientSize(9800, 4000);
+    const QStringList captions{
+        QStringLiteral("Client Information "), QStringLiteral("Vendor Information "),
+        QStringLiteral("Client Code Options "), QStringLiteral("Per Diem/Camp Cost Codes"),
+        QStringLiteral("Employee Bonus Codes       ")};
+    auto* tabs = new SSTab(&f, QStringLiteral("SSTab1"), captions);
+    Move(tabs, 210, 100, 9165, 3585);
+    setFont(tabs, QStringLiteral("MS Sans Serif"), 8.25, false);
+    f.Show();
+    QTabBar* bar = tabs->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    // The room the captions need as they stand, with the style's space around
+    // each, against the width of the control.
+    const QFontMetrics metrics(bar->font());
+    const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    int needed = 0;
+    for (const QString& caption : captions)
+        needed += metrics.horizontalAdvance(caption) + space;
+    EXPECT_LE(needed, tabs->width());
+    f.Unload();
+}
