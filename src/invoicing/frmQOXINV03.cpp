@@ -43,6 +43,7 @@ frmQOXINV03::frmQOXINV03(QWidget* parent) : forms::Form(parent)
         heading->setAlignment(1); // right
         Move(heading, left, top, 1980, 255);
         value = new forms::Label(this, valueName);
+        value->setUseMnemonic(false); // names and descriptions show their "&"
         Move(value, left + 2100, top, column == 0 ? 4560 : 4920, 255);
         forms::setFont(value, QStringLiteral("MS Sans Serif"), 8.25, true);
     };
@@ -88,6 +89,7 @@ frmQOXINV03::frmQOXINV03(QWidget* parent) : forms::Form(parent)
     Move(lblBIGBOX, 120, 2700, 13320, 2520);
     for (int i = 0; i < invoicing::ScreenCopy::kRows; ++i) {
         forms::Label* row = lblTEXTLINE.create(i, this, QStringLiteral("lblTEXTLINE"));
+        row->setUseMnemonic(false); // the file's records as written
         row->setAutoFillBackground(true);
         forms::setFont(row, QStringLiteral("Courier New"), 8);
         Move(row, 180, 2760 + i * 300, 13200, 285);

@@ -56,10 +56,10 @@ TEST(CreateInvoiceWindow, ShowsTheHeaderRunsOnBeginAndHandsBackTheTotal)
     frmQOXINV03 w;
     w.run().setBuilders(builders);
     w.strDATAPATH = QStringLiteral("C:\\DATA");
-    w.strINVBookmark =
-        world.addHeader({{QStringLiteral("DSCPER"), testdb::Int(10)},
-                         {QStringLiteral("DSCDESC"), vb::Variant(QStringLiteral("PROMPT PAY"))},
-                         {QStringLiteral("FREEFORM"), vb::Variant(QStringLiteral("JANUARY"))}});
+    w.strINVBookmark = world.addHeader(
+        {{QStringLiteral("DSCPER"), testdb::Int(10)},
+         {QStringLiteral("DSCDESC"), vb::Variant(QStringLiteral("PROMPT PAY"))},
+         {QStringLiteral("FREEFORM"), vb::Variant(QStringLiteral("P&ID JANUARY"))}});
     bool answered = false;
     modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
         answered = true;
@@ -74,7 +74,7 @@ TEST(CreateInvoiceWindow, ShowsTheHeaderRunsOnBeginAndHandsBackTheTotal)
             {w.lblEndDate, QStringLiteral("01/31/2024")},
             {w.lblFNAME, QStringLiteral("jan24")},
             {w.lblINVTYPE, QStringLiteral("Lump Sum")},
-            {w.lblFREEFORM, QStringLiteral("JANUARY")},
+            {w.lblFREEFORM, QStringLiteral("P&ID JANUARY")}, // data shows its "&"
             {w.lblDSCPER, QStringLiteral(" 10")},
             {w.lblDSCDESC, QStringLiteral("PROMPT PAY")},
             {w.lblINVTOTAL, QString()},
@@ -92,6 +92,8 @@ TEST(CreateInvoiceWindow, ShowsTheHeaderRunsOnBeginAndHandsBackTheTotal)
         EXPECT_EQ(w.lblINVTOTAL->Caption(), QStringLiteral("270.00 "));
         EXPECT_EQ(w.lblDSCAMT->Caption(), QStringLiteral("30.00 "));
         EXPECT_TRUE(w.lblTEXTLINE[0]->Caption().startsWith(QStringLiteral("H1|")));
+        EXPECT_TRUE(w.lblTEXTLINE[0]->Caption().contains(QStringLiteral("|P&ID JANUARY|")))
+            << w.lblTEXTLINE[0]->Caption().toStdString();
         EXPECT_EQ(w.lblTEXTLINE[0]->palette().color(w.lblTEXTLINE[0]->backgroundRole()),
                   QColor(255, 255, 0));
         testsupport::key(w.hsbALMAIN, Qt::Key_End);

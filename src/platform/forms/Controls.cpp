@@ -50,7 +50,7 @@ Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLa
 
 void Label::setCaption(const QString& caption)
 {
-    setText(buddy() ? caption : stripAccessKey(caption));
+    setText(buddy() || !m_useMnemonic ? caption : stripAccessKey(caption));
 }
 
 void Label::setAlignment(int vbAlignment)

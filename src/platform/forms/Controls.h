@@ -42,9 +42,15 @@ public:
     // caption shows without the marker, as the run time shows it.
     QString Caption() const { return text(); }
     void setCaption(const QString& caption);
+    // False for a label that shows data: its caption shows every "&" as it is.
+    bool UseMnemonic() const { return m_useMnemonic; }
+    void setUseMnemonic(bool on) { m_useMnemonic = on; }
     void setAlignment(int vbAlignment);
     // 0 none, 1 fixed single.
     void setBorderStyle(int style);
+
+private:
+    bool m_useMnemonic = true;
 };
 
 class TextBox : public QLineEdit
