@@ -130,6 +130,7 @@ frmQOXLS01::frmQOXLS01(QWidget* parent) : browse::BrowseWindow(parent)
     lblCPathName->setWordWrap(false);
     forms::Move(lblCPathName, 270, 1245, 630, 240);
     lblPATHNAME = new forms::Label(this, QStringLiteral("lblPATHNAME"));
+    lblPATHNAME->setUseMnemonic(false); // data, shown with its "&"
     lblPATHNAME->setAutoFillBackground(true);
     forms::setBackColor(lblPATHNAME, forms::vbWhite);
     forms::Move(lblPATHNAME, 990, 1245, 2085, 255);

@@ -63,6 +63,7 @@ frmQOXLS02::frmQOXLS02(QWidget* parent) : forms::Form(parent)
     lblHDESC = label(QStringLiteral("lblHDESC"), QStringLiteral("Description:"), kCaptionBack, 210,
                      930, 1050);
     lblDESC = label(QStringLiteral("lblDESC"), QString(), kValueBack, 1290, 930, 4725);
+    lblDESC->setUseMnemonic(false); // data, shown with its "&"
     lblHFDATE =
         label(QStringLiteral("lblHFDATE"), QStringLiteral("Date:"), kCaptionBack, 210, 1290, 1050);
     lblFDATE = label(QStringLiteral("lblFDATE"), QString(), kValueBack, 1290, 1290, 1215);

@@ -35,6 +35,7 @@ frmVORSET::frmVORSET(QWidget* parent) : forms::Form(parent)
         new forms::Label(this, QStringLiteral("lblHVORPATH"), QStringLiteral("Location (Path):"));
     Move(lblHVORPATH, 120, 210, 1455, 285);
     lblVORPATH = new forms::Label(this, QStringLiteral("lblVORPATH"));
+    lblVORPATH->setUseMnemonic(false); // data, shown with its "&"
     forms::setFont(lblVORPATH, QStringLiteral("Arial"), 9.75);
     Move(lblVORPATH, 1620, 180, 6000, 345);
     txtVORPATH = new forms::TextBox(this, QStringLiteral("txtVORPATH"));

@@ -29,6 +29,7 @@ frmVORSelectProject::frmVORSelectProject(QWidget* parent) : forms::Form(parent)
         new forms::Label(this, QStringLiteral("lblHPROJNAME"), QStringLiteral("Project Name:"));
     Move(lblHPROJNAME, 120, 720, 1300, 285);
     lblPROJNAME = new forms::Label(this, QStringLiteral("lblPROJNAME"));
+    lblPROJNAME->setUseMnemonic(false); // data, shown with its "&"
     Move(lblPROJNAME, 1500, 720, 5580, 285);
 
     frmSITETYPE =

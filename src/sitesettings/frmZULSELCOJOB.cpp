@@ -30,6 +30,7 @@ frmZULSELCOJOB::frmZULSELCOJOB(QWidget* parent) : forms::Form(parent)
         new forms::CommandButton(this, QStringLiteral("cmdCOSearch"), QStringLiteral("="));
     Move(cmdCOSearch, 2900, 240, 315, 315);
     lblCONAME = new forms::Label(this, QStringLiteral("lblCONAME"));
+    lblCONAME->setUseMnemonic(false); // data, shown with its "&"
     Move(lblCONAME, 3300, 270, 3800, 285);
     lblHJOBNO = new forms::Label(this, QStringLiteral("lblHJOBNO"), QStringLiteral("Job Number:"));
     Move(lblHJOBNO, 120, 750, 1500, 285);
@@ -40,6 +41,7 @@ frmZULSELCOJOB::frmZULSELCOJOB(QWidget* parent) : forms::Form(parent)
         new forms::CommandButton(this, QStringLiteral("cmdJOBSearch"), QStringLiteral("="));
     Move(cmdJOBSearch, 2900, 720, 315, 315);
     lblJOBNAME = new forms::Label(this, QStringLiteral("lblJOBNAME"));
+    lblJOBNAME->setUseMnemonic(false); // data, shown with its "&"
     Move(lblJOBNAME, 3300, 750, 3800, 285);
     cmdSelect =
         new forms::CommandButton(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"));

@@ -187,6 +187,7 @@ void frmZULSYS::buildTab0()
                                           QStringLiteral("&Select EcoSys Database Location"));
     Move(cmdVORPATH, 240, 690, 3240, 375);
     lblVORPATH = new forms::Label(fraEcoSys, QStringLiteral("lblVORPATH"));
+    lblVORPATH->setUseMnemonic(false); // data, shown with its "&"
     Move(lblVORPATH, 3600, 735, 5600, 285);
     cmdPROJCODE =
         new forms::CommandButton(fraEcoSys, QStringLiteral("cmdPROJCODE"),
@@ -198,6 +199,7 @@ void frmZULSYS::buildTab0()
     lblPROJCODE = new forms::Label(fraEcoSys, QStringLiteral("lblPROJCODE"));
     Move(lblPROJCODE, 4740, 1185, 1000, 285);
     lblPROJNAME = new forms::Label(fraEcoSys, QStringLiteral("lblPROJNAME"));
+    lblPROJNAME->setUseMnemonic(false); // data, shown with its "&"
     Move(lblPROJNAME, 5800, 1185, 3440, 285);
     lblHSITETYPE = new forms::Label(fraEcoSys, QStringLiteral("lblHSITETYPE"),
                                     QStringLiteral("Job Site Type:"));

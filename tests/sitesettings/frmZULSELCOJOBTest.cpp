@@ -26,9 +26,9 @@ struct PickerSite
         testdb::addRows(zulsys, QStringLiteral("SYSSETTINGS"),
                         {QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
                         {{QStringLiteral("C"), Int(6)}});
-        testdb::addRows(main, QStringLiteral("COLIST"),
-                        {QStringLiteral("CONO"), QStringLiteral("CONAME")},
-                        {{Int(1), QStringLiteral("ACME")}, {Int(2), QStringLiteral("BETA")}});
+        testdb::addRows(
+            main, QStringLiteral("COLIST"), {QStringLiteral("CONO"), QStringLiteral("CONAME")},
+            {{Int(1), QStringLiteral("ACME & SONS")}, {Int(2), QStringLiteral("BETA")}});
         testdb::addRows(
             main, QStringLiteral("JOBLIST"),
             {QStringLiteral("CONO"), QStringLiteral("JOBNO"), QStringLiteral("JOBNAME")},
@@ -68,7 +68,7 @@ TEST(frmZULSELCOJOB, FirstOpeningThenACompanyItsFirstJobAndSelect)
     testsupport::type(w.txtCONO, QStringLiteral("1"));
     testsupport::key(w.txtCONO, Qt::Key_Return); // Enter moves on as Tab does
     EXPECT_EQ(testsupport::focused(), w.txtJOBNO);
-    EXPECT_EQ(w.lblCONAME->Caption(), QStringLiteral("ACME"));
+    EXPECT_EQ(w.lblCONAME->Caption(), QStringLiteral("ACME & SONS")); // a name shows its "&"
     EXPECT_EQ(w.txtJOBNO->Text(), QStringLiteral("  A100"));
     EXPECT_EQ(w.lblJOBNAME->Caption(), QStringLiteral("First"));
 
