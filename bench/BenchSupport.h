@@ -1,6 +1,9 @@
 #pragma once
-// What both benchmarks share: the folder their databases live in for the run,
-// and reading one number off the engine's own catalog with a bare statement.
+// What the benchmarks share: the folder their databases live in for the run,
+// reading one number off the engine's own catalog with a bare statement, and
+// a prompter that answers and counts every box of a run.
+
+#include "platform/vb/Interaction.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -24,5 +27,24 @@ inline QByteArray physical(sqlite3* db, const char* sql)
     sqlite3_finalize(st);
     return out;
 }
+
+// Answers every box with its default and counts them: the generated site must
+// raise none.
+class CountingPrompter : public vb::Prompter
+{
+public:
+    CountingPrompter() : m_previous(vb::setPrompter(this)) {}
+    ~CountingPrompter() override { vb::setPrompter(m_previous); }
+    int msgBox(const QString&, int buttons, const QString&) override
+    {
+        ++count;
+        return (buttons & 7) == vb::vbYesNo ? vb::vbNo : vb::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    int count = 0;
+
+private:
+    vb::Prompter* m_previous;
+};
 
 } // namespace bench

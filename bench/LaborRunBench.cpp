@@ -41,25 +41,6 @@ Variant txt(const QString& s)
     return Variant(s);
 }
 
-// Answers every box with its default and counts them: the generated site must
-// raise none.
-class CountingPrompter : public vb::Prompter
-{
-public:
-    CountingPrompter() : m_previous(vb::setPrompter(this)) {}
-    ~CountingPrompter() override { vb::setPrompter(m_previous); }
-    int msgBox(const QString&, int buttons, const QString&) override
-    {
-        ++count;
-        return (buttons & 7) == vb::vbYesNo ? vb::vbNo : vb::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    int count = 0;
-
-private:
-    vb::Prompter* m_previous;
-};
-
 QString costCode(int i)
 {
     return QString::number(1000 + i % kCostCodes);
@@ -192,7 +173,7 @@ Site& site(int workers)
 void LaborRun(benchmark::State& state)
 {
     Site& s = site(static_cast<int>(state.range(0)));
-    CountingPrompter prompts;
+    bench::CountingPrompter prompts;
     invoicing::InvoiceRun run;
     int groups = 0;
     run.state.hooks.lineWritten = [&groups](const QString& line) {

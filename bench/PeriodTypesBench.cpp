@@ -7,6 +7,7 @@
 //
 //   TypeRun/<type letter>/<workers>
 
+#include "BenchSupport.h"
 #include "invoicing/InvoiceRun.h"
 #include "invoicing/InvoicingFixture.h"
 #include "platform/vb/Interaction.h"
@@ -48,25 +49,6 @@ QString costCode(int i)
 {
     return QString::number(1000 + i % kCostCodes);
 }
-
-// Answers every box with its default and counts them: the generated site must
-// raise none.
-class CountingPrompter : public vb::Prompter
-{
-public:
-    CountingPrompter() : m_previous(vb::setPrompter(this)) {}
-    ~CountingPrompter() override { vb::setPrompter(m_previous); }
-    int msgBox(const QString&, int buttons, const QString&) override
-    {
-        ++count;
-        return (buttons & 7) == vb::vbYesNo ? vb::vbNo : vb::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    int count = 0;
-
-private:
-    vb::Prompter* m_previous;
-};
 
 struct Site
 {
@@ -272,7 +254,7 @@ void TypeRun(benchmark::State& state)
 {
     const QChar type = QLatin1Char(static_cast<char>(state.range(0)));
     Site& s = site(static_cast<int>(state.range(1)));
-    CountingPrompter prompts;
+    bench::CountingPrompter prompts;
     invoicing::InvoiceRun run;
     int groups = 0;
     run.state.hooks.lineWritten = [&groups](const QString& line) {
