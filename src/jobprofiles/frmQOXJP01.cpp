@@ -305,27 +305,27 @@ void frmQOXJP01::cmdAdd_Click()
     OpenProfileForm(QStringLiteral("A"));
 }
 
-void frmQOXJP01::cmdEdit_Click()
+// Edit, Delete and View act on a record: on the end row the list keeps the focus.
+bool frmQOXJP01::takeRecordForForm()
 {
     if (!bolLoaded || isBusy())
-        return;
+        return false;
     if (!recordCurrent()) {
         focusList();
-        return;
+        return false;
     }
-    if (takeCurrentTag())
+    return takeCurrentTag();
+}
+
+void frmQOXJP01::cmdEdit_Click()
+{
+    if (takeRecordForForm())
         OpenProfileForm(QStringLiteral("E"));
 }
 
 void frmQOXJP01::cmdDelete_Click()
 {
-    if (!bolLoaded || isBusy())
-        return;
-    if (!recordCurrent()) {
-        focusList();
-        return;
-    }
-    if (!takeCurrentTag())
+    if (!takeRecordForForm())
         return;
     try {
         strNextBookmark = vqNextBookmark(m_rs, m_list->strCurBookmark);
@@ -337,13 +337,7 @@ void frmQOXJP01::cmdDelete_Click()
 
 void frmQOXJP01::CmdView_Click()
 {
-    if (!bolLoaded || isBusy())
-        return;
-    if (!recordCurrent()) {
-        focusList();
-        return;
-    }
-    if (takeCurrentTag())
+    if (takeRecordForForm())
         OpenProfileForm(QStringLiteral("V"));
 }
 

@@ -68,6 +68,7 @@ private:
     void ShowRecordInRow(int row);
     void release();
     bool takeCurrentTag();
+    bool takeRecordForForm();
     void OpenProfileForm(const QString& mode);
 
     void cmdAdd_Click();
