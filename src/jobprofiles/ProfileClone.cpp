@@ -70,20 +70,8 @@ void ProfileClone::close()
 
 void ProfileClone::check(int field, bool verifyOnly)
 {
-    switch (field) {
-    case fldTPATHNAME:
-        m_trio->checkJobSite(verifyOnly);
-        break;
-    case fldTCONO:
-        m_trio->checkCompany(verifyOnly);
-        break;
-    case fldTJOBNO:
-        m_trio->checkJob(verifyOnly);
-        break;
-    default:
+    if (!m_trio->checkField(field, verifyOnly))
         m_cycle.beginCheck();
-        break;
-    }
 }
 
 // The target's job site, company and job again, verifying only; a blank job

@@ -79,16 +79,9 @@ bool ProfileFormRules::load(const QString& bookmark)
 
 void ProfileFormRules::check(int field, bool verifyOnly)
 {
+    if (m_trio->checkField(field, verifyOnly))
+        return;
     switch (field) {
-    case fldPATHNAME:
-        m_trio->checkJobSite(verifyOnly);
-        break;
-    case fldCONO:
-        m_trio->checkCompany(verifyOnly);
-        break;
-    case fldJOBNO:
-        m_trio->checkJob(verifyOnly);
-        break;
     case fldCONTRACT:
         checkContract();
         break;

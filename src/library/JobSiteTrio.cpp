@@ -180,6 +180,19 @@ void JobSiteTrio::clearCompanyAndJob()
     boxes.jobName = QStringLiteral(" ");
 }
 
+bool JobSiteTrio::checkField(int field, bool verifyOnly)
+{
+    if (field == m_options.jobSiteField)
+        checkJobSite(verifyOnly);
+    else if (field == m_options.companyField)
+        checkCompany(verifyOnly);
+    else if (field == m_options.jobField)
+        checkJob(verifyOnly);
+    else
+        return false;
+    return true;
+}
+
 void JobSiteTrio::checkJobSite(bool verifyOnly)
 {
     m_cycle.beginCheck();

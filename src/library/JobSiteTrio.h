@@ -17,8 +17,8 @@
 //     trio.load(pathTag, company, jobNumber);        // edit/delete/view; false: size < 1
 //     // the company box receives the focus:
 //     trio.boxes.cono = txtCONO->text(); trio.companyEntered();
-//     // the cycle's field check:
-//     case 2: pull(); trio.checkJobSite(); push(); break;
+//     // the cycle's field check: the trio's three boxes first, then the form's own
+//     if (trio.checkField(field, verifyOnly)) return;
 //     // Update: again only when trio.jobSiteChanged(), verifying only
 //     trio.checkJobSite(true); trio.checkCompany(true); trio.checkJob(true);
 //     // the save:
@@ -120,6 +120,9 @@ public:
     void checkJobSite(bool verifyOnly = false);
     void checkCompany(bool verifyOnly = false);
     void checkJob(bool verifyOnly = false);
+    // The check of `field` when it is one of the trio's three boxes; false
+    // (nothing run) for any other field of the form.
+    bool checkField(int field, bool verifyOnly = false);
 
     // The searches; each ends by asking for the focus in its box.
     void searchJobSite();

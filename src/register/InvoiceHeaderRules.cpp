@@ -116,19 +116,11 @@ bool InvoiceHeaderRules::load(const QString& bookmark)
 
 void InvoiceHeaderRules::check(int field, bool verifyOnly)
 {
-    library::JobSiteTrio& t = *m_trio;
+    if (m_trio->checkField(field, verifyOnly))
+        return;
     switch (field) {
     case fldINVNO:
         checkInvoiceNumber(m_bookmark);
-        break;
-    case fldPATHNAME:
-        t.checkJobSite(verifyOnly);
-        break;
-    case fldCONO:
-        t.checkCompany(verifyOnly);
-        break;
-    case fldJOBNO:
-        t.checkJob(verifyOnly);
         break;
     case fldINVDATE:
         checkDate(boxes.invDate, QStringLiteral("Invoice Date is Empty."),
