@@ -455,6 +455,18 @@ void DefinitionUpdate::UpdateDatabaseDefinition()
 void DefinitionUpdate::FillTableDef(dao::Database& target, dao::Recordset& oldDef)
 {
     try {
+        // One row per field; a table without fields gets one row of its own.
+        auto addRow = [&](const QString& table, const QString& field, qint16 size, qint16 type,
+                          qint16 position) {
+            oldDef.AddNew();
+            oldDef.setField(QStringLiteral("TNAME"), vb::Variant(table));
+            oldDef.setField(QStringLiteral("FNAME"), vb::Variant(field));
+            oldDef.setField(QStringLiteral("FSIZE"), vb::Variant::fromInteger(size));
+            oldDef.setField(QStringLiteral("FTYPE"), vb::Variant::fromInteger(type));
+            oldDef.setField(QStringLiteral("OPOS"), vb::Variant::fromInteger(position));
+            oldDef.Update(dao::dbUpdateRegular);
+            m_oldFields.emplace_back(table, field);
+        };
         dao::TableDefs tables = target.TableDefs();
         for (int t = 0; t < tables.Count(); ++t) {
             dao::TableDef table = tables.Item(t);
@@ -463,30 +475,14 @@ void DefinitionUpdate::FillTableDef(dao::Database& target, dao::Recordset& oldDe
                 continue;
             dao::Fields fields = table.Fields();
             if (fields.Count() == 0) {
-                oldDef.AddNew();
-                oldDef.setField(QStringLiteral("TNAME"), vb::Variant(name));
-                oldDef.setField(QStringLiteral("FNAME"), vb::Variant(kBlank));
-                oldDef.setField(QStringLiteral("FSIZE"), vb::Variant::fromInteger(0));
-                oldDef.setField(QStringLiteral("FTYPE"), vb::Variant::fromInteger(0));
-                oldDef.setField(QStringLiteral("OPOS"), vb::Variant::fromInteger(0));
-                oldDef.Update(dao::dbUpdateRegular);
-                m_oldFields.emplace_back(name, kBlank);
+                addRow(name, kBlank, 0, 0, 0);
                 continue;
             }
             for (int f = 0; f < fields.Count(); ++f) {
                 const dao::Field field = fields.Item(f);
-                oldDef.AddNew();
-                oldDef.setField(QStringLiteral("TNAME"), vb::Variant(name));
-                oldDef.setField(QStringLiteral("FNAME"), vb::Variant(field.Name()));
-                oldDef.setField(QStringLiteral("FSIZE"),
-                                vb::Variant::fromInteger(static_cast<qint16>(field.Size())));
-                oldDef.setField(QStringLiteral("FTYPE"),
-                                vb::Variant::fromInteger(static_cast<qint16>(field.Type())));
-                oldDef.setField(
-                    QStringLiteral("OPOS"),
-                    vb::Variant::fromInteger(static_cast<qint16>(field.OrdinalPosition())));
-                oldDef.Update(dao::dbUpdateRegular);
-                m_oldFields.emplace_back(name, field.Name());
+                addRow(name, field.Name(), static_cast<qint16>(field.Size()),
+                       static_cast<qint16>(field.Type()),
+                       static_cast<qint16>(field.OrdinalPosition()));
             }
         }
     } catch (const Stop&) {
