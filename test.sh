@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything into build/ and runs the whole
-# suite, each test binary in a shuffled order whose seed it prints (repeat an
+# suite (the benchmarks compiled, not run), each test binary in a shuffled order whose seed it prints (repeat an
 # order with GTEST_RANDOM_SEED=<seed>).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 tavrilo_install_packages
-tavrilo_build build "$@"
+tavrilo_build build -DTAVRILO_BENCH=ON "$@"
 GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-0}" \
   ctest --test-dir build --output-on-failure -j "$(tavrilo_jobs)"

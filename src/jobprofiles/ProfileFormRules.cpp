@@ -5,6 +5,8 @@
 #include "platform/vb/Text.h"
 #include "platform/vb/Variant.h"
 
+#include <span>
+
 namespace jobprofiles {
 
 namespace {
@@ -120,11 +122,10 @@ void ProfileFormRules::checkContractLineNo()
 // its line number.
 bool ProfileFormRules::recheckAll()
 {
-    std::vector<int> fields;
-    if (m_cycle.mode() == library::RecordMode::Add || m_trio->jobSiteChanged())
-        fields = {fldPATHNAME, fldCONO, fldJOBNO};
-    fields.insert(fields.end(), {fldCONTRACT, fldCONTRACTLINENO});
-    for (int f : fields) {
+    static constexpr int kFields[] = {fldPATHNAME, fldCONO, fldJOBNO, fldCONTRACT,
+                                      fldCONTRACTLINENO};
+    const bool withTrio = m_cycle.mode() == library::RecordMode::Add || m_trio->jobSiteChanged();
+    for (int f : std::span(kFields).subspan(withTrio ? 0 : 3)) {
         check(f, true);
         if (!m_cycle.validationPassed()) {
             m_cycle.setCurrentField(f);

@@ -26,10 +26,13 @@ struct Registry
     QHash<sqlite3*, Connection*> byHandle;
 };
 
+// Never destroyed: a connection held by a static object (a benchmark's
+// fixture, a cached database) closes after the statics of this file would be
+// gone, and still unregisters here.
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 } // namespace
