@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything into build/ and runs the whole
-# suite (the benchmarks compiled, not run), each test binary in a shuffled order whose seed it prints (repeat an
-# order with GTEST_RANDOM_SEED=<seed>).
+# Installs what is missing, builds everything into build/ (the benchmarks
+# too, so they cannot rot; they are not run) and runs the whole suite, each
+# test binary in a shuffled order whose seed it prints (repeat an order with
+# GTEST_RANDOM_SEED=<seed>).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
