@@ -200,7 +200,7 @@ void Connection::createCatalog()
 
 qint64 Connection::readCatalogVersion()
 {
-    Stmt& s = prepare("SELECT \"Value\" FROM \"MSysDatabase\" WHERE \"Name\" = 'CatalogVersion'");
+    Stmt& s = own(OwnStatement::CatalogVersion);
     StmtUse use(s);
     return s.step() ? s.columnInt(0) : 0;
 }
@@ -211,6 +211,7 @@ qint64 Connection::readCatalogVersion()
 void Connection::forgetCatalog()
 {
     m_catalog.reset();
+    m_catalogReadInTransaction = false;
 }
 
 // Ids of tables, fields and indexes are never given twice, even after the
@@ -243,15 +244,36 @@ void Connection::bumpCatalogVersion()
     exec("UPDATE \"MSysDatabase\" SET \"Value\" = \"Value\" + 1 WHERE \"Name\" = 'CatalogVersion'");
 }
 
+// The catalog row is read only when the catalog may have changed. Inside a
+// transaction of this connection nothing else can change it once it was read
+// there (the transaction reads one snapshot, or holds the write lock), and
+// this connection's own changes forget it. Outside one, the engine's data
+// version tells whether another connection committed anything since the
+// last look; only then is the catalog's version read.
 std::shared_ptr<const Catalog> Connection::catalog()
 {
     if (!m_db)
         throw DaoError::make(errObjectInvalid);
-    unparkAll();
-    const qint64 v = readCatalogVersion();
-    if (!m_catalog || m_catalog->version != v)
-        loadCatalog(v);
+    const bool inTransaction = !sqlite3_get_autocommit(m_db);
+    if (m_catalog && inTransaction && m_catalogReadInTransaction)
+        return m_catalog;
+    unparkAll(); // a walk's snapshot would show an old version
+    const qint64 dataVersion = readDataVersion();
+    if (!m_catalog || dataVersion != m_dataVersion) {
+        const qint64 v = readCatalogVersion();
+        if (!m_catalog || m_catalog->version != v)
+            loadCatalog(v);
+        m_dataVersion = dataVersion;
+    }
+    m_catalogReadInTransaction = inTransaction;
     return m_catalog;
+}
+
+qint64 Connection::readDataVersion()
+{
+    Stmt& s = own(OwnStatement::DataVersion);
+    StmtUse use(s);
+    return s.step() ? s.columnInt(0) : 0;
 }
 
 std::shared_ptr<const TableInfo> Connection::table(const QString& name)

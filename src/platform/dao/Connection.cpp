@@ -144,6 +144,7 @@ void Connection::close()
     unparkAll();
     unregisterConnection();
     m_cache.clear();
+    m_own.fill(nullptr);
     // Statements are finalized by the cache's destructors below; close_v2
     // defers the close until they are, and rolls back any open transaction.
     sqlite3* db = m_db;

@@ -80,6 +80,9 @@ void Connection::changeDefinitions(const std::function<void()>& change)
         clearCache();
         throw; // the caller's error, after the cleanup
     }
+    // The engine's data version does not count this connection's own
+    // commits: the changed catalog is read afresh at the next look.
+    forgetCatalog();
     clearCache();
 }
 

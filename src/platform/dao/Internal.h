@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -235,6 +236,11 @@ public:
     // A cached prepared statement for `sql`.
     Stmt& prepare(const QByteArray& sql);
     void exec(const char* sql);
+    // The layer's own statements, prepared once per cache generation.
+    enum class OwnStatement { DataVersion, CatalogVersion, Savepoint, Release, RollbackTo, Count };
+    Stmt& own(OwnStatement which);
+    // Runs one of the layer's own statements that returns no rows.
+    void run(OwnStatement which);
     // Generation of the statement cache: bumped when the cache is cleared.
     quint64 cacheGeneration() const { return m_cacheGeneration; }
 
@@ -317,6 +323,10 @@ private:
     void unregisterConnection();
     void loadCatalog(qint64 version);
     qint64 readCatalogVersion();
+    qint64 readDataVersion();
+    // A transaction began: what was read of the catalog before may be older
+    // than its snapshot.
+    void transactionBegan() { m_catalogReadInTransaction = false; }
     void bumpCatalogVersion();
     void forgetCatalog();
     bool catalogChangedElsewhere();
@@ -339,16 +349,22 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Stmt>> m_cache;
     quint64 m_cacheGeneration = 1;
     std::shared_ptr<const Catalog> m_catalog;
+    qint64 m_dataVersion = -1;               // the engine's, when the catalog was last checked
+    bool m_catalogReadInTransaction = false; // checked inside the transaction in progress
+    std::array<Stmt*, static_cast<size_t>(OwnStatement::Count)> m_own{};
     std::unordered_map<qint64, int> m_openTables;
     std::vector<RecordsetImpl*> m_scans;
 };
 
 // Runs a unit of work atomically: a savepoint, released on success, rolled
-// back when an exception leaves the scope.
+// back when an exception leaves the scope. A unit that writes with a single
+// statement needs no savepoint (the engine undoes a failed statement
+// whole): `Atomic::SingleWrite` leaves it out.
 class Atomic
 {
 public:
-    explicit Atomic(Connection& c);
+    enum Kind { Savepoint, SingleWrite };
+    explicit Atomic(Connection& c, Kind kind = Savepoint);
     ~Atomic();
     void commit();
     Atomic(const Atomic&) = delete;
@@ -356,6 +372,7 @@ public:
 
 private:
     Connection& m_c;
+    bool m_savepoint = true;
     bool m_own = false;
     bool m_done = false;
 };

@@ -774,7 +774,8 @@ void RecordsetImpl::update()
     validate(values);
     const size_t n = table->fields.size();
     if (editMode == dbEditAdd) {
-        Atomic a(*conn);
+        // The counter of an auto-increment field is a second write.
+        Atomic a(*conn, hasAutoIncrement ? Atomic::Savepoint : Atomic::SingleWrite);
         if (hasAutoIncrement) {
             for (size_t i = 0; i < n; ++i)
                 if ((table->fields[i].attributes & dbAutoIncrField) && values[i].isNull())
@@ -800,7 +801,7 @@ void RecordsetImpl::update()
         a.commit();
     } else {
         checkIndexNulls(values);
-        Atomic a(*conn);
+        Atomic a(*conn, Atomic::SingleWrite);
         std::vector<SqlValue> current;
         if (!readRow(editRid, current))
             throw DaoError::make(errRecordDeleted);

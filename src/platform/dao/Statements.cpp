@@ -106,13 +106,14 @@ bool Stmt::columnIsNull(int index) const
     return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
 }
 
-Atomic::Atomic(Connection& c) : m_c(c)
+Atomic::Atomic(Connection& c, Kind kind) : m_c(c), m_savepoint(kind == Savepoint)
 {
     m_c.releaseSnapshots();
     // A write waits for the lock before it starts, not halfway.
     if (!m_c.readOnly())
         m_own = m_c.beginWriting(errCouldNotUpdateLocked);
-    m_c.exec("SAVEPOINT dao_op");
+    if (m_savepoint)
+        m_c.run(Connection::OwnStatement::Savepoint);
 }
 
 Atomic::~Atomic()
@@ -120,17 +121,48 @@ Atomic::~Atomic()
     if (m_done || m_c.isClosed())
         return;
     // Roll back and leave the savepoint; errors here leave nothing to report.
-    sqlite3_exec(m_c.db(), "ROLLBACK TO dao_op; RELEASE dao_op", nullptr, nullptr, nullptr);
+    if (m_savepoint) {
+        try {
+            m_c.run(Connection::OwnStatement::RollbackTo);
+            m_c.run(Connection::OwnStatement::Release);
+        } catch (const DaoError&) {
+        }
+    }
     if (m_own)
         sqlite3_exec(m_c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Atomic::commit()
 {
-    m_c.exec("RELEASE dao_op");
+    if (m_savepoint)
+        m_c.run(Connection::OwnStatement::Release);
     if (m_own)
         m_c.endLock();
     m_done = true;
+}
+
+Stmt& Connection::own(OwnStatement which)
+{
+    static constexpr const char* kSql[] = {
+        "PRAGMA data_version",
+        "SELECT \"Value\" FROM \"MSysDatabase\" WHERE \"Name\" = 'CatalogVersion'",
+        "SAVEPOINT dao_op",
+        "RELEASE dao_op",
+        "ROLLBACK TO dao_op",
+    };
+    static_assert(std::size(kSql) == static_cast<size_t>(OwnStatement::Count));
+    Stmt*& s = m_own[static_cast<size_t>(which)];
+    if (!s)
+        s = &prepare(kSql[static_cast<size_t>(which)]);
+    return *s;
+}
+
+void Connection::run(OwnStatement which)
+{
+    unparkAll();
+    Stmt& s = own(which);
+    StmtUse use(s);
+    s.step();
 }
 
 Stmt& Connection::prepare(const QByteArray& sql)
@@ -159,6 +191,7 @@ void Connection::clearCache()
     for (auto& [k, s] : m_cache)
         sqlite3_finalize(s->get());
     m_cache.clear();
+    m_own.fill(nullptr);
     ++m_cacheGeneration;
 }
 

@@ -48,9 +48,10 @@ bool Connection::inWriteTransaction() const
 
 void Connection::beginLevel()
 {
-    if (m_depth == 0)
+    if (m_depth == 0) {
         exec("BEGIN");
-    else
+        transactionBegan();
+    } else
         exec(("SAVEPOINT dao_t" + QByteArray::number(m_depth + 1)).constData());
     ++m_depth;
 }
@@ -141,6 +142,7 @@ bool Connection::beginWriting(int lockedError)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     const int ext = sqlite3_extended_errcode(m_db);
+    transactionBegan();
     if (rc != SQLITE_OK && !own)
         sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr); // the workspace's, as it was
     if (!own)

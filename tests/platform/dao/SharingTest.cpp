@@ -2,11 +2,13 @@
 // one of them changes, the log while lists stay open, and the write lock.
 
 #include "DaoTestSupport.h"
+#include "platform/dao/Internal.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <set>
+#include <sqlite3.h>
 
 using namespace daotest;
 using dao::Recordset;
@@ -149,6 +151,97 @@ TEST_F(SharingTest, ADefinitionChangedByAnotherProcessShowsAtTheNextAction)
     check.Seek(QStringLiteral("="), {Variant(1)});
     EXPECT_EQ(check.field(QStringLiteral("QTY")), Variant(5));
     EXPECT_EQ(check.Fields().Count(), 2);
+}
+
+// Counts what a database's connection runs: the reads of the catalog's
+// version row and the questions for the engine's data version.
+class CatalogReads
+{
+public:
+    explicit CatalogReads(dao::Database& db) : m_db(dao::detail::Access::impl(db)->conn->db())
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &CatalogReads::traced, this);
+    }
+    ~CatalogReads() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    CatalogReads(const CatalogReads&) = delete;
+    CatalogReads& operator=(const CatalogReads&) = delete;
+    void reset() { versionRows = dataVersions = 0; }
+
+    int versionRows = 0;
+    int dataVersions = 0;
+
+private:
+    static int traced(unsigned, void* self, void*, void* sql)
+    {
+        auto* me = static_cast<CatalogReads*>(self);
+        const QByteArray text(static_cast<const char*>(sql));
+        if (text.contains("'CatalogVersion'") && text.startsWith("SELECT"))
+            ++me->versionRows;
+        if (text.contains("data_version"))
+            ++me->dataVersions;
+        return 0;
+    }
+    sqlite3* m_db;
+};
+
+// The catalog is read again only when it may have changed: never inside the
+// connection's own transaction once read there, and outside one only after
+// another connection committed; that connection's definition change shows
+// at the next action all the same.
+TEST_F(SharingTest, TheCatalogIsReadOnlyWhenAnotherConnectionCommitted)
+{
+    Workspace ws = workspace("wksLIST");
+    dao::Database db = ws.OpenDatabase(file);
+    Recordset items = db.OpenRecordset(QStringLiteral("ITEMS"));
+    items.setIndex(QStringLiteral("N"));
+    CatalogReads reads(db);
+
+    for (int i = 0; i < 20; ++i) {
+        items.Seek(QStringLiteral("="), {Variant(2)});
+        items.MoveFirst();
+    }
+    EXPECT_EQ(reads.versionRows, 0);
+
+    ws.BeginTrans();
+    reads.reset();
+    for (int n = 10; n < 30; ++n) {
+        items.Seek(QStringLiteral("="), {Variant(2)});
+        items.AddNew();
+        items.setField(QStringLiteral("N"), Variant(n));
+        items.Update();
+        items.Edit();
+        items.setField(QStringLiteral("NAME"), Variant(QStringLiteral("x")));
+        items.Update();
+    }
+    ws.CommitTrans();
+    EXPECT_EQ(reads.versionRows, 0);
+    // Once at the first read, once more when the first write took the lock.
+    EXPECT_LE(reads.dataVersions, 2);
+
+    // Another connection's commit, even of data only, makes the next action look.
+    Workspace other = workspace("wksOTHER");
+    dao::Database otherDb = other.OpenDatabase(file);
+    Recordset rows = otherDb.OpenRecordset(QStringLiteral("OTHER"));
+    rows.AddNew();
+    rows.setField(QStringLiteral("N"), Variant(1));
+    rows.Update();
+    reads.reset();
+    items.Seek(QStringLiteral("="), {Variant(3)});
+    items.Seek(QStringLiteral("="), {Variant(2)});
+    EXPECT_EQ(reads.versionRows, 1);
+
+    // A definition changed there shows here at the next action, in a
+    // transaction begun after it as well.
+    // (A table open in a recordset of this process cannot change: OTHER is closed.)
+    rows.Close();
+    SharingTest::appendField(otherDb, "OTHER", "QTY", dao::dbLong);
+    ws.BeginTrans();
+    items.Seek(QStringLiteral("="), {Variant(2)});
+    EXPECT_EQ(db.TableDefs(QStringLiteral("OTHER")).Fields().Count(), 2);
+    ws.Rollback();
+    SharingTest::appendField(otherDb, "OTHER", "PRICE", dao::dbDouble);
+    items.MoveFirst();
+    EXPECT_EQ(db.TableDefs(QStringLiteral("OTHER")).Fields().Count(), 3);
 }
 
 // A list left standing on a record while another workspace commits must not
