@@ -39,6 +39,20 @@ void criticalMessage(const QString& prompt, const QString& title)
     vb::MsgBox(prompt, vb::vbOKOnly + vb::vbCritical, title);
 }
 
+// Whether the current record is one this recordset deleted (known without
+// asking the engine).
+bool standsOnDeletedRecord(const dao::Recordset& rs)
+{
+    try {
+        (void)rs.Bookmark();
+        return false;
+    } catch (const dao::DaoError& e) {
+        if (e.number() == dao::errRecordDeleted)
+            return true;
+        throw;
+    }
+}
+
 } // namespace
 
 CaughtError vqCaughtError()
@@ -142,12 +156,15 @@ QString vqSeek(dao::Recordset& rs, const QString& indexName, const KeyList& keys
     }
 }
 
+// A recordset that stands on a record has records: the count is asked only
+// when the record it stands on was deleted here, where an empty table
+// answers False before any field is read.
 bool vqInbounds(dao::Recordset& rs, const KeyList& keys)
 {
     try {
-        if (rs.RecordCount() == 0)
-            return false;
         if (rs.BOF() || rs.EOF_())
+            return false;
+        if (standsOnDeletedRecord(rs) && rs.RecordCount() == 0)
             return false;
         const int n = countKeys(keys, kInboundsKeys);
         for (int i = 0; i < n; ++i) {

@@ -263,6 +263,30 @@ TEST_F(DatabaseHelpersTest, InboundsTestsThePositionAndTheKeysGiven)
     EXPECT_TRUE(prompter.calls().empty());
 }
 
+// Standing on a record it deleted itself, the recordset has records only
+// while others are left: then the read of the deleted record fails; once the
+// table is empty the answer is False before any read.
+TEST_F(DatabaseHelpersTest, InboundsOnARecordDeletedHere)
+{
+    createFromText("ONE.mdb", "table T\n field N Integer\n");
+    dao::Database one = ws.OpenDatabase(path("ONE.mdb"));
+    dao::Recordset t = one.OpenRecordset("T");
+    for (int n : {1, 2}) {
+        t.AddNew();
+        t.setField("N", Variant(n));
+        t.Update();
+    }
+    ScriptedPrompter prompter;
+    t.MoveFirst();
+    t.Delete();
+    prompter.answer(vb::vbOK); // vqNullCheck's message for the deleted record
+    EXPECT_FALSE(vqInbounds(t, {KeyPair{Variant(1), t.Fields("N")}}));
+    t.MoveFirst();
+    t.Delete(); // the last one
+    EXPECT_FALSE(vqInbounds(t, {KeyPair{Variant(2), t.Fields("N")}}));
+    EXPECT_EQ(prompter.calls().size(), 1u);
+}
+
 TEST_F(DatabaseHelpersTest, InboundsOnAnEmptyTableIsFalse)
 {
     createFromText("EMPTY.mdb", "table T\n field N Integer\n");
