@@ -231,6 +231,14 @@ const KeyCase kKeyCases[] = {
     {40, "RRL", 1, 1, 2},
     {40, "DDDDDDDDDDDD", 2, 11, 13},
     {40, "NNNNH", 1, 0, 1},
+    {40, "NNDDDP", 12, 3, 15},
+    {40, "NNNDDP", 23, 2, 25},
+    {40, "NNNDDPP", 12, 2, 14},
+    {40, "NDDDDDDDDP", 1, 8, 9},
+    {40, "DDDDDDDDDDDDP", 1, 1, 2},
+    {40, "DDDDDDDDDDDDDDDP", 1, 4, 5},
+    {40, "EDPP", 18, 0, 18},
+    {13, "DDDDDDDDDDDDDP", 1, 1, 2},
 };
 
 class BrowseKeys : public BrowseListTest, public ::testing::WithParamInterface<bool>
@@ -463,6 +471,28 @@ TEST_F(BrowseListTest, TheMarkerColumnCarriesTheEndMarkAndTheCurrentRow)
     for (int r = 0; r < 12; ++r)
         EXPECT_NE(marker(r), end) << r;
     EXPECT_EQ(marker(list->intCurRow), current);
+}
+
+// Page Up from a page that shows the end mark: the mark leaves with the
+// page, the current mark goes with the highlight.
+TEST_F(BrowseListTest, PageUpWithTheMarkerColumn)
+{
+    BrowseOptions o;
+    o.marks = browse::BrowseMarks::markerColumn();
+    build(30, false, o, true);
+    auto marker = [&](int r) {
+        return cells->markerFont(r) + QLatin1Char(':') + cells->markerCaption(r);
+    };
+    const QString end = QStringLiteral("Wingdings:w");
+    press(QStringLiteral("NNDDP")); // from the page of 23..30 and the end mark on row 8
+    EXPECT_EQ(top(), 12);
+    EXPECT_EQ(cur(), 14);
+    EXPECT_EQ(list->intEndRow, -1);
+    for (int r = 0; r < 12; ++r) {
+        EXPECT_NE(marker(r), end) << r;
+        EXPECT_EQ(cells->markerCaption(r), r == 2 ? QStringLiteral("}") : QStringLiteral(" ")) << r;
+    }
+    expectPage(30, 12, 2);
 }
 
 TEST_F(BrowseListTest, TheEmptyListWithTheMarkerColumn)

@@ -616,6 +616,57 @@ bool BrowseList::pageDownFromThePage()
     return true;
 }
 
+// Page Up as the four walks give it (the current and the top record a page
+// step back, or to the first record; the current row counted between them),
+// taken from the page on show in one walk back from its top: with a whole
+// page step before it, the top record goes to the bottom row, the page fills
+// upward from it and the current record keeps its row; nearer the first
+// record, the first record comes to row 0 and the current row is what the
+// count would give. The end row as current counts as the last record, a row
+// up. False, with nothing changed, when the page is not as the state says:
+// the walks then run.
+bool BrowseList::pageUpFromThePage()
+{
+    if (vqIsBlank(strTopBookmark) ||
+        m_pageBookmarks.size() != static_cast<size_t>(intLastRow + 1) ||
+        m_pageBookmarks[0] != strTopBookmark)
+        return false;
+    int row = intCurRow;
+    if (vqIsBlank(strCurBookmark))
+        --row; // the last record stands right above the end row
+    if (row < 0 || m_pageBookmarks[static_cast<size_t>(row)] !=
+                       (vqIsBlank(strCurBookmark) ? strLastBookmark : strCurBookmark))
+        return false;
+    useIndex();
+    moveTo(strTopBookmark);
+    // Drawn bottom-up while walking: the old top on the bottom row.
+    intEndRow = -1;
+    int before = 0; // records of the range before the old top, up to a page step
+    ShowRecordInRow(intLastRow);
+    UnhighlightRow(intLastRow);
+    QString newTop = strTopBookmark;
+    while (before < intLastRow) {
+        m_rs.MovePrevious();
+        if (!InRange())
+            break;
+        ++before;
+        newTop = m_rs.Bookmark();
+        ShowRecordInRow(intLastRow - before);
+        UnhighlightRow(intLastRow - before);
+    }
+    strTopBookmark = newTop;
+    if (before < intLastRow) {
+        // The first record comes to row 0; the rows drawn so far stand too low.
+        row = std::max(0, row + before - intLastRow);
+        moveTo(strTopBookmark);
+        drawPage();
+    }
+    intCurRow = row;
+    strCurBookmark = m_pageBookmarks[static_cast<size_t>(row)];
+    HighlightRow(intCurRow);
+    return true;
+}
+
 void BrowseList::MoveHighlight(int keyCode)
 {
     if (vqIsBlank(strFirstBookmark))
@@ -715,6 +766,8 @@ void BrowseList::MoveHighlight(int keyCode)
         return;
     case KeyPageUp:
         UnhighlightRow(intCurRow);
+        if (pageUpFromThePage())
+            return;
         if (vqIsBlank(strCurBookmark)) {
             strCurBookmark = strLastBookmark;
             --intCurRow;

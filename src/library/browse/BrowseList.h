@@ -283,6 +283,7 @@ private:
     void drawPage();
     void placeTop();
     bool pageDownFromThePage();
+    bool pageUpFromThePage();
     void setRowRecord(int row, const QString& bookmark);
     void moveTo(const QString& bookmark);
     void walk(QString& bookmark, bool forward);
