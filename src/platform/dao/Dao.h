@@ -475,6 +475,33 @@ private:
     std::shared_ptr<detail::RecordsetImpl> m_impl;
 };
 
+// Appends records to a table that a run fills in bulk (a scratch table, a
+// copy of the lines shown): no cursor and no current record, one prepared
+// insert per record. Each record is checked and converted as AddNew and
+// Update check it, with the same error numbers; fields not named take their
+// default (else Null), auto-increment fields their next value. Like a
+// recordset, it keeps its table from being deleted and closes with its
+// database; inside a transaction of the workspace its records commit or roll
+// back with it.
+class Appender
+{
+public:
+    Appender();
+    ~Appender();
+    bool isNothing() const { return !m_impl; }
+
+    // The values of the fields named at opening, in that order.
+    void Append(const std::vector<vb::Variant>& values);
+    QString LastModified() const; // bookmark of the record last appended
+    void Close();
+
+private:
+    friend struct detail::Access;
+    friend class Database;
+    explicit Appender(std::shared_ptr<detail::RecordsetImpl> impl);
+    std::shared_ptr<detail::RecordsetImpl> m_impl;
+};
+
 class Database
 {
 public:
@@ -487,6 +514,9 @@ public:
     // dbDenyWrite; lockEdit dbPessimistic or dbOptimistic.
     Recordset OpenRecordset(const QString& name, int type = dbOpenTable, int options = 0,
                             int lockEdit = 0);
+    // An appender on a table for the fields named (3078 for a missing table,
+    // 3265 for a missing field).
+    Appender OpenAppender(const QString& table, const QStringList& fields);
 
     dao::TableDefs TableDefs() const;
     TableDef TableDefs(const QString& name) const { return TableDefs().Item(name); }

@@ -342,4 +342,17 @@ Recordset Database::OpenRecordset(const QString& name, int type, int options, in
     return Recordset(r);
 }
 
+Appender Database::OpenAppender(const QString& table, const QStringList& fields)
+{
+    DatabaseImpl& d = dbi(m_impl);
+    auto info = d.conn->table(table);
+    auto r = std::make_shared<RecordsetImpl>();
+    r->database = m_impl;
+    r->conn = d.conn;
+    r->table = info;
+    r->initAppend(fields);
+    d.recordsets.push_back(r);
+    return Appender(r);
+}
+
 } // namespace dao

@@ -492,7 +492,13 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     void update();
     void cancelUpdate();
     void deleteCurrent();
-    void validate(std::vector<SqlValue>& out);
+    void validate(const std::vector<vb::Variant>& values, const std::vector<bool>& overflows,
+                  bool adding, std::vector<SqlValue>& out) const;
+    void insertRow(std::vector<SqlValue>& values);
+    // An appender's: the fields it is given values for (by id), and a record.
+    std::vector<qint64> appendFields;
+    void initAppend(const QStringList& fieldNames);
+    void append(const std::vector<vb::Variant>& values);
     void checkIndexNulls(const std::vector<SqlValue>& values) const;
 
     vb::Variant value(int field) const;

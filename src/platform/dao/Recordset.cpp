@@ -720,21 +720,23 @@ void RecordsetImpl::edit()
     editMode = dbEditInProgress;
 }
 
-void RecordsetImpl::validate(std::vector<SqlValue>& out)
+void RecordsetImpl::validate(const std::vector<vb::Variant>& values,
+                             const std::vector<bool>& overflows, bool adding,
+                             std::vector<SqlValue>& out) const
 {
     const size_t n = table->fields.size();
     out.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const FieldInfo& f = table->fields[i];
-        vb::Variant v = buffer[i];
-        if (overflow[i]) {
+        vb::Variant v = values[i];
+        if (overflows[i]) {
             bool over = false;
             v = convertToField(v, f.type, &over);
             if (over)
                 throw DaoError::make(errNumericOverflow);
         }
         if (v.isNull() || v.isEmpty()) {
-            const bool autoValue = editMode == dbEditAdd && (f.attributes & dbAutoIncrField);
+            const bool autoValue = adding && (f.attributes & dbAutoIncrField);
             if (f.required && !autoValue)
                 throw DaoError::make(errNullInRequiredField, f.name);
             out[i] = SqlValue::null();
@@ -771,34 +773,10 @@ void RecordsetImpl::update()
         throw DaoError::make(errUpdateWithoutEdit);
     syncCatalog();
     std::vector<SqlValue> values;
-    validate(values);
+    validate(buffer, overflow, editMode == dbEditAdd, values);
     const size_t n = table->fields.size();
     if (editMode == dbEditAdd) {
-        // The counter of an auto-increment field is a second write.
-        Atomic a(*conn, hasAutoIncrement ? Atomic::Savepoint : Atomic::SingleWrite);
-        if (hasAutoIncrement) {
-            for (size_t i = 0; i < n; ++i)
-                if ((table->fields[i].attributes & dbAutoIncrField) && values[i].isNull())
-                    values[i] = SqlValue::integer(conn->nextAutoValue(table->fields[i].id));
-        }
-        checkIndexNulls(values);
-        Stmt& s = cursorStmt(shapeKey(ShapeRow, 1, 0, 0), [&] {
-            QByteArray cols, params;
-            for (size_t i = 0; i < n; ++i) {
-                cols += (i ? ", " : "") + quoteId(table->fields[i].column);
-                params += (i ? ", " : "") + param(static_cast<int>(i) + 1);
-            }
-            return "INSERT INTO " + quoteId(table->physical) + "(" + cols + ") VALUES(" + params +
-                   ")";
-        });
-        {
-            StmtUse use(s);
-            for (size_t i = 0; i < n; ++i)
-                s.bind(static_cast<int>(i) + 1, values[i]);
-            s.step();
-        }
-        lastModified = sqlite3_last_insert_rowid(conn->db());
-        a.commit();
+        insertRow(values);
     } else {
         checkIndexNulls(values);
         Atomic a(*conn, Atomic::SingleWrite);
@@ -835,6 +813,75 @@ void RecordsetImpl::update()
         ownsLock = false;
         conn->endLock();
     }
+}
+
+// Writes a new record of checked values: auto-increment fields left Null
+// take the next value of their counter.
+void RecordsetImpl::insertRow(std::vector<SqlValue>& values)
+{
+    const size_t n = table->fields.size();
+    // The counter of an auto-increment field is a second write.
+    Atomic a(*conn, hasAutoIncrement ? Atomic::Savepoint : Atomic::SingleWrite);
+    if (hasAutoIncrement) {
+        for (size_t i = 0; i < n; ++i)
+            if ((table->fields[i].attributes & dbAutoIncrField) && values[i].isNull())
+                values[i] = SqlValue::integer(conn->nextAutoValue(table->fields[i].id));
+    }
+    checkIndexNulls(values);
+    Stmt& s = cursorStmt(shapeKey(ShapeRow, 1, 0, 0), [&] {
+        QByteArray cols, params;
+        for (size_t i = 0; i < n; ++i) {
+            cols += (i ? ", " : "") + quoteId(table->fields[i].column);
+            params += (i ? ", " : "") + param(static_cast<int>(i) + 1);
+        }
+        return "INSERT INTO " + quoteId(table->physical) + "(" + cols + ") VALUES(" + params + ")";
+    });
+    {
+        StmtUse use(s);
+        for (size_t i = 0; i < n; ++i)
+            s.bind(static_cast<int>(i) + 1, values[i]);
+        s.step();
+    }
+    lastModified = sqlite3_last_insert_rowid(conn->db());
+    a.commit();
+}
+
+void RecordsetImpl::initAppend(const QStringList& fieldNames)
+{
+    catalogVersion = conn->catalog()->version;
+    buildSelect();
+    for (const QString& name : fieldNames) {
+        const int i = table->fieldIndex(name);
+        if (i < 0)
+            throw DaoError::make(errItemNotFound);
+        appendFields.push_back(table->fields[static_cast<size_t>(i)].id);
+    }
+    conn->registerRecordset(table->id);
+    registered = true;
+}
+
+void RecordsetImpl::append(const std::vector<vb::Variant>& values)
+{
+    check();
+    if (!updatable())
+        throw DaoError::make(errReadOnly);
+    if (values.size() != appendFields.size())
+        throw DaoError::make(errInvalidArgument);
+    syncCatalog();
+    std::vector<vb::Variant> row = defaults;
+    std::vector<bool> over(row.size(), false);
+    for (size_t k = 0; k < values.size(); ++k) {
+        const int i = table->fieldIndexById(appendFields[k]);
+        if (i < 0)
+            throw DaoError::make(errItemNotFound);
+        const size_t at = static_cast<size_t>(i);
+        bool o = false;
+        row[at] = convertToField(values[k], table->fields[at].type, &o);
+        over[at] = o;
+    }
+    std::vector<SqlValue> checked;
+    validate(row, over, true, checked);
+    insertRow(checked);
 }
 
 void RecordsetImpl::cancelUpdate()
@@ -1033,6 +1080,32 @@ void Recordset::Delete()
 }
 
 void Recordset::Close()
+{
+    if (!m_impl)
+        throw DaoError::make(errObjectInvalid);
+    m_impl->close();
+}
+
+// ---- Appender -----------------------------------------------------------------------------
+
+Appender::Appender() = default;
+Appender::~Appender() = default;
+Appender::Appender(std::shared_ptr<RecordsetImpl> impl) : m_impl(std::move(impl)) {}
+
+void Appender::Append(const std::vector<vb::Variant>& values)
+{
+    rsi(m_impl).append(values);
+}
+
+QString Appender::LastModified() const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    if (r.lastModified <= 0)
+        throw DaoError::make(errNoCurrentRecord);
+    return QString::number(r.lastModified);
+}
+
+void Appender::Close()
 {
     if (!m_impl)
         throw DaoError::make(errObjectInvalid);
