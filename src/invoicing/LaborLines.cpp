@@ -5,6 +5,7 @@
 #include "platform/vb/Interaction.h"
 
 #include <QDate>
+#include <QSet>
 
 namespace invoicing {
 
@@ -115,25 +116,27 @@ void LaborLines::gather(RunState& run)
     const dao::Field tcTAGNO = m_rsTCLIST.Fields(QStringLiteral("TAGNO"));
     const dao::Field empRNAME = m_rsEMPLOYEE.Fields(QStringLiteral("RNAME"));
     const QString unknown = vqRepeat(QStringLiteral("?"), 30);
+    // The table was emptied and only this loop fills it: a pair of tag and day
+    // is in it when it was appended that day.
+    dao::Appender buffer = m_wksBUFF->database().OpenAppender(
+        QStringLiteral("LINVBUFF"),
+        {QStringLiteral("TAGNO"), QStringLiteral("LDATE"), QStringLiteral("RNAME")});
 
     const QDate last = headerDate(h.ENDDATE);
     for (QDate day = headerDate(h.BEGDATE); day.isValid() && day <= last; day = day.addDays(1)) {
         const QString dayKey = vqDateToYMD(day.toString(QStringLiteral("MM/dd/yyyy")), 0);
         const vb::Variant ldate(dayKey);
         const KeyList keys = {{cono, tcCONO}, {jobno, tcJOBNO}, {ldate, tcLDATE}};
+        QSet<qint16> buffered;
         if (vqNotBlank(vqSeek(m_rsTCLIST, QStringLiteral("TCINV"), keys))) {
             while (vqInbounds(m_rsTCLIST, keys)) {
                 const qint16 tag = vb::CInt(vqNullCheck(tcTAGNO));
                 const vb::Variant tagKey = vb::Variant::fromInteger(tag);
                 m_rsEMPLOYEE.Seek(QStringLiteral("="), {tagKey});
                 const QString sortName = m_rsEMPLOYEE.NoMatch() ? unknown : text(empRNAME);
-                m_rsLINVBUFF.Seek(QStringLiteral("="), {tagKey, ldate});
-                if (m_rsLINVBUFF.NoMatch()) {
-                    m_rsLINVBUFF.AddNew();
-                    m_rsLINVBUFF.setField(QStringLiteral("TAGNO"), tagKey);
-                    m_rsLINVBUFF.setField(QStringLiteral("LDATE"), ldate);
-                    m_rsLINVBUFF.setField(QStringLiteral("RNAME"), vb::Variant(sortName));
-                    m_rsLINVBUFF.Update();
+                if (!buffered.contains(tag)) {
+                    buffer.Append({tagKey, ldate, vb::Variant(sortName)});
+                    buffered.insert(tag);
                 }
                 m_rsTCLIST.MoveNext();
             }
