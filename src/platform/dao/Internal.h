@@ -312,6 +312,7 @@ public:
     [[noreturn]] static void raiseOn(sqlite3* db, int rc);
 
     WorkspaceImpl* workspace = nullptr;
+    struct FieldRewrite* rewrite = nullptr; // the field rewrite in progress
 
 private:
     Connection() = default;
@@ -601,6 +602,9 @@ SqlValue toSql(const vb::Variant& v, int type);
 vb::Variant convertToField(const vb::Variant& v, int type, bool* overflow);
 // The value of a DefaultValue expression for a field type (Null when none).
 vb::Variant evaluateDefault(const QString& expression, int type);
+// A value already converted to a field's type (`overflow` when it did not
+// fit), checked as Update checks it: 3349, 3314, 3315, 3163.
+SqlValue checkedValue(const FieldInfo& f, vb::Variant v, bool overflow, bool adding);
 // The engine's Size of a type.
 int sizeOfType(int type, int declared);
 bool validType(int type);
@@ -608,6 +612,8 @@ bool validType(int type);
 QByteArray columnDecl(int type);
 QByteArray quoteId(const QByteArray& id);
 
+// Registers the SQL function of a field rewrite on a connection.
+void registerRewriteFunction(Connection& c);
 // Registers the collation that orders and matches text without regard to case.
 void registerCollation(sqlite3* db);
 // Compares two UTF-8 texts as the indexes do (exposed for tests of the order).

@@ -720,39 +720,40 @@ void RecordsetImpl::edit()
     editMode = dbEditInProgress;
 }
 
+SqlValue checkedValue(const FieldInfo& f, vb::Variant v, bool overflow, bool adding)
+{
+    if (overflow) {
+        bool over = false;
+        v = convertToField(v, f.type, &over);
+        if (over)
+            throw DaoError::make(errNumericOverflow);
+    }
+    if (v.isNull() || v.isEmpty()) {
+        const bool autoValue = adding && (f.attributes & dbAutoIncrField);
+        if (f.required && !autoValue)
+            throw DaoError::make(errNullInRequiredField, f.name);
+        return SqlValue::null();
+    }
+    if (f.type == dbText || f.type == dbMemo) {
+        const QString& s = v.stringValue();
+        if (s.isEmpty() && !f.allowZeroLength)
+            throw DaoError::make(errZeroLengthString, f.name);
+        if (f.type == dbText && s.size() > f.size)
+            throw DaoError::make(errFieldTooSmall);
+    } else if (f.type == dbBinary && v.stringValue().size() > f.size) {
+        throw DaoError::make(errFieldTooSmall);
+    }
+    return toSql(v, f.type);
+}
+
 void RecordsetImpl::validate(const std::vector<vb::Variant>& values,
                              const std::vector<bool>& overflows, bool adding,
                              std::vector<SqlValue>& out) const
 {
     const size_t n = table->fields.size();
     out.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const FieldInfo& f = table->fields[i];
-        vb::Variant v = values[i];
-        if (overflows[i]) {
-            bool over = false;
-            v = convertToField(v, f.type, &over);
-            if (over)
-                throw DaoError::make(errNumericOverflow);
-        }
-        if (v.isNull() || v.isEmpty()) {
-            const bool autoValue = adding && (f.attributes & dbAutoIncrField);
-            if (f.required && !autoValue)
-                throw DaoError::make(errNullInRequiredField, f.name);
-            out[i] = SqlValue::null();
-            continue;
-        }
-        if (f.type == dbText || f.type == dbMemo) {
-            const QString& s = v.stringValue();
-            if (s.isEmpty() && !f.allowZeroLength)
-                throw DaoError::make(errZeroLengthString, f.name);
-            if (f.type == dbText && s.size() > f.size)
-                throw DaoError::make(errFieldTooSmall);
-        } else if (f.type == dbBinary && v.stringValue().size() > f.size) {
-            throw DaoError::make(errFieldTooSmall);
-        }
-        out[i] = toSql(v, f.type);
-    }
+    for (size_t i = 0; i < n; ++i)
+        out[i] = checkedValue(table->fields[i], values[i], overflows[i], adding);
 }
 
 void RecordsetImpl::checkIndexNulls(const std::vector<SqlValue>& values) const
