@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <optional>
 
 namespace sitesettings {
 
@@ -145,32 +146,47 @@ void JobNumberRefresh::refreshDatabase(const QString& file)
             if (m_progress.counter)
                 m_progress.counter(QStringLiteral(" "));
             const dao::Fields fields = table.Fields();
-            bool hasJobNo = false;
-            for (int f = 0; f < fields.Count() && !hasJobNo; ++f)
-                hasJobNo = fields.Item(f).Name() == QLatin1String("JOBNO");
-            if (!hasJobNo)
+            int jobField = -1;
+            for (int f = 0; f < fields.Count() && jobField < 0; ++f)
+                if (fields.Item(f).Name() == QLatin1String("JOBNO"))
+                    jobField = f;
+            if (jobField < 0)
                 continue;
+            // A Null job number reads as the field's typed empty value.
+            const vb::Variant empty =
+                vqTypedEmptyValue(fields.Item(jobField).Type(), fields.Item(jobField).Size());
 
-            dao::Recordset rs = session.openTable(tableName);
+            // One statement rewrites the table, record by record in insertion
+            // order. A record counts as done once the layer took its value
+            // (at the next record, or at the end): then the counter moves and
+            // the window yields; after a cancel heard there the records left
+            // keep their job numbers.
             session.workspace().BeginTrans();
             try {
                 qint32 counter = 1;
-                while (!rs.EOF_()) {
-                    const QString jobNo = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("JOBNO"))));
-                    rs.Edit();
-                    rs.Fields(QStringLiteral("JOBNO"))
-                        .setValue(vqFormatCode(jobNo, m_type, m_size));
-                    rs.Update();
-                    rs.MoveNext();
+                bool taken = false;
+                const auto recordDone = [&] {
                     ++counter;
                     if (m_progress.counter)
                         m_progress.counter(QString::number(counter));
                     if (m_yield)
                         m_yield();
-                    if (!m_continue)
-                        break;
-                }
-                rs.Close();
+                };
+                session.database().RewriteField(
+                    tableName, QStringLiteral("JOBNO"),
+                    [&](const vb::Variant& stored) -> std::optional<vb::Variant> {
+                        if (taken) {
+                            taken = false;
+                            recordDone();
+                        }
+                        if (!m_continue)
+                            return std::nullopt;
+                        const QString jobNo = vb::CStr(stored.isNull() ? empty : stored);
+                        taken = true;
+                        return vb::Variant(vqFormatCode(jobNo, m_type, m_size));
+                    });
+                if (taken)
+                    recordDone();
                 // A cancel keeps the records already rewritten, as the closing
                 // message tells the user.
                 session.workspace().CommitTrans();

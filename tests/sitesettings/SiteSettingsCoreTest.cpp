@@ -426,6 +426,41 @@ TEST(JobNumberRefresh, AnErrorRollsTheTableBackAndNamesIt)
     EXPECT_EQ(jobs, (QStringList{"  ab", "ABCDE1", "ABCDE2"}));
 }
 
+// The counter shows the records done: an error on the third stops it at "3".
+// A Null job number is formatted from the field's blanks.
+TEST(JobNumberRefresh, TheCounterStopsAtTheLastRecordDone)
+{
+    testdb::TempFolder dir;
+    const QString main = dir.create("MAIN.mdb", {QStringLiteral("JOBLIST")});
+    testdb::addRows(main, QStringLiteral("JOBLIST"),
+                    {QStringLiteral("CONO"), QStringLiteral("JOBNO")},
+                    {{Int(1), QStringLiteral("1")},
+                     {Int(1), QStringLiteral("ABCDE1")},
+                     {Int(1), QStringLiteral("ABCDE2")},
+                     {Int(1), QStringLiteral("X")}});
+    testsupport::ScriptedPrompter prompts;
+    prompts.answer(vb::vbOK);
+    JobNumberRefresh refresh(dir.path(), QStringLiteral("C"), 5);
+    QStringList shown;
+    refresh.setProgress({{}, {}, [&](const QString& c) { shown << c; }});
+    EXPECT_FALSE(refresh.run());
+    EXPECT_EQ(shown, (QStringList{" ", "2", "3"}));
+    ASSERT_EQ(prompts.calls().size(), 1u);
+
+    const QString pyx = dir.create("ZULPYX.mdb", {QStringLiteral("POLIST")});
+    testdb::addRows(pyx, QStringLiteral("POLIST"),
+                    {QStringLiteral("POTAG"), QStringLiteral("JOBNO")},
+                    {{Lng(1), testdb::Null()}, {Lng(2), QStringLiteral("x9")}});
+    QFile::remove(main);
+    JobNumberRefresh refreshPyx(dir.path(), QStringLiteral("C"), 4);
+    EXPECT_TRUE(refreshPyx.run());
+    QStringList jobs;
+    for (const auto& row :
+         testdb::readRows(pyx, QStringLiteral("POLIST"), {QStringLiteral("JOBNO")}))
+        jobs << row[0].stringValue();
+    EXPECT_EQ(jobs, (QStringList{"    ", "  X9"}));
+}
+
 TEST(JobNumberRefresh, FolderWithoutDatabasesFinishesAtOnce)
 {
     testdb::TempFolder dir;
