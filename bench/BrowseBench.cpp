@@ -1,5 +1,5 @@
 // The browse list on tables of 1,000 and 1,000,000 records: opening a list
-// (first page, first and last record of the range), Page Down, End and Home in
+// (first page, first and last record of the range), Page Down, Page Up, End and Home in
 // turn, and a typed search (a character typed and taken back in turn), over the whole table and
 // over a fixed-key range (a fifth of the table), against bare SQLite statements reading the rows
 // each step shows.
@@ -273,6 +273,53 @@ void SqlPageDown(benchmark::State& state)
     }
 }
 
+// ---- Page Up -----------------------------------------------------------------------------
+
+void BrowsePageUp(benchmark::State& state)
+{
+    BenchDb& b = benchDb(records(state));
+    List l(b, keyed(state));
+    int key = browse::KeyEnd;
+    l.list->HandleBrowseKey(key, 0);
+    for (auto _ : state) {
+        key = browse::KeyPageUp;
+        l.list->HandleBrowseKey(key, 0);
+        if (l.list->strTopBookmark == l.list->strFirstBookmark) {
+            state.PauseTiming();
+            key = browse::KeyEnd;
+            l.list->HandleBrowseKey(key, 0);
+            state.ResumeTiming();
+        }
+    }
+}
+
+void SqlPageUp(benchmark::State& state)
+{
+    BenchDb& b = benchDb(records(state));
+    const bool k = keyed(state);
+    const Shape s(b, k);
+    // The twelve rows of the page before end at the top row of the page shown.
+    Bare previous(b, "WHERE " + s.where + " AND (" + (k ? QByteArray() : b.cono + ", ") +
+                         s.keyColumn + ") <= (" + (k ? QByteArray() : QByteArray("?2, ")) +
+                         "?1) ORDER BY " + s.desc + " LIMIT 12");
+    Bare last(b, "WHERE " + s.where + " ORDER BY " + s.desc + " LIMIT 1");
+    const int keyColumn = k ? 3 : 2;
+    QByteArray topKey;
+    int topCono = 0;
+    last.read(&topKey, &topCono, keyColumn);
+    for (auto _ : state) {
+        sqlite3_bind_text(previous.st, 1, topKey.constData(), static_cast<int>(topKey.size()),
+                          SQLITE_TRANSIENT);
+        if (!k)
+            sqlite3_bind_int(previous.st, 2, topCono);
+        if (previous.read(&topKey, &topCono, keyColumn) < kRows) {
+            state.PauseTiming();
+            last.read(&topKey, &topCono, keyColumn);
+            state.ResumeTiming();
+        }
+    }
+}
+
 // ---- End (and Home: the two keys in turn) ------------------------------------------------
 
 void BrowseEnd(benchmark::State& state)
@@ -345,6 +392,8 @@ BENCHMARK(BrowseOpen) SIZES;
 BENCHMARK(SqlOpen) SIZES;
 BENCHMARK(BrowsePageDown) SIZES;
 BENCHMARK(SqlPageDown) SIZES;
+BENCHMARK(BrowsePageUp) SIZES;
+BENCHMARK(SqlPageUp) SIZES;
 BENCHMARK(BrowseEnd) SIZES;
 BENCHMARK(SqlEnd) SIZES;
 BENCHMARK(BrowseTypedSearch) SIZES;
