@@ -459,7 +459,10 @@ bool RecordsetImpl::moveFirstOrLast(bool last, bool raiseWhenEmpty)
     syncCatalog();
     noMatch = false;
     const quint64 shape = last ? ShapeLast : ShapeFirst;
-    std::vector<Stmt*> branches{&scanStmt(scanKey(shape, 0, 0, 0, index, 0), branch({}, !last))};
+    const ScanKey key = scanKey(shape, 0, 0, 0, index, 0);
+    const auto known = scanStmts.find(key);
+    std::vector<Stmt*> branches{known != scanStmts.end() ? known->second.get()
+                                                         : &scanStmt(key, branch({}, !last))};
     if (startScan(std::move(branches), !last, {}, 0))
         return true;
     onRow = false;

@@ -108,7 +108,11 @@ bool Stmt::columnIsNull(int index) const
 
 Atomic::Atomic(Connection& c, Kind kind) : m_c(c), m_savepoint(kind == Savepoint)
 {
-    m_c.releaseSnapshots();
+    // Another workspace's walk must not keep its snapshot through this
+    // write's commit; inside a write transaction the commit comes later and
+    // lets them go then.
+    if (!m_c.inWriteTransaction())
+        m_c.releaseSnapshots();
     // A write waits for the lock before it starts, not halfway.
     if (!m_c.readOnly())
         m_own = m_c.beginWriting(errCouldNotUpdateLocked);
