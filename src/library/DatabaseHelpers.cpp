@@ -137,7 +137,10 @@ QString vqSeek(dao::Recordset& rs, const QString& indexName, const KeyList& keys
                 throw dao::DaoError::make(dao::errObjectInvalid);
             values.push_back(*pair.key);
         }
-        rs.setIndex(indexName);
+        // The Seek places the recordset: setting the index it already has
+        // would only move it to the first record first.
+        if (rs.Index().compare(indexName, Qt::CaseInsensitive) != 0)
+            rs.setIndex(indexName);
         rs.Seek(QStringLiteral(">="), values);
         if (rs.NoMatch())
             return QString();
