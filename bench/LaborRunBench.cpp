@@ -1,12 +1,14 @@
 // A labour invoice over one month on a generated job site of 50 and of 500 workers
 // (one time card per worker and day, 30 days: 1,500 and 15,000 cards), run headless
-// from the header to the total, against bare SQLite statements that read the same
-// rows the run reads: per day the day's cards and each card's employee, then per
-// employee and day the cards again with their cost code, position, class code and
-// dated rates.
+// from the header to the total, against a bare SQLite program doing the same work:
+// it reads the same rows the run reads (per day the day's cards and each card's
+// employee, then per employee and day the cards again with their cost code,
+// position, class code and dated rates) and writes what the run writes (the
+// scratch table's pairs of tag and day, read back in name order; the invoice
+// file's lines; the screen copy's rows).
 //
 //   LaborRun/<workers>   the whole run (checks, gathering, writing, file, screen copy)
-//   SqlReads/<workers>   the bare reads
+//   SqlRun/<workers>     the bare program
 
 #include "BenchSupport.h"
 #include "invoicing/InvoiceRun.h"
@@ -17,6 +19,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -154,8 +159,25 @@ struct Site
                              {QStringLiteral("ENDDATE"), txt(QStringLiteral("01/30/2024"))}});
     }
 
+    // The lines the run writes, taken from one run.
+    const QStringList& lines()
+    {
+        if (m_lines.isEmpty()) {
+            bench::CountingPrompter prompts;
+            invoicing::InvoiceRun run;
+            run.state.hooks.lineWritten = [this](const QString& line) { m_lines << line; };
+            run.load(QStringLiteral("C:\\DATA"), bookmark);
+            run.CreateInvoice();
+            run.unload();
+        }
+        return m_lines;
+    }
+
     invtest::World world;
     QString bookmark;
+
+private:
+    QStringList m_lines;
 };
 
 Site& site(int workers)
@@ -190,14 +212,16 @@ void LaborRun(benchmark::State& state)
     state.counters["groups"] = groups;
 }
 
-// The bare reads of the same rows, with prepared statements on the physical tables.
+// A bare connection with prepared statements on the physical tables.
 struct Bare
 {
-    explicit Bare(const QString& file)
+    explicit Bare(const QString& file, bool readOnly = true)
     {
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                        readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
         dao::detail::registerCollation(db);
         sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     }
     ~Bare()
     {
@@ -232,10 +256,25 @@ struct Bare
     std::vector<sqlite3_stmt*> statements;
 };
 
-void SqlReads(benchmark::State& state)
+void SqlRun(benchmark::State& state)
 {
     Site& s = site(static_cast<int>(state.range(0)));
+    const QStringList& lines = s.lines();
     Bare b(s.world.main);
+    Bare q(s.world.qox, false);
+    Bare u(s.world.user, false);
+    const QByteArray buf = q.table("LINVBUFF"), bufTag = q.field("LINVBUFF", "TAGNO"),
+                     bufDay = q.field("LINVBUFF", "LDATE"), bufName = q.field("LINVBUFF", "RNAME");
+    sqlite3_stmt* bufAdd = q.prepare("INSERT INTO " + buf + "(" + bufTag + "," + bufDay + "," +
+                                     bufName + ") VALUES(?1, ?2, ?3)");
+    sqlite3_stmt* bufRead = q.prepare("SELECT " + bufName + "," + bufTag + "," + bufDay + " FROM " +
+                                      buf + " ORDER BY " + bufName + "," + bufTag + "," + bufDay);
+    const QByteArray bufClear = "DELETE FROM " + buf;
+    const QByteArray text = u.table("INVOICETEXT");
+    sqlite3_stmt* textAdd = u.prepare("INSERT INTO " + text + "(" +
+                                      u.field("INVOICETEXT", "TEXTLINE") + ") VALUES(?1)");
+    const QByteArray textClear = "DELETE FROM " + text;
+    const QString outFile = s.world.filePath(QStringLiteral("BARE.txt"));
     auto f = [&b](const char* t, const char* n) { return b.field(t, n); };
     const QByteArray tc = b.table("TCLIST"), emp = b.table("EMPLOYEE"), pc = b.table("PCLIST"),
                      cc = b.table("CCLIST"), rates = b.table("CCRATES"), cca = b.table("CCALIST");
@@ -272,18 +311,21 @@ void SqlReads(benchmark::State& state)
                   f("CCRATES", "DTBRATE") + " FROM " + rates + " WHERE " + f("CCRATES", "CCTAG") +
                   "=?1 ORDER BY " + f("CCRATES", "LDATE"));
     const QByteArray job = invtest::kJob.toLatin1();
-    auto text = [](sqlite3_stmt* st, int col) {
+    auto textOf = [](sqlite3_stmt* st, int col) {
         return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
                           sqlite3_column_bytes(st, col));
     };
     long long rowsRead = 0;
     for (auto _ : state) {
         rowsRead = 0;
-        // Gathering: the day's cards, each card's sort name.
-        std::vector<std::tuple<QByteArray, int, QByteArray>> pairs;
+        // Gathering: the day's cards, each card's sort name, each pair of tag
+        // and day once into the emptied scratch table.
+        sqlite3_exec(q.db, bufClear.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(q.db, "BEGIN", nullptr, nullptr, nullptr);
         for (int d = 0; d < kDays; ++d) {
             const QByteArray day =
                 QDate(2024, 1, 1).addDays(d).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            QSet<int> added;
             sqlite3_bind_int(dayCards, 1, 1);
             sqlite3_bind_text(dayCards, 2, job.constData(), job.size(), SQLITE_STATIC);
             sqlite3_bind_text(dayCards, 3, day.constData(), day.size(), SQLITE_TRANSIENT);
@@ -292,21 +334,33 @@ void SqlReads(benchmark::State& state)
                 sqlite3_bind_int(sortName, 1, tag);
                 QByteArray name;
                 if (sqlite3_step(sortName) == SQLITE_ROW)
-                    name = text(sortName, 0);
+                    name = textOf(sortName, 0);
                 sqlite3_reset(sortName);
-                pairs.emplace_back(name, tag, day);
+                if (!added.contains(tag)) {
+                    added.insert(tag);
+                    sqlite3_bind_int(bufAdd, 1, tag);
+                    sqlite3_bind_text(bufAdd, 2, day.constData(), day.size(), SQLITE_STATIC);
+                    sqlite3_bind_text(bufAdd, 3, name.constData(), name.size(), SQLITE_STATIC);
+                    sqlite3_step(bufAdd);
+                    sqlite3_reset(bufAdd);
+                }
                 ++rowsRead;
             }
             sqlite3_reset(dayCards);
         }
-        std::sort(pairs.begin(), pairs.end());
+        sqlite3_exec(q.db, "COMMIT", nullptr, nullptr, nullptr);
+        std::vector<std::tuple<QByteArray, int, QByteArray>> pairs;
+        while (sqlite3_step(bufRead) == SQLITE_ROW)
+            pairs.emplace_back(textOf(bufRead, 0), sqlite3_column_int(bufRead, 1),
+                               textOf(bufRead, 2));
+        sqlite3_reset(bufRead);
         // Writing: per employee the names, per employee and day the cards and their codes.
         int lastTag = -1;
         for (const auto& [name, tag, day] : pairs) {
             if (tag != lastTag) {
                 sqlite3_bind_int(names, 1, tag);
                 while (sqlite3_step(names) == SQLITE_ROW)
-                    benchmark::DoNotOptimize(text(names, 0));
+                    benchmark::DoNotOptimize(textOf(names, 0));
                 sqlite3_reset(names);
                 lastTag = tag;
             }
@@ -316,16 +370,16 @@ void SqlReads(benchmark::State& state)
             sqlite3_bind_int(cards, 4, tag);
             while (sqlite3_step(cards) == SQLITE_ROW) {
                 ++rowsRead;
-                const QByteArray code = text(cards, 4);
+                const QByteArray code = textOf(cards, 4);
                 sqlite3_bind_int(costCode, 1, 1);
                 sqlite3_bind_text(costCode, 2, job.constData(), job.size(), SQLITE_STATIC);
                 sqlite3_bind_text(costCode, 3, code.constData(), code.size(), SQLITE_STATIC);
                 while (sqlite3_step(costCode) == SQLITE_ROW)
-                    benchmark::DoNotOptimize(text(costCode, 1));
+                    benchmark::DoNotOptimize(textOf(costCode, 1));
                 sqlite3_reset(costCode);
                 sqlite3_bind_int(position, 1, sqlite3_column_int(cards, 7));
                 while (sqlite3_step(position) == SQLITE_ROW)
-                    benchmark::DoNotOptimize(text(position, 0));
+                    benchmark::DoNotOptimize(textOf(position, 0));
                 sqlite3_reset(position);
                 const int cctag = sqlite3_column_int(cards, 8);
                 sqlite3_bind_int(classCode, 1, cctag);
@@ -334,17 +388,32 @@ void SqlReads(benchmark::State& state)
                 sqlite3_reset(classCode);
                 sqlite3_bind_int(dated, 1, cctag);
                 while (sqlite3_step(dated) == SQLITE_ROW)
-                    benchmark::DoNotOptimize(text(dated, 0));
+                    benchmark::DoNotOptimize(textOf(dated, 0));
                 sqlite3_reset(dated);
             }
             sqlite3_reset(cards);
         }
+        // The file's lines and the screen copy's rows, one transaction.
+        QSaveFile out(outFile);
+        out.open(QIODevice::WriteOnly);
+        sqlite3_exec(u.db, textClear.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(u.db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const QString& line : lines) {
+            out.write(line.toLatin1() + "\r\n");
+            const QByteArray row = (line + QString(130, QLatin1Char(' '))).left(130).toUtf8();
+            sqlite3_bind_text(textAdd, 1, row.constData(), row.size(), SQLITE_STATIC);
+            sqlite3_step(textAdd);
+            sqlite3_reset(textAdd);
+        }
+        sqlite3_exec(u.db, "COMMIT", nullptr, nullptr, nullptr);
+        out.commit();
     }
     state.counters["cards"] = static_cast<double>(rowsRead) / 2;
+    state.counters["lines"] = static_cast<double>(lines.size());
 }
 
 BENCHMARK(LaborRun)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(SqlReads)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SqlRun)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
