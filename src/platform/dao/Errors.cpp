@@ -171,6 +171,8 @@ int engineNumberFor(int rc)
         return errCannotOpenFile;
     case SQLITE_MISMATCH:
         return errDataConversion;
+    case SQLITE_TOOBIG: // a value longer than the engine takes
+        return errFieldTooSmall;
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             return errDuplicateKey;

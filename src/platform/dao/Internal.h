@@ -88,6 +88,7 @@ public:
     sqlite3* db() const;
 
 private:
+    void check(int rc) const; // raises the engine error of a failed bind
     sqlite3_stmt* m_stmt;
 };
 

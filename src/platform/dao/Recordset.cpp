@@ -362,13 +362,15 @@ bool RecordsetImpl::advance()
     while (scan.at < scan.branches.size()) {
         Stmt& s = *scan.branches[scan.at];
         if (!scan.started) {
-            for (size_t k = 0; k < scan.keys.size(); ++k)
+            // A branch names only the keys (and the row id) its terms use.
+            const int params = sqlite3_bind_parameter_count(s.get());
+            for (size_t k = 0; k < scan.keys.size() && static_cast<int>(k) < params; ++k)
                 if (!scan.keys[k].isNull())
                     s.bind(static_cast<int>(k) + 1, scan.keys[k]);
-            if (const IndexInfo* idx = currentIndex())
-                s.bindInt(static_cast<int>(idx->fields.size()) + 1, scan.rid);
-            else
-                s.bindInt(1, scan.rid);
+            const IndexInfo* idx = currentIndex();
+            const int ridParam = idx ? static_cast<int>(idx->fields.size()) + 1 : 1;
+            if (ridParam <= params)
+                s.bindInt(ridParam, scan.rid);
             scan.started = true;
         }
         bool row = false;

@@ -12,43 +12,54 @@ sqlite3* Stmt::db() const
     return sqlite3_db_handle(m_stmt);
 }
 
+// A value the engine refuses to bind (too big for it, an index past the
+// statement's parameters) would otherwise leave the parameter Null and the
+// write would go on without it.
+void Stmt::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        Connection::raiseOn(db(), rc);
+}
+
 void Stmt::bind(int index, const SqlValue& v)
 {
     switch (v.kind) {
     case SqlValue::Null:
-        sqlite3_bind_null(m_stmt, index);
+        check(sqlite3_bind_null(m_stmt, index));
         break;
     case SqlValue::Int:
-        sqlite3_bind_int64(m_stmt, index, v.i);
+        check(sqlite3_bind_int64(m_stmt, index, v.i));
         break;
     case SqlValue::Real:
-        sqlite3_bind_double(m_stmt, index, v.d);
+        check(sqlite3_bind_double(m_stmt, index, v.d));
         break;
     case SqlValue::Text:
-        sqlite3_bind_text(m_stmt, index, v.bytes.constData(), static_cast<int>(v.bytes.size()),
-                          SQLITE_TRANSIENT);
+        check(sqlite3_bind_text64(m_stmt, index, v.bytes.constData(),
+                                  static_cast<sqlite3_uint64>(v.bytes.size()), SQLITE_TRANSIENT,
+                                  SQLITE_UTF8));
         break;
     case SqlValue::Blob:
-        sqlite3_bind_blob(m_stmt, index, v.bytes.constData(), static_cast<int>(v.bytes.size()),
-                          SQLITE_TRANSIENT);
+        check(sqlite3_bind_blob64(m_stmt, index, v.bytes.constData(),
+                                  static_cast<sqlite3_uint64>(v.bytes.size()), SQLITE_TRANSIENT));
         break;
     }
 }
 
 void Stmt::bindInt(int index, qint64 v)
 {
-    sqlite3_bind_int64(m_stmt, index, v);
+    check(sqlite3_bind_int64(m_stmt, index, v));
 }
 
 void Stmt::bindText(int index, const QString& v)
 {
     const QByteArray u = v.toUtf8();
-    sqlite3_bind_text(m_stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    check(sqlite3_bind_text64(m_stmt, index, u.constData(), static_cast<sqlite3_uint64>(u.size()),
+                              SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 void Stmt::bindNull(int index)
 {
-    sqlite3_bind_null(m_stmt, index);
+    check(sqlite3_bind_null(m_stmt, index));
 }
 
 bool Stmt::step()

@@ -316,3 +316,31 @@ TEST_F(SafetyTest, TwoProcessesDrawingTheLockTheSecondWaitsThenFails)
 }
 
 } // namespace
+
+namespace {
+
+// A value the engine refuses to bind fails the write with the engine's
+// number; it is never written as Null in its place.
+TEST(BindResults, AValueTooBigToBindFailsTheWriteAndWritesNothing)
+{
+    QTemporaryDir dir;
+    const dao::Schema s = dao::parseSchema(QStringLiteral("database B.MDB\n"
+                                                          "table NOTES\n"
+                                                          "  field N Long\n"
+                                                          "  field BODY Memo zerolength\n"));
+    dao::Database db = dao::createDatabase(s, dir.filePath(QStringLiteral("B.MDB")));
+    sqlite3* handle = dao::detail::Access::impl(db)->conn->db();
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 1000);
+    Recordset rs = db.OpenRecordset(QStringLiteral("NOTES"));
+    rs.AddNew();
+    rs.setField(QStringLiteral("N"), Variant(1));
+    rs.setField(QStringLiteral("BODY"), Variant(QString(2000, QLatin1Char('x'))));
+    EXPECT_DAO_ERROR(dao::errFieldTooSmall, rs.Update());
+    EXPECT_EQ(rs.RecordCount(), 0);
+
+    dao::Appender app = db.OpenAppender(QStringLiteral("NOTES"), {QStringLiteral("BODY")});
+    EXPECT_DAO_ERROR(dao::errFieldTooSmall, app.Append({Variant(QString(2000, QLatin1Char('y')))}));
+    EXPECT_EQ(rs.RecordCount(), 0);
+}
+
+} // namespace
