@@ -1,7 +1,7 @@
 // The catalog of definitions (the MSys tables): reading it, its version, the
 // ids of its items and the counters it keeps.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Connection.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Opening, creating and checking a database file, and closing it.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Connection.h"
 
 #include <QDir>
 #include <QFile>

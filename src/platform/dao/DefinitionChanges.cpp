@@ -1,7 +1,7 @@
 // Definition changes: tables, fields and indexes added, deleted or changed,
 // each one atomic.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Connection.h"
 
 #include <algorithm>
 #include <sqlite3.h>

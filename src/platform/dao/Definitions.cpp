@@ -1,7 +1,7 @@
 // Definition objects: fields, indexes and table definitions, before they are
 // appended (plain values) and after (views of the catalog, changed through it).
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Objects.h"
 
 namespace dao {
 

@@ -1,6 +1,6 @@
 // The engine, its workspaces (with their transactions) and databases.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Objects.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Paths.h"
 

@@ -1,7 +1,7 @@
 // The engine's error numbers and descriptions, and the mapping of SQLite's
 // result codes onto them.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/SqlValues.h"
 
 #include <sqlite3.h>
 

@@ -2,7 +2,7 @@
 // the conversion runs as an SQL function of the connection, and each value it
 // answers is converted and checked as Update converts and checks it.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Objects.h"
 
 #include <sqlite3.h>
 

@@ -4,7 +4,7 @@
 // costs the same on a table of any size. Nothing but the current record is
 // kept in memory.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Objects.h"
 
 #include <sqlite3.h>
 

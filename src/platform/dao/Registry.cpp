@@ -3,7 +3,7 @@
 // dropped), the writer of this process (which is never waited for) and the
 // connection behind an SQLite handle.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Objects.h"
 
 #include <QCoreApplication>
 #include <QHash>

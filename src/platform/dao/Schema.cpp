@@ -1,6 +1,6 @@
 #include "platform/dao/Schema.h"
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/SqlValues.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/dao/Session.h"
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Objects.h"
 
 namespace dao {
 

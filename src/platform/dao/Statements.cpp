@@ -1,7 +1,7 @@
 // Prepared statements, the connection's statement cache, atomic units of
 // work and the errors of a failed statement.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Connection.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 // The transaction levels of the owning workspace, and the write lock: taking
 // it, and waiting for another process's.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/Connection.h"
 
 #include <algorithm>
 #include <chrono>

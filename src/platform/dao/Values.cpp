@@ -1,7 +1,7 @@
 // Field values: how each DAO type is kept in SQLite, conversions on
 // assignment, default values, and the text order of the indexes.
 
-#include "platform/dao/Internal.h"
+#include "platform/dao/SqlValues.h"
 
 #include <cmath>
 #include <limits>
