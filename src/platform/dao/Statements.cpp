@@ -140,7 +140,8 @@ Atomic::~Atomic()
         try {
             m_c.run(Connection::OwnStatement::RollbackTo);
             m_c.run(Connection::OwnStatement::Release);
-        } catch (const DaoError&) {
+        } catch (...) {
+            // Nothing may leave a destructor; the engine has undone what it could.
         }
     }
     if (m_own)
