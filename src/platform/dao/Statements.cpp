@@ -1,6 +1,7 @@
 // Prepared statements, the connection's statement cache, atomic units of
 // work and the errors of a failed statement.
 
+#include "platform/dao/FaultSeam.h"
 #include "platform/dao/Internal.h"
 
 #include <sqlite3.h>
@@ -53,6 +54,7 @@ void Stmt::bindNull(int index)
 
 bool Stmt::step()
 {
+    faultSeamCheck(m_stmt);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
