@@ -262,14 +262,52 @@ void DefinitionUpdate::ModifyTable(const std::vector<WantedField>& rows)
     }
 }
 
-void DefinitionUpdate::dropIndexes(dao::TableDef& table)
+// The indexes of `table` from the first that has `field` among its keys on,
+// as they are, so that they can be made again with their own flags and in
+// their order.
+std::vector<DefinitionUpdate::IndexCopy> DefinitionUpdate::coveringIndexes(dao::TableDef& table,
+                                                                           const QString& field)
 {
+    std::vector<IndexCopy> out;
+    bool covers = false;
     dao::Indexes indexes = table.Indexes();
-    while (indexes.Count() > 0) {
-        dao::Index i = indexes.Item(0);
-        const QString name = i.Name();
-        m_dropped.push_back({table.Name(), name, i.Primary(), i.Unique(), i.IgnoreNulls()});
-        indexes.Delete(name);
+    for (int i = 0; i < indexes.Count(); ++i) {
+        dao::Index index = indexes.Item(i);
+        IndexCopy copy{index.Name(),        index.Primary(),  index.Unique(),
+                       index.IgnoreNulls(), index.Required(), {}};
+        const dao::Fields keys = index.Fields();
+        for (int k = 0; k < keys.Count(); ++k) {
+            const dao::Field key = keys.Item(k);
+            covers = covers || same(key.Name(), field);
+            copy.keys.push_back({key.Name(), key.Attributes()});
+        }
+        if (covers)
+            out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+void DefinitionUpdate::dropIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes)
+{
+    for (const IndexCopy& i : indexes)
+        table.Indexes().Delete(i.name);
+}
+
+void DefinitionUpdate::restoreIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes)
+{
+    for (const IndexCopy& i : indexes) {
+        dao::Index index = table.CreateIndex(i.name);
+        index.setPrimary(i.primary);
+        index.setUnique(i.unique);
+        index.setIgnoreNulls(i.ignoreNulls);
+        index.setRequired(i.required);
+        for (const auto& [name, attributes] : i.keys) {
+            dao::Field key = index.CreateField(name);
+            if (attributes != 0)
+                key.setAttributes(attributes);
+            index.Fields().Append(key);
+        }
+        table.Indexes().Append(index);
     }
 }
 
@@ -365,15 +403,16 @@ void DefinitionUpdate::ChangeFieldSize(const Rebuild& r)
 }
 
 // The field is rebuilt through TEMPFIELD inside one transaction of the
-// target's workspace: a stop or an error leaves the table as it was, indexes
-// and values included.
+// target's workspace, together with the indexes that have it among their keys:
+// they are dropped first and made again with their own flags before the
+// commit. A stop, an error or the end of the process leaves the table as it
+// was, indexes and values included.
 void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
 {
     const bool textLike = r.wantedType == dao::dbText || (convert && r.wantedType == dao::dbMemo);
     const bool shrink = r.presentSize > r.wantedSize;
     bool warn = true;
     bool unconvertible = false;
-    const size_t droppedBefore = m_dropped.size();
 
     auto labelsOff = [&] {
         m_host.showTable(kBlank);
@@ -406,7 +445,8 @@ void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
     try {
         Transaction trans(m_wksTarget);
         dao::TableDef td = m_target.TableDefs(r.table);
-        dropIndexes(td);
+        const std::vector<IndexCopy> covering = coveringIndexes(td, r.field);
+        dropIndexes(td, covering);
         td.Fields().Append(newField(td, kTempField, r.wantedType, r.wantedSize, textLike));
 
         pass(
@@ -451,7 +491,6 @@ void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
         if (!bolRunFlag) {
             // Stopped: the table stays as it was; the database is not done.
             trans.rollback();
-            m_dropped.resize(droppedBefore);
             bolDBComplete = false;
             labelsOff();
             return;
@@ -467,12 +506,12 @@ void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
             },
             false);
         td.Fields().Delete(kTempField);
+        restoreIndexes(td, covering);
         trans.commit();
     } catch (const Stop&) {
         throw;
     } catch (...) {
         // The transaction has rolled back: the indexes are there again.
-        m_dropped.resize(droppedBefore);
         labelsOff();
         stepError(convert ? QStringLiteral("ConvertFieldType") : QStringLiteral("ChangeFieldSize"),
                   false);
@@ -529,17 +568,23 @@ void DefinitionUpdate::UpdateIndexDefs()
                                 return same(w.table, table) && same(w.field, field);
                             });
             if (!fieldWanted) {
+                // The field goes with the indexes that have it among their
+                // keys, together or not at all; the other indexes stay.
+                Transaction trans(m_wksTarget);
                 dao::TableDef td = m_target.TableDefs(table);
-                dropIndexes(td);
+                const std::vector<IndexCopy> covering = coveringIndexes(td, field);
+                dropIndexes(td, covering);
                 td.Fields().Delete(field);
+                trans.commit();
+                for (const IndexCopy& c : covering)
+                    m_dropped.push_back({table, c.name});
                 logItem(table, kBlank, field, QStringLiteral("Removed Old Field."));
                 bolChanges = true;
             }
             ++i;
         }
 
-        // Phase 2: new and changed indexes, and wanted indexes an earlier
-        // step dropped to change a field (created again with their flags).
+        // Phase 2: new and changed indexes.
         for (const WantedIndex& w : m_wantedIndexes) {
             // A wanted table that could not be created: its step has asked
             // and marked the database incomplete.
@@ -567,13 +612,6 @@ void DefinitionUpdate::UpdateIndexDefs()
                 logItem(w.table, w.name, kBlank, QStringLiteral("Changed Index Keys."));
             } else {
                 logItem(w.table, w.name, kBlank, QStringLiteral("Created New Index."));
-                // Dropped by this run with the same keys: its flags come back.
-                for (const DroppedIndex& d : m_dropped)
-                    if (same(d.table, w.table) && same(d.name, w.name)) {
-                        index.setPrimary(d.primary);
-                        index.setUnique(d.unique);
-                        index.setIgnoreNulls(d.ignoreNulls);
-                    }
             }
             for (const QString& k : w.keys) {
                 logItem(w.table, w.name, k, QStringLiteral("Added Field to Index Key."));
@@ -593,7 +631,7 @@ void DefinitionUpdate::UpdateIndexDefs()
                 continue;
             dao::TableDef td = m_target.TableDefs(o.table);
             if (!hasIndex(td, o.name)) {
-                // Dropped by this run to change a field: it is not coming back.
+                // Removed by this run with an old field.
                 const bool droppedHere =
                     std::any_of(m_dropped.begin(), m_dropped.end(), [&](const DroppedIndex& d) {
                         return same(d.table, o.table) && same(d.name, o.name);

@@ -164,16 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                   item("T", "BYB", "A", "Added Field to Index Key.")},
                  {"T.A 4 4 0", "T.B 10 8 1 z", "T!BYB B,A"}},
         PairCase{
-            "UnwantedFieldGoesAndTheTablesWantedIndexesComeBackWithTheirFlags",
+            "UnwantedFieldGoesWithItsIndexAndTheOtherIndexesStayAsTheyWere",
             "table T\n  field A Long\n  field OLD Text 5\n  index PrimaryKey primary unique : A\n"
             "  index X : OLD\n",
             {{"T", "A", 4, 4, 0}},
             {{"T", "PrimaryKey", {"A"}}},
             false,
-            {item("T", " ", "OLD", "Removed Old Field."),
-             item("T", "PrimaryKey", " ", "Created New Index."),
-             item("T", "PrimaryKey", "A", "Added Field to Index Key."),
-             item("T", "X", " ", "Index Removed.")},
+            {item("T", " ", "OLD", "Removed Old Field."), item("T", "X", " ", "Index Removed.")},
             {"T.A 4 4 0", "T!PrimaryKey A P U"}},
         PairCase{
             "UnwantedTableIsRemovedOnce",
@@ -287,9 +284,7 @@ TEST_F(RebuildTest, LongToIntegerKeepsEveryValueThatFitsAndAsksAboutTheRest)
     EXPECT_EQ(values(path, "T", "F"), (QStringList{"32766", "32767", "-32768", "0", "0", "0"}));
     EXPECT_EQ(folder.log(),
               (std::vector<LogRow>{item("T", " ", "F", "Changed Field Type. DATA MAY BE LOST"),
-                                   item("U", " ", "NEWFIELD", "Added New Field"),
-                                   item("T", "PrimaryKey", " ", "Created New Index."),
-                                   item("T", "PrimaryKey", "K", "Added Field to Index Key.")}));
+                                   item("U", " ", "NEWFIELD", "Added New Field")}));
     EXPECT_EQ(describe(path), (QStringList{"T.K 4 4 0", "T.F 3 2 1", "T!PrimaryKey K P U",
                                            "U.X 4 4 0", "U.NEWFIELD 4 4 1"}));
     EXPECT_FALSE(host.recordLabels);
@@ -485,8 +480,8 @@ TEST_F(RunTest, ARefreshedMasterReachesTheJobSiteWithItsData)
     EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(',').toStdString();
     EXPECT_EQ(describe(path),
               (QStringList{"CREW.CREWNO 4 4 0", "CREW.NAME 10 40 1 z", "CREW.RATE 5 8 2",
-                           "CREW.STARTED 8 8 3", "CREW!ByName NAME,CREWNO",
-                           "CREW!PrimaryKey CREWNO P U", "NOTES.MEMO1 12 0 0"}));
+                           "CREW.STARTED 8 8 3", "CREW!PrimaryKey CREWNO P U",
+                           "CREW!ByName NAME,CREWNO", "NOTES.MEMO1 12 0 0"}));
     EXPECT_EQ(values(path, "CREW", "NAME"), (QStringList{"ANNA", "BORIS"}));
     EXPECT_EQ(values(path, "CREW", "RATE"), (QStringList{"12.5", "20.25"}));
     const std::vector<LogRow> log = folder.log();

@@ -18,6 +18,7 @@ struct SeamState
     int countdown = 0; // > 0: the statement at which to fail
     QString table;     // non-empty: fail the next write to this table
     int number = 0;
+    std::function<void()> action; // run instead of failing
     int run = 0;
     bool fired = false;
 };
@@ -78,6 +79,13 @@ void faultSeamBeforeStep(sqlite3_stmt* stmt)
         return;
     SeamState& s = state();
     ++s.run;
+    if (s.action && s.run == s.countdown) {
+        const std::function<void()> action = std::move(s.action);
+        s = {};
+        s.fired = true;
+        action();
+        return;
+    }
     if (s.number == 0)
         return;
     const bool hit =
@@ -113,6 +121,15 @@ void failWriteTo(const QString& table, int number)
     s = {};
     s.table = table.trimmed();
     s.number = number;
+    detail::activate();
+}
+
+void atStatement(int nth, std::function<void()> action)
+{
+    detail::SeamState& s = state();
+    s = {};
+    s.countdown = nth < 1 ? 1 : nth;
+    s.action = std::move(action);
     detail::activate();
 }
 

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 
 struct sqlite3_stmt;
 
@@ -27,6 +28,9 @@ void failStatement(int nth, int number);
 // The next statement that inserts, updates or deletes rows of `table` (its
 // name in any case) raises `number`.
 void failWriteTo(const QString& table, int number);
+// Runs `action` just before the `nth` statement from now: it may throw, or end
+// the process to show what a kill at that point leaves behind.
+void atStatement(int nth, std::function<void()> action);
 // Counts statements from now without failing any (see statementsRun).
 void countStatements();
 // Statements run since the seam was last armed or set counting.
