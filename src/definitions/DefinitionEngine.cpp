@@ -222,7 +222,7 @@ void DefinitionUpdate::ModifyTable(const std::vector<WantedField>& rows)
     const QString table = rows.front().table;
     try {
         dao::TableDef td = m_target.TableDefs(table);
-        recoverTempField(td, rows);
+        recoverTempField(td);
         for (const WantedField& w : rows) {
             qint16 wantedSize = w.size;
             // Job sites with TORV keep longer cost codes for their employees.
@@ -311,70 +311,89 @@ void DefinitionUpdate::restoreIndexes(dao::TableDef& table, const std::vector<In
     }
 }
 
-// A TEMPFIELD left by an interrupted rebuild holds the field's converted
-// values. When the field it belongs to is plain to see (the wanted field is
-// missing, or one field of its type and size is empty wherever it differs
-// from TEMPFIELD), the values go back into that field; when no field can be
-// its owner, the old field was never touched and TEMPFIELD only copied it.
-// Anything else is left for a person to judge.
-void DefinitionUpdate::recoverTempField(dao::TableDef& table, const std::vector<WantedField>& rows)
+// A TEMPFIELD left by an interrupted update may hold the only copy of a
+// field's values, so it is never dropped while it holds a value no other
+// field holds. When another field holds every value it has, it goes. Its
+// values go back only into the one field that can be its owner for sure: a
+// field of its type and size holding nothing but Null, its default value or
+// TEMPFIELD's own value in each record (a field the interrupted rebuild had
+// just made again), when there is exactly one. Anything else is left as it is
+// for a person to judge, and the database is marked incomplete.
+void DefinitionUpdate::recoverTempField(dao::TableDef& table)
 {
     if (!hasField(table, kTempField))
         return;
     const QString tableName = table.Name();
-    dao::Field temp = table.Fields(kTempField);
-    const int type = temp.Type();
-    const int size = temp.Size();
+    const int type = table.Fields(kTempField).Type();
+    const int size = table.Fields(kTempField).Size();
 
-    QString owner;
-    bool missing = false;
-    int owners = 0;
-    for (const WantedField& w : rows)
-        if (w.type == type && !hasField(table, w.field)) {
-            owner = w.field;
-            missing = true;
-            ++owners;
-        }
-    if (owners == 0) {
+    struct Other
+    {
+        QString name;
+        bool holdsAll = true;  // holds TEMPFIELD's value wherever it has one
+        bool candidate = true; // of its type and size, nothing of its own
+        vb::Variant empty;
+        QString defaultText;
+    };
+    std::vector<Other> others;
+    {
         dao::Fields fields = table.Fields();
         for (int i = 0; i < fields.Count(); ++i) {
-            dao::Field f = fields.Item(i);
-            if (same(f.Name(), kTempField) || f.Type() != type || f.Size() != size)
+            const dao::Field f = fields.Item(i);
+            if (same(f.Name(), kTempField))
                 continue;
-            dao::Recordset rs = m_target.OpenRecordset(tableName, dao::dbOpenTable);
-            bool consistent = true;
-            bool gap = false;
-            for (; consistent && !rs.EOF_(); rs.MoveNext()) {
-                const vb::Variant v = rs.field(f.Name());
-                const vb::Variant t = rs.field(kTempField);
-                if (v.isNull())
-                    gap = gap || !t.isNull();
-                else if (t.isNull() || vb::CStr(v) != vb::CStr(t))
-                    consistent = false;
-            }
-            rs.Close();
-            if (consistent && gap) {
-                owner = f.Name();
-                ++owners;
-            }
+            QString defaultText = f.DefaultValue();
+            if (defaultText.size() >= 2 && defaultText.startsWith(QLatin1Char('"')) &&
+                defaultText.endsWith(QLatin1Char('"')))
+                defaultText = defaultText.mid(1, defaultText.size() - 2);
+            others.push_back({f.Name(), true, f.Type() == type && f.Size() == size,
+                              vqTypedEmptyValue(f.Type(), f.Size()), defaultText});
         }
     }
-    if (owners > 1) {
-        bolDBComplete = false;
-        logItem(tableName, kBlank, kTempField,
-                QStringLiteral("Cannot Recover TEMPFIELD. Table Not Changed."));
-        throw SkipTable();
-    }
-
-    Transaction trans(m_wksTarget);
-    if (owners == 1) {
-        if (missing)
-            table.Fields().Append(
-                newField(table, owner, type, size, type == dao::dbText || type == dao::dbMemo));
+    auto sameValue = [](const vb::Variant& a, const vb::Variant& b) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && b.isNull();
+        return vb::CStr(a) == vb::CStr(b);
+    };
+    bool holdsValues = false;
+    {
         dao::Recordset rs = m_target.OpenRecordset(tableName, dao::dbOpenTable);
         for (; !rs.EOF_(); rs.MoveNext()) {
             const vb::Variant t = rs.field(kTempField);
-            if (t.isNull() || !rs.field(owner).isNull())
+            holdsValues = holdsValues || !t.isNull();
+            for (Other& o : others) {
+                const vb::Variant v = rs.field(o.name);
+                if (!t.isNull() && !sameValue(v, t))
+                    o.holdsAll = false;
+                if (o.candidate && !v.isNull() && !sameValue(v, t) && !sameValue(v, o.empty) &&
+                    (o.defaultText.isEmpty() || vb::CStr(v) != o.defaultText))
+                    o.candidate = false;
+            }
+        }
+        rs.Close();
+    }
+
+    const bool redundant = !holdsValues || std::any_of(others.begin(), others.end(),
+                                                       [](const Other& o) { return o.holdsAll; });
+    const auto owners =
+        std::count_if(others.begin(), others.end(), [](const Other& o) { return o.candidate; });
+    if (!redundant && owners != 1) {
+        bolDBComplete = false;
+        logItem(tableName, kBlank, kTempField,
+                QStringLiteral("TEMPFIELD Left By An Earlier Update Kept."));
+        throw SkipTable();
+    }
+
+    QString owner;
+    Transaction trans(m_wksTarget);
+    if (!redundant) {
+        owner = std::find_if(others.begin(), others.end(), [](const Other& o) {
+                    return o.candidate;
+                })->name;
+        dao::Recordset rs = m_target.OpenRecordset(tableName, dao::dbOpenTable);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const vb::Variant t = rs.field(kTempField);
+            if (t.isNull() || sameValue(rs.field(owner), t))
                 continue;
             rs.Edit();
             rs.setField(owner, t);
@@ -384,9 +403,9 @@ void DefinitionUpdate::recoverTempField(dao::TableDef& table, const std::vector<
     }
     table.Fields().Delete(kTempField);
     trans.commit();
-    logItem(tableName, kBlank, owners == 1 ? owner : kTempField,
-            owners == 1 ? QStringLiteral("Recovered Field Values From TEMPFIELD.")
-                        : QStringLiteral("Removed TEMPFIELD Left By An Earlier Update."));
+    logItem(tableName, kBlank, redundant ? kTempField : owner,
+            redundant ? QStringLiteral("Removed TEMPFIELD Left By An Earlier Update.")
+                      : QStringLiteral("Recovered Field Values From TEMPFIELD."));
     bolChanges = true;
 }
 

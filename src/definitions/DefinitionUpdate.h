@@ -236,7 +236,7 @@ private:
     void ConvertFieldType(const Rebuild& r);
     void ChangeFieldSize(const Rebuild& r);
     void rebuildField(const Rebuild& r, bool convert);
-    void recoverTempField(dao::TableDef& table, const std::vector<WantedField>& rows);
+    void recoverTempField(dao::TableDef& table);
     static std::vector<IndexCopy> coveringIndexes(dao::TableDef& table, const QString& field);
     static void dropIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes);
     static void restoreIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes);
