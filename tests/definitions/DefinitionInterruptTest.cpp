@@ -148,6 +148,20 @@ TEST_F(InterruptTest, AnErrorAnsweredNoInTheSecondFieldLeavesTheFirstDoneAndEver
     expectASecondRunFinishes();
 }
 
+TEST_F(InterruptTest, AnErrorAnsweredYesSkipsTheRestOfTheTableWithEveryIndexInPlace)
+{
+    dao::testing::FaultScope fault;
+    dao::testing::failWriteTo(QStringLiteral("T"), dao::errCouldNotUpdateLocked);
+    host.answers = {true};
+    runOver(1);
+    EXPECT_EQ(host.questions, QStringList{"frmDBUDDU ChangeFieldSize 3218"});
+    EXPECT_EQ(host.closes, 0);
+    EXPECT_EQ(definition(path), wanted(10, 10)); // B was skipped with the rest of T
+    EXPECT_EQ(records(path), kRecords);
+    EXPECT_EQ(folder.log().back().action, QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
+    expectASecondRunFinishes();
+}
+
 TEST_F(InterruptTest, AProcessKilledAtAnyStatementOfTheRebuildsLeavesTheTableWhole)
 {
     // The statements of the two rebuilds, counted in an undisturbed run on a
