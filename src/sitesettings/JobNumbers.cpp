@@ -186,8 +186,8 @@ void JobNumberRefresh::refreshDatabase(const QString& file)
         m_continue = false;
         vb::MsgBox(QStringLiteral("Cannot Refresh Job Numbers in Database: ") + file +
                        (tableName.isEmpty() ? QString() : QStringLiteral("  Table: ") + tableName) +
-                       QStringLiteral("\n") + QStringLiteral("Error Number: ") +
-                       QString::number(e.number()) + QStringLiteral("\n") +
+                       QStringLiteral("\r\n") + QStringLiteral("Error Number: ") +
+                       QString::number(e.number()) + QStringLiteral("\r\n") +
                        QStringLiteral("Error: ") + e.description(),
                    vb::vbCritical | vb::vbOKOnly, QStringLiteral("Job Number Refresh Error"));
     }
@@ -200,8 +200,8 @@ void JobNumberRefresh::showFinished(bool completed)
                    vb::vbInformation | vb::vbOKOnly, QStringLiteral("Process Finished."));
         return;
     }
-    vb::MsgBox(QStringLiteral("Job Number Refresh is INCOMPLETE.") + QStringLiteral("\n") +
-                   QStringLiteral("You MUST COMPLETE this process to ") + QStringLiteral("\n") +
+    vb::MsgBox(QStringLiteral("Job Number Refresh is INCOMPLETE.") + QStringLiteral("\r\n") +
+                   QStringLiteral("You MUST COMPLETE this process to ") + QStringLiteral("\r\n") +
                    QStringLiteral("insure proper database operation."),
                vb::vbInformation | vb::vbOKOnly, QStringLiteral("Process CANCELLED"));
 }
