@@ -20,14 +20,18 @@ struct TextWriter::Impl
 
     Impl(const QString& given, const QString& native) : path(given), file(native) {}
 
-    // Drops the unfinished file and reports the failure.
+    // Drops the unfinished file and reports the failure: a full disk is a
+    // full disk (61) wherever it is found, at a write, the flush or the sync.
     [[noreturn]] void fail(int fallback)
     {
         const QFileDevice::FileError error = file.error();
+        const bool full = file.diskFull();
         file.cancelWriting();
         open = false;
-        throw FileSystemError(
-            error == QFileDevice::NoError ? fallback : detail::errorNumberFor(error), path);
+        throw FileSystemError(full                            ? DiskFull
+                              : error == QFileDevice::NoError ? fallback
+                                                              : detail::errorNumberFor(error),
+                              path);
     }
 };
 

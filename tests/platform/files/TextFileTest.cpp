@@ -95,6 +95,25 @@ TEST_F(TextFileTest, FailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
 }
 
+TEST_F(TextFileTest, AFullDiskIs61AndAnyOtherWriteFailure57)
+{
+    struct Case
+    {
+        int error;
+        int number;
+    } cases[] = {{ENOSPC, files::DiskFull}, {EDQUOT, files::DiskFull}, {EIO, files::DeviceIoError}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        files::testing::setWriteFault(
+            [](const QString& path) { return path.endsWith(QStringLiteral("/INV1.txt")); });
+        files::testing::setWriteFaultErrno(c.error);
+        TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.TXT)"));
+        EXPECT_EQ(errorOf([&] { writer.writeLine(QStringLiteral("H1|")); }), c.number);
+        files::testing::clearFaults();
+        EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
+    }
+}
+
 // A disk that fills while the file is written, shown by a file-size limit in
 // a child process: what a small file's last buffered write fails with must
 // reach the caller before the file replaces the target.
