@@ -8,6 +8,7 @@
 #include "lumpsums/frmQOXLS02.h"
 #include "platform/controls/zqCoJobNumber.h"
 #include "platform/controls/zqErrorBox.h"
+#include "platform/dao/FaultSeam.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
 #include "platform/vb/DateTime.h"
@@ -521,6 +522,27 @@ TEST_F(LumpSumCloneDialog, ProposesTheRestOfTheWeekAndWritesOneItemPerDay)
                                         {"LS1", "Crane", "100", "05/12/2024", "20240512"},
                                         {"LS1", "Crane", "100", "05/13/2024", "20240513"}}));
     EXPECT_EQ(rows(7).last(), "w | | | "); // the window refreshed its list
+}
+
+TEST_F(LumpSumCloneDialog, AFailedWriteLeavesNoItemAndTheDialogOpenWithTheEnginesError)
+{
+    folder.addItems(kJob100, {{"LS1", "Crane", 100, "05/08/2024"}});
+    open();
+    dao::testing::FaultScope fault;
+    cloneFirst([this](frmQOXLS02& d) {
+        dao::testing::failWriteTo(QStringLiteral("LUMPSUM"), dao::errDiskFull);
+        prompter.expectMessage("Clone Failed",
+                               "Cannot Clone. No Item Was Written.\r\n\r\nError Number: 3026"
+                               "\r\n\r\nError: " +
+                                   dao::DaoError::standardDescription(dao::errDiskFull),
+                               vb::vbCritical + vb::vbOKOnly);
+        testsupport::click(d.cmdClone);
+        EXPECT_TRUE(dao::testing::fired());
+        EXPECT_TRUE(d.isVisible());
+        testsupport::click(d.cmdExit);
+    });
+    EXPECT_FALSE(frmQOXLS02::instance().bolClonedOK);
+    EXPECT_EQ(testdb::countRows(folder.qox, "LUMPSUM"), 1);
 }
 
 TEST_F(LumpSumCloneDialog, DatesAreCheckedBeforeAnythingIsWritten)
