@@ -8,6 +8,7 @@
 #include "definitions/FieldConversion.h"
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
+#include "platform/dao/FieldPass.h"
 #include "platform/vb/Interaction.h"
 
 #include <algorithm>
@@ -426,115 +427,144 @@ void DefinitionUpdate::ChangeFieldSize(const Rebuild& r)
 // they are dropped first and made again with their own flags before the
 // commit. A stop, an error or the end of the process leaves the table as it
 // was, indexes and values included.
+//
+// Each pass is one UPDATE, the engine running the conversion for every record
+// in record order; the labels show the record number and the run yields every
+// few hundred records. Values that cannot be converted are counted by the
+// first pass; when there are any, that pass is rolled back, the questions are
+// asked with no lock held, and the rebuild runs again with their answers.
 void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
 {
+    constexpr qint64 kRecordsPerYield = 256;
+    struct Cancelled
+    {
+    };
     const bool textLike = r.wantedType == dao::dbText || (convert && r.wantedType == dao::dbMemo);
     const bool shrink = r.presentSize > r.wantedSize;
-    bool warn = true;
     bool unconvertible = false;
 
     auto labelsOff = [&] {
         m_host.showTable(kBlank);
         m_host.showRecordLabels(false);
     };
-    // One pass over the records; `step` handles the current one.
-    auto pass = [&](const std::function<void(dao::Recordset&)>& step, bool stoppable) {
-        dao::Recordset rs = m_target.OpenRecordset(r.table, dao::dbOpenTable);
-        if (rs.RecordCount() > 0) {
-            rs.MoveFirst();
-            qint32 number = 1;
-            m_host.showRecordCount(rs.RecordCount());
-            while (!rs.EOF_()) {
-                m_host.showRecordNumber(vqRJustifyLong(number, 10));
-                step(rs);
+    // One pass: `map` gives each record's `target` from its `source`.
+    auto pass = [&](const QString& target, const QString& source, const dao::FieldMap& map,
+                    bool stoppable) {
+        const qint64 count = m_target.OpenRecordset(r.table, dao::dbOpenTable).RecordCount();
+        if (count == 0)
+            return;
+        m_host.showRecordCount(static_cast<qint32>(count));
+        qint64 number = 0;
+        dao::SetField(m_target, r.table, target, source, [&](const vb::Variant& v) {
+            const vb::Variant out = map(v);
+            if (++number % kRecordsPerYield == 0 || number == count) {
+                m_host.showRecordNumber(vqRJustifyLong(static_cast<qint32>(number), 10));
                 m_host.yield();
                 // A Cancel during the copy back takes effect once every
                 // record has its value again.
                 if (stoppable && !bolRunFlag)
-                    break;
-                rs.MoveNext();
-                ++number;
+                    throw Cancelled();
             }
+            return out;
+        });
+    };
+    // The questions for `count` values that cannot be converted; false after
+    // a No, which stops the run.
+    auto ask = [&](qint64 count) {
+        for (qint64 i = 0; i < count; ++i) {
+            const int answer =
+                vb::MsgBox(QStringLiteral("Unable to Convert Data in Field: ") + r.field.trimmed() +
+                               QStringLiteral(" located in Table: ") + r.table.trimmed() + kCrLf +
+                               QStringLiteral("DATA IN THIS FIELD WILL BE LOST.") + kCrLf + kCrLf +
+                               QStringLiteral("OK to Continue?"),
+                           vb::vbYesNo + vb::vbQuestion, QStringLiteral("Data Will Be Lost"));
+            if (answer == vb::vbNo) {
+                bolRunFlag = false;
+                bolDBOK = false;
+                return false;
+            }
+            if (vb::MsgBox(QStringLiteral("Warn Again if Unable to Convert Data?"),
+                           vb::vbYesNo + vb::vbQuestion,
+                           QStringLiteral("Continue Warning?")) == vb::vbNo)
+                break;
         }
-        rs.Close();
+        return true;
+    };
+    auto stopped = [&] {
+        // The table stays as it was; the database is not done.
+        bolDBComplete = false;
+        labelsOff();
     };
 
     m_host.showRecordLabels(true);
     m_host.showTable(r.table);
-    try {
-        Transaction trans(m_wksTarget);
-        dao::TableDef td = m_target.TableDefs(r.table);
-        const std::vector<IndexCopy> covering = coveringIndexes(td, r.field);
-        dropIndexes(td, covering);
-        td.Fields().Append(newField(td, kTempField, r.wantedType, r.wantedSize, textLike));
+    bool answered = false;
+    for (;;) {
+        qint64 unconvertibleCount = 0;
+        try {
+            Transaction trans(m_wksTarget);
+            dao::TableDef td = m_target.TableDefs(r.table);
+            const std::vector<IndexCopy> covering = coveringIndexes(td, r.field);
+            dropIndexes(td, covering);
+            td.Fields().Append(newField(td, kTempField, r.wantedType, r.wantedSize, textLike));
 
-        pass(
-            [&](dao::Recordset& rs) {
-                rs.Edit();
-                const vb::Variant value = vqNullCheck(rs.Fields(r.field));
-                if (!convert) {
-                    rs.setField(kTempField,
-                                shrink ? vb::Variant(vb::CStr(value).left(r.wantedSize)) : value);
-                    rs.Update(dao::dbUpdateRegular);
+            pass(
+                kTempField, r.field,
+                [&](const vb::Variant& v) {
+                    const vb::Variant value =
+                        v.isNull() ? vqTypedEmptyValue(r.presentType, r.presentSize) : v;
+                    if (!convert)
+                        return shrink ? vb::Variant(vb::CStr(value).left(r.wantedSize)) : value;
+                    const ConvertedValue c =
+                        convertValue(value, r.presentType, r.wantedType, r.wantedSize);
+                    if (c.convertible)
+                        return c.value;
+                    // TEMPFIELD of this record is not written.
+                    ++unconvertibleCount;
+                    unconvertible = true;
+                    return vb::Variant();
+                },
+                true);
+            if (unconvertibleCount > 0 && !answered) {
+                trans.rollback();
+                if (!ask(unconvertibleCount)) {
+                    stopped();
                     return;
                 }
-                const ConvertedValue c =
-                    convertValue(value, r.presentType, r.wantedType, r.wantedSize);
-                if (c.convertible) {
-                    rs.setField(kTempField, c.value);
-                    rs.Update(dao::dbUpdateRegular);
-                    return;
-                }
-                rs.CancelUpdate();
-                unconvertible = true;
-                if (!warn)
-                    return;
-                const int answer = vb::MsgBox(
-                    QStringLiteral("Unable to Convert Data in Field: ") + r.field.trimmed() +
-                        QStringLiteral(" located in Table: ") + r.table.trimmed() + kCrLf +
-                        QStringLiteral("DATA IN THIS FIELD WILL BE LOST.") + kCrLf + kCrLf +
-                        QStringLiteral("OK to Continue?"),
-                    vb::vbYesNo + vb::vbQuestion, QStringLiteral("Data Will Be Lost"));
-                if (answer == vb::vbNo) {
-                    bolRunFlag = false;
-                    bolDBOK = false;
-                    return;
-                }
-                if (vb::MsgBox(QStringLiteral("Warn Again if Unable to Convert Data?"),
-                               vb::vbYesNo + vb::vbQuestion,
-                               QStringLiteral("Continue Warning?")) == vb::vbNo)
-                    warn = false;
-            },
-            true);
+                answered = true;
+                continue;
+            }
 
-        if (!bolRunFlag) {
-            // Stopped: the table stays as it was; the database is not done.
-            trans.rollback();
-            bolDBComplete = false;
-            labelsOff();
+            td.Fields().Delete(r.field);
+            td.Fields().Append(newField(td, r.field, r.wantedType, r.wantedSize, textLike));
+            pass(
+                r.field, kTempField,
+                [&](const vb::Variant& v) {
+                    return v.isNull() ? vqTypedEmptyValue(r.wantedType, r.wantedSize) : v;
+                },
+                false);
+            td.Fields().Delete(kTempField);
+            restoreIndexes(td, covering);
+            trans.commit();
+            break;
+        } catch (const Cancelled&) {
+            stopped();
             return;
+        } catch (const Stop&) {
+            throw;
+        } catch (...) {
+            // The transaction has rolled back: the indexes are there again.
+            // The values met before the error are asked about first.
+            if (unconvertibleCount > 0 && !answered && !ask(unconvertibleCount)) {
+                stopped();
+                return;
+            }
+            labelsOff();
+            stepError(convert ? QStringLiteral("ConvertFieldType")
+                              : QStringLiteral("ChangeFieldSize"),
+                      false);
+            throw SkipTable();
         }
-
-        td.Fields().Delete(r.field);
-        td.Fields().Append(newField(td, r.field, r.wantedType, r.wantedSize, textLike));
-        pass(
-            [&](dao::Recordset& rs) {
-                rs.Edit();
-                rs.setField(r.field, vqNullCheck(rs.Fields(kTempField)));
-                rs.Update(dao::dbUpdateRegular);
-            },
-            false);
-        td.Fields().Delete(kTempField);
-        restoreIndexes(td, covering);
-        trans.commit();
-    } catch (const Stop&) {
-        throw;
-    } catch (...) {
-        // The transaction has rolled back: the indexes are there again.
-        labelsOff();
-        stepError(convert ? QStringLiteral("ConvertFieldType") : QStringLiteral("ChangeFieldSize"),
-                  false);
-        throw SkipTable();
     }
 
     if (convert)
