@@ -291,6 +291,35 @@ TEST_F(RebuildTest, LongToIntegerKeepsEveryValueThatFitsAndAsksAboutTheRest)
     EXPECT_EQ(host.lastRecord, QStringLiteral("         6"));
 }
 
+TEST_F(RebuildTest, TheQuestionsAreAskedWithNoLockOnTheTarget)
+{
+    setUp("Long", {{testdb::Lng(1)}, {testdb::Lng(40000)}, {testdb::Lng(3)}}, {"", "", 2, 3, 0});
+    // While the question is on the screen another user writes to the target.
+    struct Prompter : vb::Prompter
+    {
+        QString path;
+        QStringList titles;
+        int msgBox(const QString&, int, const QString& title) override
+        {
+            titles << title;
+            if (title == QLatin1String("Data Will Be Lost"))
+                testdb::addRows(path, QStringLiteral("U"), {QStringLiteral("X")},
+                                {{testdb::Lng(77)}});
+            return title == QLatin1String("Data Will Be Lost") ? vb::vbYes : vb::vbNo;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    } prompter;
+    prompter.path = path;
+    vb::Prompter* previous = vb::setPrompter(&prompter);
+    runOver(1);
+    vb::setPrompter(previous);
+    EXPECT_EQ(prompter.titles, (QStringList{"Data Will Be Lost", "Continue Warning?"}));
+    EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(',').toStdString();
+    EXPECT_EQ(values(path, "T", "F"), (QStringList{"1", "0", "3"}));
+    EXPECT_EQ(values(path, "U", "X"), QStringList{"77"});
+    EXPECT_EQ(folder.log().front(), item("T", " ", "F", "Changed Field Type. DATA MAY BE LOST"));
+}
+
 TEST_F(RebuildTest, NoToDataWillBeLostLeavesTheTableAsItWasAndStopsTheRun)
 {
     setUp("Text 10", {{vb::Variant("12.6")}, {vb::Variant("40000")}, {vb::Variant("7")}},
