@@ -1,6 +1,7 @@
 #include "invoicing/InvoiceRun.h"
 
 #include "InvoicingFixture.h"
+#include "library/SuiteLookups.h"
 #include "platform/dao/Dao.h"
 #include "support/prompter/ScriptedPrompter.h"
 
@@ -25,6 +26,8 @@ public:
     int failBefore = -1; // group index at which the engine "fails"
     qint16 startCounter = 0;
     QStringList databases;
+    int badGroup = -1; // the group whose `badField` holds `badValue`
+    QString badField, badValue;
 
     QStringList requiredDatabases() const override { return databases; }
     void build(RunState& run) override
@@ -45,6 +48,12 @@ public:
             g.name = QStringLiteral("ITEM");
             g.description = QStringLiteral("WORK");
             g.costObject = QStringLiteral("CO-1");
+            if (static_cast<int>(i) == badGroup) {
+                QString* fields[] = {&g.name, &g.description, &g.costObject};
+                const QStringList names = {QStringLiteral("name"), QStringLiteral("description"),
+                                           QStringLiteral("cost object")};
+                *fields[names.indexOf(badField)] = badValue;
+            }
             run.writeLineGroup(g);
             run.addToTotal(amounts[i]);
             if (!run.yield())
@@ -66,9 +75,11 @@ struct Harness
         InvoiceRun r(registry);
         r.state.hooks.doEvents = doEvents;
         r.load(QStringLiteral("C:\\DATA"), bookmark);
+        r.state.hooks.step = step;
         current = &r.state;
         r.CreateInvoice();
         current = nullptr;
+        lineCount = r.state.intLineCount;
         total = r.state.dblINVTOTAL;
         complete = r.state.bolContinue;
         mainReleased = r.state.dbMAIN.isNothing();
@@ -90,7 +101,9 @@ struct Harness
     LineBuilderRegistry registry;
     ScriptedBuilder builder;
     std::function<void()> doEvents;
+    std::function<void(RunStep)> step;
     RunState* current = nullptr; // the run's state while it runs
+    int lineCount = 0;
     double total = -1;
     bool complete = false, mainReleased = false, running = true;
     QStringList screenLines;
@@ -350,48 +363,139 @@ TEST(InvoiceRun, AnEngineErrorInABuilderIsReportedWithTheItemAndEndsTheFileIncom
     EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
 }
 
-TEST(InvoiceRun, AValueThatWouldSplitARecordStopsTheRun)
+// Every kind of character the file cannot carry: the separator, line breaks and the
+// other control characters, and characters Windows-1252 has no form for.
+struct Refused
 {
-    struct Case
+    const char* name;
+    QString value;
+    QString character; // as the message names it
+};
+std::vector<Refused> refusedValues()
+{
+    return {
+        {"separator", QStringLiteral("A|B"), QStringLiteral("\"|\" (U+007C)")},
+        {"CR", QStringLiteral("A\rB"), QStringLiteral("U+000D")},
+        {"LF", QStringLiteral("A\nB"), QStringLiteral("U+000A")},
+        {"NUL", QStringLiteral("A") + QChar(0) + QStringLiteral("B"), QStringLiteral("U+0000")},
+        {"tab", QStringLiteral("A\tB"), QStringLiteral("U+0009")},
+        {"unit separator",
+         QStringLiteral("A\x1F"
+                        "B"),
+         QStringLiteral("U+001F")},
+        {"L with stroke", QString::fromUtf8("ŁÓDŹ"), QString::fromUtf8("\"Ł\" (U+0141)")},
+        {"emoji", QString::fromUtf8("OK 😀"), QString::fromUtf8("\"😀\" (U+1F600)")},
+        {"CJK name", QString::fromUtf8("王小明"), QString::fromUtf8("\"王\" (U+738B)")},
+    };
+}
+
+// A header or profile value is checked with the header records, before the file is
+// opened: no file is touched and no INVLIST row.
+TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
+{
+    struct Place
     {
-        std::map<QString, vb::Variant> header;
-        std::vector<double> amounts;
-        QString record, field;
-        int linesBeforeMarker;
+        const char* record;
+        const char* field;
+        bool profile;
+        std::map<QString, vb::Variant> extra;
     };
-    const std::vector<Case> cases = {
-        {{{QStringLiteral("FREEFORM"), vb::Variant(QStringLiteral("A|B"))}},
-         {},
-         QStringLiteral("H1"),
-         QStringLiteral("FREEFORM"),
-         0},
-        {{{QStringLiteral("REVIEWER"), vb::Variant(QStringLiteral("J\nDOE"))}},
-         {5},
-         QStringLiteral("D1"),
-         QStringLiteral("REVIEWER"),
-         3},
-        {{{QStringLiteral("DSCPER"), testdb::Int(5)},
-          {QStringLiteral("DSCDESC"), vb::Variant(QStringLiteral("NET|30"))}},
-         {5},
-         QStringLiteral("T2"),
-         QStringLiteral("DSCDESC"),
-         8},
+    const std::vector<Place> places = {
+        {"H1", "FREEFORM", false, {}},
+        {"H2", "VENDORNAME", true, {}},
+        {"H3", "ATTACHMENT", false, {}},
+        {"T2", "DSCDESC", false, {{QStringLiteral("DSCPER"), testdb::Int(5)}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field.toStdString());
-        invtest::World world;
-        ScriptedPrompter prompts;
-        prompts.answer(vb::vbOK);
-        Harness h(world);
-        h.builder.amounts = c.amounts;
-        const QStringList lines = h.run(world.addHeader(c.header));
-        ASSERT_EQ(prompts.messages().size(), 1u);
-        const QString prompt = prompts.messages()[0].prompt;
-        EXPECT_TRUE(prompt.contains(c.record) && prompt.contains(c.field)) << prompt.toStdString();
-        ASSERT_EQ(lines.size(), c.linesBeforeMarker + 1);
-        EXPECT_EQ(lines.last(), QStringLiteral("ERROR. INVOICE INCOMPLETE"));
-        EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
+    for (const Place& place : places) {
+        for (const Refused& r : refusedValues()) {
+            SCOPED_TRACE(std::string(place.field) + ", " + r.name);
+            invtest::World world;
+            {
+                QFile old(world.filePath());
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("OLD\r\n");
+            }
+            std::map<QString, vb::Variant> header = place.extra;
+            const QString field = QString::fromLatin1(place.field);
+            if (place.profile) {
+                testdb::OpenDb db(world.qox);
+                dao::Recordset jp = db.table(QStringLiteral("JPLIST"));
+                jp.MoveFirst();
+                jp.Edit();
+                jp.setField(field, vb::Variant(r.value));
+                jp.Update();
+            } else {
+                header[field] = vb::Variant(r.value);
+            }
+            ScriptedPrompter prompts;
+            prompts.answer(vb::vbOK);
+            Harness h(world);
+            h.builder.amounts = {5};
+            h.run(world.addHeader(header));
+            ASSERT_EQ(prompts.messages().size(), 1u);
+            const QString prompt = prompts.messages()[0].prompt;
+            EXPECT_TRUE(prompt.startsWith(QStringLiteral("Cannot Write Record ") +
+                                          QLatin1String(place.record) + QStringLiteral(": the ") +
+                                          field))
+                << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(r.character)) << prompt.toStdString();
+            EXPECT_FALSE(h.complete);
+            EXPECT_FALSE(h.running);
+            EXPECT_EQ(h.total, 0.0);
+            EXPECT_EQ(world.fileBytes(), QByteArray("OLD\r\n"));
+            EXPECT_TRUE(h.screenLines.isEmpty());
+            EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+        }
     }
+}
+
+// A line group is checked whole before its D1 is written: the file ends with the
+// whole groups before it and the marker, and the refused group takes no number.
+TEST(InvoiceRun, ALineGroupValueTheFileCannotCarryEndsTheFileAfterTheWholeGroups)
+{
+    for (const char* field : {"name", "description", "cost object"}) {
+        for (const Refused& r : refusedValues()) {
+            SCOPED_TRACE(std::string(field) + ", " + r.name);
+            invtest::World world;
+            ScriptedPrompter prompts;
+            prompts.answer(vb::vbOK);
+            Harness h(world);
+            h.builder.amounts = {10, 20, 30};
+            h.builder.badGroup = 1;
+            h.builder.badField = QString::fromLatin1(field);
+            h.builder.badValue = r.value;
+            const QStringList lines = h.run(world.addHeader({}));
+            ASSERT_EQ(prompts.messages().size(), 1u);
+            const QString prompt = prompts.messages()[0].prompt;
+            EXPECT_TRUE(prompt.contains(QStringLiteral(": the ") + QLatin1String(field) +
+                                        QStringLiteral(" holds")))
+                << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(r.character)) << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(QStringLiteral("Time Card Item Number: 41")))
+                << prompt.toStdString();
+            const QStringList expected = QStringList{kH1, kClient, kVendor} +
+                                         groupLines(1, 40, QStringLiteral("10.00")) +
+                                         QStringList{QStringLiteral("ERROR. INVOICE INCOMPLETE")};
+            EXPECT_EQ(lines, expected);
+            EXPECT_EQ(h.screenLines, expected);
+            EXPECT_EQ(h.lineCount, 2);
+            EXPECT_EQ(h.total, 0.0);
+            EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
+        }
+    }
+    // The header's reviewer goes out in every D1: the first group is refused whole.
+    invtest::World world;
+    ScriptedPrompter prompts;
+    prompts.answer(vb::vbOK);
+    Harness h(world);
+    h.builder.amounts = {5};
+    const QStringList lines = h.run(
+        world.addHeader({{QStringLiteral("REVIEWER"), vb::Variant(QStringLiteral("J\nDOE"))}}));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].prompt.contains(QStringLiteral("D1: the REVIEWER")));
+    EXPECT_EQ(lines,
+              (QStringList{kH1, kClient, kVendor, QStringLiteral("ERROR. INVOICE INCOMPLETE")}));
+    EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
 }
 
 TEST(InvoiceRun, TheFileIsWindows1252WithCrLfAndReplacesAnEarlierOne)
@@ -437,10 +541,32 @@ TEST(InvoiceRun, TheSixteenBitLineCounterStopsTheRunBeforeItOverflows)
     EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
 }
 
-TEST(InvoiceRun, ALetterWithoutARegisteredBuilderBillsNothing)
+// The suite's item types are the one list: the register offers them, the program
+// has a builder for each, and a letter without a builder is refused before any file
+// is touched.
+TEST(InvoiceRun, ALetterWithoutARegisteredBuilderIsRefused)
 {
+    QStringList letters;
+    for (const ItemType& t : zulItemTypes()) {
+        letters << t.letter;
+        EXPECT_TRUE(LineBuilderRegistry::standard().has(t.letter)) << t.letter.toStdString();
+    }
+    EXPECT_EQ(letters.join(QString()), QStringLiteral("LMEPCSBA"));
+    for (const char* other : {"R", "s", "", "SS", "?"})
+        EXPECT_FALSE(LineBuilderRegistry::standard().has(QString::fromLatin1(other))) << other;
+    LineBuilderRegistry registry;
+    EXPECT_THROW(registry.add(QLatin1Char('R'), [] { return nullptr; }), std::invalid_argument);
+
     invtest::World world;
+    {
+        QFile old(world.filePath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("OLD\r\n");
+    }
     ScriptedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("Invalid Invoice Type"),
+                          QStringLiteral("Cannot Create Invoice, Invalid Invoice Type"),
+                          vb::vbCritical + vb::vbOKOnly);
     LineBuilderRegistry empty;
     InvoiceRun run(empty);
     run.load(QStringLiteral("C:\\DATA"),
@@ -448,9 +574,9 @@ TEST(InvoiceRun, ALetterWithoutARegisteredBuilderBillsNothing)
     EXPECT_EQ(run.state.strDBPATH, QStringLiteral("C:\\SITE1"));
     EXPECT_EQ(run.state.strPATHNAME, QStringLiteral("RIVER BEND"));
     run.CreateInvoice();
-    EXPECT_TRUE(run.state.bolContinue);
-    EXPECT_TRUE(
-        QString::fromLatin1(world.fileBytes()).endsWith(QStringLiteral("T1|.00|0|USD|\r\n")));
+    EXPECT_FALSE(run.state.bolContinue);
+    EXPECT_EQ(world.fileBytes(), QByteArray("OLD\r\n"));
+    EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
 }
 
 TEST(InvoiceRun, TheSampleJobSiteHasAMonthForEveryInvoiceType)
