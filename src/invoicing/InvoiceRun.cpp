@@ -543,6 +543,7 @@ void InvoiceRun::endFile()
 {
     RunState& s = state;
     bool inTransaction = false;
+    bool committed = false;
     try {
         writeTotals();
         step(RunStep::ScreenCopyEnd);
@@ -566,13 +567,18 @@ void InvoiceRun::endFile()
         step(RunStep::FileInPlace);
         m_wksQOX.CommitTrans(dao::dbForceOSFlush);
         inTransaction = false;
+        committed = true;
         m_file->keep();
-        step(RunStep::Committed);
         s.dblINVTOTAL = total;
         s.dblDSCAMT = discount;
+        step(RunStep::Committed);
         if (s.hooks.totalsShown)
             s.hooks.totalsShown(total, discount);
     } catch (...) {
+        if (committed) { // the invoice stands; only showing it failed
+            refuse(failureText(), QStringLiteral("Invoice Creation Error"));
+            return;
+        }
         QString why = failureText();
         if (inTransaction) {
             try {
