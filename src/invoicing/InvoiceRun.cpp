@@ -447,7 +447,7 @@ void InvoiceRun::reportFailure(const QString& what)
 {
     QString prompt = what;
     if (!state.currentItem().isEmpty())
-        prompt += kCrLf + QStringLiteral("While Billing: ") + state.currentItem();
+        prompt += kCrLf + QStringLiteral("While Billing: ") + visible(state.currentItem());
     refuse(prompt, QStringLiteral("Invoice Creation Error"));
     state.bolContinue = false;
 }

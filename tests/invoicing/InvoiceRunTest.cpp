@@ -369,32 +369,6 @@ TEST(InvoiceRun, AnEngineErrorInABuilderIsReportedWithTheItemAndEndsTheFileIncom
     EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
 }
 
-// Every kind of character the file cannot carry: the separator, line breaks and the
-// other control characters, and characters Windows-1252 has no form for.
-struct Refused
-{
-    const char* name;
-    QString value;
-    QString character; // as the message names it
-};
-std::vector<Refused> refusedValues()
-{
-    return {
-        {"separator", QStringLiteral("A|B"), QStringLiteral("\"|\" (U+007C)")},
-        {"CR", QStringLiteral("A\rB"), QStringLiteral("U+000D")},
-        {"LF", QStringLiteral("A\nB"), QStringLiteral("U+000A")},
-        {"NUL", QStringLiteral("A") + QChar(0) + QStringLiteral("B"), QStringLiteral("U+0000")},
-        {"tab", QStringLiteral("A\tB"), QStringLiteral("U+0009")},
-        {"unit separator",
-         QStringLiteral("A\x1F"
-                        "B"),
-         QStringLiteral("U+001F")},
-        {"L with stroke", QString::fromUtf8("ŁÓDŹ"), QString::fromUtf8("\"Ł\" (U+0141)")},
-        {"emoji", QString::fromUtf8("OK 😀"), QString::fromUtf8("\"😀\" (U+1F600)")},
-        {"CJK name", QString::fromUtf8("王小明"), QString::fromUtf8("\"王\" (U+738B)")},
-    };
-}
-
 // A header or profile value is checked with the header records, before the file is
 // opened: no file is touched and no INVLIST row.
 TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
@@ -413,7 +387,7 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
         {"T2", "DSCDESC", false, {{QStringLiteral("DSCPER"), testdb::Int(5)}}},
     };
     for (const Place& place : places) {
-        for (const Refused& r : refusedValues()) {
+        for (const invtest::Refused& r : invtest::refusedValues()) {
             SCOPED_TRACE(std::string(place.field) + ", " + r.name);
             invtest::World world;
             {
@@ -460,7 +434,7 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
 TEST(InvoiceRun, ALineGroupValueTheFileCannotCarryEndsTheFileAfterTheWholeGroups)
 {
     for (const char* field : {"name", "description", "cost object"}) {
-        for (const Refused& r : refusedValues()) {
+        for (const invtest::Refused& r : invtest::refusedValues()) {
             SCOPED_TRACE(std::string(field) + ", " + r.name);
             invtest::World world;
             ScriptedPrompter prompts;
