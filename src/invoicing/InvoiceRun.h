@@ -6,12 +6,17 @@
 //     InvoiceRun run;                        // lives as long as the window (one shared window)
 //     run.load(dataFolder, bookmark);        // the window's load: databases, header, job site
 //     run.state.bolContractFromGroupC = ...; // Begin's answer
-//     run.CreateInvoice();                   // screen copy, checks, header, builder, totals,
-//     write-back
+//     run.CreateInvoice();                   // the whole run, below
 //
-// CreateInvoice never throws: every error of every step is told to the user, and the
-// run ends either with the file and INVTOTAL/DSCAMT both new (complete, or ended by
-// "ERROR. INVOICE INCOMPLETE") or both as they were ("no invoice was created").
+// The run: the screen copy emptied; the checks, and the header records and the
+// discount's description checked whole (a refusal touches no file and no INVLIST
+// row); the file opened beside its target and the header records written; the
+// builder; T1/T2, or the marker; then INVLIST's INVTOTAL/DSCAMT written and the file
+// put in place in one transaction. CreateInvoice never throws: every error of every
+// step is told to the user, and the run ends either with the file and the totals
+// both new (complete, or ended by "ERROR. INVOICE INCOMPLETE") or both as they were
+// ("no invoice was created", dblINVTOTAL 0). One scope guard (RunScope) gives back
+// the busy flag, MAIN.MDB, the unfinished file and the screen copy however it ends.
 //
 // ---- Writing a line builder -----------------------------------------------------------
 //
