@@ -123,6 +123,27 @@ QStringList groupLines(int number, int ref, const QString& rate)
             QStringLiteral("SD|100.00|CO-1||4100|")};
 }
 
+const QByteArray kOld = "OLD\r\n";
+
+void writeOldFile(invtest::World& world)
+{
+    QFile old(world.filePath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(kOld);
+}
+
+// A run refused before its file was opened left nothing anywhere: the earlier file,
+// the header's totals and an empty screen copy.
+void expectNothingTouched(const Harness& h, invtest::World& world)
+{
+    EXPECT_FALSE(h.complete);
+    EXPECT_FALSE(h.running);
+    EXPECT_EQ(h.total, 0.0);
+    EXPECT_EQ(world.fileBytes(), kOld);
+    EXPECT_TRUE(h.screenLines.isEmpty());
+    EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+}
+
 } // namespace
 
 TEST(InvoiceRun, HeadersAndTotalsAreWrittenFromTheHeaderAndProfile)
@@ -274,11 +295,7 @@ TEST(InvoiceRun, RefusedChecksTouchNoFileAndNoHeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         invtest::World world;
-        {
-            QFile old(world.filePath());
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("OLD\r\n");
-        }
+        writeOldFile(world);
         if (c.prepare)
             c.prepare(world);
         ScriptedPrompter prompts;
@@ -286,12 +303,7 @@ TEST(InvoiceRun, RefusedChecksTouchNoFileAndNoHeader)
         Harness h(world);
         h.builder.databases = c.builderDatabases;
         h.run(world.addHeader(c.header));
-        EXPECT_FALSE(h.complete);
-        EXPECT_FALSE(h.running);
-        EXPECT_EQ(h.total, 0.0);
-        EXPECT_EQ(world.fileBytes(), QByteArray("OLD\r\n"));
-        EXPECT_TRUE(h.screenLines.isEmpty());
-        EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+        expectNothingTouched(h, world);
     }
 }
 
@@ -390,11 +402,7 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
         for (const invtest::Refused& r : invtest::refusedValues()) {
             SCOPED_TRACE(std::string(place.field) + ", " + r.name);
             invtest::World world;
-            {
-                QFile old(world.filePath());
-                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-                old.write("OLD\r\n");
-            }
+            writeOldFile(world);
             std::map<QString, vb::Variant> header = place.extra;
             const QString field = QString::fromLatin1(place.field);
             if (place.profile) {
@@ -419,12 +427,7 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
                                           field))
                 << prompt.toStdString();
             EXPECT_TRUE(prompt.contains(r.character)) << prompt.toStdString();
-            EXPECT_FALSE(h.complete);
-            EXPECT_FALSE(h.running);
-            EXPECT_EQ(h.total, 0.0);
-            EXPECT_EQ(world.fileBytes(), QByteArray("OLD\r\n"));
-            EXPECT_TRUE(h.screenLines.isEmpty());
-            EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+            expectNothingTouched(h, world);
         }
     }
 }
@@ -538,11 +541,7 @@ TEST(InvoiceRun, ALetterWithoutARegisteredBuilderIsRefused)
     EXPECT_THROW(registry.add(QLatin1Char('R'), [] { return nullptr; }), std::invalid_argument);
 
     invtest::World world;
-    {
-        QFile old(world.filePath());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("OLD\r\n");
-    }
+    writeOldFile(world);
     ScriptedPrompter prompts;
     prompts.expectMessage(QStringLiteral("Invalid Invoice Type"),
                           QStringLiteral("Cannot Create Invoice, Invalid Invoice Type"),
@@ -555,7 +554,7 @@ TEST(InvoiceRun, ALetterWithoutARegisteredBuilderIsRefused)
     EXPECT_EQ(run.state.strPATHNAME, QStringLiteral("RIVER BEND"));
     run.CreateInvoice();
     EXPECT_FALSE(run.state.bolContinue);
-    EXPECT_EQ(world.fileBytes(), QByteArray("OLD\r\n"));
+    EXPECT_EQ(world.fileBytes(), kOld);
     EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
 }
 
@@ -601,15 +600,6 @@ TEST(InvoiceRun, TheSampleJobSiteHasAMonthForEveryInvoiceType)
 // ---- the end of a run: the file and the register describe the same run -------------
 
 namespace {
-
-const QByteArray kOld = "OLD\r\n";
-
-void writeOldFile(invtest::World& world)
-{
-    QFile old(world.filePath());
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(kOld);
-}
 
 // The pair picker's settings, written to the user database by a workspace of its own.
 void writeUserSettings(const QString& user)
