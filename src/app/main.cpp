@@ -1,4 +1,5 @@
 #include "platform/files/Paths.h"
+#include "platform/forms/LastResort.h"
 #include "platform/forms/QtPrompter.h"
 #include "platform/forms/Services.h"
 #include "platform/vb/Interaction.h"
@@ -15,7 +16,8 @@ int main(int argc, char* argv[])
     // The folder the program starts in is its current folder for the run.
     files::currentFolder();
     const auto runtimeFolder = forms::providePrivateRuntimeFolder();
-    QApplication app(argc, argv);
+    // An exception that reaches the event loop is shown and the program goes on.
+    forms::Application app(argc, argv);
     QApplication::setApplicationName(shell::programTitle());
     vb::setAppTitle(shell::programTitle());
     // Every window of the program shows its icon, the dialogs included.

@@ -179,18 +179,8 @@ void frmQOXINV03::cmdBegin_Click()
     s.bolContractFromGroupC =
         vb::MsgBox(QStringLiteral("Obtain Contract Number from Group C Cost Codes?"), vb::vbYesNo,
                    QStringLiteral("Select Option")) == vb::vbYes;
-    try {
-        if (!m_run.clearScreenCopy())
-            return;
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(QStringLiteral("Cannot Open the Invoice Lines.\r\nError Number: ") +
-                       QString::number(e.number()) + QStringLiteral("\r\nError: ") +
-                       e.description(),
-                   vb::vbCritical, QStringLiteral("Invoice Creation Error"));
-        return;
-    }
-    showRows();
     cmdBegin->setVisible(false);
+    // The run empties the screen copy itself and tells every error of its own.
     m_run.CreateInvoice();
     dblINVTOTAL = s.dblINVTOTAL;
     if (!s.bolContinue) {

@@ -1,5 +1,6 @@
 #include "PinnedEnvironment.h"
 #include "StrictPrompts.h"
+#include "platform/forms/LastResort.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 int main(int argc, char** argv)
 {
     pinTestEnvironment();
-    QApplication app(argc, argv);
+    forms::Application app(argc, argv); // the program's own, with its last resort
     ::testing::InitGoogleTest(&argc, argv);
     installStrictPrompts();
     return RUN_ALL_TESTS();

@@ -1,0 +1,61 @@
+#include "platform/forms/LastResort.h"
+
+#include "platform/files/FileSystemError.h"
+#include "platform/vb/Variant.h"
+#include "support/prompter/ScriptedPrompter.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using testsupport::ScriptedPrompter;
+
+// An exception that a handler lets go reaches the event loop's last resort: it is
+// shown with its number and description, and the program goes on handling events.
+TEST(LastResort, AnExceptionThatReachesTheEventLoopIsShownAndTheProgramGoesOn)
+{
+    ASSERT_NE(dynamic_cast<forms::Application*>(QCoreApplication::instance()), nullptr);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> raise;
+        QString prompt;
+    };
+    const std::vector<Case> cases = {
+        {"engine error",
+         [] { throw vb::RuntimeError(3026, QStringLiteral("Not enough space on disk.")); },
+         QStringLiteral("Error Number: 3026\r\nError: Not enough space on disk.")},
+        {"file error", [] { throw files::FileSystemError(61, QStringLiteral("C:\\DATA\\X.txt")); },
+         QStringLiteral("Error Number: 61\r\nError: Disk full: C:\\DATA\\X.txt")},
+        {"any other", [] { throw std::logic_error("broken"); },
+         QStringLiteral("Error Number: 51\r\nError: Internal error: broken")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompts;
+        QPushButton button;
+        button.show();
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&] {
+            if (++clicks == 1)
+                c.raise();
+        });
+        prompts.expectMessage(QStringLiteral("Unexpected Error"), c.prompt,
+                              vb::vbCritical + vb::vbOKOnly);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::mouseClick(&button, Qt::LeftButton); // the window still answers
+        EXPECT_EQ(clicks, 2);
+
+        // An event the loop delivers itself (a timer) is caught the same way.
+        prompts.expectMessage(QStringLiteral("Unexpected Error"), c.prompt,
+                              vb::vbCritical + vb::vbOKOnly);
+        bool after = false;
+        QTimer::singleShot(0, &button, [&] { c.raise(); });
+        QTimer::singleShot(0, &button, [&] { after = true; });
+        QTRY_VERIFY(after);
+        EXPECT_EQ(prompts.pending(), 0u);
+    }
+}
