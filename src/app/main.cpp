@@ -1,6 +1,7 @@
 #include "platform/files/Paths.h"
 #include "platform/forms/QtPrompter.h"
 #include "platform/forms/Services.h"
+#include "platform/forms/SharedWindows.h"
 #include "platform/vb/Interaction.h"
 #include "shell/ProductInfo.h"
 #include "shell/frmQOXMAIN.h"
@@ -16,6 +17,8 @@ int main(int argc, char* argv[])
     files::currentFolder();
     const auto runtimeFolder = forms::providePrivateRuntimeFolder();
     QApplication app(argc, argv);
+    // The shared windows go before the application object does.
+    forms::SharedWindowOwner sharedWindows;
     QApplication::setApplicationName(shell::programTitle());
     vb::setAppTitle(shell::programTitle());
     // Every window of the program shows its icon, the dialogs included.
