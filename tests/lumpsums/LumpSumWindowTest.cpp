@@ -207,6 +207,24 @@ TEST_F(LumpSumWindow, ListsTheItemsOfThePairWithTheDateInWords)
     EXPECT_EQ(l.mode(), " ");
 }
 
+// The marker column as every list draws it: the same cell, the glyphs centred
+// at the window's size, the diamond on the end row and the pointer on the
+// current one.
+TEST_F(LumpSumWindow, MarkersAreTheListsMarkersInTheWindowsFont)
+{
+    folder.addItems(kJob100, {{"INV1", "Crane", 10, "05/06/2024"}});
+    frmQOXLS01& l = open();
+    for (int r : {0, 1, 2}) {
+        forms::Label* m = l.lblRowStart(r);
+        EXPECT_EQ(m->alignment(), Qt::AlignHCenter | Qt::AlignTop) << r;
+        EXPECT_EQ(m->font().pointSizeF(), l.font().pointSizeF()) << r;
+        EXPECT_EQ(forms::BackColor(m), forms::vbWhite) << r;
+    }
+    EXPECT_EQ(l.lblRowStart(0)->text(), QString(QChar(0x25BA)));
+    EXPECT_EQ(l.lblRowStart(1)->text(), QString(QChar(0x25C6)));
+    EXPECT_EQ(l.lblRowStart(2)->text(), " ");
+}
+
 TEST_F(LumpSumWindow, AJobSiteThatCannotBeUsedIsRefusedAndNothingChanges)
 {
     folder.addItems(kJob100, {{"INV1", "Crane", 10, "05/06/2024"}});
