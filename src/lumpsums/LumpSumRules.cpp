@@ -111,10 +111,11 @@ void LumpSumRules::useJobSite(const JobSite& site, std::unique_ptr<SiteDatabases
     m_folder = site.folder;
     m_dbTag = site.dbTag;
     m_siteCaption = site.name;
-    m_company = vb::CInt(zulGetUserSetting(m_site->settings, m_dbTag, QStringLiteral("CONOPAIR")));
-    m_job = vb::CStr(zulGetUserSetting(m_site->settings, m_dbTag, QStringLiteral("JOBNOPAIR")));
-    m_savedCompany = m_company;
-    m_savedJob = m_job;
+    m_pair.company =
+        vb::CInt(zulGetUserSetting(m_site->settings, m_dbTag, QStringLiteral("CONOPAIR")));
+    m_pair.job =
+        vb::CStr(zulGetUserSetting(m_site->settings, m_dbTag, QStringLiteral("JOBNOPAIR")));
+    m_savedPair = m_pair;
     readWeekEndCode();
 }
 
@@ -164,18 +165,16 @@ bool LumpSumRules::chooseJobSite(const QString& bookmark)
 
 bool LumpSumRules::setPair(qint16 company, const QString& job)
 {
-    m_company = company;
-    m_job = job;
-    if (m_job == m_savedJob && m_company == m_savedCompany)
+    m_pair = {company, job};
+    if (m_pair == m_savedPair)
         return false;
     if (m_site) {
         zulSaveUserSetting(m_site->settings, m_dbTag, QStringLiteral("CONOPAIR"),
-                           vb::Variant::fromInteger(m_company));
+                           vb::Variant::fromInteger(m_pair.company));
         zulSaveUserSetting(m_site->settings, m_dbTag, QStringLiteral("JOBNOPAIR"),
-                           vb::Variant(m_job));
+                           vb::Variant(m_pair.job));
     }
-    m_savedCompany = m_company;
-    m_savedJob = m_job;
+    m_savedPair = m_pair;
     return true;
 }
 
@@ -188,7 +187,8 @@ void LumpSumRules::readWeekEndCode()
     if (m_site) {
         dao::Recordset& jobs = m_site->joblist;
         jobs.setIndex(QStringLiteral("JOBLIST"));
-        jobs.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company), vb::Variant(m_job)});
+        jobs.Seek(QStringLiteral("="),
+                  {vb::Variant::fromInteger(m_pair.company), vb::Variant(m_pair.job)});
         if (!jobs.NoMatch())
             code = vb::CInt(vqNullCheck(jobs.Fields(QStringLiteral("CLONEDOW"))));
     }
@@ -206,16 +206,17 @@ bool LumpSumRules::readGroups()
     }
     // The week end follows the pair now shown.
     readWeekEndCode();
-    if (m_company == 0 || !m_site)
+    if (m_pair.company == 0 || !m_site)
         return false;
     dao::Recordset& companies = m_site->colist;
     companies.setIndex(QStringLiteral("CONO"));
-    companies.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company)});
+    companies.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_pair.company)});
     if (companies.NoMatch())
         return false;
     dao::Recordset& jobs = m_site->joblist;
     jobs.setIndex(QStringLiteral("JOBLIST"));
-    jobs.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company), vb::Variant(m_job)});
+    jobs.Seek(QStringLiteral("="),
+              {vb::Variant::fromInteger(m_pair.company), vb::Variant(m_pair.job)});
     if (jobs.NoMatch())
         return false;
     for (int g = 0; g < 3; ++g) {
@@ -230,8 +231,8 @@ bool LumpSumRules::readGroups()
 std::vector<browse::FixedKey> LumpSumRules::fixedKeys() const
 {
     return {{vb::Variant::fromInteger(m_pathTag), QStringLiteral("PATHTAG")},
-            {vb::Variant::fromInteger(m_company), QStringLiteral("CONO")},
-            {vb::Variant(m_job), QStringLiteral("JOBNO")}};
+            {vb::Variant::fromInteger(m_pair.company), QStringLiteral("CONO")},
+            {vb::Variant(m_pair.job), QStringLiteral("JOBNO")}};
 }
 
 void LumpSumRules::reopenItems()
@@ -292,8 +293,8 @@ CodeCheck LumpSumRules::checkCostCode(int g, const QString& box)
     if (m_site) {
         dao::Recordset& codes = m_site->groups[g];
         codes.setIndex(QString::fromLatin1(kGroupTables[g]));
-        codes.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company), vb::Variant(m_job),
-                                         vb::Variant(check.text)});
+        codes.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_pair.company),
+                                         vb::Variant(m_pair.job), vb::Variant(check.text)});
         found = !codes.NoMatch();
     }
     if (!found)
@@ -355,8 +356,8 @@ DeleteOutcome LumpSumRules::deleteItem(const QString& bookmark, QString& neighbo
         neighbour = vqNextBookmark(
             m_rs, bookmark,
             {{vb::Variant::fromInteger(m_pathTag), m_rs.Fields(QStringLiteral("PATHTAG"))},
-             {vb::Variant::fromInteger(m_company), m_rs.Fields(QStringLiteral("CONO"))},
-             {vb::Variant(m_job), m_rs.Fields(QStringLiteral("JOBNO"))}});
+             {vb::Variant::fromInteger(m_pair.company), m_rs.Fields(QStringLiteral("CONO"))},
+             {vb::Variant(m_pair.job), m_rs.Fields(QStringLiteral("JOBNO"))}});
         m_rs.setBookmark(bookmark);
         const QString prompt = QStringLiteral("OK to Delete Lump Sum Item: ") +
                                vb::Trim(textOf(m_rs.Fields(QStringLiteral("INVNO")))) + kBlank +
@@ -378,8 +379,8 @@ bool LumpSumRules::update(bool adding, const QString& bookmark, const LumpSumBox
 {
     LumpSumItem item;
     item.pathTag = m_pathTag;
-    item.company = m_company;
-    item.job = m_job;
+    item.company = m_pair.company;
+    item.job = m_pair.job;
     item.invoice = invoiceText(boxes.invoice);
     item.description = boxes.description;
     item.codeA = boxes.codeA;

@@ -147,8 +147,8 @@ public:
     QString folder() const { return m_folder; }
     QString siteCaption() const { return m_siteCaption; }
     bool siteOpen() const { return m_site != nullptr; }
-    qint16 company() const { return m_company; }
-    QString job() const { return m_job; }
+    qint16 company() const { return m_pair.company; }
+    QString job() const { return m_pair.job; }
     qint16 weekEndCode() const { return m_weekEndCode; }
     QString defaultUnit() const { return m_defaultUnit; }
 
@@ -167,14 +167,19 @@ private:
     dao::Recordset m_rs;
     dao::Recordset m_dbPaths;
 
+    // The company/job pair shown, and the one last saved in the user settings.
+    struct Pair
+    {
+        qint16 company = 0;
+        QString job;
+        bool operator==(const Pair&) const = default;
+    };
+    Pair m_pair;
+    Pair m_savedPair;
     qint16 m_pathTag = 0;
     qint32 m_dbTag = 0;
     QString m_folder;
     QString m_siteCaption;
-    qint16 m_company = 0;
-    QString m_job;
-    qint16 m_savedCompany = 0;
-    QString m_savedJob;
     CodeGroup m_groups[3];
     qint16 m_weekEndCode = 2;
     QString m_defaultUnit = QStringLiteral("EA");
