@@ -128,8 +128,16 @@ bool LumpSumRules::chooseJobSite(const QString& bookmark)
     try {
         m_dbPaths.setBookmark(bookmark);
         site = jobSiteHere(m_dbPaths);
-    } catch (const vb::RuntimeError&) {
-        vb::MsgBox(QStringLiteral("Job Site Not Found."), vb::vbExclamation + vb::vbOKOnly, title);
+    } catch (...) {
+        // The row went since the search: said as such; any other error with
+        // its number.
+        const CaughtError e = vqCaughtError();
+        if (browse::recordGone(e.number))
+            vb::MsgBox(QStringLiteral("Job Site Not Found."), vb::vbExclamation + vb::vbOKOnly,
+                       title);
+        else
+            vqErrorMessage(QStringLiteral("cmdDBSelect_Click"), QString::number(e.number),
+                           e.description, false);
         return false;
     }
     const QString refusal = jobSiteRefusal(site);
@@ -311,8 +319,10 @@ QString LumpSumRules::chosenCode(int g, const QString& bookmark)
             dao::Recordset& codes = m_site->groups[g];
             codes.setBookmark(bookmark);
             group.lastChosen = textOf(codes.Fields(QString::fromLatin1(kGroupFields[g])));
-        } catch (const vb::RuntimeError&) {
-            // The code went meanwhile: the last choice stands.
+        } catch (...) {
+            // The last choice stands; only a code gone since the search says
+            // nothing.
+            reportUnlessGone(QStringLiteral("costCodeChanged"));
         }
     }
     return group.lastChosen;

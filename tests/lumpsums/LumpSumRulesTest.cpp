@@ -92,6 +92,33 @@ TEST_F(LumpSumRulesTest, ACostCodeIsFormattedToItsGroupAndLookedUp)
     EXPECT_EQ(rules.checkCostCode(1, QStringLiteral("n1")).fault, ""); // as the index compares
 }
 
+// A search's answer fills the box; a code gone since the search leaves the
+// last choice there without a word.
+TEST_F(LumpSumRulesTest, ACodeChosenInTheSearchOrTheLastChoice)
+{
+    open();
+    QString bookmark;
+    {
+        testdb::OpenDb db(folder.main1);
+        dao::Recordset rs = db.table(QStringLiteral("CCALIST"));
+        rs.MoveFirst();
+        bookmark = rs.Bookmark();
+        rs.Close();
+    }
+    EXPECT_EQ(rules.chosenCode(0, QStringLiteral(" ")), "");
+    EXPECT_EQ(rules.chosenCode(0, bookmark), "    10");
+    EXPECT_EQ(rules.chosenCode(0, QStringLiteral(" ")), "    10");
+    {
+        testdb::OpenDb db(folder.main1);
+        dao::Recordset rs = db.table(QStringLiteral("CCALIST"));
+        rs.MoveFirst();
+        rs.Delete();
+        rs.Close();
+    }
+    EXPECT_EQ(rules.chosenCode(0, bookmark), "    10");
+    EXPECT_TRUE(prompter.messages().empty());
+}
+
 TEST_F(LumpSumRulesTest, UpdateAddsAndEditReadsTheBoxesBack)
 {
     open();
