@@ -1,11 +1,11 @@
 #include "lumpsums/frmQOXLS01.h"
 
 #include "library/CoJobCheck.h"
+#include "library/ErrorMessages.h"
 #include "library/ErrorReporting.h"
 #include "library/KeyHelpers.h"
 #include "library/SearchWindow.h"
 #include "library/StandardSearches.h"
-#include "library/SuiteLookups.h"
 #include "library/TextHelpers.h"
 #include "lumpsums/frmQOXLS02.h"
 #include "platform/controls/zqCoJobNumber.h"
@@ -13,7 +13,6 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/Twips.h"
-#include "platform/vb/Format.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
 
