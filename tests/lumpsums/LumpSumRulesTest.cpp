@@ -97,14 +97,7 @@ TEST_F(LumpSumRulesTest, ACostCodeIsFormattedToItsGroupAndLookedUp)
 TEST_F(LumpSumRulesTest, ACodeChosenInTheSearchOrTheLastChoice)
 {
     open();
-    QString bookmark;
-    {
-        testdb::OpenDb db(folder.main1);
-        dao::Recordset rs = db.table(QStringLiteral("CCALIST"));
-        rs.MoveFirst();
-        bookmark = rs.Bookmark();
-        rs.Close();
-    }
+    const QString bookmark = lumpsumtest::bookmarkOf(folder.main1, QStringLiteral("CCALIST"));
     EXPECT_EQ(rules.chosenCode(0, QStringLiteral(" ")), "");
     EXPECT_EQ(rules.chosenCode(0, bookmark), "    10");
     EXPECT_EQ(rules.chosenCode(0, QStringLiteral(" ")), "    10");
@@ -169,14 +162,8 @@ TEST_F(LumpSumRulesTest, ADeleteTheEngineRefusesIsShownWithItsNumber)
     open();
     const QString bookmark = firstItem();
 
-    // Another process holds the database's write lock.
-    testdb::OpenDb other(folder.qox, QStringLiteral("wksOTHER"));
-    other.workspace().BeginTrans();
-    dao::Recordset rs = other.table(QStringLiteral("QOXSETTINGS"));
-    rs.MoveFirst();
-    rs.Edit();
-    rs.setField(QStringLiteral("PATHTAG"), vb::Variant::fromInteger(qint16(1)));
-    rs.Update();
+    // Another writer holds the database's write lock.
+    auto lock = std::make_unique<lumpsumtest::WriteLock>(folder.qox);
 
     prompter.expectMessage("Confirm Delete", "OK to Delete Lump Sum Item: INV1 Crane?", -1,
                            vb::vbOK);
@@ -188,8 +175,7 @@ TEST_F(LumpSumRulesTest, ADeleteTheEngineRefusesIsShownWithItsNumber)
     EXPECT_EQ(shown[1].title, "Error During Processing");
     EXPECT_TRUE(shown[1].prompt.contains("cmdDelete_Click")) << shown[1].prompt.toStdString();
     EXPECT_TRUE(shown[1].prompt.contains("3218")) << shown[1].prompt.toStdString();
-    rs.Close();
-    other.workspace().Rollback();
+    lock.reset();
     EXPECT_EQ(testdb::countRows(folder.qox, "LUMPSUM"), 1);
 
     // Cancel keeps the item and says nothing more.
@@ -207,15 +193,7 @@ TEST_F(LumpSumRulesTest, AJobSiteTagAboveTheRangeIsRefusedWithTheRegistersText)
     testdb::addRows(folder.paths, QStringLiteral("DBPATHS"), {"PATHNAME", "PathText", "DBTAG"},
                     {{lumpsumtest::T("FAR"), lumpsumtest::T("C:\\SITE2"), testdb::Lng(40000)}});
     open();
-    dao::Recordset paths;
-    QString bookmark;
-    {
-        testdb::OpenDb db(folder.paths);
-        dao::Recordset rs = db.table(QStringLiteral("DBPATHS"));
-        rs.MoveLast();
-        bookmark = rs.Bookmark();
-        rs.Close();
-    }
+    const QString bookmark = lumpsumtest::bookmarkOf(folder.paths, QStringLiteral("DBPATHS"), true);
     prompter.expectMessage(
         "Invalid Job Site",
         "The Tag of the Job Site FAR is Out of Range (1 to 32767); it Cannot be Stored.");

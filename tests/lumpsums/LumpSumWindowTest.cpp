@@ -473,13 +473,7 @@ TEST_F(LumpSumWindow, ADeleteTheLockedDatabaseRefusesIsShown)
 {
     folder.addItems(kJob100, {{"A", "first", 1, "05/06/2024"}});
     frmQOXLS01& l = open();
-    testdb::OpenDb other(folder.qox, QStringLiteral("wksOTHER"));
-    other.workspace().BeginTrans();
-    dao::Recordset lock = other.table(QStringLiteral("QOXSETTINGS"));
-    lock.MoveFirst();
-    lock.Edit();
-    lock.setField(QStringLiteral("PATHTAG"), vb::Variant::fromInteger(qint16(1)));
-    lock.Update();
+    auto lock = std::make_unique<lumpsumtest::WriteLock>(folder.qox);
 
     prompter.expectMessage("Confirm Delete", "OK to Delete Lump Sum Item: A first?", -1, vb::vbOK);
     prompter.answer(vb::vbOK);
@@ -488,8 +482,7 @@ TEST_F(LumpSumWindow, ADeleteTheLockedDatabaseRefusesIsShown)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].title, "Error During Processing");
     EXPECT_TRUE(shown[1].prompt.contains("3218")) << shown[1].prompt.toStdString();
-    lock.Close();
-    other.workspace().Rollback();
+    lock.reset();
     EXPECT_EQ(rows(2), QStringList({">A| first|1.00 |05/06/2024", "w | | | "}));
     EXPECT_EQ(testdb::countRows(folder.qox, "LUMPSUM"), 1);
 }
