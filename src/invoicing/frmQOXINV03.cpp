@@ -8,10 +8,9 @@
 #include "library/browse/BrowseBar.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
+#include "platform/forms/SharedWindows.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Interaction.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -134,10 +133,7 @@ frmQOXINV03::~frmQOXINV03() = default;
 
 frmQOXINV03& frmQOXINV03::instance()
 {
-    static QPointer<frmQOXINV03> window;
-    if (!window)
-        window = new frmQOXINV03();
-    return *window;
+    return forms::sharedWindow<frmQOXINV03>();
 }
 
 void frmQOXINV03::Form_Load()

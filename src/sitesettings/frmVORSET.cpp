@@ -5,10 +5,10 @@
 #include "library/ErrorReporting.h"
 #include "library/KeyHelpers.h"
 #include "library/TextHelpers.h"
+#include "library/frmDBPSearch.h"
 #include "platform/forms/Fonts.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
-#include "shell/frmDBPSearch.h"
 
 namespace {
 

@@ -208,6 +208,24 @@ TEST_F(LumpSumWindow, ListsTheItemsOfThePairWithTheDateInWords)
     EXPECT_EQ(l.mode(), " ");
 }
 
+// The marker column as every list draws it: the same cell, the glyphs centred
+// at the window's size, the diamond on the end row and the pointer on the
+// current one.
+TEST_F(LumpSumWindow, MarkersAreTheListsMarkersInTheWindowsFont)
+{
+    folder.addItems(kJob100, {{"INV1", "Crane", 10, "05/06/2024"}});
+    frmQOXLS01& l = open();
+    for (int r : {0, 1, 2}) {
+        forms::Label* m = l.lblRowStart(r);
+        EXPECT_EQ(m->alignment(), Qt::AlignHCenter | Qt::AlignTop) << r;
+        EXPECT_EQ(m->font().pointSizeF(), l.font().pointSizeF()) << r;
+        EXPECT_EQ(forms::BackColor(m), forms::vbWhite) << r;
+    }
+    EXPECT_EQ(l.lblRowStart(0)->text(), QString(QChar(0x25BA)));
+    EXPECT_EQ(l.lblRowStart(1)->text(), QString(QChar(0x25C6)));
+    EXPECT_EQ(l.lblRowStart(2)->text(), " ");
+}
+
 TEST_F(LumpSumWindow, AJobSiteThatCannotBeUsedIsRefusedAndNothingChanges)
 {
     folder.addItems(kJob100, {{"INV1", "Crane", 10, "05/06/2024"}});
@@ -449,6 +467,26 @@ TEST_F(LumpSumWindow, CostCodeSearchCancelledPutsBackTheLastChoice)
 }
 
 // ---- delete --------------------------------------------------------------------------------
+
+// With the database locked by another writer, Delete says why nothing was
+// deleted (the engine's number and description) instead of nothing at all.
+TEST_F(LumpSumWindow, ADeleteTheLockedDatabaseRefusesIsShown)
+{
+    folder.addItems(kJob100, {{"A", "first", 1, "05/06/2024"}});
+    frmQOXLS01& l = open();
+    auto lock = std::make_unique<lumpsumtest::WriteLock>(folder.qox);
+
+    prompter.expectMessage("Confirm Delete", "OK to Delete Lump Sum Item: A first?", -1, vb::vbOK);
+    prompter.answer(vb::vbOK);
+    testsupport::click(l.cmdDelete);
+    const auto shown = prompter.messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, "Error During Processing");
+    EXPECT_TRUE(shown[1].prompt.contains("3218")) << shown[1].prompt.toStdString();
+    lock.reset();
+    EXPECT_EQ(rows(2), QStringList({">A| first|1.00 |05/06/2024", "w | | | "}));
+    EXPECT_EQ(testdb::countRows(folder.qox, "LUMPSUM"), 1);
+}
 
 TEST_F(LumpSumWindow, DeleteAsksAndMovesToTheNeighbour)
 {

@@ -4,9 +4,9 @@
 #include "sitesettings/frmVORSET.h"
 
 #include "VorFixture.h"
+#include "library/frmDBPSearch.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
-#include "shell/frmDBPSearch.h"
 #include "support/db/TestDatabases.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"

@@ -37,15 +37,13 @@ vb::Variant numericKey(const QString& text)
     return vb::Variant::fromInteger(static_cast<qint16>(v));
 }
 
-// The errors that tell a record has gone from under a bookmark or the cursor
-// (another window deleted it): the list goes on without a word.
+} // namespace
+
 bool recordGone(int number)
 {
     return number == dao::errNoCurrentRecord || number == dao::errRecordDeleted ||
            number == dao::errInvalidBookmark;
 }
-
-} // namespace
 
 BrowseList::BrowseList(BrowseCells& cells, BrowseOptions options)
     : intLastRow(options.rows - 1), m_cells(cells), m_options(std::move(options))

@@ -139,6 +139,11 @@ struct BrowseOptions
 };
 
 // A fixed key: the value and the field of the table that holds it.
+// The errors that tell a record has gone from under a bookmark or the cursor
+// (another window deleted it): a list goes on without a word. Every other
+// error is shown with its number and description.
+bool recordGone(int number);
+
 struct FixedKey
 {
     vb::Variant value;
