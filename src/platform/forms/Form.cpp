@@ -36,13 +36,19 @@ void raiseWindow(QWidget* w)
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         w->raise();
 }
-// Centres a window of its own over the main window (the window that holds
-// the multiple-document area, or failing that the active window), inside the
-// screen's free area. Nothing when there is no such window on show.
-void placeOverMainWindow(Form* f)
+// Centres a window of its own over its owner, inside the screen's free area:
+// the window of its own that opened it (a report opened from the update
+// window opens over that window), else the main window (the window that holds
+// the multiple-document area), else the active window. Nothing when there is
+// no such window on show.
+void placeOverOwner(Form* f, Form* opener)
 {
     QWidget* owner = nullptr;
-    if (QMdiArea* area = Runtime::instance().mdiArea())
+    if (opener && opener->isVisible() && !opener->isMdiChild())
+        owner = opener->window();
+    if (!owner || owner == f)
+        owner = nullptr;
+    if (QMdiArea* area = Runtime::instance().mdiArea(); !owner && area)
         owner = area->window();
     if (!owner || !owner->isVisible())
         owner = Runtime::instance().activeForm();
@@ -437,11 +443,11 @@ void Form::showWindow()
         const bool place = !isVisible() && m_startUpPosition == vbStartUpOwner;
         const QSize assumed = frameGeometry().size();
         if (place)
-            placeOverMainWindow(this);
+            placeOverOwner(this, m_opener);
         show();
         // The frame is known once the window is on show.
         if (place && frameGeometry().size() != assumed)
-            placeOverMainWindow(this);
+            placeOverOwner(this, m_opener);
         raiseWindow(this);
     }
     noteResize();

@@ -440,6 +440,36 @@ TEST_F(FormTest, TabWalksTheWindowsControlsAndFocusEventsFollowIt)
 // A group of options is one stop for Tab: it enters on the chosen option (the
 // first met when none is chosen), leaves the group at the next Tab, and Shift+Tab
 // comes back to the option it entered on.
+// An editable combo box keeps what was typed, letter case included, when the
+// focus leaves it: only an exact match is one of its items (the rules that
+// read the box compare exactly).
+TEST_F(FormTest, AnEditableComboBoxKeepsTheTypedCaseOnLeaving)
+{
+    frmProbe f(&log);
+    auto* cbo = new ComboBox(&f, QStringLiteral("cboType"), 0);
+    Move(cbo, 120, 1500, 2000, 315);
+    for (const char* item : {"Labor", "Lump Sum", "Materials"})
+        cbo->AddItem(QString::fromLatin1(item));
+    f.setTabOrder({f.txtA, cbo, f.txtB});
+    f.Show();
+    const struct
+    {
+        const char* typed;
+        int index; // the item chosen on leaving
+    } cases[] = {{"lump sum", -1}, {"LUMP SUM", -1}, {"Lump", -1}, {"Lump Sum", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        cbo->setListIndex(-1);
+        testsupport::focus(cbo);
+        cbo->setText(QString());
+        testsupport::type(cbo, QString::fromLatin1(c.typed));
+        testsupport::key(testsupport::focused(), Qt::Key_Tab);
+        ASSERT_EQ(testsupport::focused(), f.txtB);
+        EXPECT_EQ(cbo->Text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(cbo->ListIndex(), c.index);
+    }
+}
+
 TEST_F(FormTest, TabStopsOnceInAGroupOfOptionsOnItsChosenOne)
 {
     Form f;
@@ -686,6 +716,35 @@ TEST_F(FormTest, ADialogOpensOverTheMainWindowInsideTheScreen)
             EXPECT_NE(at.topLeft(), QPoint(0, 0)) << "not in the screen's corner";
         }
     }
+}
+
+// A window of its own shown modally from another window of its own (the
+// activity-log report from the update window) opens over that window, not
+// over the main window.
+TEST_F(FormTest, AModalDialogOpensOverTheWindowOfItsOwnThatOpenedIt)
+{
+    MDIForm main;
+    main.Move(0, 0, 4500, 3000);
+    main.Show();
+    frmProbe opener(&log, QStringLiteral("O"));
+    opener.Move(6000, 4500);
+    opener.Show();
+    testsupport::focus(opener.txtA); // the user works in it
+    ASSERT_EQ(activeForm(), &opener);
+    ASSERT_FALSE(main.frameGeometry().contains(opener.frameGeometry().center()));
+
+    ScriptedModals modals;
+    QRect at;
+    modals.answerWindow(QStringLiteral("frmProbe"), [&](Form& f) {
+        at = f.frameGeometry();
+        f.Unload();
+    });
+    frmProbe dialog(&log, QStringLiteral("D"));
+    dialog.setClientSize(3000, 2000);
+    dialog.setStartUpPosition(vbStartUpOwner);
+    dialog.Show(vbModal);
+    EXPECT_LE((at.center() - opener.frameGeometry().center()).manhattanLength(), 2)
+        << at.x() << "," << at.y();
 }
 
 // The windows' font fits a full-width value in the cell the layout gives it:
