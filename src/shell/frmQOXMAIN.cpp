@@ -18,6 +18,7 @@
 #include "shell/frmQOXSplash.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -134,6 +135,15 @@ void frmQOXMAIN::miExit_Click()
             return;
     }
     Unload(forms::vbFormCode);
+}
+
+// The close box closes the program as Exit does: the windows of their own
+// first, each of which may refuse, then the main window and its children.
+void frmQOXMAIN::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    if (isLoaded())
+        miExit_Click();
 }
 
 // ---------------------------------------------------------------------------

@@ -72,6 +72,8 @@ public:
 protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // The close box (and the window manager's close) acts as File, Exit.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void Timer1_Timer();

@@ -398,10 +398,10 @@ TEST(MainWindow, DefinitionUpdateAndAboutAreModal)
 class frmRefusing : public forms::Form
 {
 public:
-    frmRefusing()
+    explicit frmRefusing(bool child = true)
     {
         setObjectName(QStringLiteral("frmRefusing"));
-        setMdiChild(true);
+        setMdiChild(child);
         setWindowTitle(QStringLiteral("Refusing"));
     }
     bool refuse = true;
@@ -465,6 +465,46 @@ TEST(MainWindow, ClosingTheMainWindowClosesItsChildrenThenEnds)
     EXPECT_TRUE(!list || !list->isLoaded());
     EXPECT_FALSE(m.w.jobSiteList().isLoaded());
     EXPECT_EQ(m.ends(), 1);
+}
+
+// The main window's close box acts as Exit: a window of its own (the
+// definition update, Create an Invoice) hears its close first and may refuse,
+// which keeps the program running; it is not ended under it.
+TEST(MainWindow, TheCloseBoxActsAsExitForTheWindowsOfTheirOwn)
+{
+    const struct
+    {
+        const char* how;
+        void (*close)(frmQOXMAIN&);
+    } ways[] = {
+        {"Exit", [](frmQOXMAIN& w) { w.miExit->trigger(); }},
+        {"close box", [](frmQOXMAIN& w) { w.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ShellFolder f;
+        f.createComplete();
+        ScriptedPrompter p;
+        MainWindow m;
+        startRunning(m);
+        frmRefusing own(false);
+        own.Show();
+        ASSERT_FALSE(own.subWindow());
+
+        way.close(m.w);
+        testsupport::settle();
+        EXPECT_EQ(m.ends(), 0);
+        EXPECT_EQ(own.modes, QList<int>{forms::vbAppWindows});
+        EXPECT_TRUE(own.isLoaded());
+        EXPECT_TRUE(m.w.isLoaded());
+
+        own.refuse = false;
+        way.close(m.w);
+        testsupport::settle();
+        EXPECT_FALSE(own.isLoaded());
+        EXPECT_FALSE(m.w.isLoaded());
+        EXPECT_EQ(m.ends(), 1);
+    }
 }
 
 TEST(MainWindow, WindowMenuArrangesAndListsTheChildWindows)
