@@ -284,7 +284,10 @@ void Form::applyBorder()
     if (!f->isWindow() && !m_subWindow)
         return;
     const bool wasHidden = f->isHidden();
-    Qt::WindowFlags flags = m_subWindow ? Qt::SubWindow : Qt::Window;
+    // A window of its own with a dialog's frame is a dialog to the window
+    // manager as well: no minimise, no maximise, its size its own.
+    const bool dialog = !m_subWindow && m_borderStyle == vbFixedDialog;
+    Qt::WindowFlags flags = m_subWindow ? Qt::SubWindow : dialog ? Qt::Dialog : Qt::Window;
     if (m_borderStyle == vbBSNone) {
         flags |= Qt::FramelessWindowHint;
     } else {

@@ -397,6 +397,7 @@ TEST_F(FormTest, AFixedFrameHasAFixedSizeAndOnlyACloseBox)
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(fixed.windowType(), Qt::Dialog) << "a dialog to the window manager";
     // The window itself still sizes it.
     fixed.setClientSize(6000, 4000);
     EXPECT_EQ(fixed.size(), QSize(toPixels(6000), toPixels(4000)));
