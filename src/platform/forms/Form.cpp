@@ -68,6 +68,22 @@ void placeOverOwner(Form* f, Form* opener)
     f->move(at);
 }
 
+// A child window opens inside the client area where it fits there: moved up
+// and left as far as needed (never past the area's top left corner), from
+// where the program or the area's own placement put it.
+void keepInsideArea(QMdiSubWindow* s)
+{
+    QMdiArea* area = s->mdiArea();
+    if (!area || (s->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    const QSize room = area->viewport()->size();
+    const QRect at = s->geometry();
+    const int x = qMax(0, qMin(at.x(), room.width() - at.width()));
+    const int y = qMax(0, qMin(at.y(), room.height() - at.height()));
+    if (x != at.x() || y != at.y())
+        s->move(x, y);
+}
+
 } // namespace
 
 void registerControl(QObject* control, const QString& name)
@@ -437,8 +453,11 @@ void Form::showWindow()
     m_shown = true;
     QPointer<Form> self(this);
     if (m_subWindow) {
+        const bool opening = !m_subWindow->isVisible();
         QWidget::show();
         m_subWindow->show();
+        if (opening)
+            keepInsideArea(m_subWindow);
         raiseWindow(m_subWindow);
     } else {
         if (!m_modal && !isVisible() && windowModality() != Qt::NonModal)

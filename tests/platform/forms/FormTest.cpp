@@ -748,6 +748,33 @@ TEST_F(FormTest, AModalDialogOpensOverTheWindowOfItsOwnThatOpenedIt)
         << at.x() << "," << at.y();
 }
 
+// A child window opens inside the main window's client area: placed past
+// its edge by the program, or by the area's own placement after others.
+TEST_F(FormTest, AChildWindowOpensInsideTheClientArea)
+{
+    MDIForm main;
+    main.Move(0, 0, 12000, 9000);
+    main.Show();
+    const QRect room(QPoint(0, 0), main.mdiArea()->viewport()->size());
+    std::vector<std::unique_ptr<frmProbe>> children;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        auto child = std::make_unique<frmProbe>(&log);
+        child->setMdiChild(true);
+        if (i == 0)
+            child->Move(9000, 7000); // its right and bottom past the area's
+        child->Show();
+        ASSERT_TRUE(child->subWindow());
+        const QRect at = child->subWindow()->geometry();
+        EXPECT_TRUE(room.contains(at))
+            << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " in "
+            << room.width() << "x" << room.height();
+        children.push_back(std::move(child));
+    }
+    for (auto& c : children)
+        c->Unload();
+}
+
 // The windows' font fits a full-width value in the cell the layout gives it:
 // a job-site name of 16 capitals in its 1605-twip list cell and entry box
 // (the box's frame and margins take 4 pixels a side).
