@@ -354,7 +354,7 @@ TEST_F(ProfileList, AnActionOnAProfileItCannotReadTellsWhyUnlessItHasGone)
     testsupport::click(l.cmdEdit);
     testsupport::settle();
     ASSERT_EQ(prompts.messages().size(), 1u);
-    const testsupport::PromptCall& told = prompts.messages().front();
+    const testsupport::PromptCall told = prompts.messages().front();
     EXPECT_EQ(told.title, QStringLiteral("Error During Processing"));
     EXPECT_TRUE(told.prompt.startsWith(
         QStringLiteral("Error Encountered In Form: frmQOXJP01.cmdEdit_Click\r\nError: ")))

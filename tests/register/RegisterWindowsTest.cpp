@@ -245,6 +245,12 @@ TEST_F(RegisterWindowsTest, AfterThePrintDialogTheKeysGoBackToTheViewerAndThenTo
     const int row = l.list().intCurRow;
     key(l.hsbMAIN, Qt::Key_Down);
     EXPECT_EQ(l.list().intCurRow, row + 1);
+
+    // The windows go before the main window that holds them, as the
+    // program's main window takes its children down.
+    l.Unload();
+    delete list;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(RegisterWindowsTest, CreateRefusesAndThenShowsTheStoredTotal)
