@@ -518,11 +518,18 @@ void BrowseList::RefreshList(bool recoverable)
 // To be called inside a catch block.
 void BrowseList::failed(const QString& procedure, bool recoverable)
 {
-    const CaughtError e = vqCaughtError();
-    if (!recordGone(e.number))
-        vqErrorMessage(procedure, QString::number(e.number), e.description, false);
+    reportUnlessGone(procedure);
     if (recoverable)
         recover();
+}
+
+bool reportUnlessGone(const QString& procedure)
+{
+    const CaughtError e = vqCaughtError();
+    if (recordGone(e.number))
+        return false;
+    vqErrorMessage(procedure, QString::number(e.number), e.description, false);
+    return true;
 }
 
 // Back to the first record of the range on row 0 (or the empty list), after an

@@ -310,4 +310,11 @@ private:
     bool m_held = false;
 };
 
+// The list windows' rule for an error met while acting on the list or its
+// record: a record that has gone from under its bookmark (another window
+// deleted it) passes without a word; any other error is shown with its
+// number and description, as the procedure's error box. To be called inside
+// a catch block; true when the error was shown.
+bool reportUnlessGone(const QString& procedure);
+
 } // namespace browse
