@@ -4,7 +4,7 @@
 #include "platform/vb/Variant.h"
 #include "support/prompter/ScriptedPrompter.h"
 
-#include <QPushButton>
+#include <QEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -36,18 +36,34 @@ TEST(LastResort, AnExceptionThatReachesTheEventLoopIsShownAndTheProgramGoesOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedPrompter prompts;
-        QPushButton button;
-        button.show();
-        int clicks = 0;
-        QObject::connect(&button, &QPushButton::clicked, [&] {
-            if (++clicks == 1)
+        // A handler that lets the error go, reached through the application's
+        // notify as any event is. (Not a mouse click: Qt lets go of a pointer
+        // event's points only when its handler returns, so a click unwound by
+        // the exception would leak them and fail the leak check.)
+        QObject button;
+        int handled = 0;
+        struct Raiser : QObject
+        {
+            std::function<void()> onEvent;
+            bool event(QEvent* e) override
+            {
+                if (e->type() != QEvent::User)
+                    return QObject::event(e);
+                onEvent();
+                return true;
+            }
+        } raiser;
+        raiser.onEvent = [&] {
+            if (++handled == 1)
                 c.raise();
-        });
+        };
         prompts.expectMessage(QStringLiteral("Unexpected Error"), c.prompt,
                               vb::vbCritical + vb::vbOKOnly);
-        QTest::mouseClick(&button, Qt::LeftButton);
-        QTest::mouseClick(&button, Qt::LeftButton); // the window still answers
-        EXPECT_EQ(clicks, 2);
+        QEvent first(QEvent::User);
+        QCoreApplication::sendEvent(&raiser, &first);
+        QEvent second(QEvent::User);
+        QCoreApplication::sendEvent(&raiser, &second); // the program still answers
+        EXPECT_EQ(handled, 2);
 
         // An event the loop delivers itself (a timer) is caught the same way.
         prompts.expectMessage(QStringLiteral("Unexpected Error"), c.prompt,
