@@ -40,7 +40,7 @@ TEST(LastResort, AnExceptionThatReachesTheEventLoopIsShownAndTheProgramGoesOn)
         // notify as any event is. (Not a mouse click: Qt lets go of a pointer
         // event's points only when its handler returns, so a click unwound by
         // the exception would leak them and fail the leak check.)
-        QObject button;
+        QObject target;
         int handled = 0;
         struct Raiser : QObject
         {
@@ -69,8 +69,8 @@ TEST(LastResort, AnExceptionThatReachesTheEventLoopIsShownAndTheProgramGoesOn)
         prompts.expectMessage(QStringLiteral("Unexpected Error"), c.prompt,
                               vb::vbCritical + vb::vbOKOnly);
         bool after = false;
-        QTimer::singleShot(0, &button, [&] { c.raise(); });
-        QTimer::singleShot(0, &button, [&] { after = true; });
+        QTimer::singleShot(0, &target, [&] { c.raise(); });
+        QTimer::singleShot(0, &target, [&] { after = true; });
         QTRY_VERIFY(after);
         EXPECT_EQ(prompts.pending(), 0u);
     }
