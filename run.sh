@@ -5,13 +5,30 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
+
+sample="${TAVRILO_SAMPLE:-$PWD/sample}"
+opens="the program's main window"
+if [ "${1:-}" = "--shared-window" ]; then
+  opens="the shared window \"${2:-}\""
+fi
+if [ ! -x build/src/app/tavrilo ]; then
+  cat <<EOM
+Tavrilo: building the program and the sample-folder builder into build/.
+A first build takes some twenty minutes on two cores (less with more cores, a
+few minutes once ccache holds it; see "Build time" in the README); the
+compiler's lines follow. Then
+$opens opens on the sample folder $sample.
+EOM
+else
+  echo "Tavrilo: bringing build/ up to date, then $opens opens on $sample."
+fi
 tavrilo_install_packages
 tavrilo_build_targets build tavrilo tavrilo-sample
 
-sample="${TAVRILO_SAMPLE:-$PWD/sample}"
 if [ ! -d "$sample" ]; then
   build/tools/tavrilo-sample "$sample"
 fi
+echo "Tavrilo: starting in $sample (drive C is $sample/drive_c)."
 export ORVANTA_DRIVE_C="$sample/drive_c"
 cd "$sample"
 exec "$OLDPWD/build/src/app/tavrilo" "$@"

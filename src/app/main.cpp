@@ -1,6 +1,8 @@
 #include "platform/files/Paths.h"
+#include "platform/forms/LastResort.h"
 #include "platform/forms/QtPrompter.h"
 #include "platform/forms/Services.h"
+#include "platform/forms/SharedWindows.h"
 #include "platform/vb/Interaction.h"
 #include "shell/ProductInfo.h"
 #include "shell/frmQOXMAIN.h"
@@ -15,7 +17,10 @@ int main(int argc, char* argv[])
     // The folder the program starts in is its current folder for the run.
     files::currentFolder();
     const auto runtimeFolder = forms::providePrivateRuntimeFolder();
-    QApplication app(argc, argv);
+    // An exception that reaches the event loop is shown and the program goes on.
+    forms::Application app(argc, argv);
+    // The shared windows go before the application object does.
+    forms::SharedWindowOwner sharedWindows;
     QApplication::setApplicationName(shell::programTitle());
     vb::setAppTitle(shell::programTitle());
     // Every window of the program shows its icon, the dialogs included.

@@ -8,6 +8,7 @@
 #include "definitions/FieldConversion.h"
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
+#include "platform/dao/FieldPass.h"
 #include "platform/vb/Interaction.h"
 
 #include <algorithm>
@@ -222,7 +223,7 @@ void DefinitionUpdate::ModifyTable(const std::vector<WantedField>& rows)
     const QString table = rows.front().table;
     try {
         dao::TableDef td = m_target.TableDefs(table);
-        recoverTempField(td, rows);
+        recoverTempField(td);
         for (const WantedField& w : rows) {
             qint16 wantedSize = w.size;
             // Job sites with TORV keep longer cost codes for their employees.
@@ -262,81 +263,138 @@ void DefinitionUpdate::ModifyTable(const std::vector<WantedField>& rows)
     }
 }
 
-void DefinitionUpdate::dropIndexes(dao::TableDef& table)
+// The indexes of `table` from the first that has `field` among its keys on,
+// as they are, so that they can be made again with their own flags and in
+// their order.
+std::vector<DefinitionUpdate::IndexCopy> DefinitionUpdate::coveringIndexes(dao::TableDef& table,
+                                                                           const QString& field)
 {
+    std::vector<IndexCopy> out;
+    bool covers = false;
     dao::Indexes indexes = table.Indexes();
-    while (indexes.Count() > 0) {
-        dao::Index i = indexes.Item(0);
-        const QString name = i.Name();
-        m_dropped.push_back({table.Name(), name, i.Primary(), i.Unique(), i.IgnoreNulls()});
-        indexes.Delete(name);
+    for (int i = 0; i < indexes.Count(); ++i) {
+        dao::Index index = indexes.Item(i);
+        IndexCopy copy{index.Name(),        index.Primary(),  index.Unique(),
+                       index.IgnoreNulls(), index.Required(), {}};
+        const dao::Fields keys = index.Fields();
+        for (int k = 0; k < keys.Count(); ++k) {
+            const dao::Field key = keys.Item(k);
+            covers = covers || same(key.Name(), field);
+            copy.keys.push_back({key.Name(), key.Attributes()});
+        }
+        if (covers)
+            out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+void DefinitionUpdate::dropIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes)
+{
+    for (const IndexCopy& i : indexes)
+        table.Indexes().Delete(i.name);
+}
+
+void DefinitionUpdate::restoreIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes)
+{
+    for (const IndexCopy& i : indexes) {
+        dao::Index index = table.CreateIndex(i.name);
+        index.setPrimary(i.primary);
+        index.setUnique(i.unique);
+        index.setIgnoreNulls(i.ignoreNulls);
+        index.setRequired(i.required);
+        for (const auto& [name, attributes] : i.keys) {
+            dao::Field key = index.CreateField(name);
+            if (attributes != 0)
+                key.setAttributes(attributes);
+            index.Fields().Append(key);
+        }
+        table.Indexes().Append(index);
     }
 }
 
-// A TEMPFIELD left by an interrupted rebuild holds the field's converted
-// values. When the field it belongs to is plain to see (the wanted field is
-// missing, or one field of its type and size is empty wherever it differs
-// from TEMPFIELD), the values go back into that field; when no field can be
-// its owner, the old field was never touched and TEMPFIELD only copied it.
-// Anything else is left for a person to judge.
-void DefinitionUpdate::recoverTempField(dao::TableDef& table, const std::vector<WantedField>& rows)
+// A TEMPFIELD left by an interrupted update may hold the only copy of a
+// field's values, so it is never dropped while it holds a value no other
+// field holds. When another field holds every value it has, it goes. Its
+// values go back only into the one field that can be its owner for sure: a
+// field of its type and size holding nothing but Null, its default value or
+// TEMPFIELD's own value in each record (a field the interrupted rebuild had
+// just made again), when there is exactly one. Anything else is left as it is
+// for a person to judge, and the database is marked incomplete.
+void DefinitionUpdate::recoverTempField(dao::TableDef& table)
 {
     if (!hasField(table, kTempField))
         return;
     const QString tableName = table.Name();
-    dao::Field temp = table.Fields(kTempField);
-    const int type = temp.Type();
-    const int size = temp.Size();
+    const int type = table.Fields(kTempField).Type();
+    const int size = table.Fields(kTempField).Size();
 
-    QString owner;
-    bool missing = false;
-    int owners = 0;
-    for (const WantedField& w : rows)
-        if (w.type == type && !hasField(table, w.field)) {
-            owner = w.field;
-            missing = true;
-            ++owners;
-        }
-    if (owners == 0) {
+    struct Other
+    {
+        QString name;
+        bool holdsAll = true;  // holds TEMPFIELD's value wherever it has one
+        bool candidate = true; // of its type and size, nothing of its own
+        vb::Variant empty;
+        QString defaultText;
+    };
+    std::vector<Other> others;
+    {
         dao::Fields fields = table.Fields();
         for (int i = 0; i < fields.Count(); ++i) {
-            dao::Field f = fields.Item(i);
-            if (same(f.Name(), kTempField) || f.Type() != type || f.Size() != size)
+            const dao::Field f = fields.Item(i);
+            if (same(f.Name(), kTempField))
                 continue;
-            dao::Recordset rs = m_target.OpenRecordset(tableName, dao::dbOpenTable);
-            bool consistent = true;
-            bool gap = false;
-            for (; consistent && !rs.EOF_(); rs.MoveNext()) {
-                const vb::Variant v = rs.field(f.Name());
-                const vb::Variant t = rs.field(kTempField);
-                if (v.isNull())
-                    gap = gap || !t.isNull();
-                else if (t.isNull() || vb::CStr(v) != vb::CStr(t))
-                    consistent = false;
-            }
-            rs.Close();
-            if (consistent && gap) {
-                owner = f.Name();
-                ++owners;
-            }
+            QString defaultText = f.DefaultValue();
+            if (defaultText.size() >= 2 && defaultText.startsWith(QLatin1Char('"')) &&
+                defaultText.endsWith(QLatin1Char('"')))
+                defaultText = defaultText.mid(1, defaultText.size() - 2);
+            others.push_back({f.Name(), true, f.Type() == type && f.Size() == size,
+                              vqTypedEmptyValue(f.Type(), f.Size()), defaultText});
         }
     }
-    if (owners > 1) {
-        bolDBComplete = false;
-        logItem(tableName, kBlank, kTempField,
-                QStringLiteral("Cannot Recover TEMPFIELD. Table Not Changed."));
-        throw SkipTable();
-    }
-
-    Transaction trans(m_wksTarget);
-    if (owners == 1) {
-        if (missing)
-            table.Fields().Append(
-                newField(table, owner, type, size, type == dao::dbText || type == dao::dbMemo));
+    auto sameValue = [](const vb::Variant& a, const vb::Variant& b) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && b.isNull();
+        return vb::CStr(a) == vb::CStr(b);
+    };
+    bool holdsValues = false;
+    {
         dao::Recordset rs = m_target.OpenRecordset(tableName, dao::dbOpenTable);
         for (; !rs.EOF_(); rs.MoveNext()) {
             const vb::Variant t = rs.field(kTempField);
-            if (t.isNull() || !rs.field(owner).isNull())
+            holdsValues = holdsValues || !t.isNull();
+            for (Other& o : others) {
+                const vb::Variant v = rs.field(o.name);
+                if (!t.isNull() && !sameValue(v, t))
+                    o.holdsAll = false;
+                if (o.candidate && !v.isNull() && !sameValue(v, t) && !sameValue(v, o.empty) &&
+                    (o.defaultText.isEmpty() || vb::CStr(v) != o.defaultText))
+                    o.candidate = false;
+            }
+        }
+        rs.Close();
+    }
+
+    const bool redundant = !holdsValues || std::any_of(others.begin(), others.end(),
+                                                       [](const Other& o) { return o.holdsAll; });
+    const auto owners =
+        std::count_if(others.begin(), others.end(), [](const Other& o) { return o.candidate; });
+    if (!redundant && owners != 1) {
+        bolDBComplete = false;
+        logItem(tableName, kBlank, kTempField,
+                QStringLiteral("TEMPFIELD Left By An Earlier Update Kept."));
+        throw SkipTable();
+    }
+
+    QString owner;
+    Transaction trans(m_wksTarget);
+    if (!redundant) {
+        owner = std::find_if(others.begin(), others.end(), [](const Other& o) {
+                    return o.candidate;
+                })->name;
+        dao::Recordset rs = m_target.OpenRecordset(tableName, dao::dbOpenTable);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const vb::Variant t = rs.field(kTempField);
+            if (t.isNull() || sameValue(rs.field(owner), t))
                 continue;
             rs.Edit();
             rs.setField(owner, t);
@@ -346,9 +404,9 @@ void DefinitionUpdate::recoverTempField(dao::TableDef& table, const std::vector<
     }
     table.Fields().Delete(kTempField);
     trans.commit();
-    logItem(tableName, kBlank, owners == 1 ? owner : kTempField,
-            owners == 1 ? QStringLiteral("Recovered Field Values From TEMPFIELD.")
-                        : QStringLiteral("Removed TEMPFIELD Left By An Earlier Update."));
+    logItem(tableName, kBlank, redundant ? kTempField : owner,
+            redundant ? QStringLiteral("Removed TEMPFIELD Left By An Earlier Update.")
+                      : QStringLiteral("Recovered Field Values From TEMPFIELD."));
     bolChanges = true;
 }
 
@@ -365,118 +423,148 @@ void DefinitionUpdate::ChangeFieldSize(const Rebuild& r)
 }
 
 // The field is rebuilt through TEMPFIELD inside one transaction of the
-// target's workspace: a stop or an error leaves the table as it was, indexes
-// and values included.
+// target's workspace, together with the indexes that have it among their keys:
+// they are dropped first and made again with their own flags before the
+// commit. A stop, an error or the end of the process leaves the table as it
+// was, indexes and values included.
+//
+// Each pass is one UPDATE, the engine running the conversion for every record
+// in record order; the labels show the record number and the run yields every
+// few hundred records. Values that cannot be converted are counted by the
+// first pass; when there are any, that pass is rolled back, the questions are
+// asked with no lock held, and the rebuild runs again with their answers.
 void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
 {
+    constexpr qint64 kRecordsPerYield = 256;
+    struct Cancelled
+    {
+    };
     const bool textLike = r.wantedType == dao::dbText || (convert && r.wantedType == dao::dbMemo);
     const bool shrink = r.presentSize > r.wantedSize;
-    bool warn = true;
     bool unconvertible = false;
-    const size_t droppedBefore = m_dropped.size();
 
     auto labelsOff = [&] {
         m_host.showTable(kBlank);
         m_host.showRecordLabels(false);
     };
-    // One pass over the records; `step` handles the current one.
-    auto pass = [&](const std::function<void(dao::Recordset&)>& step, bool stoppable) {
-        dao::Recordset rs = m_target.OpenRecordset(r.table, dao::dbOpenTable);
-        if (rs.RecordCount() > 0) {
-            rs.MoveFirst();
-            qint32 number = 1;
-            m_host.showRecordCount(rs.RecordCount());
-            while (!rs.EOF_()) {
-                m_host.showRecordNumber(vqRJustifyLong(number, 10));
-                step(rs);
+    // One pass: `map` gives each record's `target` from its `source`.
+    auto pass = [&](const QString& target, const QString& source, const dao::FieldMap& map,
+                    bool stoppable) {
+        const qint64 count = m_target.OpenRecordset(r.table, dao::dbOpenTable).RecordCount();
+        if (count == 0)
+            return;
+        m_host.showRecordCount(static_cast<qint32>(count));
+        qint64 number = 0;
+        dao::SetField(m_target, r.table, target, source, [&](const vb::Variant& v) {
+            const vb::Variant out = map(v);
+            if (++number % kRecordsPerYield == 0 || number == count) {
+                m_host.showRecordNumber(vqRJustifyLong(static_cast<qint32>(number), 10));
                 m_host.yield();
                 // A Cancel during the copy back takes effect once every
                 // record has its value again.
                 if (stoppable && !bolRunFlag)
-                    break;
-                rs.MoveNext();
-                ++number;
+                    throw Cancelled();
             }
+            return out;
+        });
+    };
+    // The questions for `count` values that cannot be converted; false after
+    // a No, which stops the run.
+    auto ask = [&](qint64 count) {
+        for (qint64 i = 0; i < count; ++i) {
+            const int answer =
+                vb::MsgBox(QStringLiteral("Unable to Convert Data in Field: ") + r.field.trimmed() +
+                               QStringLiteral(" located in Table: ") + r.table.trimmed() + kCrLf +
+                               QStringLiteral("DATA IN THIS FIELD WILL BE LOST.") + kCrLf + kCrLf +
+                               QStringLiteral("OK to Continue?"),
+                           vb::vbYesNo + vb::vbQuestion, QStringLiteral("Data Will Be Lost"));
+            if (answer == vb::vbNo) {
+                bolRunFlag = false;
+                bolDBOK = false;
+                return false;
+            }
+            if (vb::MsgBox(QStringLiteral("Warn Again if Unable to Convert Data?"),
+                           vb::vbYesNo + vb::vbQuestion,
+                           QStringLiteral("Continue Warning?")) == vb::vbNo)
+                break;
         }
-        rs.Close();
+        return true;
+    };
+    auto stopped = [&] {
+        // The table stays as it was; the database is not done.
+        bolDBComplete = false;
+        labelsOff();
     };
 
     m_host.showRecordLabels(true);
     m_host.showTable(r.table);
-    try {
-        Transaction trans(m_wksTarget);
-        dao::TableDef td = m_target.TableDefs(r.table);
-        dropIndexes(td);
-        td.Fields().Append(newField(td, kTempField, r.wantedType, r.wantedSize, textLike));
+    bool answered = false;
+    for (;;) {
+        qint64 unconvertibleCount = 0;
+        try {
+            Transaction trans(m_wksTarget);
+            dao::TableDef td = m_target.TableDefs(r.table);
+            const std::vector<IndexCopy> covering = coveringIndexes(td, r.field);
+            dropIndexes(td, covering);
+            td.Fields().Append(newField(td, kTempField, r.wantedType, r.wantedSize, textLike));
 
-        pass(
-            [&](dao::Recordset& rs) {
-                rs.Edit();
-                const vb::Variant value = vqNullCheck(rs.Fields(r.field));
-                if (!convert) {
-                    rs.setField(kTempField,
-                                shrink ? vb::Variant(vb::CStr(value).left(r.wantedSize)) : value);
-                    rs.Update(dao::dbUpdateRegular);
+            pass(
+                kTempField, r.field,
+                [&](const vb::Variant& v) {
+                    const vb::Variant value =
+                        v.isNull() ? vqTypedEmptyValue(r.presentType, r.presentSize) : v;
+                    if (!convert)
+                        return shrink ? vb::Variant(vb::CStr(value).left(r.wantedSize)) : value;
+                    const ConvertedValue c =
+                        convertValue(value, r.presentType, r.wantedType, r.wantedSize);
+                    if (c.convertible)
+                        return c.value;
+                    // TEMPFIELD of this record is not written.
+                    ++unconvertibleCount;
+                    unconvertible = true;
+                    return vb::Variant();
+                },
+                true);
+            if (unconvertibleCount > 0 && !answered) {
+                trans.rollback();
+                if (!ask(unconvertibleCount)) {
+                    stopped();
                     return;
                 }
-                const ConvertedValue c =
-                    convertValue(value, r.presentType, r.wantedType, r.wantedSize);
-                if (c.convertible) {
-                    rs.setField(kTempField, c.value);
-                    rs.Update(dao::dbUpdateRegular);
-                    return;
-                }
-                rs.CancelUpdate();
-                unconvertible = true;
-                if (!warn)
-                    return;
-                const int answer = vb::MsgBox(
-                    QStringLiteral("Unable to Convert Data in Field: ") + r.field.trimmed() +
-                        QStringLiteral(" located in Table: ") + r.table.trimmed() + kCrLf +
-                        QStringLiteral("DATA IN THIS FIELD WILL BE LOST.") + kCrLf + kCrLf +
-                        QStringLiteral("OK to Continue?"),
-                    vb::vbYesNo + vb::vbQuestion, QStringLiteral("Data Will Be Lost"));
-                if (answer == vb::vbNo) {
-                    bolRunFlag = false;
-                    bolDBOK = false;
-                    return;
-                }
-                if (vb::MsgBox(QStringLiteral("Warn Again if Unable to Convert Data?"),
-                               vb::vbYesNo + vb::vbQuestion,
-                               QStringLiteral("Continue Warning?")) == vb::vbNo)
-                    warn = false;
-            },
-            true);
+                answered = true;
+                continue;
+            }
 
-        if (!bolRunFlag) {
-            // Stopped: the table stays as it was; the database is not done.
-            trans.rollback();
-            m_dropped.resize(droppedBefore);
-            bolDBComplete = false;
-            labelsOff();
+            td.Fields().Delete(r.field);
+            td.Fields().Append(newField(td, r.field, r.wantedType, r.wantedSize, textLike));
+            pass(
+                r.field, kTempField,
+                [&](const vb::Variant& v) {
+                    return v.isNull() ? vqTypedEmptyValue(r.wantedType, r.wantedSize) : v;
+                },
+                false);
+            td.Fields().Delete(kTempField);
+            restoreIndexes(td, covering);
+            trans.commit();
+            break;
+        } catch (const Cancelled&) {
+            stopped();
             return;
+        } catch (const Stop&) {
+            throw;
+        } catch (...) {
+            // The transaction has rolled back: the indexes are there again.
+            // The values met before the error are asked about first.
+            if (unconvertibleCount > 0 && !answered && !ask(unconvertibleCount)) {
+                stopped();
+                return;
+            }
+            labelsOff();
+            stepError(convert ? QStringLiteral("ConvertFieldType")
+                              : QStringLiteral("ChangeFieldSize"),
+                      false);
+            throw SkipTable();
         }
-
-        td.Fields().Delete(r.field);
-        td.Fields().Append(newField(td, r.field, r.wantedType, r.wantedSize, textLike));
-        pass(
-            [&](dao::Recordset& rs) {
-                rs.Edit();
-                rs.setField(r.field, vqNullCheck(rs.Fields(kTempField)));
-                rs.Update(dao::dbUpdateRegular);
-            },
-            false);
-        td.Fields().Delete(kTempField);
-        trans.commit();
-    } catch (const Stop&) {
-        throw;
-    } catch (...) {
-        // The transaction has rolled back: the indexes are there again.
-        m_dropped.resize(droppedBefore);
-        labelsOff();
-        stepError(convert ? QStringLiteral("ConvertFieldType") : QStringLiteral("ChangeFieldSize"),
-                  false);
-        throw SkipTable();
     }
 
     if (convert)
@@ -529,17 +617,23 @@ void DefinitionUpdate::UpdateIndexDefs()
                                 return same(w.table, table) && same(w.field, field);
                             });
             if (!fieldWanted) {
+                // The field goes with the indexes that have it among their
+                // keys, together or not at all; the other indexes stay.
+                Transaction trans(m_wksTarget);
                 dao::TableDef td = m_target.TableDefs(table);
-                dropIndexes(td);
+                const std::vector<IndexCopy> covering = coveringIndexes(td, field);
+                dropIndexes(td, covering);
                 td.Fields().Delete(field);
+                trans.commit();
+                for (const IndexCopy& c : covering)
+                    m_dropped.push_back({table, c.name});
                 logItem(table, kBlank, field, QStringLiteral("Removed Old Field."));
                 bolChanges = true;
             }
             ++i;
         }
 
-        // Phase 2: new and changed indexes, and wanted indexes an earlier
-        // step dropped to change a field (created again with their flags).
+        // Phase 2: new and changed indexes.
         for (const WantedIndex& w : m_wantedIndexes) {
             // A wanted table that could not be created: its step has asked
             // and marked the database incomplete.
@@ -567,13 +661,6 @@ void DefinitionUpdate::UpdateIndexDefs()
                 logItem(w.table, w.name, kBlank, QStringLiteral("Changed Index Keys."));
             } else {
                 logItem(w.table, w.name, kBlank, QStringLiteral("Created New Index."));
-                // Dropped by this run with the same keys: its flags come back.
-                for (const DroppedIndex& d : m_dropped)
-                    if (same(d.table, w.table) && same(d.name, w.name)) {
-                        index.setPrimary(d.primary);
-                        index.setUnique(d.unique);
-                        index.setIgnoreNulls(d.ignoreNulls);
-                    }
             }
             for (const QString& k : w.keys) {
                 logItem(w.table, w.name, k, QStringLiteral("Added Field to Index Key."));
@@ -593,7 +680,7 @@ void DefinitionUpdate::UpdateIndexDefs()
                 continue;
             dao::TableDef td = m_target.TableDefs(o.table);
             if (!hasIndex(td, o.name)) {
-                // Dropped by this run to change a field: it is not coming back.
+                // Removed by this run with an old field.
                 const bool droppedHere =
                     std::any_of(m_dropped.begin(), m_dropped.end(), [&](const DroppedIndex& d) {
                         return same(d.table, o.table) && same(d.name, o.name);

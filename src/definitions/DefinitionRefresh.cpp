@@ -166,12 +166,17 @@ void DefinitionRefresh::Refresh()
         } else {
             definitions.workspace().Rollback();
         }
-        if (bolRefresh && complete) {
+        if (!bolRefresh) {
+            endText1 = QStringLiteral("Process Canceled");
+            endText2 = QStringLiteral("Database Definitions ARE INCOMPLETE.");
+        } else if (complete) {
             endText1 = QStringLiteral("Finished");
             endText2 = QStringLiteral("Database Definitions Have Been Refreshed.");
         } else {
-            endText1 = QStringLiteral("Process Canceled");
-            endText2 = QStringLiteral("Database Definitions ARE INCOMPLETE.");
+            // Nobody cancelled, but a master was missing: the previous
+            // definition is still whole and still the one in force.
+            endText1 = QStringLiteral("Finished");
+            endText2 = QStringLiteral("Database Definitions Were Not Refreshed.");
         }
         databases.Close();
         newDef.Close();
@@ -200,10 +205,24 @@ void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& 
     dao::Recordset modules = zuldef.OpenRecordset(QStringLiteral("MODULES"));
     dao::Recordset items = zuldef.OpenRecordset(QStringLiteral("USERACCESSITEMS"));
 
-    // Replaced as a whole: a failure leaves both lists as they were.
+    // Replaced as a whole: a failure leaves both lists as they were. A list
+    // that cannot be emptied is told apart, and then nothing is copied.
+    bolRefresh = true;
     wksDBU.BeginTrans();
-    deleteRows(modules);
-    deleteRows(items);
+    const std::pair<dao::Recordset*, QString> lists[] = {
+        {&modules, QStringLiteral("Cannot Refresh Network Modules List")},
+        {&items, QStringLiteral("Cannot Refresh Network User Access Items List")}};
+    for (const auto& [list, message] : lists) {
+        try {
+            deleteRows(*list);
+        } catch (const dao::DaoError&) {
+            // The lock goes before the user is told.
+            wksDBU.Rollback();
+            vb::MsgBox(message, vb::vbCritical + vb::vbOKOnly, QStringLiteral("Cannot Refresh"));
+            bolRefresh = false;
+            return;
+        }
+    }
     for (; vqInbounds(netModules); netModules.MoveNext()) {
         modules.AddNew();
         for (const QString& f : {QStringLiteral("MODULEID"), QStringLiteral("MODULENAME")})

@@ -194,15 +194,23 @@ private:
         QString name;
         QString keyString;
     };
-    // An index the engine dropped to change a field: its flags are kept when
-    // the wanted index of that name is created again.
+    // An index removed with an old field no longer wanted: its removal is
+    // logged when the unwanted indexes are dealt with.
     struct DroppedIndex
     {
         QString table;
         QString name;
+    };
+    // An index as it is: dropped to change or remove a field, and made again
+    // with its own flags and key order when the field is rebuilt.
+    struct IndexCopy
+    {
+        QString name;
         bool primary = false;
         bool unique = false;
         bool ignoreNulls = false;
+        bool required = false;
+        std::vector<std::pair<QString, int>> keys; // name, attributes (dbDescending)
     };
     // What a field rebuild needs: the field as it is and as it is wanted.
     struct Rebuild
@@ -228,8 +236,10 @@ private:
     void ConvertFieldType(const Rebuild& r);
     void ChangeFieldSize(const Rebuild& r);
     void rebuildField(const Rebuild& r, bool convert);
-    void recoverTempField(dao::TableDef& table, const std::vector<WantedField>& rows);
-    void dropIndexes(dao::TableDef& table);
+    void recoverTempField(dao::TableDef& table);
+    static std::vector<IndexCopy> coveringIndexes(dao::TableDef& table, const QString& field);
+    static void dropIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes);
+    static void restoreIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes);
     void UpdateIndexDefs();
     void UpdateOPOS();
     void logItem(const QString& table, const QString& index, const QString& field,

@@ -26,6 +26,10 @@ frmDBUPrint::frmDBUPrint(QWidget* parent) : ReportWindow(QStringLiteral("frmDBUP
     setWindowTitle(QStringLiteral("Print Database Definition Update Activity Log"));
     setClientSize(11520, 7440);
     setLayoutSpacing(true);
+    // A window of its own, opened over the update window; Begin lays the
+    // report out, and only the finished report's Begin toggles the size.
+    setStartUpPosition(forms::vbStartUpOwner);
+    cmdBegin->setCaption(QStringLiteral("&Begin"));
     Move(VSPrinter, 120, 120, 11280, 6300);
     Move(lblProcess, 120, 6600, 7000, 375);
     Move(cmdBegin, 8400, 6540, 1300, 420);

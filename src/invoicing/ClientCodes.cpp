@@ -145,9 +145,8 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
     for (const auto& [field, value] :
          {std::pair{QStringLiteral("cost object"), answer.strCOSTOBJECT},
           std::pair{QStringLiteral("network activity"), answer.strNACODE}}) {
-        if (value.contains(QLatin1Char('|')) || value.contains(QLatin1Char('\r')) ||
-            value.contains(QLatin1Char('\n')))
-            throw UnsafeValueError(QStringLiteral("SD"), field, value);
+        if (const auto bad = unsafeCharacter(value))
+            throw UnsafeValueError(QStringLiteral("SD"), field, value, *bad);
     }
     strCOSTOBJECT = answer.strCOSTOBJECT;
     strNACODE = answer.strNACODE;

@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceRecords.h"
 
+#include "platform/files/Windows1252.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Variant.h"
 
@@ -22,12 +23,35 @@ QString Record::text() const
 std::optional<int> Record::unsafeField() const
 {
     for (int i = 0; i < values.size(); ++i) {
-        const QString& v = values.at(i);
-        if (v.contains(QLatin1Char('|')) || v.contains(QLatin1Char('\r')) ||
-            v.contains(QLatin1Char('\n')))
+        if (unsafeCharacter(values.at(i)))
             return i;
     }
     return std::nullopt;
+}
+
+std::optional<char32_t> unsafeCharacter(const QString& value)
+{
+    for (auto it = value.cbegin(); it != value.cend(); ++it) {
+        char32_t c = it->unicode();
+        if (it->isHighSurrogate() && it + 1 != value.cend() && (it + 1)->isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(*it, *(it + 1));
+            ++it;
+        }
+        if (c < 0x20 || c == U'|' || !files::hasWindows1252Form(c))
+            return c;
+    }
+    return std::nullopt;
+}
+
+QString characterName(char32_t c)
+{
+    const QString code =
+        QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+    const bool printable = c >= 0x20 && !(c >= 0xD800 && c <= 0xDFFF);
+    if (!printable)
+        return code;
+    return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QStringLiteral("\" (") + code +
+           QLatin1Char(')');
 }
 
 const std::array<QString, 10>& AddressBlock::suffixes()

@@ -1,8 +1,10 @@
 #pragma once
 // The records of the electronic invoice text file: one line each, fields joined by
-// "|", the tag first. The values are put in as the builders give them; a value that
-// holds "|", CR or LF would split the record, so record() refuses it (see
-// Record::unsafeField) rather than alter a file that goes to a client.
+// "|", the tag first. The values are put in as the builders give them. Nothing in a
+// file that goes to a client is altered on the way: a value holding "|" (it would
+// split the record), a control character (NUL, tab, CR, LF, anything below 0x20) or
+// a character Windows-1252 has no form for is refused (see Record::unsafeField),
+// never cleaned or replaced by "?".
 
 #include <QString>
 #include <QStringList>
@@ -23,9 +25,16 @@ struct Record
 
     // The line as written, without line end.
     QString text() const;
-    // The index of the first value holding "|", CR or LF.
+    // The index of the first value holding a character the file cannot carry.
     std::optional<int> unsafeField() const;
 };
+
+// The first character of `value` the file cannot carry: "|", one below 0x20, or
+// one with no Windows-1252 form (a character beyond 16 bits as a whole).
+std::optional<char32_t> unsafeCharacter(const QString& value);
+// The character for a message: "U+0009" for a control character, else the
+// character in quotes and its code ("\"Ł\" (U+0141)").
+QString characterName(char32_t c);
 
 // The ten fields of a client's or vendor's block, in the order written.
 struct AddressBlock

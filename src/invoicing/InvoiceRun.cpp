@@ -23,13 +23,6 @@ public:
     LineLimitError() : std::runtime_error("line group limit") {}
 };
 
-// A builder for a type whose builder the program does not have yet: it finds nothing.
-class NothingFound : public LineBuilder
-{
-public:
-    void build(RunState&) override {}
-};
-
 QString text(const dao::Recordset& rs, const QString& field)
 {
     return vb::CStr(vqNullCheck(rs.Fields(field)));
@@ -50,38 +43,69 @@ void refuse(const QString& prompt, const QString& title)
     vb::MsgBox(prompt, vb::vbCritical + vb::vbOKOnly, title);
 }
 
+// The value with its control characters named, so that the message shows where they are.
+QString visible(const QString& value)
+{
+    QString out;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20)
+            out += QLatin1Char('[') + characterName(c.unicode()) + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unsafeValueText(const UnsafeValueError& e)
+{
+    return QStringLiteral("Cannot Write Record ") + e.record + QStringLiteral(": the ") + e.field +
+           QStringLiteral(" holds a character the invoice file cannot carry: ") +
+           characterName(e.character) + kCrLf + QStringLiteral("Value: ") + visible(e.value);
+}
+
 } // namespace
 
 // ---- records ------------------------------------------------------------------------
 
 UnsafeValueError::UnsafeValueError(const QString& record, const QString& field,
-                                   const QString& value)
-    : std::runtime_error("unsafe value"), record(record), field(field), value(value)
+                                   const QString& value, char32_t character)
+    : std::runtime_error("unsafe value"), record(record), field(field), value(value),
+      character(character)
 {
+}
+
+void UnsafeValueError::check(const Record& r)
+{
+    if (auto bad = r.unsafeField()) {
+        const QString& value = r.values.at(*bad);
+        throw UnsafeValueError(r.tag, r.names.value(*bad), value, *unsafeCharacter(value));
+    }
 }
 
 bool RunState::yield()
 {
+    // The lines written since the last store go to the screen copy in one short
+    // transaction; none stays open while the user acts.
+    if (m_screen)
+        m_screen->flushIfDue();
     if (hooks.doEvents)
         hooks.doEvents();
     return bolContinue;
 }
 
-void RunState::writeRecord(const Record& record)
+void RunState::putRecord(const Record& record)
 {
-    if (auto bad = record.unsafeField())
-        throw UnsafeValueError(record.tag, record.names.value(*bad), record.values.at(*bad));
     const QString line = record.text();
+    if (!m_file)
+        throw files::FileSystemError(52, strTEXTFILE); // no file open: a bad file name or number
     if (m_screen)
         m_screen->AddTextLine(line);
     if (hooks.lineWritten)
         hooks.lineWritten(line);
-    if (!m_file)
-        throw files::FileSystemError(52, strTEXTFILE); // no file open: a bad file name or number
     m_file->writeLine(line);
 }
 
-void RunState::writeD1(const QString& reference, const QString& itemCode, bool codeInField10)
+void RunState::writeLineGroup(const LineGroup& g)
 {
     if (intLineCount > kLastLineGroup)
         throw LineLimitError();
@@ -92,55 +116,47 @@ void RunState::writeD1(const QString& reference, const QString& itemCode, bool c
     v.apCode = profile.APCODE;
     v.workLocation = profile.WORKLOC;
     v.reviewer = header.REVIEWER;
-    writeRecord(recordD1(v, reference, itemCode, codeInField10));
+    const Record records[] = {
+        recordD1(v, g.reference, g.itemCode, g.codeInField10),
+        recordD2(g.firstDay, g.lastDay, g.timeCode, g.quantity, g.unit, g.rate, g.secondAmount),
+        recordD3(g.name, g.firstName, g.middleInitial, g.number),
+        recordD4(g.description),
+        recordSD(g.costObject, g.networkActivity, profile.GLCODE),
+    };
+    // The whole group is checked first: a file never holds half a group.
+    for (const Record& r : records)
+        UnsafeValueError::check(r);
     ++intLineCount;
-}
-
-void RunState::writeD2(const QString& firstDay, const QString& lastDay, const QString& timeCode,
-                       const QString& quantity, const QString& unit, const QString& rate,
-                       const QString& secondAmount)
-{
-    writeRecord(recordD2(firstDay, lastDay, timeCode, quantity, unit, rate, secondAmount));
-}
-
-void RunState::writeD3(const QString& name, const QString& firstName, const QString& middleInitial,
-                       const QString& number)
-{
-    writeRecord(recordD3(name, firstName, middleInitial, number));
-}
-
-void RunState::writeD4(const QString& description)
-{
-    writeRecord(recordD4(description));
-}
-
-void RunState::writeSD(const QString& costObject, const QString& networkActivity)
-{
-    writeRecord(recordSD(costObject, networkActivity, profile.GLCODE));
-}
-
-void RunState::writeLineGroup(const LineGroup& g)
-{
-    writeD1(g.reference, g.itemCode, g.codeInField10);
-    writeD2(g.firstDay, g.lastDay, g.timeCode, g.quantity, g.unit, g.rate, g.secondAmount);
-    writeD3(g.name, g.firstName, g.middleInitial, g.number);
-    writeD4(g.description);
-    writeSD(g.costObject, g.networkActivity);
+    for (const Record& r : records)
+        putRecord(r);
 }
 
 // ---- builders -----------------------------------------------------------------------
 
 void LineBuilderRegistry::add(QChar letter, LineBuilderFactory factory)
 {
-    m_factories.insert(letter.toUpper(), std::move(factory));
+    const QString type(letter.toUpper());
+    const QList<ItemType>& types = zulItemTypes();
+    if (std::none_of(types.begin(), types.end(),
+                     [&](const ItemType& t) { return t.letter == type; }))
+        throw std::invalid_argument("a line builder for a letter that is no item type");
+    m_factories.insert(type.at(0), std::move(factory));
 }
 
 std::unique_ptr<LineBuilder> LineBuilderRegistry::create(QChar letter) const
 {
     auto it = m_factories.constFind(letter.toUpper());
     if (it == m_factories.constEnd() || !*it)
-        return std::make_unique<NothingFound>();
+        return nullptr;
     return (*it)();
+}
+
+bool LineBuilderRegistry::has(const QString& type) const
+{
+    if (type.size() != 1)
+        return false;
+    const auto it = m_factories.constFind(type.at(0)); // compared exactly, as stored
+    return it != m_factories.constEnd() && *it;
 }
 
 const LineBuilderRegistry& LineBuilderRegistry::standard()
@@ -151,11 +167,6 @@ const LineBuilderRegistry& LineBuilderRegistry::standard()
         return r;
     }();
     return registry;
-}
-
-bool isBillableType(const QString& letter)
-{
-    return letter.size() == 1 && QStringLiteral("ALPCBEMS").contains(letter.at(0));
 }
 
 // ---- the run ------------------------------------------------------------------------
@@ -255,6 +266,7 @@ void InvoiceRun::unload()
     m_loaded = false;
 }
 
+// The run owns its screen copy: it holds only the lines of this run.
 bool InvoiceRun::clearScreenCopy()
 {
     dao::Recordset& rs = m_screen->recordset();
@@ -354,7 +366,7 @@ bool InvoiceRun::checks()
 
     m_rsINVLIST.setBookmark(m_bookmark);
     h.INVTYPE = text(m_rsINVLIST, QStringLiteral("INVTYPE"));
-    if (!isBillableType(h.INVTYPE)) {
+    if (!m_builders->has(h.INVTYPE)) {
         refuse(QStringLiteral("Cannot Create Invoice, Invalid Invoice Type"),
                QStringLiteral("Invalid Invoice Type"));
         return false;
@@ -379,6 +391,33 @@ bool InvoiceRun::checks()
             return false;
         }
     }
+    return checkFileRecords();
+}
+
+// The header records and the discount's description, checked whole before the file
+// is opened: a value the file cannot carry touches no file and no INVLIST row.
+bool InvoiceRun::checkFileRecords()
+{
+    const RunState& s = state;
+    const HeaderValues& h = s.header;
+    const ProfileValues& p = s.profile;
+    m_headerRecords = {recordH1({p.RUVVENDORNO, h.INVNO, h.INVLDATE, s.strINVKIND, p.CONTRACT,
+                                 s.strTYPECODE, p.COCODE, h.ORIGINALINVNO, h.FREEFORM, h.SHIPINFO}),
+                       recordH2(QStringLiteral("CLIENT"), p.client),
+                       recordH2(QStringLiteral("VENDOR"), p.vendor)};
+    if (vqNotBlank(h.ATTACHMENT))
+        m_headerRecords.push_back(recordH3(h.ATTACHMENT));
+    std::vector<Record> checked = m_headerRecords;
+    if (h.DSCPER != 0)
+        checked.push_back(recordT2(0.0, h.DSCDESC.trimmed()));
+    try {
+        for (const Record& r : checked)
+            UnsafeValueError::check(r);
+    } catch (const UnsafeValueError& e) {
+        refuse(unsafeValueText(e), QStringLiteral("Invoice Creation Error"));
+        m_headerRecords.clear();
+        return false;
+    }
     return true;
 }
 
@@ -398,6 +437,7 @@ void InvoiceRun::readHeaderForFile()
     h.SHIPINFO = trimmed(rs, QStringLiteral("SHIPINFO"));
     h.REVIEWER = trimmed(rs, QStringLiteral("REVIEWER"));
     h.CREDIT = vb::CBool(vqNullCheck(rs.Fields(QStringLiteral("CREDIT"))));
+    s.strINVKIND = h.CREDIT ? QStringLiteral("CR") : QStringLiteral("IN");
     h.ATTACHMENT = bareAttachmentName(text(rs, QStringLiteral("ATTACHMENT")));
     h.DSCPER = integer(rs, QStringLiteral("DSCPER"));
     h.DSCDESC = text(rs, QStringLiteral("DSCDESC"));
@@ -407,159 +447,200 @@ void InvoiceRun::reportFailure(const QString& what)
 {
     QString prompt = what;
     if (!state.currentItem().isEmpty())
-        prompt += kCrLf + QStringLiteral("While Billing: ") + state.currentItem();
+        prompt += kCrLf + QStringLiteral("While Billing: ") + visible(state.currentItem());
     refuse(prompt, QStringLiteral("Invoice Creation Error"));
     state.bolContinue = false;
 }
+
+void InvoiceRun::step(RunStep at)
+{
+    if (state.hooks.step)
+        state.hooks.step(at);
+}
+
+// Owns what a run holds from its first step to its last: the busy flag, the file not
+// yet put in place, the databases the run opened and the screen copy's lines not yet
+// stored. However the run ends, they are given back here, in this order.
+class InvoiceRun::RunScope
+{
+public:
+    explicit RunScope(InvoiceRun& run) : m_run(run)
+    {
+        m_run.state.bolRunning = true;
+        m_run.m_screen->beginRun();
+    }
+    ~RunScope()
+    {
+        RunState& s = m_run.state;
+        s.m_file = nullptr;
+        m_run.m_file.reset(); // unfinished: dropped; put in place and not committed: undone
+        m_run.m_headerRecords.clear();
+        m_run.releaseRun();
+        m_run.m_screen->endRun();
+        s.bolRunning = false;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    InvoiceRun& m_run;
+};
 
 void InvoiceRun::CreateInvoice()
 {
     RunState& s = state;
     s.bolContinue = true;
-    s.bolRunning = true;
     s.dblDSCAMT = 0.0;
     s.dblINVTOTAL = 0.0;
     s.setCurrentItem(QString());
-    m_screen->beginRun();
-
-    bool fileOpened = false;
+    RunScope scope(*this);
     try {
-        if (checks()) {
-            const HeaderValues& h = s.header;
-            const ProfileValues& p = s.profile;
-            s.intLineCount = 1;
-            s.strINVKIND = h.CREDIT ? QStringLiteral("CR") : QStringLiteral("IN");
-            m_file = std::make_unique<files::TextWriter>(s.strTEXTFILE);
-            s.m_file = m_file.get();
-            fileOpened = true;
-
-            s.writeRecord(
-                recordH1({p.RUVVENDORNO, h.INVNO, h.INVLDATE, s.strINVKIND, p.CONTRACT,
-                          s.strTYPECODE, p.COCODE, h.ORIGINALINVNO, h.FREEFORM, h.SHIPINFO}));
-            s.writeRecord(recordH2(QStringLiteral("CLIENT"), p.client));
-            s.writeRecord(recordH2(QStringLiteral("VENDOR"), p.vendor));
-            if (vqNotBlank(h.ATTACHMENT))
-                s.writeRecord(recordH3(h.ATTACHMENT));
-
-            m_builder->build(s);
-        } else {
+        step(RunStep::ScreenCopyStart);
+        if (!clearScreenCopy() || !checks()) {
             s.bolContinue = false;
+            return;
         }
-    } catch (const UnsafeValueError& e) {
-        reportFailure(QStringLiteral("Cannot Write Record ") + e.record + QStringLiteral(": the ") +
-                      e.field + QStringLiteral(" holds a separator or a line break:") + kCrLf +
-                      e.value);
-    } catch (const LineLimitError&) {
-        reportFailure(QStringLiteral("Too Many Invoice Lines: an invoice file holds at most ") +
-                      QString::number(kLastLineGroup) + QStringLiteral(" line groups."));
-    } catch (const vb::RuntimeError& e) {
-        reportFailure(QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
-                      QStringLiteral("Error: ") + e.description());
-    } catch (const files::FileSystemError& e) {
-        reportFailure(QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
-                      QStringLiteral("Error: ") + e.description() + kCrLf +
-                      QStringLiteral("File: ") + e.path());
+        s.intLineCount = 1;
+        m_file = std::make_unique<files::TextWriter>(s.strTEXTFILE);
+        s.m_file = m_file.get();
+        for (const Record& r : m_headerRecords)
+            s.putRecord(r);
+        m_builder->build(s);
+    } catch (...) {
+        reportFailure(failureText());
     }
-
-    if (fileOpened) {
-        try {
-            writeTotals();
-            m_file->close();
-        } catch (const files::FileSystemError& e) {
-            reportFailure(QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
-                          QStringLiteral("Error: ") + e.description() + kCrLf +
-                          QStringLiteral("File: ") + e.path());
-        }
-        s.m_file = nullptr;
-        m_file.reset();
-        if (!s.bolContinue)
-            s.dblINVTOTAL = 0.0;
-        try {
-            writeBack();
-        } catch (const vb::RuntimeError& e) {
-            reportFailure(QStringLiteral("Cannot Store the Invoice Total.") + kCrLf +
-                          QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
-                          QStringLiteral("Error: ") + e.description());
-        }
-    }
-    releaseRun();
-    try {
-        m_screen->endRun();
-    } catch (const vb::RuntimeError& e) {
-        reportFailure(QStringLiteral("Cannot Keep the Invoice Lines.") + kCrLf +
-                      QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
-                      QStringLiteral("Error: ") + e.description());
-    }
-    s.bolRunning = false;
+    if (m_file)
+        endFile();
 }
 
+// The message of the error being handled (called inside a catch block): the engine's
+// and the run time's errors keep their numbers.
+QString InvoiceRun::failureText()
+{
+    try {
+        throw;
+    } catch (const UnsafeValueError& e) {
+        return unsafeValueText(e);
+    } catch (const LineLimitError&) {
+        return QStringLiteral("Too Many Invoice Lines: an invoice file holds at most ") +
+               QString::number(kLastLineGroup) + QStringLiteral(" line groups.");
+    } catch (const files::FileSystemError& e) {
+        return QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
+               QStringLiteral("Error: ") + e.description() + kCrLf + QStringLiteral("File: ") +
+               e.path();
+    } catch (...) {
+        const CaughtError e = vqCaughtError();
+        return QStringLiteral("Error Number: ") + QString::number(e.number) + kCrLf +
+               QStringLiteral("Error: ") + e.description;
+    }
+}
+
+// The end of a run that opened its file, whatever its outcome: the totals (or the
+// marker), the screen copy's last lines, then INVLIST's totals and the file in one
+// transaction. Both are new, or both stay as they were and the user is told that no
+// invoice was created and why.
+void InvoiceRun::endFile()
+{
+    RunState& s = state;
+    bool inTransaction = false;
+    bool committed = false;
+    try {
+        writeTotals();
+        step(RunStep::ScreenCopyEnd);
+        m_screen->flush();
+        m_file->finish();
+
+        const double total = s.bolContinue ? s.dblINVTOTAL : 0.0;
+        const double discount = s.bolContinue ? s.dblDSCAMT : 0.0;
+        dao::Recordset rs = s.dbQOX.OpenRecordset(QStringLiteral("INVLIST"), dao::dbOpenTable, 0,
+                                                  dao::dbPessimistic);
+        m_wksQOX.BeginTrans();
+        inTransaction = true;
+        step(RunStep::WriteBack);
+        rs.setBookmark(m_bookmark);
+        rs.Edit(); // the write lock, waited for while another process holds it
+        rs.setField(QStringLiteral("INVTOTAL"), vb::Variant::fromDouble(total));
+        rs.setField(QStringLiteral("DSCAMT"), vb::Variant::fromDouble(discount));
+        rs.Update();
+        step(RunStep::WrittenBack);
+        m_file->putInPlace();
+        step(RunStep::FileInPlace);
+        m_wksQOX.CommitTrans(dao::dbForceOSFlush);
+        inTransaction = false;
+        committed = true;
+        m_file->keep();
+        s.dblINVTOTAL = total;
+        s.dblDSCAMT = discount;
+        step(RunStep::Committed);
+        if (s.hooks.totalsShown)
+            s.hooks.totalsShown(total, discount);
+    } catch (...) {
+        if (committed) { // the invoice stands; only showing it failed
+            refuse(failureText(), QStringLiteral("Invoice Creation Error"));
+            return;
+        }
+        QString why = failureText();
+        if (inTransaction) {
+            try {
+                m_wksQOX.Rollback();
+            } catch (const vb::RuntimeError& e) {
+                why += kCrLf + QStringLiteral("Rollback Error Number: ") +
+                       QString::number(e.number()) + kCrLf + QStringLiteral("Error: ") +
+                       e.description();
+            }
+        }
+        m_file->restore();
+        s.dblINVTOTAL = 0.0;
+        s.dblDSCAMT = 0.0;
+        s.bolContinue = false;
+        refuse(QStringLiteral("No Invoice was Created: the invoice file and the invoice totals "
+                              "are as they were.") +
+                   kCrLf + why,
+               QStringLiteral("Invoice Not Created"));
+    }
+}
+
+// T1 and, with a discount, T2; or, for an interrupted run, the marker.
 void InvoiceRun::writeTotals()
 {
     RunState& s = state;
-    if (s.bolContinue) {
-        const qint16 dscper = s.header.DSCPER;
-        double total = s.dblINVTOTAL;
-        double discount = 0.0;
-        if (dscper != 0) {
-            discount = vb::Round((dscper / 100.0) * total, 2);
-            total -= discount;
-        }
-        const Record t1 = recordT1(total, s.intLineCount - 1);
-        const Record t2 = recordT2(discount, s.header.DSCDESC.trimmed());
-        try {
-            if (auto bad = t2.unsafeField(); dscper != 0 && bad) // refused before T1 is written
-                throw UnsafeValueError(t2.tag, t2.names.value(*bad), t2.values.at(*bad));
-            s.dblDSCAMT = discount;
-            s.dblINVTOTAL = total;
-            s.writeRecord(t1);
-            if (dscper != 0)
-                s.writeRecord(t2);
-            return;
-        } catch (const UnsafeValueError& e) {
-            reportFailure(QStringLiteral("Cannot Write Record ") + e.record +
-                          QStringLiteral(": the ") + e.field +
-                          QStringLiteral(" holds a separator or a line break:") + kCrLf + e.value);
-        }
+    if (!s.bolContinue) {
+        s.dblINVTOTAL = 0.0;
+        s.dblDSCAMT = 0.0;
+        s.putRecord(incompleteMarker());
+        return;
     }
-    s.dblINVTOTAL = 0.0;
-    s.dblDSCAMT = 0.0;
-    const QString marker = incompleteMarker().text();
-    try {
-        m_screen->AddTextLine(marker);
-    } catch (const vb::RuntimeError& e) {
-        // The file must still say it is incomplete; the screen copy's failure is told.
-        refuse(QStringLiteral("Cannot Keep the Invoice Lines.") + kCrLf +
-                   QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
-                   QStringLiteral("Error: ") + e.description(),
-               QStringLiteral("Invoice Creation Error"));
+    const qint16 dscper = s.header.DSCPER;
+    double total = s.dblINVTOTAL;
+    double discount = 0.0;
+    if (dscper != 0) {
+        discount = vb::Round((dscper / 100.0) * total, 2);
+        total -= discount;
     }
-    if (s.hooks.lineWritten)
-        s.hooks.lineWritten(marker);
-    m_file->writeLine(marker);
-}
-
-void InvoiceRun::writeBack()
-{
-    RunState& s = state;
-    const double total = s.bolContinue ? s.dblINVTOTAL : 0.0;
-    const double discount = s.bolContinue ? s.dblDSCAMT : 0.0;
-    m_rsINVLIST.setBookmark(m_bookmark);
-    m_rsINVLIST.Edit();
-    m_rsINVLIST.setField(QStringLiteral("INVTOTAL"), vb::Variant::fromDouble(total));
-    m_rsINVLIST.setField(QStringLiteral("DSCAMT"), vb::Variant::fromDouble(discount));
-    m_rsINVLIST.Update();
+    step(RunStep::T1);
+    s.putRecord(recordT1(total, s.intLineCount - 1));
+    if (dscper != 0) {
+        step(RunStep::T2);
+        s.putRecord(recordT2(discount, s.header.DSCDESC.trimmed()));
+    }
+    s.dblINVTOTAL = total;
     s.dblDSCAMT = discount;
-    if (s.hooks.totalsShown)
-        s.hooks.totalsShown(total, discount);
 }
 
-void InvoiceRun::releaseRun()
+// Lets go of MAIN.MDB and the builder. Never throws: it runs as the run ends.
+void InvoiceRun::releaseRun() noexcept
 {
     m_builder.reset();
     m_rsCOLIST = dao::Recordset();
     m_rsJOBLIST = dao::Recordset();
-    if (!m_wksMAIN.isNothing())
-        m_wksMAIN.Close();
+    if (!m_wksMAIN.isNothing()) {
+        try {
+            m_wksMAIN.Close();
+        } catch (const vb::RuntimeError&) {
+            // Closing only reads nothing and writes nothing the run still needs: the
+            // handles below are let go whatever the engine says.
+        }
+    }
     m_wksMAIN = dao::Workspace();
     state.dbMAIN = dao::Database();
 }

@@ -6,7 +6,17 @@
 //     InvoiceRun run;                        // lives as long as the window (one shared window)
 //     run.load(dataFolder, bookmark);        // the window's load: databases, header, job site
 //     run.state.bolContractFromGroupC = ...; // Begin's answer
-//     run.CreateInvoice();                   // checks, header records, builder, totals, write-back
+//     run.CreateInvoice();                   // the whole run, below
+//
+// The run: the screen copy emptied; the checks, and the header records and the
+// discount's description checked whole (a refusal touches no file and no INVLIST
+// row); the file opened beside its target and the header records written; the
+// builder; T1/T2, or the marker; then INVLIST's INVTOTAL/DSCAMT written and the file
+// put in place in one transaction. CreateInvoice never throws: every error of every
+// step is told to the user, and the run ends either with the file and the totals
+// both new (complete, or ended by "ERROR. INVOICE INCOMPLETE") or both as they were
+// ("no invoice was created", dblINVTOTAL 0). One scope guard (RunScope) gives back
+// the busy flag, MAIN.MDB, the unfinished file and the screen copy however it ends.
 //
 // ---- Writing a line builder -----------------------------------------------------------
 //
@@ -46,9 +56,11 @@
 //   (checked before the file was opened; the run refuses otherwise).
 //
 // What a builder must do:
-// - Write every record through writeLineGroup(), or writeD1() ... writeSD() in that
-//   order: each goes to the screen copy and then to the file. A value holding "|", CR
-//   or LF is refused there (UnsafeValueError): never clean it yourself.
+// - Write every line group through writeLineGroup(): its five records are checked
+//   whole before D1 is written, then each goes to the screen copy and to the file. A
+//   value holding "|", a control character (NUL, tab, CR, LF ...) or a character
+//   Windows-1252 lacks refuses the whole group (UnsafeValueError; the D1 counter does
+//   not move): never clean or replace it yourself.
 // - Add each billed line's amount with addToTotal().
 // - Call yield() after each source record or step and return when it answers false
 //   (the lump-sum builder never yields). A "Quit Processing?" question answered Yes
@@ -62,7 +74,9 @@
 //   RunHooks, let frmQOXINV03 fill it, and let tests answer it.
 // - Keep per-run values (look-up options, D3 names, the lump-sum values ...) in the
 //   builder object: the registry makes a fresh one for every run.
-// A letter with no registered builder runs as one that found nothing: header and T1.
+// A type letter without a registered builder is refused before any file is touched,
+// like any other letter the run does not know. Builders are registered only for the
+// suite's item types (zulItemTypes, the one list of them).
 
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/ScreenCopy.h"
@@ -75,6 +89,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace files {
 class TextWriter;
@@ -140,6 +155,21 @@ struct ClientCodeAnswer
     QString strCOSTOBJECT, strNACODE;
 };
 
+// The steps of a run that a test can stop at: the screen copy emptied at the start,
+// T1 and T2 about to be written, the screen copy's last lines about to be stored, and
+// the end's transaction: INVLIST about to be written, written, the file put in
+// place, and committed.
+enum class RunStep {
+    ScreenCopyStart,
+    T1,
+    T2,
+    ScreenCopyEnd,
+    WriteBack,
+    WrittenBack,
+    FileInPlace,
+    Committed
+};
+
 // What only a window can do for the run. Empty hooks do nothing (tests fill them).
 struct RunHooks
 {
@@ -151,14 +181,21 @@ struct RunHooks
     std::function<void(double total, double discount)> totalsShown;
     // The client-code dialog, shown modally; empty answers as a cancelled dialog.
     std::function<ClientCodeAnswer(const ClientCodeRequest&)> clientCodeDialog;
+    // Each step of the run's start and end as it is reached (tests: raise an engine
+    // error there, or end the process).
+    std::function<void(RunStep)> step;
 };
 
 // Thrown by the record writers for a value the file cannot carry.
 class UnsafeValueError : public std::runtime_error
 {
 public:
-    UnsafeValueError(const QString& record, const QString& field, const QString& value);
+    UnsafeValueError(const QString& record, const QString& field, const QString& value,
+                     char32_t character);
+    // The first refused field of the record, or nothing when every value is safe.
+    static void check(const Record& record);
     QString record, field, value;
+    char32_t character;
 };
 
 class RunState
@@ -202,22 +239,14 @@ public:
 
     void addToTotal(double amount) { dblINVTOTAL += amount; }
 
-    // One line group: D1 (advancing the counter), D2, D3, D4, SD.
+    // One line group: D1 (advancing the counter), D2, D3, D4, SD, all five checked
+    // before the first is written.
     void writeLineGroup(const LineGroup& group);
-    void writeD1(const QString& reference, const QString& itemCode, bool codeInField10 = false);
-    void writeD2(const QString& firstDay, const QString& lastDay, const QString& timeCode,
-                 const QString& quantity, const QString& unit, const QString& rate,
-                 const QString& secondAmount);
-    void writeD3(const QString& name, const QString& firstName, const QString& middleInitial,
-                 const QString& number);
-    void writeD4(const QString& description);
-    void writeSD(const QString& costObject, const QString& networkActivity);
-
-    // Any record: screen copy first, then the file.
-    void writeRecord(const Record& record);
 
 private:
     friend class InvoiceRun;
+    // A checked record: screen copy first, then the file.
+    void putRecord(const Record& record);
     QString m_currentItem;
     files::TextWriter* m_file = nullptr;
     ScreenCopy* m_screen = nullptr;
@@ -239,10 +268,12 @@ using LineBuilderFactory = std::function<std::unique_ptr<LineBuilder>()>;
 class LineBuilderRegistry
 {
 public:
+    // `letter` must be one of the suite's item types (std::invalid_argument otherwise).
     void add(QChar letter, LineBuilderFactory factory);
-    // The builder of the letter, or one that finds nothing.
+    // The builder of the letter; nullptr for a letter without one.
     std::unique_ptr<LineBuilder> create(QChar letter) const;
-    bool has(QChar letter) const { return m_factories.contains(letter); }
+    // Whether `type` (a stored INVTYPE) is one letter that has a builder.
+    bool has(const QString& type) const;
 
     // The program's builders (addStandardBuilders).
     static const LineBuilderRegistry& standard();
@@ -253,9 +284,6 @@ private:
 
 // Registers every builder the program has; one line per builder.
 void addStandardBuilders(LineBuilderRegistry& registry);
-
-// The letters the run accepts: every type the register can give a header.
-bool isBillableType(const QString& letter);
 
 // The run over one invoice header, with the databases the window keeps open while it
 // is shown. Every message goes through vb::MsgBox.
@@ -278,24 +306,27 @@ public:
     // Closes every database and workspace of the window and of the run.
     void unload();
 
-    // Empties INVOICETEXT and opens it anew; false (after vqZap's own message) when it
-    // could not be emptied.
-    bool clearScreenCopy();
-
-    // The run. On return the busy flag is clear and the continue flag tells whether
-    // the invoice is complete.
+    // The run. It empties the screen copy first. On return the busy flag is clear,
+    // every database the run opened is released, and the continue flag tells whether
+    // the invoice is complete; dblINVTOTAL is 0 unless it is. Never throws.
     void CreateInvoice();
 
     // Where the user database lives ("C:\ZULUSER").
     static QString userFolder();
 
 private:
+    class RunScope;
+    bool clearScreenCopy();
     bool checks();
+    bool checkFileRecords();
     void readHeaderForFile();
+    void writeHeaderRecords();
     void writeTotals();
-    void writeBack();
-    void releaseRun();
+    void endFile();
+    void releaseRun() noexcept;
     void reportFailure(const QString& what);
+    static QString failureText();
+    void step(RunStep at);
 
     const LineBuilderRegistry* m_builders;
     bool m_loaded = false;
@@ -306,6 +337,7 @@ private:
     std::unique_ptr<ScreenCopy> m_screen;
     std::unique_ptr<files::TextWriter> m_file;
     std::unique_ptr<LineBuilder> m_builder; // the run's builder, made fresh for each run
+    std::vector<Record> m_headerRecords;    // H1, H2, H2, H3: checked before the file opens
 };
 
 } // namespace invoicing

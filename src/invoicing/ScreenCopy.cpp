@@ -20,10 +20,7 @@ void ScreenCopy::attach(dao::Workspace workspace, dao::Recordset lines)
 
 void ScreenCopy::detach()
 {
-    if (m_inTransaction && !m_ws.isNothing()) {
-        m_inTransaction = false;
-        m_ws.CommitTrans();
-    }
+    m_pending.clear();
     m_rs = dao::Recordset();
     m_ws = dao::Workspace();
 }
@@ -39,26 +36,47 @@ void ScreenCopy::reset()
 
 void ScreenCopy::beginRun()
 {
-    if (!m_inTransaction && !m_ws.isNothing()) {
-        m_ws.BeginTrans();
-        m_inTransaction = true;
-    }
+    m_pending.clear();
+    m_sinceFlush.start();
 }
 
 void ScreenCopy::endRun()
 {
-    if (m_inTransaction) {
-        m_inTransaction = false;
+    m_pending.clear();
+}
+
+void ScreenCopy::flush()
+{
+    m_sinceFlush.start();
+    if (m_pending.isEmpty())
+        return;
+    m_ws.BeginTrans();
+    try {
+        for (const QString& line : std::as_const(m_pending)) {
+            m_rs.AddNew();
+            m_rs.setField(QStringLiteral("TEXTLINE"), vb::Variant(line));
+            m_rs.Update();
+        }
         m_ws.CommitTrans();
+    } catch (const vb::RuntimeError&) {
+        // Nothing of this store stays; the lines wait for the next one.
+        m_ws.Rollback();
+        throw;
     }
+    m_pending.clear();
+}
+
+void ScreenCopy::flushIfDue()
+{
+    constexpr qint64 kStoreEveryMs = 250;
+    if (!m_pending.isEmpty() &&
+        (!m_sinceFlush.isValid() || m_sinceFlush.elapsed() >= kStoreEveryMs))
+        flush();
 }
 
 void ScreenCopy::AddTextLine(const QString& text)
 {
-    m_rs.AddNew();
-    m_rs.setField(QStringLiteral("TEXTLINE"),
-                  vb::Variant((text + QString(kLineWidth, QLatin1Char(' '))).left(kLineWidth)));
-    m_rs.Update();
+    m_pending << (text + QString(kLineWidth, QLatin1Char(' '))).left(kLineWidth);
     if (m_row > kRows - 1) {
         for (int i = 1; i < kRows; ++i)
             m_rows[i - 1] = m_rows[i];

@@ -10,7 +10,9 @@
 
 #include "platform/dao/Dao.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace invoicing {
@@ -22,7 +24,7 @@ public:
     static constexpr int kLineWidth = 130;
 
     // The recordset on INVOICETEXT (no index: lines in the order added) and the
-    // workspace that holds the user database, for the run's one transaction.
+    // workspace that holds the user database.
     void attach(dao::Workspace workspace, dao::Recordset lines);
     void detach();
     dao::Recordset& recordset() { return m_rs; }
@@ -30,13 +32,20 @@ public:
     // Blank rows, row 0 next, no list: the state of a fresh opening.
     void reset();
 
-    // A run's lines go in one transaction: begin before the first, commit after the
-    // last (also after a failed run).
+    // A run's lines are shown at once and stored in short transactions of their
+    // own: flush() stores the lines added since the last store in one, and no
+    // transaction stays open between calls, so the user database's write lock is
+    // never held while the run waits (a question, a yield). beginRun() and endRun()
+    // bound a run; endRun() drops lines a failed store left behind.
     void beginRun();
     void endRun();
+    void flush();
+    // At a yield: stores the lines when a store is due (a few times a second), so
+    // that a long run neither commits per line nor keeps its lines in memory.
+    void flushIfDue();
 
-    // Stores the line (cut or padded to 130 characters) and shows it whole in the
-    // next free row, scrolling the rows up once they are full.
+    // Shows the line whole in the next free row, scrolling the rows up once they
+    // are full, and keeps it (cut or padded to 130 characters) for the next store.
     void AddTextLine(const QString& text);
 
     // Fills the rows from the first stored line.
@@ -58,7 +67,8 @@ private:
 
     dao::Workspace m_ws;
     dao::Recordset m_rs;
-    bool m_inTransaction = false;
+    QStringList m_pending; // added, not yet stored
+    QElapsedTimer m_sinceFlush;
     std::array<QString, kRows> m_rows;
     int m_row = 0; // next free row during a run, current row afterwards
     bool m_listLoaded = false;

@@ -8,10 +8,9 @@
 #include "library/browse/BrowseBar.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
+#include "platform/forms/SharedWindows.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Interaction.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -134,10 +133,7 @@ frmQOXINV03::~frmQOXINV03() = default;
 
 frmQOXINV03& frmQOXINV03::instance()
 {
-    static QPointer<frmQOXINV03> window;
-    if (!window)
-        window = new frmQOXINV03();
-    return *window;
+    return forms::sharedWindow<frmQOXINV03>();
 }
 
 void frmQOXINV03::Form_Load()
@@ -179,18 +175,8 @@ void frmQOXINV03::cmdBegin_Click()
     s.bolContractFromGroupC =
         vb::MsgBox(QStringLiteral("Obtain Contract Number from Group C Cost Codes?"), vb::vbYesNo,
                    QStringLiteral("Select Option")) == vb::vbYes;
-    try {
-        if (!m_run.clearScreenCopy())
-            return;
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(QStringLiteral("Cannot Open the Invoice Lines.\r\nError Number: ") +
-                       QString::number(e.number()) + QStringLiteral("\r\nError: ") +
-                       e.description(),
-                   vb::vbCritical, QStringLiteral("Invoice Creation Error"));
-        return;
-    }
-    showRows();
     cmdBegin->setVisible(false);
+    // The run empties the screen copy itself and tells every error of its own.
     m_run.CreateInvoice();
     dblINVTOTAL = s.dblINVTOTAL;
     if (!s.bolContinue) {

@@ -3,8 +3,7 @@
 #include "library/KeyHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/forms/Fonts.h"
-
-#include <QPointer>
+#include "platform/forms/SharedWindows.h"
 
 frmQOXINV05::frmQOXINV05(QWidget* parent) : forms::Form(parent)
 {
@@ -66,10 +65,7 @@ frmQOXINV05::frmQOXINV05(QWidget* parent) : forms::Form(parent)
 
 frmQOXINV05& frmQOXINV05::instance()
 {
-    static QPointer<frmQOXINV05> window;
-    if (!window)
-        window = new frmQOXINV05();
-    return *window;
+    return forms::sharedWindow<frmQOXINV05>();
 }
 
 invoicing::ClientCodeAnswer frmQOXINV05::ask(const invoicing::ClientCodeRequest& request)

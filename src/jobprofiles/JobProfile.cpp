@@ -214,14 +214,6 @@ bool pathTagFits(qint32 dbTag)
     return dbTag <= kLargestPathTag;
 }
 
-QString pathTagTooLargeMessage(const QString& jobSiteName, qint32 dbTag)
-{
-    return QStringLiteral(
-               "Job Site: %1 has the Tag %2. Job Profiles can only Hold Job Site Tags up to 32767.")
-        .arg(vb::Trim(jobSiteName))
-        .arg(dbTag);
-}
-
 QString findJobSiteName(dao::Recordset& dbPaths, qint16 tag, bool* found)
 {
     *found = false;

@@ -100,8 +100,7 @@ inline const QString kDuplicateMessage =
 // PATHTAG keeps the job site's tag in 16 bits: a larger tag cannot be stored.
 inline constexpr qint32 kLargestPathTag = 32767;
 bool pathTagFits(qint32 dbTag);
-inline const QString kPathTagTooLargeTitle = QStringLiteral("Invalid Job Site");
-QString pathTagTooLargeMessage(const QString& jobSiteName, qint32 dbTag);
+// A tag that does not fit is refused with library::jobSiteTagOutOfRange.
 
 // The PATHNAME of the first DBPATHS row, in stored order, whose DBTAG equals
 // the tag; `found` tells whether one did. The recordset is walked from its

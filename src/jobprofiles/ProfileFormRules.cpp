@@ -5,6 +5,7 @@
 #include "platform/vb/Text.h"
 #include "platform/vb/Variant.h"
 
+#include <QScopedValueRollback>
 #include <span>
 
 namespace jobprofiles {
@@ -29,12 +30,14 @@ ProfileFormRules::ProfileFormRules(library::RecordFormCycle& cycle,
     o.focusOnEmptyJobSite = true;
     o.showJobNameOnSearch = false;
     o.blankCompanyWhenMissingOnLoad = true;
-    // A job found brings its group names, and the group combos fill anew.
+    // A job found brings its group names, and the group combos fill anew:
+    // as stored when the profile loads, trimmed when the job passes its check.
     o.jobFound = [this](dao::Recordset& jobs) {
         const char* fields[] = {"CCNAMEA", "CCNAMEB", "CCNAMEC"};
-        for (int i = 0; i < 3; ++i)
-            m_groupNames[i] =
-                vb::Trim(vb::CStr(vqNullCheck(jobs.Fields(QString::fromLatin1(fields[i])))));
+        for (int i = 0; i < 3; ++i) {
+            const QString name = vb::CStr(vqNullCheck(jobs.Fields(QString::fromLatin1(fields[i]))));
+            m_groupNames[i] = m_loading ? name : vb::Trim(name);
+        }
         ++m_groupFills;
     };
     m_trio = std::make_unique<library::JobSiteTrio>(cycle, services, o);
@@ -74,6 +77,7 @@ bool ProfileFormRules::load(const QString& bookmark)
     m_locations = {p.text(QStringLiteral("LOC1GROUP")), p.text(QStringLiteral("LOC2GROUP")),
                    p.text(QStringLiteral("LOC1FIELD")), p.text(QStringLiteral("LOC2FIELD"))};
     m_loadedJobNo = p.JOBNO;
+    const QScopedValueRollback<bool> loading(m_loading, true);
     const bool sized = m_trio->load(p.PATHTAG, p.CONO, p.JOBNO);
     m_loadedJobBox = m_trio->boxes.jobNo;
     return sized;

@@ -94,6 +94,7 @@ private:
     std::array<QString, 4> m_locations;
     std::array<QString, 3> m_groupNames;
     int m_groupFills = 0;
+    bool m_loading = false; // the profile's load is finding its job
     QString m_loadedJobNo;
     QString m_loadedJobBox;
 };

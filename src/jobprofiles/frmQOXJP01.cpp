@@ -195,7 +195,12 @@ void frmQOXJP01::Form_Activate()
                 }
             }
         } catch (...) {
-            // The refresh below recovers on the first profile.
+            // A profile gone meanwhile: the refresh below recovers on the
+            // first one. Any other error is told, and the page stays.
+            if (browse::reportUnlessGone(QStringLiteral("frmQOXJP01.Form_Activate"))) {
+                focusList();
+                return;
+            }
         }
         RefreshList();
     }
@@ -261,15 +266,17 @@ void frmQOXJP01::ShowRecordInRow(int row)
 // ---- actions ------------------------------------------------------------------------------
 
 // The tag of the current profile into the record tag; false (the focus on
-// the list) when the record has gone meanwhile.
-bool frmQOXJP01::takeCurrentTag()
+// the list) when the record has gone meanwhile (the list is read afresh) or
+// could not be read (the error is told under `procedure`).
+bool frmQOXJP01::takeCurrentTag(const QString& procedure)
 {
     try {
         m_list->positionOn(m_list->strCurBookmark);
         lngJPTAG = vb::CLng(vqNullCheck(m_rs.Fields(QStringLiteral("JPTAG"))));
         return true;
     } catch (...) {
-        RefreshList();
+        if (!browse::reportUnlessGone(QStringLiteral("frmQOXJP01.") + procedure))
+            RefreshList();
         focusList();
         return false;
     }
@@ -297,7 +304,7 @@ void frmQOXJP01::cmdAdd_Click()
     if (!bolLoaded || isBusy())
         return;
     if (recordCurrent()) {
-        if (!takeCurrentTag())
+        if (!takeCurrentTag(QStringLiteral("cmdAdd_Click")))
             return;
     } else {
         lngJPTAG = 0;
@@ -306,7 +313,7 @@ void frmQOXJP01::cmdAdd_Click()
 }
 
 // Edit, Delete and View act on a record: on the end row the list keeps the focus.
-bool frmQOXJP01::takeRecordForForm()
+bool frmQOXJP01::takeRecordForForm(const QString& procedure)
 {
     if (!bolLoaded || isBusy())
         return false;
@@ -314,30 +321,36 @@ bool frmQOXJP01::takeRecordForForm()
         focusList();
         return false;
     }
-    return takeCurrentTag();
+    return takeCurrentTag(procedure);
 }
 
 void frmQOXJP01::cmdEdit_Click()
 {
-    if (takeRecordForForm())
+    if (takeRecordForForm(QStringLiteral("cmdEdit_Click")))
         OpenProfileForm(QStringLiteral("E"));
 }
 
 void frmQOXJP01::cmdDelete_Click()
 {
-    if (!takeRecordForForm())
+    if (!takeRecordForForm(QStringLiteral("cmdDelete_Click")))
         return;
     try {
         strNextBookmark = vqNextBookmark(m_rs, m_list->strCurBookmark);
     } catch (...) {
+        // With its neighbours gone the list lands on its end row after the
+        // delete; an error that is not that stops the delete here.
         strNextBookmark = kBlank;
+        if (browse::reportUnlessGone(QStringLiteral("frmQOXJP01.cmdDelete_Click"))) {
+            focusList();
+            return;
+        }
     }
     OpenProfileForm(QStringLiteral("D"));
 }
 
 void frmQOXJP01::CmdView_Click()
 {
-    if (takeRecordForForm())
+    if (takeRecordForForm(QStringLiteral("CmdView_Click")))
         OpenProfileForm(QStringLiteral("V"));
 }
 
@@ -357,7 +370,7 @@ void frmQOXJP01::cmdClone_Click()
 {
     if (!bolLoaded || isBusy())
         return;
-    if (!recordCurrent() || !takeCurrentTag()) {
+    if (!recordCurrent() || !takeCurrentTag(QStringLiteral("cmdClone_Click"))) {
         focusList();
         return;
     }

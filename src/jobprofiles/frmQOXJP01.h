@@ -67,8 +67,8 @@ private:
     void reopenList();
     void ShowRecordInRow(int row);
     void release();
-    bool takeCurrentTag();
-    bool takeRecordForForm();
+    bool takeCurrentTag(const QString& procedure);
+    bool takeRecordForForm(const QString& procedure);
     void OpenProfileForm(const QString& mode);
 
     void cmdAdd_Click();

@@ -7,18 +7,14 @@
 #include "library/TextHelpers.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
+#include "platform/forms/SharedWindows.h"
 #include "platform/vb/Interaction.h"
-
-#include <QPointer>
 
 using jobprofiles::ProfileClone;
 
 frmQOXJP04& frmQOXJP04::instance()
 {
-    static QPointer<frmQOXJP04> dialog;
-    if (!dialog)
-        dialog = new frmQOXJP04();
-    return *dialog;
+    return forms::sharedWindow<frmQOXJP04>();
 }
 
 frmQOXJP04::frmQOXJP04(QWidget* parent) : forms::Form(parent)

@@ -9,6 +9,7 @@
 #include "library/RecordForm.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/SharedWindows.h"
 
 #include <QString>
 #include <memory>
@@ -56,6 +57,8 @@ protected:
     void Form_Unload(bool& cancel) override;
 
 private:
+    // Made only as the run's one dialog.
+    friend frmQOXJP04& forms::sharedWindow<frmQOXJP04>();
     explicit frmQOXJP04(QWidget* parent = nullptr);
 
     void pull();

@@ -9,6 +9,12 @@
 
 namespace library {
 
+QString jobSiteTagOutOfRange(const QString& jobSiteName)
+{
+    return QStringLiteral("The Tag of the Job Site ") + jobSiteName +
+           QStringLiteral(" is Out of Range (1 to 32767); it Cannot be Stored.");
+}
+
 namespace {
 
 const QString kBlankJob = QStringLiteral("        ");
@@ -246,9 +252,7 @@ void JobSiteTrio::checkJobSite(bool verifyOnly)
     if (foundTag > 32767 || foundTag < 1) {
         if (previous != 0)
             m_changed = true;
-        fail(QStringLiteral("The Tag of the Job Site ") + name +
-                 QStringLiteral(" is Out of Range (1 to 32767); it Cannot be Stored."),
-             QStringLiteral("Invalid Job Site"), m_options.jobSiteField);
+        fail(jobSiteTagOutOfRange(name), kInvalidJobSiteTitle, m_options.jobSiteField);
         return;
     }
 

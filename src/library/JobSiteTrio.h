@@ -53,6 +53,11 @@
 
 namespace library {
 
+// The one refusal of a job site whose tag does not fit the 16 bits a PATHTAG
+// keeps (1 to 32767), wherever a job site is chosen.
+inline const QString kInvalidJobSiteTitle = QStringLiteral("Invalid Job Site");
+QString jobSiteTagOutOfRange(const QString& jobSiteName);
+
 // What the window provides: the three searches (a bookmark text, " " when
 // cancelled) and the job site's job-number settings.
 class JobSiteTrioServices

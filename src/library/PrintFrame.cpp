@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -370,17 +371,32 @@ qint32 vqPrintCell(printer::Printer& control, qint32 left, qint32 top, qint32 he
     control.setFontSize(8);
     control.setFontBold(bold);
     if (vqNotBlank(text)) {
+        // Where a text of that width starts, as the cell's options say.
+        const auto acrossFor = [&](double textWidth) {
+            double across = left + 80.0;
+            if (rightAligned)
+                across = left + width - (textWidth + 50);
+            else if (centred)
+                across = left + (width - textWidth) / 2.0;
+            if (numeric)
+                across = left + roundEven(width * 0.95) - textWidth;
+            return across;
+        };
         const double textWidth = control.TextWidth(text);
-        double across = left + 80.0;
-        if (rightAligned)
-            across = left + width - (textWidth + 50);
-        else if (centred)
-            across = left + (width - textWidth) / 2.0;
+        double across = acrossFor(textWidth);
         double down = top + roundEven(height * 0.25);
-        if (numeric)
-            across = left + roundEven(width * 0.95) - textWidth;
-        if (textWidth + 100 > width)
+        if (textWidth + 100 > width) {
+            // A text shrunk to fit is placed by its own width, on the line
+            // the full-size text would take, and kept inside its cell where
+            // it fits (placed by the full-size width it would run into the
+            // cell before it); one wider than the cell starts at its left.
+            const double fullHeight = control.TextHeight(text);
             control.setFontSize(6);
+            const double smallWidth = control.TextWidth(text);
+            across = std::max(std::min(acrossFor(smallWidth), left + width - smallWidth),
+                              static_cast<double>(left));
+            down += roundEven((fullHeight - control.TextHeight(text)) / 2.0);
+        }
         if (wrapped) {
             if (control.TextHeight(text) > height)
                 control.setFontSize(7);

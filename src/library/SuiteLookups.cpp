@@ -101,24 +101,26 @@ QString zulModuleName(const QString& letter)
     return QStringLiteral("BOQ Module");
 }
 
+const QList<ItemType>& zulItemTypes()
+{
+    static const QList<ItemType> types = {
+        {QStringLiteral("L"), QStringLiteral("Labor")},
+        {QStringLiteral("M"), QStringLiteral("Materials")},
+        {QStringLiteral("E"), QStringLiteral("Equipment")},
+        {QStringLiteral("P"), QStringLiteral("Per Diem")},
+        {QStringLiteral("C"), QStringLiteral("Camp Costs")},
+        {QStringLiteral("S"), QStringLiteral("Lump Sum")},
+        {QStringLiteral("B"), QStringLiteral("Bonuses")},
+        {QStringLiteral("A"), QStringLiteral("Accounts Payable")},
+    };
+    return types;
+}
+
 QString zulItemTypeName(const QString& letter)
 {
-    if (letter == u"L")
-        return QStringLiteral("Labor");
-    if (letter == u"M")
-        return QStringLiteral("Materials");
-    if (letter == u"E")
-        return QStringLiteral("Equipment");
-    if (letter == u"P")
-        return QStringLiteral("Per Diem");
-    if (letter == u"C")
-        return QStringLiteral("Camp Costs");
-    if (letter == u"B")
-        return QStringLiteral("Bonuses");
-    if (letter == u"S")
-        return QStringLiteral("Lump Sum");
-    if (letter == u"A")
-        return QStringLiteral("Accounts Payable");
+    for (const ItemType& t : zulItemTypes())
+        if (t.letter == letter)
+            return t.name;
     return QStringLiteral("???????");
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/vb/Variant.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -13,8 +14,17 @@
 // exactly, gives "BOQ Module".
 QString zulModuleName(const QString& letter);
 
+// The suite's invoice item types: the one list of them. The invoice form offers
+// them in this order, and the invoice run has one line builder for each.
+struct ItemType
+{
+    QString letter;
+    QString name;
+};
+const QList<ItemType>& zulItemTypes();
+
 // The display name of an invoice item type letter ("L" gives "Labor"); any other
-// text gives "???????".
+// text, compared exactly, gives "???????".
 QString zulItemTypeName(const QString& letter);
 
 // Tells the user that `databaseFile` is not under `folder` as the location setting

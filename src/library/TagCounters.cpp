@@ -30,13 +30,17 @@ qint32 vqGetNewTag(const QString& folder, const QString& tagField, const QString
         // Everything up to the commit is one unit: a failure anywhere closes the
         // workspace inside the transaction and the counter keeps its value.
         session.workspace().BeginTrans();
-        if (rs.RecordCount() == 0) {
-            rs.AddNew();
+        // The lock first (AddNew takes it): the table is seen empty only by
+        // its holder, so however many processes draw the first tag of a new
+        // file, one counter row is made.
+        rs.AddNew();
+        if (rs.RecordCount() == 0)
             rs.Update();
-        }
+        else
+            rs.CancelUpdate();
         rs.MoveFirst();
-        // The lock first: the counter is read as its holder sees it, never
-        // a value another process has drawn meanwhile.
+        // The counter is read as the lock's holder sees it, never a value
+        // another process has drawn meanwhile.
         rs.Edit();
         qint32 n = vb::CLng(vqNullCheck(rs.Fields(tagField)));
         if (n == 0)

@@ -7,10 +7,9 @@
 #include "library/TextHelpers.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
+#include "platform/forms/SharedWindows.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Interaction.h"
-
-#include <QPointer>
 
 using namespace forms;
 
@@ -174,10 +173,7 @@ frmvqSearch::~frmvqSearch() = default;
 frmvqSearch& frmvqSearch::instance()
 {
     // Lives for the whole run, as the one search window of the program.
-    static QPointer<frmvqSearch> window;
-    if (!window)
-        window = new frmvqSearch;
-    return *window;
+    return forms::sharedWindow<frmvqSearch>();
 }
 
 const ControlArray<Label>& frmvqSearch::columnCells(int column) const

@@ -1,5 +1,6 @@
 #include "lumpsums/LumpSumItems.h"
 
+#include "library/JobSiteTrio.h"
 #include "platform/vb/Text.h"
 
 #include <charconv>
@@ -168,10 +169,15 @@ std::optional<JobSite> findJobSite(dao::Recordset& dbPaths, qint32 dbTag)
     return std::nullopt;
 }
 
+bool jobSiteTagFits(const JobSite& site)
+{
+    return site.dbTag >= 1 && site.dbTag <= std::numeric_limits<qint16>::max();
+}
+
 QString jobSiteRefusal(const JobSite& site)
 {
-    if (site.dbTag < 1 || site.dbTag > std::numeric_limits<qint16>::max())
-        return QStringLiteral("Job Site Tag Out of Range: ") + QString::number(site.dbTag);
+    if (!jobSiteTagFits(site))
+        return library::jobSiteTagOutOfRange(vb::Trim(site.name));
     if (site.folder.trimmed().isEmpty())
         return QStringLiteral("No Location Given for Job Site: ") + site.name.trimmed();
     return QString();

@@ -103,9 +103,12 @@ std::optional<JobSite> findJobSite(dao::Recordset& dbPaths, qint32 dbTag);
 // The job site of the DBPATHS row the recordset stands on (a chosen one).
 JobSite jobSiteHere(dao::Recordset& dbPaths);
 
+// Whether the job site's tag fits the 16-bit tag items keep it by (1 to 32767).
+bool jobSiteTagFits(const JobSite& site);
+
 // Why a job site cannot be chosen for the lump-sum window; "" when it can.
-// Items keep the job site by a 16-bit tag, so a tag beyond that is refused
-// rather than cut.
+// A tag beyond the 16 bits is refused rather than cut, with the text every
+// window that chooses a job site gives.
 QString jobSiteRefusal(const JobSite& site);
 
 // Remembers the job site last chosen: PATHTAG of the one row of QOXSETTINGS

@@ -1,11 +1,11 @@
 #include "lumpsums/frmQOXLS01.h"
 
 #include "library/CoJobCheck.h"
+#include "library/ErrorMessages.h"
 #include "library/ErrorReporting.h"
 #include "library/KeyHelpers.h"
 #include "library/SearchWindow.h"
 #include "library/StandardSearches.h"
-#include "library/SuiteLookups.h"
 #include "library/TextHelpers.h"
 #include "lumpsums/frmQOXLS02.h"
 #include "platform/controls/zqCoJobNumber.h"
@@ -13,18 +13,16 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/Twips.h"
-#include "platform/vb/Format.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
 
-using lumpsums::LumpSumItem;
+using lumpsums::LumpSumBoxes;
+using lumpsums::LumpSumRules;
 
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
-const QString kTable = QStringLiteral("LUMPSUM");
-const QString kIndex = QStringLiteral("LUMPSUM");
-const QString kNotFound = QStringLiteral("??????????");
+const QString& kIndex = lumpsums::LumpSumRules::kIndex;
 
 const qint32 kGrey = forms::RGB(0xC0, 0xC0, 0xC0);
 const qint32 kLightGrey = forms::RGB(0xE0, 0xE0, 0xE0);
@@ -81,33 +79,7 @@ const Entry kEntries[9] = {
     {"txtLCODE", 10, forms::vbCenter},
 };
 
-const char* const kGroupTables[3] = {"CCALIST", "CCBLIST", "CCCLIST"};
-const char* const kGroupFields[3] = {"COSTCODEA", "COSTCODEB", "COSTCODEC"};
-const char* const kGroupLetters[3] = {"A", "B", "C"};
-
-QString textOf(const dao::Field& f)
-{
-    return vb::CStr(vqNullCheck(f));
-}
-
 } // namespace
-
-// The job site's databases: its MAIN.mdb and the workstation's user settings.
-struct frmQOXLS01::SiteDatabases
-{
-    std::unique_ptr<DatabaseSession> main; // wksMAIN
-    std::unique_ptr<DatabaseSession> user; // wksUSER
-    dao::Recordset colist, joblist, groups[3], settings;
-
-    ~SiteDatabases()
-    {
-        for (dao::Recordset* rs :
-             {&colist, &joblist, &groups[0], &groups[1], &groups[2], &settings})
-            *rs = dao::Recordset();
-        main.reset();
-        user.reset();
-    }
-};
 
 frmQOXLS01::frmQOXLS01(QWidget* parent) : browse::BrowseWindow(parent)
 {
@@ -174,13 +146,7 @@ frmQOXLS01::frmQOXLS01(QWidget* parent) : browse::BrowseWindow(parent)
                                     &lblUOM,       &lblFDATE,     &lblLCODE};
     for (int r = 0; r <= kLastRow; ++r) {
         const int top = kRowTop + r * kRowPitch;
-        forms::Label* marker = lblRowStart.create(r, this, QStringLiteral("lblRowStart"));
-        marker->setAlignment(forms::vbCenter);
-        marker->setBorderStyle(1);
-        marker->setAutoFillBackground(true);
-        forms::setBackColor(marker, kLightGrey);
-        forms::setFont(marker, browse::MarkerFontCurrent, 12);
-        forms::Move(marker, 240, top, 210, kRowHeight);
+        browse::createMarkerCell(lblRowStart, r, this, 240, top, 210, kRowHeight);
         for (int c = 0; c < 9; ++c) {
             forms::Label* l = cells[c]->create(r, this, QString::fromLatin1(kColumns[c].cells));
             l->setAlignment(kColumns[c].align);
@@ -288,17 +254,10 @@ frmQOXLS01::~frmQOXLS01()
 void frmQOXLS01::Form_Load()
 {
     bolQOXOpen = false;
-    bolSiteOpen = false;
     m_entryActive = false;
     setKeyPreview(true);
     try {
-        m_qox = std::make_unique<DatabaseSession>(
-            QStringLiteral("wksQOX"), vqDatabasePath(strDATAPATH, QStringLiteral("ZULQOX.MDB")));
-        m_settings = m_qox->openTable(QStringLiteral("QOXSETTINGS"));
-        m_rs = m_qox->openTable(kTable, kIndex);
-        m_paths = std::make_unique<DatabaseSession>(QStringLiteral("wksDBPATHS"),
-                                                    QStringLiteral("DBPATHS.MDB"));
-        m_dbPaths = m_paths->openTable(QStringLiteral("DBPATHS"));
+        m_rules.open(strDATAPATH);
 
         m_focusField = 1;
         m_entryTop = kParkedTop;
@@ -313,11 +272,9 @@ void frmQOXLS01::Form_Load()
         m_list->intEndRow = 0;
         m_list->intCurRow = 0;
         bolQOXOpen = true;
-        m_defaultUnit = QStringLiteral("EA");
 
-        // No row yet: the field-read message, and the window opens on no job site.
-        m_pathTag = vb::CInt(vqNullCheck(m_settings.Fields(QStringLiteral("PATHTAG"))));
-        OpenJobSite();
+        m_rules.openStoredJobSite();
+        showJobSite();
         LoadCoJob();
     } catch (...) {
         release();
@@ -341,89 +298,24 @@ void frmQOXLS01::Form_Unload(bool& cancel)
     release();
 }
 
-void frmQOXLS01::releaseSite()
-{
-    m_site.reset();
-    bolSiteOpen = false;
-}
-
 void frmQOXLS01::release()
 {
     releaseList();
-    releaseSite();
-    m_settings = dao::Recordset();
-    m_rs = dao::Recordset();
-    m_dbPaths = dao::Recordset();
-    m_qox.reset();
-    m_paths.reset();
+    m_rules.close();
     bolQOXOpen = false;
 }
 
 // ---- the job site and the pair ----------------------------------------------------
 
-std::unique_ptr<frmQOXLS01::SiteDatabases> frmQOXLS01::openSiteDatabases(const QString& folder)
+// The job site's name, and the pair control on the job site's folder and pair.
+void frmQOXLS01::showJobSite()
 {
-    auto s = std::make_unique<SiteDatabases>();
-    s->main = std::make_unique<DatabaseSession>(QStringLiteral("wksMAIN"),
-                                                vqDatabasePath(folder, QStringLiteral("MAIN.MDB")));
-    s->colist = s->main->openTable(QStringLiteral("COLIST"));
-    s->joblist = s->main->openTable(QStringLiteral("JOBLIST"));
-    for (int g = 0; g < 3; ++g)
-        s->groups[g] = s->main->openTable(QString::fromLatin1(kGroupTables[g]));
-    s->user = std::make_unique<DatabaseSession>(QStringLiteral("wksUSER"),
-                                                QStringLiteral("C:\\ZULUSER\\ZULUSER.MDB"));
-    s->settings = s->user->openTable(QStringLiteral("BOQSETTINGS"));
-    return s;
-}
-
-// The job site of the window's tag: its name, databases, pair and week end.
-// A tag that names no job site, or one without a folder, opens nothing.
-void frmQOXLS01::OpenJobSite()
-{
-    if (m_pathTag == 0) {
-        lblPATHNAME->setCaption(QStringLiteral("Undefined"));
-        m_folder = vb::Space(10);
+    lblPATHNAME->setCaption(m_rules.siteCaption());
+    if (!m_rules.siteOpen())
         return;
-    }
-    lblPATHNAME->setCaption(kNotFound);
-    const std::optional<lumpsums::JobSite> site = lumpsums::findJobSite(m_dbPaths, m_pathTag);
-    if (!site || vqIsBlank(site->folder))
-        return;
-    releaseSite();
-    useJobSite(*site, openSiteDatabases(site->folder));
-}
-
-void frmQOXLS01::useJobSite(const lumpsums::JobSite& site, std::unique_ptr<SiteDatabases> databases)
-{
-    releaseSite();
-    m_site = std::move(databases);
-    m_folder = site.folder;
-    m_dbTag = site.dbTag;
-    lblPATHNAME->setCaption(site.name);
-    m_company = vb::CInt(zulGetUserSetting(m_site->settings, m_dbTag, QStringLiteral("CONOPAIR")));
-    m_job = vb::CStr(zulGetUserSetting(m_site->settings, m_dbTag, QStringLiteral("JOBNOPAIR")));
-    m_savedCompany = m_company;
-    m_savedJob = m_job;
-    zqCoJobNumber1->setDataPath(m_folder);
-    zqCoJobNumber1->setCompanyNumber(m_company);
-    zqCoJobNumber1->setJobNumber(m_job);
-    bolSiteOpen = true;
-    readWeekEndCode();
-}
-
-// The week-end code of the window's job, for the clone: Sunday when the job
-// is not found, and any code above Sunday counts as Sunday.
-void frmQOXLS01::readWeekEndCode()
-{
-    std::optional<qint16> code;
-    if (m_site) {
-        dao::Recordset& jobs = m_site->joblist;
-        jobs.setIndex(QStringLiteral("JOBLIST"));
-        jobs.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company), vb::Variant(m_job)});
-        if (!jobs.NoMatch())
-            code = vb::CInt(vqNullCheck(jobs.Fields(QStringLiteral("CLONEDOW"))));
-    }
-    m_weekEndCode = lumpsums::weekEndCode(code);
+    zqCoJobNumber1->setDataPath(m_rules.folder());
+    zqCoJobNumber1->setCompanyNumber(m_rules.company());
+    zqCoJobNumber1->setJobNumber(m_rules.job());
 }
 
 // The list of the pair, from its first item.
@@ -433,55 +325,24 @@ void frmQOXLS01::LoadCoJob()
     l.intEndRow = -1;
     l.intCurRow = 0;
     l.strFirstBookmark = l.strLastBookmark = l.strTopBookmark = l.strCurBookmark = kBlank;
-    const QString defaults[3] = {QStringLiteral("Cost Code A"), QStringLiteral("Cost Code B"),
-                                 QStringLiteral("Cost Code C")};
-    for (int g = 0; g < 3; ++g) {
-        m_groups[g].name = defaults[g];
-        m_groups[g].type = QStringLiteral("C");
-        m_groups[g].size = 15;
-    }
     for (int r = 0; r <= kLastRow; ++r) {
         l.ClearRow(r);
         l.UnhighlightRow(r);
     }
-    l.setSource(m_rs, kIndex,
-                {{vb::Variant::fromInteger(m_pathTag), QStringLiteral("PATHTAG")},
-                 {vb::Variant::fromInteger(m_company), QStringLiteral("CONO")},
-                 {vb::Variant(m_job), QStringLiteral("JOBNO")}});
-    if (m_company == 0) {
+    l.setSource(m_rules.items(), kIndex, m_rules.fixedKeys());
+    if (m_rules.company() == 0) {
+        m_rules.readGroups();
         l.ClearRow(l.intCurRow);
         lblDESC(l.intCurRow)->setCaption(QStringLiteral("Select Company/Job Number Pair First."));
         l.HighlightRow(l.intCurRow);
         return;
     }
-    if (m_site) {
-        dao::Recordset& companies = m_site->colist;
-        companies.setIndex(QStringLiteral("CONO"));
-        companies.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company)});
-        if (!companies.NoMatch()) {
-            dao::Recordset& jobs = m_site->joblist;
-            jobs.setIndex(QStringLiteral("JOBLIST"));
-            jobs.Seek(QStringLiteral("="),
-                      {vb::Variant::fromInteger(m_company), vb::Variant(m_job)});
-            if (!jobs.NoMatch()) {
-                forms::Label* headings[3] = {lblHCCA, lblHCCB, lblHCCC};
-                for (int g = 0; g < 3; ++g) {
-                    const QString letter = QString::fromLatin1(kGroupLetters[g]);
-                    m_groups[g].size =
-                        vb::CInt(vqNullCheck(jobs.Fields(QStringLiteral("CCSIZE") + letter)));
-                    m_groups[g].name = textOf(jobs.Fields(QStringLiteral("CCNAME") + letter));
-                    m_groups[g].type = textOf(jobs.Fields(QStringLiteral("CCTYPE") + letter));
-                    headings[g]->setCaption(kBlank + vb::Trim(m_groups[g].name));
-                }
-            }
-        }
+    if (m_rules.readGroups()) {
+        forms::Label* headings[3] = {lblHCCA, lblHCCB, lblHCCC};
+        for (int g = 0; g < 3; ++g)
+            headings[g]->setCaption(kBlank + vb::Trim(m_rules.group(g).name));
     }
     l.LoadList();
-}
-
-bool frmQOXLS01::InRange()
-{
-    return m_list->InRange();
 }
 
 // After a save, a delete or a clone: the table is read afresh and the page
@@ -493,10 +354,9 @@ void frmQOXLS01::RefreshList()
     if (!busy.entered())
         return;
     reloadList([this] {
-        m_rs.Close();
-        m_rs = m_qox->openTable(kTable, kIndex);
+        m_rules.reopenItems();
         const std::vector<browse::FixedKey> keys = m_list->fixedKeys();
-        m_list->setSource(m_rs, kIndex, keys);
+        m_list->setSource(m_rules.items(), kIndex, keys);
     });
 }
 
@@ -513,24 +373,17 @@ void frmQOXLS01::pairLostFocus()
     if (!zqCoJobNumber1->Visible() || m_mode != kBlank)
         return;
     setKeyPreview(true);
+    qint16 company = m_rules.company();
+    QString job = m_rules.job();
     if (zqCoJobNumber1->PairValid()) {
-        m_company = zqCoJobNumber1->CompanyNumber();
-        m_job = zqCoJobNumber1->JobNumber();
+        company = zqCoJobNumber1->CompanyNumber();
+        job = zqCoJobNumber1->JobNumber();
     }
     zqCoJobNumber1->setEditing(false);
-    if (m_job == m_savedJob && m_company == m_savedCompany)
+    if (!m_rules.setPair(company, job))
         return;
-    if (m_site) {
-        zulSaveUserSetting(m_site->settings, m_dbTag, QStringLiteral("CONOPAIR"),
-                           vb::Variant::fromInteger(m_company));
-        zulSaveUserSetting(m_site->settings, m_dbTag, QStringLiteral("JOBNOPAIR"),
-                           vb::Variant(m_job));
-    }
-    m_savedCompany = m_company;
-    m_savedJob = m_job;
     try {
         // The clone proposes the week end of the job now shown.
-        readWeekEndCode();
         LoadCoJob();
     } catch (...) {
         const CaughtError e = vqCaughtError();
@@ -543,20 +396,12 @@ void frmQOXLS01::pairLostFocus()
 
 void frmQOXLS01::showItem(int row)
 {
-    dao::Recordset& rs = m_list->recordset();
-    lblINVNO(row)->setCaption(textOf(rs.Fields(QStringLiteral("INVNO"))));
-    lblDESC(row)->setCaption(kBlank + textOf(rs.Fields(QStringLiteral("Desc"))));
-    lblCOSTCODEA(row)->setCaption(kBlank + textOf(rs.Fields(QStringLiteral("COSTCODEA"))));
-    lblCOSTCODEB(row)->setCaption(kBlank + textOf(rs.Fields(QStringLiteral("COSTCODEB"))));
-    lblCOSTCODEC(row)->setCaption(kBlank + textOf(rs.Fields(QStringLiteral("COSTCODEC"))));
-    // The stored single-precision value itself is rounded to cents (1,234,567.875
-    // shows 1,234,567.88), not its shortest single-precision text.
-    const double amount = vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT"))));
-    lblAMOUNT(row)->setCaption(
-        vb::Format(vb::Variant::fromDouble(amount), QStringLiteral("#,###,###.00")) + kBlank);
-    lblUOM(row)->setCaption(textOf(rs.Fields(QStringLiteral("UOM"))));
-    lblFDATE(row)->setCaption(textOf(rs.Fields(QStringLiteral("FDATE"))));
-    lblLCODE(row)->setCaption(textOf(rs.Fields(QStringLiteral("LCODE"))));
+    const lumpsums::LumpSumRow texts = LumpSumRules::rowOf(m_list->recordset());
+    browse::LabelArray* cells[9] = {&lblINVNO,     &lblDESC,      &lblCOSTCODEA,
+                                    &lblCOSTCODEB, &lblCOSTCODEC, &lblAMOUNT,
+                                    &lblUOM,       &lblFDATE,     &lblLCODE};
+    for (int c = 0; c < 9; ++c)
+        (*cells[c])(row)->setCaption(texts[static_cast<size_t>(c)]);
 }
 
 // The date of the highlighted row in words above the list.
@@ -591,6 +436,8 @@ bool frmQOXLS01::CheckAction(const QString& mode)
     return false;
 }
 
+// An item gone meanwhile (another window deleted it) says nothing; any other
+// error was shown with its number. Either way the table is shown as it is.
 void frmQOXLS01::cmdDelete_Click()
 {
     if (!bolQOXOpen || m_mode != kBlank)
@@ -598,27 +445,17 @@ void frmQOXLS01::cmdDelete_Click()
     if (CheckAction(QStringLiteral("D")))
         return;
     browse::BrowseList& l = *m_list;
-    try {
-        m_rs.setIndex(kIndex);
-        const QString neighbour = vqNextBookmark(
-            m_rs, l.strCurBookmark,
-            {{vb::Variant::fromInteger(m_pathTag), m_rs.Fields(QStringLiteral("PATHTAG"))},
-             {vb::Variant::fromInteger(m_company), m_rs.Fields(QStringLiteral("CONO"))},
-             {vb::Variant(m_job), m_rs.Fields(QStringLiteral("JOBNO"))}});
-        l.positionOn(l.strCurBookmark);
-        const QString prompt = QStringLiteral("OK to Delete Lump Sum Item: ") +
-                               vb::Trim(textOf(m_rs.Fields(QStringLiteral("INVNO")))) + kBlank +
-                               vb::Trim(textOf(m_rs.Fields(QStringLiteral("Desc")))) +
-                               QStringLiteral("?");
-        if (vb::MsgBox(prompt, vb::vbQuestion + vb::vbOKCancel, QStringLiteral("Confirm Delete")) ==
-            vb::vbOK) {
-            m_rs.Delete();
-            l.strCurBookmark = neighbour;
-            RefreshList();
-        }
-    } catch (...) {
-        // The item went meanwhile (another window deleted it): show the table as it is.
+    QString neighbour;
+    switch (m_rules.deleteItem(l.strCurBookmark, neighbour)) {
+    case lumpsums::DeleteOutcome::Deleted:
+        l.strCurBookmark = neighbour;
         RefreshList();
+        break;
+    case lumpsums::DeleteOutcome::Failed:
+        RefreshList();
+        break;
+    case lumpsums::DeleteOutcome::Kept:
+        break;
     }
     focusList();
 }
@@ -635,7 +472,7 @@ void frmQOXLS01::cmdClone_Click()
         clone.bolClonedOK = false;
         clone.strDATAPATH = strDATAPATH;
         clone.strLSBookmark = l.strCurBookmark;
-        clone.intCLONEDOW = m_weekEndCode;
+        clone.intCLONEDOW = m_rules.weekEndCode();
         clone.Show(forms::vbModal);
         if (clone.bolClonedOK) {
             l.intCurRow = 0;
@@ -652,6 +489,12 @@ void frmQOXLS01::cmdExit_Click()
         try {
             m_list->ShowPage();
         } catch (...) {
+            // The browse engine's rule: an item gone says nothing, any other
+            // error is shown; the table is then shown as it is.
+            const CaughtError e = vqCaughtError();
+            if (!browse::recordGone(e.number))
+                vqErrorMessage(QStringLiteral("cmdExit_Click"), QString::number(e.number),
+                               e.description, false);
             RefreshList();
         }
         forms::DoEvents();
@@ -679,42 +522,12 @@ void frmQOXLS01::cmdDBSelect_Click()
                  QStringLiteral("PATHNAME|PATHTEXT"), QStringLiteral("C|C"),
                  QStringLiteral("16|70"), QStringLiteral("Job Sites|Location"),
                  QStringLiteral("1800|6000"), QStringLiteral("0|0"), 0);
-    if (vqIsBlank(bookmark)) {
-        focusList();
-        return;
-    }
-    const QString title = QStringLiteral("Select Job Site");
-    lumpsums::JobSite site;
-    try {
-        m_dbPaths.setBookmark(bookmark);
-        site = lumpsums::jobSiteHere(m_dbPaths);
-    } catch (const vb::RuntimeError&) {
-        vb::MsgBox(QStringLiteral("Job Site Not Found."), vb::vbExclamation + vb::vbOKOnly, title);
-        focusList();
-        return;
-    }
-    const QString refusal = lumpsums::jobSiteRefusal(site);
-    if (!refusal.isEmpty()) {
-        vb::MsgBox(refusal, vb::vbExclamation + vb::vbOKOnly, title);
-        focusList();
-        return;
-    }
-    std::unique_ptr<SiteDatabases> databases;
-    try {
-        databases = openSiteDatabases(site.folder);
-    } catch (...) {
-        const CaughtError e = vqCaughtError();
-        vb::MsgBox(QStringLiteral("Cannot Open Job Site: ") + vb::Trim(site.name) +
-                       QStringLiteral("\r\n\r\nError Number: ") + QString::number(e.number) +
-                       QStringLiteral("\r\n\r\nError: ") + e.description,
-                   vb::vbCritical + vb::vbOKOnly, title);
+    if (vqIsBlank(bookmark) || !m_rules.chooseJobSite(bookmark)) {
         focusList();
         return;
     }
     try {
-        m_pathTag = static_cast<qint16>(site.dbTag);
-        lumpsums::saveJobSiteTag(m_settings, m_pathTag);
-        useJobSite(site, std::move(databases));
+        showJobSite();
         LoadCoJob();
     } catch (...) {
         const CaughtError e = vqCaughtError();
@@ -733,6 +546,26 @@ forms::TextBox* frmQOXLS01::fieldById(int id) const
     return id >= 1 && id <= 9 ? boxes[id - 1] : nullptr;
 }
 
+LumpSumBoxes frmQOXLS01::boxes() const
+{
+    return {txtINVNO->text(),     txtDESC->text(),      txtCOSTCODEA->text(),
+            txtCOSTCODEB->text(), txtCOSTCODEC->text(), txtAMOUNT->text(),
+            txtUOM->text(),       txtFDATE->text(),     txtLCODE->text()};
+}
+
+void frmQOXLS01::setBoxes(const LumpSumBoxes& b)
+{
+    txtINVNO->setText(b.invoice);
+    txtDESC->setText(b.description);
+    txtCOSTCODEA->setText(b.codeA);
+    txtCOSTCODEB->setText(b.codeB);
+    txtCOSTCODEC->setText(b.codeC);
+    txtAMOUNT->setText(b.amount);
+    txtUOM->setText(b.unit);
+    txtFDATE->setText(b.date);
+    txtLCODE->setText(b.serviceCode);
+}
+
 void frmQOXLS01::cmdAdd_Click()
 {
     if (!bolQOXOpen || m_mode != kBlank)
@@ -740,15 +573,8 @@ void frmQOXLS01::cmdAdd_Click()
     if (CheckAction(QStringLiteral("A")))
         return;
     m_entryActive = false;
-    txtINVNO->setText(vb::Space(16));
-    txtDESC->setText(vb::Space(35));
-    txtAMOUNT->setText(vb::Space(12));
-    txtUOM->setText(m_defaultUnit);
-    txtCOSTCODEA->setText(vb::Space(15));
-    txtCOSTCODEB->setText(vb::Space(15));
-    txtCOSTCODEC->setText(vb::Space(15));
-    txtFDATE->setText(vb::Space(10));
-    txtLCODE->setText(vb::Space(10));
+    setBoxes({vb::Space(16), vb::Space(35), vb::Space(15), vb::Space(15), vb::Space(15),
+              vb::Space(12), m_rules.defaultUnit(), vb::Space(10), vb::Space(10)});
     m_mode = QStringLiteral("A");
     m_focusField = 1;
     try {
@@ -774,24 +600,13 @@ void frmQOXLS01::cmdEdit_Click()
         return;
     m_entryActive = false;
     browse::BrowseList& l = *m_list;
-    try {
-        l.positionOn(l.strCurBookmark);
-        txtINVNO->setText(textOf(m_rs.Fields(QStringLiteral("INVNO"))));
-        txtDESC->setText(textOf(m_rs.Fields(QStringLiteral("Desc"))));
-        txtCOSTCODEA->setText(textOf(m_rs.Fields(QStringLiteral("COSTCODEA"))));
-        txtCOSTCODEB->setText(textOf(m_rs.Fields(QStringLiteral("COSTCODEB"))));
-        txtCOSTCODEC->setText(textOf(m_rs.Fields(QStringLiteral("COSTCODEC"))));
-        txtAMOUNT->setText(lumpsums::amountEntryText(
-            vb::CSng(vqNullCheck(m_rs.Fields(QStringLiteral("AMOUNT"))))));
-        txtUOM->setText(textOf(m_rs.Fields(QStringLiteral("UOM"))));
-        txtFDATE->setText(textOf(m_rs.Fields(QStringLiteral("FDATE"))));
-        txtLCODE->setText(textOf(m_rs.Fields(QStringLiteral("LCODE"))));
-    } catch (...) {
-        // The item went meanwhile (another window deleted it).
+    LumpSumBoxes b;
+    if (!m_rules.loadItem(l.strCurBookmark, b)) {
         RefreshList();
         focusList();
         return;
     }
+    setBoxes(b);
     m_entryTop = forms::Top(lblINVNO(l.intCurRow));
     m_mode = QStringLiteral("E");
     SetEditMode();
@@ -827,16 +642,24 @@ void frmQOXLS01::SetBrowseMode()
 
 // ---- the checks of the entry boxes ------------------------------------------------
 
+void frmQOXLS01::showFault(forms::TextBox* box, int id, const QString& fault)
+{
+    if (fault.isEmpty())
+        vqClearFieldError(*zqErrorBox1, kFieldColour, box, static_cast<qint16>(id));
+    else
+        vqShowFieldError(*zqErrorBox1, kErrorColour, box, static_cast<qint16>(id), fault);
+}
+
 void frmQOXLS01::checkField(forms::TextBox* box)
 {
     // A box that browse mode hid is not checked.
     if (!box->isVisible() || m_mode == kBlank)
         return;
     if (box == txtINVNO) {
-        txtINVNO->setText(vb::UCase(vb::Trim(txtINVNO->text())));
-        vqClearFieldError(*zqErrorBox1, kFieldColour, box, lumpsums::FieldInvoice);
+        txtINVNO->setText(LumpSumRules::invoiceText(txtINVNO->text()));
+        showFault(box, lumpsums::FieldInvoice, QString());
     } else if (box == txtDESC) {
-        vqClearFieldError(*zqErrorBox1, kFieldColour, box, lumpsums::FieldDescription);
+        showFault(box, lumpsums::FieldDescription, QString());
     } else if (box == txtCOSTCODEA) {
         checkCostCode(box, 0);
     } else if (box == txtCOSTCODEB) {
@@ -846,53 +669,31 @@ void frmQOXLS01::checkField(forms::TextBox* box)
     } else if (box == txtAMOUNT) {
         checkAmount();
     } else if (box == txtUOM) {
-        txtUOM->setText(vb::UCase(txtUOM->text()));
-        vqClearFieldError(*zqErrorBox1, kFieldColour, box, lumpsums::FieldUnit);
+        txtUOM->setText(LumpSumRules::upperText(txtUOM->text()));
+        showFault(box, lumpsums::FieldUnit, QString());
     } else if (box == txtFDATE) {
-        if (vqIsBlank(vqFormatDate(txtFDATE->text(), 0, 0)))
-            vqShowFieldError(*zqErrorBox1, kErrorColour, box, lumpsums::FieldDate,
-                             QStringLiteral("Invalid Date"));
-        else
-            vqClearFieldError(*zqErrorBox1, kFieldColour, box, lumpsums::FieldDate);
+        showFault(box, lumpsums::FieldDate, LumpSumRules::dateFault(txtFDATE->text()));
     } else if (box == txtLCODE) {
-        txtLCODE->setText(vb::UCase(txtLCODE->text()));
-        vqClearFieldError(*zqErrorBox1, kFieldColour, box, lumpsums::FieldServiceCode);
+        txtLCODE->setText(LumpSumRules::upperText(txtLCODE->text()));
+        showFault(box, lumpsums::FieldServiceCode, QString());
     }
 }
 
 // A blank or non-numeric amount is listed as a fault; it is never written.
 bool frmQOXLS01::checkAmount()
 {
-    if (!lumpsums::amountOf(txtAMOUNT->text())) {
-        vqShowFieldError(*zqErrorBox1, kErrorColour, txtAMOUNT, lumpsums::FieldAmount,
-                         QStringLiteral("Invalid Amount"));
-        return false;
-    }
-    vqClearFieldError(*zqErrorBox1, kFieldColour, txtAMOUNT, lumpsums::FieldAmount);
-    return true;
+    const QString fault = LumpSumRules::amountFault(txtAMOUNT->text());
+    showFault(txtAMOUNT, lumpsums::FieldAmount, fault);
+    return fault.isEmpty();
 }
 
 void frmQOXLS01::checkCostCode(forms::TextBox* box, int group)
 {
-    const qint16 id = static_cast<qint16>(lumpsums::FieldCodeA + group);
     if (vqIsSearchKey(box->text(), true) || vqIsBlank(box->text()))
         return; // a fault listed earlier stays listed
-    const Group& g = m_groups[group];
-    box->setText(vqFormatCode(box->text(), g.type, g.size));
-    bool found = false;
-    if (m_site) {
-        dao::Recordset& codes = m_site->groups[group];
-        codes.setIndex(QString::fromLatin1(kGroupTables[group]));
-        codes.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_company), vb::Variant(m_job),
-                                         vb::Variant(box->text())});
-        found = !codes.NoMatch();
-    }
-    if (found)
-        vqClearFieldError(*zqErrorBox1, kFieldColour, box, id);
-    else
-        vqShowFieldError(*zqErrorBox1, kErrorColour, box, id,
-                         QStringLiteral("Cannot Find ") + g.name + QStringLiteral(": ") +
-                             vb::Trim(box->text()));
+    const lumpsums::CodeCheck check = m_rules.checkCostCode(group, box->text());
+    box->setText(check.text);
+    showFault(box, lumpsums::FieldCodeA + group, check.fault);
 }
 
 void frmQOXLS01::costCodeChanged(forms::TextBox* box, int group)
@@ -900,31 +701,23 @@ void frmQOXLS01::costCodeChanged(forms::TextBox* box, int group)
     if (!vqIsSearchKey(box->text(), m_entryActive))
         return;
     box->setText(vb::Space(15));
-    Group& g = m_groups[group];
+    const QString folder = m_rules.folder();
+    const qint16 company = m_rules.company();
+    const QString job = m_rules.job();
+    const QString name = m_rules.group(group).name;
     QString bookmark;
     switch (group) {
     case 0:
-        bookmark = zulSearchCCA(m_folder, m_company, m_job, g.name, true);
+        bookmark = zulSearchCCA(folder, company, job, name, true);
         break;
     case 1:
-        bookmark = zulSearchCCB(m_folder, m_company, m_job, g.name);
+        bookmark = zulSearchCCB(folder, company, job, name);
         break;
     default:
-        bookmark = zulSearchCCC(m_folder, m_company, m_job, g.name);
+        bookmark = zulSearchCCC(folder, company, job, name);
         break;
     }
-    if (vqNotBlank(bookmark) && m_site) {
-        try {
-            dao::Recordset& codes = m_site->groups[group];
-            codes.setBookmark(bookmark);
-            box->setText(textOf(codes.Fields(QString::fromLatin1(kGroupFields[group]))));
-            g.lastChosen = box->text();
-        } catch (const vb::RuntimeError&) {
-            box->setText(g.lastChosen);
-        }
-    } else {
-        box->setText(g.lastChosen);
-    }
+    box->setText(m_rules.chosenCode(group, bookmark));
     forms::SetFocus(box);
 }
 
@@ -943,49 +736,15 @@ void frmQOXLS01::cmdUpdate_Click()
         forms::SetFocus(first ? first : txtINVNO);
         return;
     }
-    LumpSumItem item;
-    item.pathTag = m_pathTag;
-    item.company = m_company;
-    item.job = m_job;
-    item.invoice = vb::UCase(vb::Trim(txtINVNO->text()));
-    item.description = txtDESC->text();
-    item.codeA = txtCOSTCODEA->text();
-    item.codeB = txtCOSTCODEB->text();
-    item.codeC = txtCOSTCODEC->text();
-    item.amount = *lumpsums::amountOf(txtAMOUNT->text());
-    item.unit = vb::UCase(txtUOM->text());
-    item.date = vqFormatDate(vb::Trim(txtFDATE->text()), 0, 0);
-    item.sortDate = vqDateToYMD(item.date, 0, QString());
-    item.serviceCode = txtLCODE->text();
-
     browse::BrowseList& l = *m_list;
-    try {
-        if (m_mode == QLatin1String("A")) {
-            m_rs.AddNew();
-        } else {
-            l.positionOn(l.strCurBookmark);
-            m_rs.Edit();
-        }
-        lumpsums::setItemFields(m_rs, item);
-        m_rs.Update();
-    } catch (...) {
-        const CaughtError e = vqCaughtError();
-        try {
-            m_rs.CancelUpdate();
-        } catch (const vb::RuntimeError&) {
-            // No edit was open.
-        }
-        // Nothing was written; the entry stays open to be changed or cancelled.
-        vqErrorMessage(QStringLiteral("cmdUpdate_Click"), QString::number(e.number), e.description,
-                       false);
+    const bool adding = m_mode == QLatin1String("A");
+    QString written;
+    if (!m_rules.update(adding, l.strCurBookmark, boxes(), written)) {
         forms::SetFocus(txtINVNO);
         return;
     }
-    l.strCurBookmark = m_rs.LastModified();
-    m_defaultUnit = item.unit;
-    m_rs.setIndex(QString());
-    m_rs.setIndex(kIndex);
-    if (m_mode == QLatin1String("A"))
+    l.strCurBookmark = written;
+    if (adding)
         l.intCurRow = m_addRow;
     SetBrowseMode();
     RefreshList();

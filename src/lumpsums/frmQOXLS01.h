@@ -7,11 +7,11 @@
 //
 // The rows are the shared browse list; the job site comes from the setting
 // the last lump-sum window left, the company/job pair from the user's
-// settings of that job site. The rules without a window are in LumpSumItems.
+// settings of that job site. What decides, and every database the window
+// works on, is in LumpSumRules; the window pulls and pushes the boxes' texts.
 
-#include "library/DatabaseHelpers.h"
 #include "library/browse/BrowseWindow.h"
-#include "lumpsums/LumpSumItems.h"
+#include "lumpsums/LumpSumRules.h"
 #include "platform/forms/Controls.h"
 
 #include <QString>
@@ -82,10 +82,10 @@ public:
 
     // The window's state, for its tests.
     QString mode() const { return m_mode; }
-    qint16 pathTag() const { return m_pathTag; }
-    qint16 companyNumber() const { return m_company; }
-    QString jobNumber() const { return m_job; }
-    qint16 weekEndCode() const { return m_weekEndCode; }
+    qint16 pathTag() const { return m_rules.pathTag(); }
+    qint16 companyNumber() const { return m_rules.company(); }
+    QString jobNumber() const { return m_rules.job(); }
+    qint16 weekEndCode() const { return m_rules.weekEndCode(); }
     int focusField() const { return m_focusField; }
 
     static constexpr int kLastRow = 11;
@@ -100,20 +100,7 @@ protected:
     bool listAnswers() const override;
 
 private:
-    struct Group
-    {
-        QString name;
-        QString type;
-        qint16 size = 15;
-        QString lastChosen; // the code last chosen in the group's search
-    };
-    struct SiteDatabases;
-
-    bool InRange();
-    void OpenJobSite();
-    void useJobSite(const lumpsums::JobSite& site, std::unique_ptr<SiteDatabases> databases);
-    std::unique_ptr<SiteDatabases> openSiteDatabases(const QString& folder);
-    void readWeekEndCode();
+    void showJobSite();
     void LoadCoJob();
     void RefreshList();
     bool CheckAction(const QString& mode);
@@ -122,7 +109,6 @@ private:
     void showTextDate(int row, bool highlighted);
     void showItem(int row);
     void release();
-    void releaseSite();
 
     void pairGotFocus();
     void pairLostFocus();
@@ -131,6 +117,10 @@ private:
     bool checkAmount();
     void costCodeChanged(forms::TextBox* box, int group);
     forms::TextBox* fieldById(int id) const;
+    lumpsums::LumpSumBoxes boxes() const;
+    void setBoxes(const lumpsums::LumpSumBoxes& b);
+    // Shows a box's fault in the error box, or clears it ("").
+    void showFault(forms::TextBox* box, int id, const QString& fault);
 
     void cmdAdd_Click();
     void cmdEdit_Click();
@@ -140,28 +130,11 @@ private:
     void cmdUpdate_Click();
     void cmdExit_Click();
 
-    std::unique_ptr<DatabaseSession> m_qox;   // wksQOX: ZULQOX.MDB
-    std::unique_ptr<DatabaseSession> m_paths; // wksDBPATHS: DBPATHS.MDB
-    std::unique_ptr<SiteDatabases> m_site;    // wksMAIN and wksUSER of the job site
-    dao::Recordset m_settings;
-    dao::Recordset m_rs;
-    dao::Recordset m_dbPaths;
-
-    qint16 m_pathTag = 0;
-    qint32 m_dbTag = 0;
-    QString m_folder;
-    qint16 m_company = 0;
-    QString m_job;
-    qint16 m_savedCompany = 0;
-    QString m_savedJob;
-    Group m_groups[3];
-    qint16 m_weekEndCode = 2;
+    lumpsums::LumpSumRules m_rules;
     QString m_mode = QStringLiteral(" ");
     int m_focusField = 1;
     int m_addRow = 0; // the row a new item is entered on
     int m_entryTop = kParkedTop;
     bool m_entryActive = false;
-    QString m_defaultUnit = QStringLiteral("EA");
     bool bolQOXOpen = false;
-    bool bolSiteOpen = false;
 };

@@ -6,12 +6,11 @@
 #include "lumpsums/LumpSumItems.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
+#include "platform/forms/SharedWindows.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -105,10 +104,7 @@ frmQOXLS02::~frmQOXLS02()
 
 frmQOXLS02& frmQOXLS02::instance()
 {
-    static QPointer<frmQOXLS02> dialog;
-    if (!dialog)
-        dialog = new frmQOXLS02();
-    return *dialog;
+    return forms::sharedWindow<frmQOXLS02>();
 }
 
 void frmQOXLS02::release()

@@ -9,17 +9,7 @@ namespace invoicereg {
 
 const QList<InvoiceType>& invoiceTypes()
 {
-    static const QList<InvoiceType> types = {
-        {QStringLiteral("L"), QStringLiteral("Labor")},
-        {QStringLiteral("M"), QStringLiteral("Materials")},
-        {QStringLiteral("E"), QStringLiteral("Equipment")},
-        {QStringLiteral("P"), QStringLiteral("Per Diem")},
-        {QStringLiteral("C"), QStringLiteral("Camp Costs")},
-        {QStringLiteral("S"), QStringLiteral("Lump Sum")},
-        {QStringLiteral("B"), QStringLiteral("Bonuses")},
-        {QStringLiteral("A"), QStringLiteral("Accounts Payable")},
-    };
-    return types;
+    return zulItemTypes();
 }
 
 QStringList invoiceTypeNames()

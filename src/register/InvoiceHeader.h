@@ -6,6 +6,7 @@
 //     const InvoiceHeader h = readInvoiceHeader(rs);
 //     lbl->setText(invoiceTypeName(h.INVTYPE));        // "Labor" ... "???????"
 
+#include "library/SuiteLookups.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -14,12 +15,9 @@
 
 namespace invoicereg {
 
-// The eight item types: letter and name, in the order of the type box.
-struct InvoiceType
-{
-    QString letter;
-    QString name;
-};
+// The eight item types: letter and name, in the order of the type box (the
+// suite's one list of them, which the invoice run's builders follow).
+using InvoiceType = ItemType;
 const QList<InvoiceType>& invoiceTypes();
 QStringList invoiceTypeNames();
 // The name of a stored letter (compared exactly); "???????" for any other text.

@@ -88,12 +88,7 @@ frmQOXINV01::frmQOXINV01(QWidget* parent) : browse::BrowseWindow(parent)
 
     for (int r = 0; r < kListRows; ++r) {
         const int top = kRowTop + r * kRowPitch;
-        forms::Label* marker = lblRowStart.create(r, this, QStringLiteral("lblRowStart"));
-        marker->setAlignment(forms::vbCenter);
-        marker->setBorderStyle(1);
-        marker->setAutoFillBackground(true);
-        forms::setBackColor(marker, forms::vbWhite);
-        forms::Move(marker, 240, top, 210, kRowHeight);
+        browse::createMarkerCell(lblRowStart, r, this, 240, top, 210, kRowHeight);
         for (const Column& c : columns) {
             forms::Label* l = (this->*c.cells).create(r, this, QString::fromLatin1(c.name));
             l->setAlignment(c.alignment);

@@ -3,10 +3,10 @@
 #include "library/KeyHelpers.h"
 #include "library/TablePrint.h"
 #include "library/TextHelpers.h"
+#include "library/frmDBPSearch.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Text.h"
-#include "shell/frmDBPSearch.h"
 
 namespace {
 

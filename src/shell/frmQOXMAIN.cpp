@@ -18,14 +18,17 @@
 #include "shell/frmQOXSplash.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <cmath>
 
 frmQOXMAIN::frmQOXMAIN(std::unique_ptr<shell::TickClock> clock, QWidget* parent)
@@ -136,6 +139,15 @@ void frmQOXMAIN::miExit_Click()
     Unload(forms::vbFormCode);
 }
 
+// The close box closes the program as Exit does: the windows of their own
+// first, each of which may refuse, then the main window and its children.
+void frmQOXMAIN::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    if (isLoaded())
+        miExit_Click();
+}
+
 // ---------------------------------------------------------------------------
 // Start-up
 
@@ -221,16 +233,49 @@ void frmQOXMAIN::Timer1_Timer()
     }
 }
 
+// The main window opens centred on the screen with room in its client area
+// for its largest child window (frame included); on a screen too small for
+// that it opens maximised.
 void frmQOXMAIN::showMainWindow()
 {
     if (isShown())
         return;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->availableGeometry();
-        Move(forms::toTwips(r.x()) + (forms::toTwips(r.width()) - Width()) / 2,
-             forms::toTwips(r.y()) + (forms::toTwips(r.height()) - Height()) / 2);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        Show();
+        return;
     }
+    const QStyle* st = mdiArea()->style();
+    const int border = st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const QSize child(forms::toPixels(kLargestChildWidth) + 2 * border,
+                      forms::toPixels(kLargestChildHeight) + 2 * border +
+                          st->pixelMetric(QStyle::PM_TitleBarHeight));
+    if (layout())
+        layout()->activate(); // the area's size before the first show
+    const QSize area = mdiArea()->size();
+    const QSize grow(qMax(0, child.width() - area.width()),
+                     qMax(0, child.height() - area.height()));
+    if (grow.width() > 0 || grow.height() > 0)
+        resize(size() + grow);
+    // The window manager's frame is not known before the first show: a
+    // title bar and borders of the usual size stand in for it.
+    const QSize outer = size() + QSize(2 * 4, 30 + 2 * 4);
+    const std::optional<QPoint> at = openingPlace(outer, screen->availableGeometry());
+    if (!at) {
+        Show();
+        SetWindowState(forms::vbMaximized);
+        return;
+    }
+    Move(forms::toTwips(at->x()), forms::toTwips(at->y()));
     Show();
+}
+
+std::optional<QPoint> frmQOXMAIN::openingPlace(const QSize& outer, const QRect& screen)
+{
+    if (outer.width() > screen.width() || outer.height() > screen.height())
+        return std::nullopt;
+    return QPoint(screen.x() + (screen.width() - outer.width()) / 2,
+                  screen.y() + (screen.height() - outer.height()) / 2);
 }
 
 // ---------------------------------------------------------------------------

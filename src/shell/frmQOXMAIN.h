@@ -6,10 +6,14 @@
 #include "platform/forms/MdiForm.h"
 #include "shell/SplashTicker.h"
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMdiArea;
@@ -30,6 +34,16 @@ public:
     explicit frmQOXMAIN(std::unique_ptr<shell::TickClock> clock = shell::makeQtTickClock(),
                         QWidget* parent = nullptr);
     ~frmQOXMAIN() override;
+
+    // The client size, in twips, of the largest window that opens in the
+    // client area (the invoice list across, the job profile form down): the
+    // main window opens with room for it and its frame.
+    static constexpr int kLargestChildWidth = 13095;
+    static constexpr int kLargestChildHeight = 8310;
+    // Where a main window of that outer size (frame included, pixels) opens
+    // on a screen's free area: centred; none when it does not fit there (it
+    // opens maximised).
+    static std::optional<QPoint> openingPlace(const QSize& outer, const QRect& screen);
 
     // Whether something has ended the program (File, Exit; a start-up check;
     // the main window closed). main() asks after the load, before the event
@@ -72,6 +86,8 @@ public:
 protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // The close box (and the window manager's close) acts as File, Exit.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void Timer1_Timer();

@@ -3,12 +3,12 @@
 #include "library/ErrorReporting.h"
 #include "library/KeyHelpers.h"
 #include "library/TextHelpers.h"
+#include "library/frmDBPSearch.h"
 #include "platform/files/Paths.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Variant.h"
-#include "shell/frmDBPSearch.h"
 
 LocationDialog::LocationDialog(const Design& design, QWidget* parent)
     : forms::Form(parent), m_design(design)

@@ -3,12 +3,12 @@
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/FieldPass.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Variant.h"
 
 #include <QStringList>
 #include <cmath>
-#include <optional>
 
 namespace sitesettings {
 
@@ -172,19 +172,18 @@ void JobNumberRefresh::refreshDatabase(const QString& file)
                     if (m_yield)
                         m_yield();
                 };
-                session.database().RewriteField(
-                    tableName, QStringLiteral("JOBNO"),
-                    [&](const vb::Variant& stored) -> std::optional<vb::Variant> {
-                        if (taken) {
-                            taken = false;
-                            recordDone();
-                        }
-                        if (!m_continue)
-                            return std::nullopt;
-                        const QString jobNo = vb::CStr(stored.isNull() ? empty : stored);
-                        taken = true;
-                        return vb::Variant(vqFormatCode(jobNo, m_type, m_size));
-                    });
+                dao::SetField(session.database(), tableName, QStringLiteral("JOBNO"),
+                              QStringLiteral("JOBNO"), [&](const vb::Variant& stored) {
+                                  if (taken) {
+                                      taken = false;
+                                      recordDone();
+                                  }
+                                  if (!m_continue)
+                                      return vb::Variant(); // left as it is
+                                  const QString jobNo = vb::CStr(stored.isNull() ? empty : stored);
+                                  taken = true;
+                                  return vb::Variant(vqFormatCode(jobNo, m_type, m_size));
+                              });
                 if (taken)
                     recordDone();
                 // A cancel keeps the records already rewritten, as the closing
@@ -202,8 +201,8 @@ void JobNumberRefresh::refreshDatabase(const QString& file)
         m_continue = false;
         vb::MsgBox(QStringLiteral("Cannot Refresh Job Numbers in Database: ") + file +
                        (tableName.isEmpty() ? QString() : QStringLiteral("  Table: ") + tableName) +
-                       QStringLiteral("\n") + QStringLiteral("Error Number: ") +
-                       QString::number(e.number()) + QStringLiteral("\n") +
+                       QStringLiteral("\r\n") + QStringLiteral("Error Number: ") +
+                       QString::number(e.number()) + QStringLiteral("\r\n") +
                        QStringLiteral("Error: ") + e.description(),
                    vb::vbCritical | vb::vbOKOnly, QStringLiteral("Job Number Refresh Error"));
     }
@@ -216,8 +215,8 @@ void JobNumberRefresh::showFinished(bool completed)
                    vb::vbInformation | vb::vbOKOnly, QStringLiteral("Process Finished."));
         return;
     }
-    vb::MsgBox(QStringLiteral("Job Number Refresh is INCOMPLETE.") + QStringLiteral("\n") +
-                   QStringLiteral("You MUST COMPLETE this process to ") + QStringLiteral("\n") +
+    vb::MsgBox(QStringLiteral("Job Number Refresh is INCOMPLETE.") + QStringLiteral("\r\n") +
+                   QStringLiteral("You MUST COMPLETE this process to ") + QStringLiteral("\r\n") +
                    QStringLiteral("insure proper database operation."),
                vb::vbInformation | vb::vbOKOnly, QStringLiteral("Process CANCELLED"));
 }

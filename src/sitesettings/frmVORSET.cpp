@@ -5,10 +5,10 @@
 #include "library/ErrorReporting.h"
 #include "library/KeyHelpers.h"
 #include "library/TextHelpers.h"
+#include "library/frmDBPSearch.h"
 #include "platform/forms/Fonts.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
-#include "shell/frmDBPSearch.h"
 
 namespace {
 
@@ -131,8 +131,8 @@ void frmVORSET::updateLocation()
     strVORPATH = vb::Trim(txtVORPATH->Text());
     if (!holdsVorMain(strVORPATH)) {
         bolPATHISOK = false;
-        vb::MsgBox(QStringLiteral("Cannot find the database file: ") + QLatin1Char('\n') +
-                       strVORPATH + QStringLiteral("\\VORMAIN.mdb") + QLatin1Char('\n') +
+        vb::MsgBox(QStringLiteral("Cannot find the database file: \r\n") + strVORPATH +
+                       QStringLiteral("\\VORMAIN.mdb\r\n") +
                        QStringLiteral("This database is needed for VOR Cost Codes Xref List "
                                       "Verification."),
                    vb::vbCritical | vb::vbOKOnly, QStringLiteral("Error"));

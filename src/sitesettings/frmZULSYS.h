@@ -144,11 +144,8 @@ protected:
     void Form_Unload(bool& cancel) override;
 
 private:
-    void buildTab0();
-    void buildTab1();
-    void buildTab2();
-    void buildTab3();
-    void buildTab4();
+    // The five tabs' controls, from one table.
+    void buildTabs();
     void fillControls(const sitesettings::SiteSettings& s);
     sitesettings::SiteSettings collectControls() const;
     void cmdUpdate_Click();

@@ -164,16 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                   item("T", "BYB", "A", "Added Field to Index Key.")},
                  {"T.A 4 4 0", "T.B 10 8 1 z", "T!BYB B,A"}},
         PairCase{
-            "UnwantedFieldGoesAndTheTablesWantedIndexesComeBackWithTheirFlags",
+            "UnwantedFieldGoesWithItsIndexAndTheOtherIndexesStayAsTheyWere",
             "table T\n  field A Long\n  field OLD Text 5\n  index PrimaryKey primary unique : A\n"
             "  index X : OLD\n",
             {{"T", "A", 4, 4, 0}},
             {{"T", "PrimaryKey", {"A"}}},
             false,
-            {item("T", " ", "OLD", "Removed Old Field."),
-             item("T", "PrimaryKey", " ", "Created New Index."),
-             item("T", "PrimaryKey", "A", "Added Field to Index Key."),
-             item("T", "X", " ", "Index Removed.")},
+            {item("T", " ", "OLD", "Removed Old Field."), item("T", "X", " ", "Index Removed.")},
             {"T.A 4 4 0", "T!PrimaryKey A P U"}},
         PairCase{
             "UnwantedTableIsRemovedOnce",
@@ -287,13 +284,40 @@ TEST_F(RebuildTest, LongToIntegerKeepsEveryValueThatFitsAndAsksAboutTheRest)
     EXPECT_EQ(values(path, "T", "F"), (QStringList{"32766", "32767", "-32768", "0", "0", "0"}));
     EXPECT_EQ(folder.log(),
               (std::vector<LogRow>{item("T", " ", "F", "Changed Field Type. DATA MAY BE LOST"),
-                                   item("U", " ", "NEWFIELD", "Added New Field"),
-                                   item("T", "PrimaryKey", " ", "Created New Index."),
-                                   item("T", "PrimaryKey", "K", "Added Field to Index Key.")}));
+                                   item("U", " ", "NEWFIELD", "Added New Field")}));
     EXPECT_EQ(describe(path), (QStringList{"T.K 4 4 0", "T.F 3 2 1", "T!PrimaryKey K P U",
                                            "U.X 4 4 0", "U.NEWFIELD 4 4 1"}));
     EXPECT_FALSE(host.recordLabels);
     EXPECT_EQ(host.lastRecord, QStringLiteral("         6"));
+}
+
+TEST_F(RebuildTest, TheQuestionsAreAskedWithNoLockOnTheTarget)
+{
+    setUp("Long", {{testdb::Lng(1)}, {testdb::Lng(40000)}, {testdb::Lng(3)}}, {"", "", 2, 3, 0});
+    // While the question is on the screen another user writes to the target.
+    struct Prompter : vb::Prompter
+    {
+        QString path;
+        QStringList titles;
+        int msgBox(const QString&, int, const QString& title) override
+        {
+            titles << title;
+            if (title == QLatin1String("Data Will Be Lost"))
+                testdb::addRows(path, QStringLiteral("U"), {QStringLiteral("X")},
+                                {{testdb::Lng(77)}});
+            return title == QLatin1String("Data Will Be Lost") ? vb::vbYes : vb::vbNo;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    } prompter;
+    prompter.path = path;
+    vb::Prompter* previous = vb::setPrompter(&prompter);
+    runOver(1);
+    vb::setPrompter(previous);
+    EXPECT_EQ(prompter.titles, (QStringList{"Data Will Be Lost", "Continue Warning?"}));
+    EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(',').toStdString();
+    EXPECT_EQ(values(path, "T", "F"), (QStringList{"1", "0", "3"}));
+    EXPECT_EQ(values(path, "U", "X"), QStringList{"77"});
+    EXPECT_EQ(folder.log().front(), item("T", " ", "F", "Changed Field Type. DATA MAY BE LOST"));
 }
 
 TEST_F(RebuildTest, NoToDataWillBeLostLeavesTheTableAsItWasAndStopsTheRun)
@@ -392,6 +416,157 @@ TEST_F(RebuildTest, TempFieldLeftBeforeTheOldFieldWasTouchedIsDropped)
     EXPECT_EQ(describe(path)[1], QStringLiteral("T.F 3 2 1"));
 }
 
+// ---- a TEMPFIELD left by an earlier update ------------------------------------------
+
+struct TempCase
+{
+    const char* name;
+    const char* fieldF;            // F's schema ("Long default=0")
+    std::vector<vb::Variant> f, g; // two records each; G is a Long
+    const char* tempSchema;        // TEMPFIELD's type and size ("Long", "Text 10")
+    std::vector<vb::Variant> temp;
+    QStringList afterF;
+    const char* action; // the first log row's; its field is F or TEMPFIELD
+    const char* field;
+    bool kept;
+};
+void PrintTo(const TempCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TempFieldTest : public RunTest, public ::testing::WithParamInterface<TempCase>
+{
+};
+
+const char* const kRecovered = "Recovered Field Values From TEMPFIELD.";
+const char* const kRemoved = "Removed TEMPFIELD Left By An Earlier Update.";
+const char* const kKept = "TEMPFIELD Left By An Earlier Update Kept.";
+
+TEST_P(TempFieldTest, NeverDropsAValueNoOtherFieldHolds)
+{
+    const TempCase& c = GetParam();
+    testdb::addRows(
+        folder.zuldef(), QStringLiteral("DATABASES"),
+        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
+        {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
+          vb::Variant(QStringLiteral("A"))}});
+    folder.addWanted(QStringLiteral("JOB"), {{"T", "K", 4, 4, 0},
+                                             {"T", "F", 4, 4, 1},
+                                             {"T", "G", 4, 4, 2},
+                                             {"U", "X", 4, 4, 0},
+                                             {"U", "NEWFIELD", 4, 4, 1}});
+    folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
+    const QString path = folder.target(
+        kTarget, QStringLiteral("table T\n  field K Long\n  field F %1\n  field G Long\n"
+                                "  field TEMPFIELD %2\ntable U\n  field X Long\n")
+                     .arg(QLatin1String(c.fieldF), QLatin1String(c.tempSchema)));
+    testdb::addRows(
+        path, "T", {"K", "F", "G", "TEMPFIELD"},
+        {{testdb::Lng(1), c.f[0], c.g[0], c.temp[0]}, {testdb::Lng(2), c.f[1], c.g[1], c.temp[1]}});
+    QStringList tempBefore = values(path, "T", "TEMPFIELD");
+    runOver(1);
+    EXPECT_TRUE(host.questions.isEmpty());
+    EXPECT_EQ(values(path, "T", "F"), c.afterF);
+    const std::vector<LogRow> log = folder.log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), item("T", " ", c.field, c.action));
+    EXPECT_EQ(describe(path).join(' ').contains("TEMPFIELD"), c.kept);
+    if (c.kept) {
+        EXPECT_EQ(values(path, "T", "TEMPFIELD"), tempBefore);
+        EXPECT_EQ(log.back(), incomplete());
+    } else {
+        EXPECT_EQ(log.back(), item("U", " ", "NEWFIELD", "Added New Field"));
+    }
+}
+
+const vb::Variant kNull = testdb::Null();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TempFieldTest,
+    ::testing::Values(TempCase{"OwnerAllNull",
+                               "Long",
+                               {kNull, kNull},
+                               {testdb::Lng(9), testdb::Lng(9)},
+                               "Long",
+                               {testdb::Lng(5), testdb::Lng(6)},
+                               {"5", "6"},
+                               kRecovered,
+                               "F",
+                               false},
+                      // A field made again with a default: every record holds the default.
+                      TempCase{"OwnerHoldingItsDefault",
+                               "Long default=3",
+                               {testdb::Lng(3), testdb::Lng(3)},
+                               {testdb::Lng(9), testdb::Lng(9)},
+                               "Long",
+                               {testdb::Lng(5), testdb::Lng(6)},
+                               {"5", "6"},
+                               kRecovered,
+                               "F",
+                               false},
+                      TempCase{"OwnerHoldingTheTypedEmptyValueOrACopy",
+                               "Long",
+                               {testdb::Lng(0), testdb::Lng(6)},
+                               {testdb::Lng(9), testdb::Lng(9)},
+                               "Long",
+                               {testdb::Lng(5), testdb::Lng(6)},
+                               {"5", "6"},
+                               kRecovered,
+                               "F",
+                               false},
+                      TempCase{"OwnerEqual",
+                               "Long",
+                               {testdb::Lng(5), testdb::Lng(6)},
+                               {testdb::Lng(9), testdb::Lng(9)},
+                               "Long",
+                               {testdb::Lng(5), testdb::Lng(6)},
+                               {"5", "6"},
+                               kRemoved,
+                               "TEMPFIELD",
+                               false},
+                      TempCase{"NothingInTempField",
+                               "Long",
+                               {testdb::Lng(1), testdb::Lng(2)},
+                               {testdb::Lng(9), testdb::Lng(9)},
+                               "Long",
+                               {kNull, kNull},
+                               {"1", "2"},
+                               kRemoved,
+                               "TEMPFIELD",
+                               false},
+                      TempCase{"OwnerHoldingOtherValues",
+                               "Long",
+                               {testdb::Lng(7), testdb::Lng(8)},
+                               {testdb::Lng(9), testdb::Lng(9)},
+                               "Long",
+                               {testdb::Lng(5), testdb::Lng(6)},
+                               {"7", "8"},
+                               kKept,
+                               "TEMPFIELD",
+                               true},
+                      TempCase{"TwoPossibleOwners",
+                               "Long",
+                               {kNull, kNull},
+                               {kNull, kNull},
+                               "Long",
+                               {testdb::Lng(5), testdb::Lng(6)},
+                               {"<null>", "<null>"},
+                               kKept,
+                               "TEMPFIELD",
+                               true},
+                      TempCase{"NoOwner",
+                               "Long",
+                               {testdb::Lng(7), testdb::Lng(8)},
+                               {testdb::Lng(9), testdb::Lng(9)},
+                               "Text 10",
+                               {vb::Variant("x"), vb::Variant("y")},
+                               {"7", "8"},
+                               kKept,
+                               "TEMPFIELD",
+                               true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- databases the engine leaves alone, and errors in the table step ---------------
 
 TEST_F(RunTest, ADatabaseWithoutAWantedDefinitionIsSkippedNeverEmptied)
@@ -485,8 +660,8 @@ TEST_F(RunTest, ARefreshedMasterReachesTheJobSiteWithItsData)
     EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(',').toStdString();
     EXPECT_EQ(describe(path),
               (QStringList{"CREW.CREWNO 4 4 0", "CREW.NAME 10 40 1 z", "CREW.RATE 5 8 2",
-                           "CREW.STARTED 8 8 3", "CREW!ByName NAME,CREWNO",
-                           "CREW!PrimaryKey CREWNO P U", "NOTES.MEMO1 12 0 0"}));
+                           "CREW.STARTED 8 8 3", "CREW!PrimaryKey CREWNO P U",
+                           "CREW!ByName NAME,CREWNO", "NOTES.MEMO1 12 0 0"}));
     EXPECT_EQ(values(path, "CREW", "NAME"), (QStringList{"ANNA", "BORIS"}));
     EXPECT_EQ(values(path, "CREW", "RATE"), (QStringList{"12.5", "20.25"}));
     const std::vector<LogRow> log = folder.log();

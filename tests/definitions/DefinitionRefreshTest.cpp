@@ -5,6 +5,7 @@
 #include "definitions/DefinitionRefresh.h"
 
 #include "DefinitionsFixture.h"
+#include "platform/dao/FaultSeam.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <functional>
@@ -149,7 +150,10 @@ TEST_F(RefreshTest, AMissingMasterKeepsThePreviousDefinition)
     EXPECT_FALSE(r.replaced());
     EXPECT_EQ(column(QStringLiteral("NEWDEF"), {QStringLiteral("DBNAME")}),
               QStringList{QStringLiteral("OLD")});
-    EXPECT_EQ(r.endText1, QStringLiteral("Process Canceled"));
+    // Nobody cancelled: the run went to its end and says what it left.
+    EXPECT_EQ(r.endText1, QStringLiteral("Finished"));
+    EXPECT_EQ(r.endText2, QStringLiteral("Database Definitions Were Not Refreshed."));
+    EXPECT_TRUE(host.errors.isEmpty());
 }
 
 TEST_F(RefreshTest, CancelKeepsThePreviousDefinitionAndStillCopiesTheNetworkLists)
@@ -176,6 +180,44 @@ TEST_F(RefreshTest, CancelKeepsThePreviousDefinitionAndStillCopiesTheNetworkList
         (QStringList{QStringLiteral("1|<null>|A"), QStringLiteral("2|I|B")}));
     EXPECT_EQ(column(QStringLiteral("MODULES"), {QStringLiteral("MODULENAME")}),
               QStringList{QStringLiteral("Invoicing")});
+}
+
+TEST_F(RefreshTest, AListThatCannotBeEmptiedIsToldAndNeitherListChanges)
+{
+    struct Case
+    {
+        const char* table;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"MODULES", "Cannot Refresh Network Modules List"},
+          Case{"USERACCESSITEMS", "Cannot Refresh Network User Access Items List"}}) {
+        SCOPED_TRACE(c.table);
+        DefinitionsFolder own; // each case in a folder of its own
+        testdb::addRows(own.zuldef(), QStringLiteral("MODULES"), {QStringLiteral("MODULEID")},
+                        {{vb::Variant(QStringLiteral("OLDM"))}});
+        testdb::addRows(own.zuldef(), QStringLiteral("USERACCESSITEMS"), {QStringLiteral("UAITAG")},
+                        {{testdb::Lng(9)}});
+        testdb::addRows(net, QStringLiteral("MODULES"), {QStringLiteral("MODULEID")},
+                        {{vb::Variant(QStringLiteral("NEWM"))}});
+        dao::testing::FaultScope fault;
+        dao::testing::failWriteTo(QString::fromLatin1(c.table), dao::errDiskIO);
+        prompter.expectMessage(QStringLiteral("Cannot Refresh"), QString::fromLatin1(c.message),
+                               vb::vbCritical + vb::vbOKOnly);
+        DefinitionRefresh r(host);
+        r.Refresh();
+        EXPECT_TRUE(dao::testing::fired());
+        EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(r.bolRefresh);
+        EXPECT_EQ(
+            testdb::readRows(own.zuldef(), QStringLiteral("MODULES"), {QStringLiteral("MODULEID")})
+                .size(),
+            1u);
+        EXPECT_EQ(vb::CStr(testdb::readRows(own.zuldef(), QStringLiteral("MODULES"),
+                                            {QStringLiteral("MODULEID")})[0][0]),
+                  QStringLiteral("OLDM"));
+        EXPECT_EQ(testdb::countRows(own.zuldef(), QStringLiteral("USERACCESSITEMS")), 1);
+    }
 }
 
 TEST_F(RefreshTest, AnEmptyNetworkListEmptiesTheCopy)

@@ -246,9 +246,22 @@ TEST_F(UpdateWindow, BeginRunsOverTheTaggedSitesAndEndsWithTheLogFromItsStart)
     testsupport::ScriptedModals modals;
     modals.answerWindow(QStringLiteral("frmDBUPrint"), [](forms::Form& f) {
         auto& p = static_cast<frmDBUPrint&>(f);
+        // Opens over the update window, on Begin; the report is laid out
+        // only by Begin, and then Begin toggles the window's size.
+        EXPECT_EQ(p.StartUpPosition(), forms::vbStartUpOwner);
+        EXPECT_EQ(p.cmdBegin->text(), QStringLiteral("&Begin"));
+        EXPECT_EQ(p.VSPrinter->PageCount(), 0);
         testsupport::click(p.cmdBegin);
         EXPECT_TRUE(p.VSPrinter->page(1).findText(QStringLiteral(" D01")) == nullptr);
         EXPECT_TRUE(p.VSPrinter->page(1).findText(QStringLiteral("D01")) != nullptr);
+        EXPECT_EQ(p.cmdBegin->text(), QStringLiteral("&Max View"));
+        EXPECT_EQ(p.WindowState(), forms::vbNormal);
+        testsupport::click(p.cmdBegin);
+        EXPECT_EQ(p.WindowState(), forms::vbMaximized);
+        EXPECT_EQ(p.cmdBegin->text(), QStringLiteral("&Restore"));
+        testsupport::click(p.cmdBegin);
+        EXPECT_EQ(p.WindowState(), forms::vbNormal);
+        EXPECT_EQ(p.cmdBegin->text(), QStringLiteral("&Max View"));
         testsupport::click(p.cmdExit);
     });
     testsupport::click(u.cmdPrint);

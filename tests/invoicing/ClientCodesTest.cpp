@@ -3,6 +3,7 @@
 
 #include "invoicing/ClientCodes.h"
 
+#include "InvoicingFixture.h"
 #include "support/db/TestDatabases.h"
 #include "support/prompter/ScriptedPrompter.h"
 
@@ -273,17 +274,42 @@ TEST_F(ClientCodesTest, AConfirmedDialogAddsTheRowThatLaterLinesFind)
         EXPECT_EQ(vb::CStr(rows[3][i]), vb::CStr(expected[i])) << i;
 }
 
-TEST_F(ClientCodesTest, ASeparatorTypedInTheDialogIsNeverKept)
+// A client code typed in the dialog that the file cannot carry stops the run before
+// it is kept for later runs.
+TEST(ClientCodes, ACodeTypedInTheDialogThatTheFileCannotCarryIsNeverKept)
 {
-    run.profile.USELOOKUPTABLE = true;
-    lookup().setOptions({"A", "", ""});
-    run.hooks.clientCodeDialog = [](const ClientCodeRequest&) {
-        return ClientCodeAnswer{true, QStringLiteral("CO|1"), QStringLiteral("N1")};
+    struct Fixture : ClientCodesTest
+    {
+        void TestBody() override {}
+        using ClientCodesTest::lookup;
+        using ClientCodesTest::run;
+        using ClientCodesTest::xref;
     };
-    testsupport::ScriptedPrompter prompts;
-    prompts.answer(vb::vbYes);
-    EXPECT_THROW(lookup().FindClientCodes("  12", "", "", "M"), UnsafeValueError);
-    EXPECT_EQ(xref().size(), 3u);
+    for (const bool inCostObject : {true, false}) {
+        for (const invtest::Refused& bad : invtest::refusedValues()) {
+            SCOPED_TRACE(std::string(inCostObject ? "cost object, " : "network activity, ") +
+                         bad.name);
+            Fixture f;
+            f.run.profile.USELOOKUPTABLE = true;
+            f.lookup().setOptions({"A", "", ""});
+            f.run.hooks.clientCodeDialog = [&](const ClientCodeRequest&) {
+                return ClientCodeAnswer{true, inCostObject ? bad.value : QStringLiteral("CO-1"),
+                                        inCostObject ? QStringLiteral("N1") : bad.value};
+            };
+            testsupport::ScriptedPrompter prompts;
+            prompts.answer(vb::vbYes);
+            try {
+                f.lookup().FindClientCodes("  12", "", "", "M");
+                ADD_FAILURE() << "no refusal";
+            } catch (const UnsafeValueError& e) {
+                EXPECT_EQ(e.record, QStringLiteral("SD"));
+                EXPECT_EQ(e.field, inCostObject ? QStringLiteral("cost object")
+                                                : QStringLiteral("network activity"));
+                EXPECT_EQ(characterName(e.character), bad.character);
+            }
+            EXPECT_EQ(f.xref().size(), 3u);
+        }
+    }
 }
 
 TEST_F(ClientCodesTest, QuestionsShowTheirTextAndNeverReviveAStoppedRun)

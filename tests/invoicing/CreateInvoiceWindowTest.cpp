@@ -203,3 +203,42 @@ TEST(CreateInvoiceWindow, AFailedLoadLeavesOnlyCancel)
     w.Show(forms::vbModal);
     EXPECT_FALSE(w.isLoaded());
 }
+
+// An engine error at the end of the run (a full disk at the write-back) is told, the
+// window shows no total and hands back 0, and it goes on answering the user.
+TEST(CreateInvoiceWindow, AnEngineErrorAtTheEndIsToldAndTheWindowGoesOn)
+{
+    invtest::World world;
+    ScriptedPrompter prompts;
+    testsupport::ScriptedModals modals;
+    LineBuilderRegistry builders;
+    builders.add(QLatin1Char('S'), [] { return std::make_unique<OneLine>(100.0, nullptr); });
+    frmQOXINV03 w;
+    w.run().setBuilders(builders);
+    w.run().state.hooks.step = [](RunStep at) {
+        if (at == RunStep::WriteBack)
+            throw dao::DaoError::make(dao::errDiskFull);
+    };
+    w.strDATAPATH = QStringLiteral("C:\\DATA");
+    w.strINVBookmark = world.addHeader({});
+    modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
+        prompts.expectMessage(QStringLiteral("Select Option"), kQuestion, vb::vbYesNo, vb::vbNo);
+        prompts.answer(vb::vbOK); // "Invoice Not Created"
+        prompts.expectMessage(QStringLiteral("Process Incomplete"), kIncomplete,
+                              vb::vbCritical + vb::vbOKOnly);
+        testsupport::click(w.cmdBegin);
+        EXPECT_EQ(prompts.messages().at(1).title, QStringLiteral("Invoice Not Created"));
+        EXPECT_TRUE(prompts.messages().at(1).prompt.contains(QStringLiteral("Error Number: 3026")));
+        EXPECT_FALSE(w.run().state.bolRunning);
+        EXPECT_EQ(w.lblINVTOTAL->Caption(), QString());
+        EXPECT_EQ(w.cmdCancel->Caption(), QStringLiteral("E&xit"));
+        testsupport::key(w.hsbALMAIN, Qt::Key_End); // the list of the lines written
+        EXPECT_EQ(w.lblTEXTLINE[0]->Caption().trimmed(), QStringLiteral("T1|300.00|3|USD|"));
+        testsupport::click(w.cmdCancel);
+    });
+    w.Show(forms::vbModal);
+    EXPECT_FALSE(w.isLoaded());
+    EXPECT_EQ(w.dblINVTOTAL, 0.0);
+    EXPECT_FALSE(world.fileExists());
+    EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+}

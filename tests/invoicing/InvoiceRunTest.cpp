@@ -1,11 +1,18 @@
 #include "invoicing/InvoiceRun.h"
 
 #include "InvoicingFixture.h"
+#include "library/SuiteLookups.h"
 #include "platform/dao/Dao.h"
 #include "support/prompter/ScriptedPrompter.h"
 
+#include <QDir>
 #include <QFile>
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace invoicing;
 using testsupport::ScriptedPrompter;
@@ -25,6 +32,8 @@ public:
     int failBefore = -1; // group index at which the engine "fails"
     qint16 startCounter = 0;
     QStringList databases;
+    int badGroup = -1; // the group whose `badField` holds `badValue`
+    QString badField, badValue;
 
     QStringList requiredDatabases() const override { return databases; }
     void build(RunState& run) override
@@ -45,6 +54,12 @@ public:
             g.name = QStringLiteral("ITEM");
             g.description = QStringLiteral("WORK");
             g.costObject = QStringLiteral("CO-1");
+            if (static_cast<int>(i) == badGroup) {
+                QString* fields[] = {&g.name, &g.description, &g.costObject};
+                const QStringList names = {QStringLiteral("name"), QStringLiteral("description"),
+                                           QStringLiteral("cost object")};
+                *fields[names.indexOf(badField)] = badValue;
+            }
             run.writeLineGroup(g);
             run.addToTotal(amounts[i]);
             if (!run.yield())
@@ -66,9 +81,11 @@ struct Harness
         InvoiceRun r(registry);
         r.state.hooks.doEvents = doEvents;
         r.load(QStringLiteral("C:\\DATA"), bookmark);
+        r.state.hooks.step = step;
         current = &r.state;
         r.CreateInvoice();
         current = nullptr;
+        lineCount = r.state.intLineCount;
         total = r.state.dblINVTOTAL;
         complete = r.state.bolContinue;
         mainReleased = r.state.dbMAIN.isNothing();
@@ -90,7 +107,9 @@ struct Harness
     LineBuilderRegistry registry;
     ScriptedBuilder builder;
     std::function<void()> doEvents;
+    std::function<void(RunStep)> step;
     RunState* current = nullptr; // the run's state while it runs
+    int lineCount = 0;
     double total = -1;
     bool complete = false, mainReleased = false, running = true;
     QStringList screenLines;
@@ -102,6 +121,27 @@ QStringList groupLines(int number, int ref, const QString& rate)
             QStringLiteral("D2|2024-01-02|2024-01-02||1.00|EA|%1||").arg(rate),
             QStringLiteral("D3|ITEM||||"), QStringLiteral("D4|WORK|"),
             QStringLiteral("SD|100.00|CO-1||4100|")};
+}
+
+const QByteArray kOld = "OLD\r\n";
+
+void writeOldFile(invtest::World& world)
+{
+    QFile old(world.filePath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(kOld);
+}
+
+// A run refused before its file was opened left nothing anywhere: the earlier file,
+// the header's totals and an empty screen copy.
+void expectNothingTouched(const Harness& h, invtest::World& world)
+{
+    EXPECT_FALSE(h.complete);
+    EXPECT_FALSE(h.running);
+    EXPECT_EQ(h.total, 0.0);
+    EXPECT_EQ(world.fileBytes(), kOld);
+    EXPECT_TRUE(h.screenLines.isEmpty());
+    EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
 }
 
 } // namespace
@@ -255,11 +295,7 @@ TEST(InvoiceRun, RefusedChecksTouchNoFileAndNoHeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         invtest::World world;
-        {
-            QFile old(world.filePath());
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("OLD\r\n");
-        }
+        writeOldFile(world);
         if (c.prepare)
             c.prepare(world);
         ScriptedPrompter prompts;
@@ -267,12 +303,7 @@ TEST(InvoiceRun, RefusedChecksTouchNoFileAndNoHeader)
         Harness h(world);
         h.builder.databases = c.builderDatabases;
         h.run(world.addHeader(c.header));
-        EXPECT_FALSE(h.complete);
-        EXPECT_FALSE(h.running);
-        EXPECT_EQ(h.total, 0.0);
-        EXPECT_EQ(world.fileBytes(), QByteArray("OLD\r\n"));
-        EXPECT_TRUE(h.screenLines.isEmpty());
-        EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+        expectNothingTouched(h, world);
     }
 }
 
@@ -350,48 +381,104 @@ TEST(InvoiceRun, AnEngineErrorInABuilderIsReportedWithTheItemAndEndsTheFileIncom
     EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
 }
 
-TEST(InvoiceRun, AValueThatWouldSplitARecordStopsTheRun)
+// A header or profile value is checked with the header records, before the file is
+// opened: no file is touched and no INVLIST row.
+TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
 {
-    struct Case
+    struct Place
     {
-        std::map<QString, vb::Variant> header;
-        std::vector<double> amounts;
-        QString record, field;
-        int linesBeforeMarker;
+        const char* record;
+        const char* field;
+        bool profile;
+        std::map<QString, vb::Variant> extra;
     };
-    const std::vector<Case> cases = {
-        {{{QStringLiteral("FREEFORM"), vb::Variant(QStringLiteral("A|B"))}},
-         {},
-         QStringLiteral("H1"),
-         QStringLiteral("FREEFORM"),
-         0},
-        {{{QStringLiteral("REVIEWER"), vb::Variant(QStringLiteral("J\nDOE"))}},
-         {5},
-         QStringLiteral("D1"),
-         QStringLiteral("REVIEWER"),
-         3},
-        {{{QStringLiteral("DSCPER"), testdb::Int(5)},
-          {QStringLiteral("DSCDESC"), vb::Variant(QStringLiteral("NET|30"))}},
-         {5},
-         QStringLiteral("T2"),
-         QStringLiteral("DSCDESC"),
-         8},
+    const std::vector<Place> places = {
+        {"H1", "FREEFORM", false, {}},
+        {"H2", "VENDORNAME", true, {}},
+        {"H3", "ATTACHMENT", false, {}},
+        {"T2", "DSCDESC", false, {{QStringLiteral("DSCPER"), testdb::Int(5)}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field.toStdString());
-        invtest::World world;
-        ScriptedPrompter prompts;
-        prompts.answer(vb::vbOK);
-        Harness h(world);
-        h.builder.amounts = c.amounts;
-        const QStringList lines = h.run(world.addHeader(c.header));
-        ASSERT_EQ(prompts.messages().size(), 1u);
-        const QString prompt = prompts.messages()[0].prompt;
-        EXPECT_TRUE(prompt.contains(c.record) && prompt.contains(c.field)) << prompt.toStdString();
-        ASSERT_EQ(lines.size(), c.linesBeforeMarker + 1);
-        EXPECT_EQ(lines.last(), QStringLiteral("ERROR. INVOICE INCOMPLETE"));
-        EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
+    for (const Place& place : places) {
+        for (const invtest::Refused& r : invtest::refusedValues()) {
+            SCOPED_TRACE(std::string(place.field) + ", " + r.name);
+            invtest::World world;
+            writeOldFile(world);
+            std::map<QString, vb::Variant> header = place.extra;
+            const QString field = QString::fromLatin1(place.field);
+            if (place.profile) {
+                testdb::OpenDb db(world.qox);
+                dao::Recordset jp = db.table(QStringLiteral("JPLIST"));
+                jp.MoveFirst();
+                jp.Edit();
+                jp.setField(field, vb::Variant(r.value));
+                jp.Update();
+            } else {
+                header[field] = vb::Variant(r.value);
+            }
+            ScriptedPrompter prompts;
+            prompts.answer(vb::vbOK);
+            Harness h(world);
+            h.builder.amounts = {5};
+            h.run(world.addHeader(header));
+            ASSERT_EQ(prompts.messages().size(), 1u);
+            const QString prompt = prompts.messages()[0].prompt;
+            EXPECT_TRUE(prompt.startsWith(QStringLiteral("Cannot Write Record ") +
+                                          QLatin1String(place.record) + QStringLiteral(": the ") +
+                                          field))
+                << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(r.character)) << prompt.toStdString();
+            expectNothingTouched(h, world);
+        }
     }
+}
+
+// A line group is checked whole before its D1 is written: the file ends with the
+// whole groups before it and the marker, and the refused group takes no number.
+TEST(InvoiceRun, ALineGroupValueTheFileCannotCarryEndsTheFileAfterTheWholeGroups)
+{
+    for (const char* field : {"name", "description", "cost object"}) {
+        for (const invtest::Refused& r : invtest::refusedValues()) {
+            SCOPED_TRACE(std::string(field) + ", " + r.name);
+            invtest::World world;
+            ScriptedPrompter prompts;
+            prompts.answer(vb::vbOK);
+            Harness h(world);
+            h.builder.amounts = {10, 20, 30};
+            h.builder.badGroup = 1;
+            h.builder.badField = QString::fromLatin1(field);
+            h.builder.badValue = r.value;
+            const QStringList lines = h.run(world.addHeader({}));
+            ASSERT_EQ(prompts.messages().size(), 1u);
+            const QString prompt = prompts.messages()[0].prompt;
+            EXPECT_TRUE(prompt.contains(QStringLiteral(": the ") + QLatin1String(field) +
+                                        QStringLiteral(" holds")))
+                << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(r.character)) << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(QStringLiteral("Time Card Item Number: 41")))
+                << prompt.toStdString();
+            const QStringList expected = QStringList{kH1, kClient, kVendor} +
+                                         groupLines(1, 40, QStringLiteral("10.00")) +
+                                         QStringList{QStringLiteral("ERROR. INVOICE INCOMPLETE")};
+            EXPECT_EQ(lines, expected);
+            EXPECT_EQ(h.screenLines, expected);
+            EXPECT_EQ(h.lineCount, 2);
+            EXPECT_EQ(h.total, 0.0);
+            EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
+        }
+    }
+    // The header's reviewer goes out in every D1: the first group is refused whole.
+    invtest::World world;
+    ScriptedPrompter prompts;
+    prompts.answer(vb::vbOK);
+    Harness h(world);
+    h.builder.amounts = {5};
+    const QStringList lines = h.run(
+        world.addHeader({{QStringLiteral("REVIEWER"), vb::Variant(QStringLiteral("J\nDOE"))}}));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].prompt.contains(QStringLiteral("D1: the REVIEWER")));
+    EXPECT_EQ(lines,
+              (QStringList{kH1, kClient, kVendor, QStringLiteral("ERROR. INVOICE INCOMPLETE")}));
+    EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
 }
 
 TEST(InvoiceRun, TheFileIsWindows1252WithCrLfAndReplacesAnEarlierOne)
@@ -437,10 +524,28 @@ TEST(InvoiceRun, TheSixteenBitLineCounterStopsTheRunBeforeItOverflows)
     EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
 }
 
-TEST(InvoiceRun, ALetterWithoutARegisteredBuilderBillsNothing)
+// The suite's item types are the one list: the register offers them, the program
+// has a builder for each, and a letter without a builder is refused before any file
+// is touched.
+TEST(InvoiceRun, ALetterWithoutARegisteredBuilderIsRefused)
 {
+    QStringList letters;
+    for (const ItemType& t : zulItemTypes()) {
+        letters << t.letter;
+        EXPECT_TRUE(LineBuilderRegistry::standard().has(t.letter)) << t.letter.toStdString();
+    }
+    EXPECT_EQ(letters.join(QString()), QStringLiteral("LMEPCSBA"));
+    for (const char* other : {"R", "s", "", "SS", "?"})
+        EXPECT_FALSE(LineBuilderRegistry::standard().has(QString::fromLatin1(other))) << other;
+    LineBuilderRegistry registry;
+    EXPECT_THROW(registry.add(QLatin1Char('R'), [] { return nullptr; }), std::invalid_argument);
+
     invtest::World world;
+    writeOldFile(world);
     ScriptedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("Invalid Invoice Type"),
+                          QStringLiteral("Cannot Create Invoice, Invalid Invoice Type"),
+                          vb::vbCritical + vb::vbOKOnly);
     LineBuilderRegistry empty;
     InvoiceRun run(empty);
     run.load(QStringLiteral("C:\\DATA"),
@@ -448,9 +553,9 @@ TEST(InvoiceRun, ALetterWithoutARegisteredBuilderBillsNothing)
     EXPECT_EQ(run.state.strDBPATH, QStringLiteral("C:\\SITE1"));
     EXPECT_EQ(run.state.strPATHNAME, QStringLiteral("RIVER BEND"));
     run.CreateInvoice();
-    EXPECT_TRUE(run.state.bolContinue);
-    EXPECT_TRUE(
-        QString::fromLatin1(world.fileBytes()).endsWith(QStringLiteral("T1|.00|0|USD|\r\n")));
+    EXPECT_FALSE(run.state.bolContinue);
+    EXPECT_EQ(world.fileBytes(), kOld);
+    EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
 }
 
 TEST(InvoiceRun, TheSampleJobSiteHasAMonthForEveryInvoiceType)
@@ -490,4 +595,269 @@ TEST(InvoiceRun, TheSampleJobSiteHasAMonthForEveryInvoiceType)
     }
     types.sort();
     EXPECT_EQ(types.join(QString()), QStringLiteral("ABCELMPS"));
+}
+
+// ---- the end of a run: the file and the register describe the same run -------------
+
+namespace {
+
+// The pair picker's settings, written to the user database by a workspace of its own.
+void writeUserSettings(const QString& user)
+{
+    testdb::OpenDb db(user, QStringLiteral("wksPAIR"));
+    dao::Recordset rs = db.table(QStringLiteral("SETTINGS"));
+    rs.AddNew();
+    rs.setField(QStringLiteral("CONOPAIR"), testdb::Int(7));
+    rs.Update();
+}
+
+// Another window's edit of an invoice header, from a workspace of its own.
+void writeHeaderElsewhere(const QString& qox)
+{
+    testdb::OpenDb db(qox, QStringLiteral("wksOTHER"));
+    dao::Recordset rs = db.table(QStringLiteral("INVLIST"));
+    rs.MoveFirst();
+    rs.Edit();
+    rs.setField(QStringLiteral("SHIPINFO"), vb::Variant(QStringLiteral("GATE 2")));
+    rs.Update();
+}
+
+// The whole file of the two-line run with a ten percent discount.
+QByteArray completeFile()
+{
+    const QStringList lines =
+        QStringList{kH1, kClient, kVendor} + groupLines(1, 40, QStringLiteral("10.00")) +
+        groupLines(2, 41, QStringLiteral("20.00")) +
+        QStringList{QStringLiteral("T1|27.00|2|USD|"), QStringLiteral("T2|A|DSC|-3.00|")};
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+const std::map<QString, vb::Variant> kDiscounted = {{QStringLiteral("DSCPER"), testdb::Int(10)}};
+
+} // namespace
+
+// An engine error at any step of the run's start or end (a full disk) is told with its
+// number; nothing of the run stays held, and the file and totals stay as they were.
+TEST(InvoiceRunEnd, AnEngineErrorAtAnyStepIsToldAndNothingStaysHeld)
+{
+    struct Case
+    {
+        const char* name;
+        RunStep at;
+        const char* title;
+    } cases[] = {
+        {"screen copy's start", RunStep::ScreenCopyStart, "Invoice Creation Error"},
+        {"T1", RunStep::T1, "Invoice Not Created"},
+        {"T2", RunStep::T2, "Invoice Not Created"},
+        {"screen copy's end", RunStep::ScreenCopyEnd, "Invoice Not Created"},
+        {"write-back", RunStep::WriteBack, "Invoice Not Created"},
+        {"after the write-back", RunStep::WrittenBack, "Invoice Not Created"},
+        {"file put in place", RunStep::FileInPlace, "Invoice Not Created"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        invtest::World world;
+        writeOldFile(world);
+        ScriptedPrompter prompts;
+        prompts.answer(vb::vbOK);
+        Harness h(world);
+        h.builder.amounts = {10, 20};
+        InvoiceRun run(h.registry);
+        run.state.hooks.step = [&](RunStep at) {
+            if (at == c.at)
+                throw dao::DaoError::make(dao::errDiskFull);
+        };
+        run.load(QStringLiteral("C:\\DATA"), world.addHeader(kDiscounted));
+        EXPECT_NO_THROW(run.CreateInvoice());
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        const testsupport::PromptCall m = prompts.messages()[0];
+        EXPECT_EQ(m.title, QLatin1String(c.title));
+        EXPECT_TRUE(m.prompt.contains(QStringLiteral("Error Number: 3026")))
+            << m.prompt.toStdString();
+        EXPECT_FALSE(run.state.bolContinue);
+        EXPECT_FALSE(run.state.bolRunning);
+        EXPECT_TRUE(run.state.dbMAIN.isNothing());
+        EXPECT_EQ(run.state.dblINVTOTAL, 0.0);
+        // Nothing of the run holds a lock: other workspaces write both databases at once.
+        EXPECT_NO_THROW(writeUserSettings(world.user));
+        EXPECT_NO_THROW(writeHeaderElsewhere(world.qox));
+        run.unload();
+        EXPECT_EQ(world.fileBytes(), kOld);
+        EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+        EXPECT_EQ(QDir(world.dir.filePath(QStringLiteral("c/DATA")))
+                      .entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("JAN24.txt"), QStringLiteral("ZULQOX.MDB")}) +
+                      QDir(world.dir.filePath(QStringLiteral("c/DATA")))
+                          .entryList({QStringLiteral("ZULQOX.MDB-*")}, QDir::Files));
+    }
+}
+
+// Another process holding ZULQOX.MDB longer than the wait: the totals cannot be
+// written, so the file is not put in place either.
+TEST(InvoiceRunEnd, AnotherProcessHoldingTheDatabasePastTheWaitLeavesBothOld)
+{
+    invtest::World world;
+    writeOldFile(world);
+    const QString bookmark = world.addHeader(kDiscounted);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int code = 0;
+        try {
+            dao::Workspace ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksHOLD"),
+                                                               QStringLiteral("admin"), QString());
+            dao::Database db = ws.OpenDatabase(world.qox);
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("INVLIST"));
+            ws.BeginTrans();
+            rs.MoveFirst();
+            rs.Edit();
+            rs.setField(QStringLiteral("SHIPINFO"), vb::Variant(QStringLiteral("HELD")));
+            rs.Update(); // the file's write lock, held until the rollback
+            const char c = 'L';
+            [[maybe_unused]] auto n = write(ready[1], &c, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(dao::kLockWaitMs + 2000));
+            ws.Rollback();
+        } catch (...) {
+            code = 3;
+        }
+        _exit(code);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ScriptedPrompter prompts;
+    prompts.answer(vb::vbOK);
+    Harness h(world);
+    h.builder.amounts = {10, 20};
+    h.run(bookmark);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    const testsupport::PromptCall m = prompts.messages()[0];
+    EXPECT_EQ(m.title, QStringLiteral("Invoice Not Created"));
+    EXPECT_TRUE(m.prompt.startsWith(QStringLiteral("No Invoice was Created")))
+        << m.prompt.toStdString();
+    EXPECT_TRUE(m.prompt.contains(QStringLiteral("Error Number: 3260"))) << m.prompt.toStdString();
+    EXPECT_FALSE(h.complete);
+    EXPECT_FALSE(h.running);
+    EXPECT_EQ(h.total, 0.0);
+    EXPECT_EQ(world.fileBytes(), kOld);
+    EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+}
+
+// A process killed at each step of the end: the file and the totals are both old or
+// both new, but for the one instant between putting the file in place and the commit.
+TEST(InvoiceRunEnd, AProcessKilledAtAnEndStepLeavesBothOldOrBothNew)
+{
+    struct Case
+    {
+        const char* name;
+        RunStep at;
+        bool newFile, newTotals;
+    } cases[] = {
+        {"before the write-back", RunStep::WriteBack, false, false},
+        {"after the write-back", RunStep::WrittenBack, false, false},
+        {"after the file is put in place (the named instant)", RunStep::FileInPlace, true, false},
+        {"after the commit", RunStep::Committed, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        invtest::World world;
+        writeOldFile(world);
+        const QString bookmark = world.addHeader(kDiscounted);
+        Harness h(world);
+        h.builder.amounts = {10, 20};
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
+            InvoiceRun run(h.registry);
+            run.state.hooks.step = [&](RunStep at) {
+                if (at == c.at)
+                    ::raise(SIGKILL);
+            };
+            run.load(QStringLiteral("C:\\DATA"), bookmark);
+            run.CreateInvoice();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(world.fileBytes(), c.newFile ? completeFile() : kOld);
+        EXPECT_EQ(world.totals(1),
+                  c.newTotals ? std::make_pair(27.0, 3.0) : std::make_pair(-1.0, -1.0));
+        // The next run after the kill ends both new.
+        ScriptedPrompter prompts;
+        h.run(bookmark);
+        EXPECT_TRUE(h.complete);
+        EXPECT_EQ(world.fileBytes(), completeFile());
+        EXPECT_EQ(world.totals(1), std::make_pair(27.0, 3.0));
+    }
+}
+
+// No write lock across a wait: while the run asks a question or yields, the pair
+// picker of another window writes its settings to the user database.
+TEST(InvoiceRunEnd, AnotherWorkspaceWritesTheUserDatabaseWhileTheRunWaits)
+{
+    class AskingBuilder : public ScriptedBuilder
+    {
+    public:
+        void build(RunState& run) override
+        {
+            ScriptedBuilder::build(run);
+            vb::MsgBox(QStringLiteral("Cannot Find Item. Quit Processing?"),
+                       vb::vbCritical + vb::vbYesNo, QStringLiteral("Missing Item"));
+        }
+    };
+    // Runs `during` as each message box is shown, then answers from the script.
+    class ActingPrompter : public ScriptedPrompter
+    {
+    public:
+        std::function<void()> during;
+        int msgBox(const QString& prompt, int buttons, const QString& title) override
+        {
+            if (during)
+                during();
+            return ScriptedPrompter::msgBox(prompt, buttons, title);
+        }
+    };
+    invtest::World world;
+    ActingPrompter prompts;
+    prompts.answer(vb::vbNo);
+    int writes = 0;
+    const auto write = [&] {
+        EXPECT_NO_THROW(writeUserSettings(world.user));
+        ++writes;
+    };
+    prompts.during = write;
+    Harness h(world);
+    h.registry = LineBuilderRegistry();
+    h.registry.add(QLatin1Char('S'), [] {
+        auto b = std::make_unique<AskingBuilder>();
+        b->amounts = {10, 20};
+        return b;
+    });
+    h.doEvents = write;
+    const QStringList lines = h.run(world.addHeader({}));
+    EXPECT_EQ(writes, 3); // two yields and the question
+    EXPECT_TRUE(h.complete);
+    EXPECT_EQ(lines.last(), QStringLiteral("T1|30.00|2|USD|"));
+    EXPECT_EQ(h.screenLines, lines);
+}
+
+// The run empties the screen copy itself: two runs without a window leave the lines of
+// the second alone.
+TEST(InvoiceRunEnd, EachRunHoldsOnlyItsOwnLinesInTheScreenCopy)
+{
+    invtest::World world;
+    ScriptedPrompter prompts;
+    Harness h(world);
+    h.builder.amounts = {10};
+    const QString bookmark = world.addHeader({});
+    h.run(bookmark);
+    const QStringList lines = h.run(bookmark);
+    EXPECT_EQ(lines.size(), 9);
+    EXPECT_EQ(h.screenLines, lines);
 }

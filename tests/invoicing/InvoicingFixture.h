@@ -11,10 +11,37 @@
 #include <QFile>
 #include <QString>
 #include <map>
+#include <vector>
 
 namespace invtest {
 
 inline const QString kJob = QStringLiteral("    1001");
+
+// Every kind of character the file cannot carry: the separator, line breaks and the
+// other control characters, and characters Windows-1252 has no form for.
+struct Refused
+{
+    const char* name;
+    QString value;
+    QString character; // as the message names it
+};
+inline std::vector<Refused> refusedValues()
+{
+    return {
+        {"separator", QStringLiteral("A|B"), QStringLiteral("\"|\" (U+007C)")},
+        {"CR", QStringLiteral("A\rB"), QStringLiteral("U+000D")},
+        {"LF", QStringLiteral("A\nB"), QStringLiteral("U+000A")},
+        {"NUL", QStringLiteral("A") + QChar(0) + QStringLiteral("B"), QStringLiteral("U+0000")},
+        {"tab", QStringLiteral("A\tB"), QStringLiteral("U+0009")},
+        {"unit separator",
+         QStringLiteral("A\x1F"
+                        "B"),
+         QStringLiteral("U+001F")},
+        {"L with stroke", QString::fromUtf8("ŁÓDŹ"), QString::fromUtf8("\"Ł\" (U+0141)")},
+        {"emoji", QString::fromUtf8("OK 😀"), QString::fromUtf8("\"😀\" (U+1F600)")},
+        {"CJK name", QString::fromUtf8("王小明"), QString::fromUtf8("\"王\" (U+738B)")},
+    };
+}
 
 class World
 {

@@ -217,3 +217,66 @@ TEST_F(MaterialInvoice, YesToAQuestionEndsTheRunAfterThatPayment)
 }
 
 } // namespace
+
+namespace {
+
+// A vendor's name, or a stored client code, the file cannot carry refuses that
+// payment's line group whole: the file ends with the groups before it and the marker.
+TEST(MaterialLines, AVendorNameOrClientCodeTheFileCannotCarryEndsTheFileAfterTheWholeGroups)
+{
+    struct Site : MaterialInvoice
+    {
+        void TestBody() override {}
+        using MaterialInvoice::w;
+        // Payment 1 bills PO-100 as the fixture has it; payment 2 bills PO-400 of
+        // vendor 2 with cost code 40.
+        QStringList runWith(const QString& vendorName, const QString& clientCode)
+        {
+            const vb::Variant job(invtest::kJob);
+            const vb::Variant I = S("INV-1");
+            const vb::Variant N = Null();
+            testdb::addRows(pyx, "VENDORS", {"VENTAG", "VENNO", "Name"},
+                            {{Lng(2), S("V-2"), vb::Variant(vendorName)}});
+            testdb::addRows(pyx, "POLIST", {"POTAG", "CONO", "JOBNO", "PONO", "VENTAG"},
+                            {{Lng(4), Int(1), job, S("PO-400"), Lng(2)}});
+            testdb::addRows(pyx, "RQILIST", {"RQITAG", "Desc", "COSTCODEA"},
+                            {{Lng(4), S("BOLT"), S("40")}});
+            testdb::addRows(w.main, "CCALIST",
+                            {"CONO", "JOBNO", "COSTCODEA", "CUSTCODEA1", "APCODE", "NONREIM"},
+                            {{Int(1), job, S("  40"), vb::Variant(clientCode), S(""), N}});
+            addPayments({{Lng(1), I, Lng(1), Lng(1), Dbl(1), Dbl(2), S(""), S(""), S(""), N, N,
+                          S("MAT"), N},
+                         {Lng(2), I, Lng(4), Lng(4), Dbl(1), Dbl(2), S(""), S(""), S(""), N, N,
+                          S("MAT"), N}});
+            return run(w.addHeader({{"INVNO", S("INV-1")}, {"INVTYPE", S("M")}})).split("\r\n");
+        }
+    };
+    struct Place
+    {
+        const char* name;
+        const char* field; // as the message names it
+        bool vendor;
+    } places[] = {{"vendor", "D3: the name", true}, {"client code", "SD: the cost object", false}};
+    for (const Place& place : places) {
+        for (const invtest::Refused& bad : invtest::refusedValues()) {
+            SCOPED_TRACE(std::string(place.name) + ", " + bad.name);
+            Site site;
+            testsupport::ScriptedPrompter prompts;
+            prompts.answer(vb::vbOK);
+            const QStringList lines =
+                site.runWith(place.vendor ? bad.value : QStringLiteral("Bolt Co"),
+                             place.vendor ? QStringLiteral("WBS-40") : bad.value);
+            ASSERT_EQ(prompts.messages().size(), 1u);
+            const QString prompt = prompts.messages()[0].prompt;
+            EXPECT_TRUE(prompt.contains(QLatin1String(place.field)) &&
+                        prompt.contains(bad.character))
+                << prompt.toStdString();
+            ASSERT_EQ(lines.size(), 3 + 5 + 1 + 1);
+            EXPECT_TRUE(lines[3].startsWith("D1|1|"));
+            EXPECT_EQ(lines[8], QStringLiteral("ERROR. INVOICE INCOMPLETE"));
+            EXPECT_EQ(site.w.totals(1), std::make_pair(0.0, 0.0));
+        }
+    }
+}
+
+} // namespace

@@ -274,3 +274,37 @@ TEST(PerDiemLines, AMissingPeriodEndingStopsTheInvoice)
         EXPECT_EQ(r.total, 0.0);
     }
 }
+
+// An employee's name the file cannot carry refuses that employee's line group whole:
+// the file ends with the groups before it and the marker.
+TEST(PerDiemLines, AnEmployeeNameTheFileCannotCarryEndsTheFileAfterTheWholeGroups)
+{
+    for (const invtest::Refused& bad : invtest::refusedValues()) {
+        SCOPED_TRACE(bad.name);
+        invtest::PeriodWorld w;
+        perDiemProfile(w);
+        {
+            testdb::OpenDb db(w.main);
+            dao::Recordset rs = db.table(QStringLiteral("EMPLOYEE"));
+            for (rs.MoveFirst(); vb::CInt(rs.field(QStringLiteral("TAGNO"))) != 2; rs.MoveNext()) {
+            }
+            rs.Edit();
+            rs.setField(QStringLiteral("LNAME"), vb::Variant(bad.value));
+            rs.Update();
+        }
+        addPerDiem(w, {{1, 1, 1, "XXXXX", 10, 0}, {2, 1, 2, "X", 85, 0}, {3, 2, 1, "X", 85, 0}});
+        ScriptedPrompter prompts;
+        prompts.answer(vb::vbOK);
+        const invtest::RunResult r = invtest::runInvoice(w, perDiemHeader(w));
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        const QString prompt = prompts.messages()[0].prompt;
+        EXPECT_TRUE(prompt.contains(QStringLiteral("D3: the name")) &&
+                    prompt.contains(bad.character))
+            << prompt.toStdString();
+        ASSERT_EQ(r.body.size(), 5);
+        EXPECT_TRUE(r.body[2].startsWith(QStringLiteral("D3|SMITH|")));
+        EXPECT_EQ(r.last, QStringLiteral("ERROR. INVOICE INCOMPLETE"));
+        EXPECT_EQ(r.total, 0.0);
+        EXPECT_FALSE(r.complete);
+    }
+}

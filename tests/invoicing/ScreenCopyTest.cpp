@@ -19,6 +19,7 @@ struct Copy
         screen.beginRun();
         for (int i = 1; i <= lines; ++i)
             screen.AddTextLine(QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')));
+        screen.flush();
         screen.endRun();
     }
     // The rows trimmed, "*" before the highlighted one.
@@ -60,7 +61,8 @@ TEST(ScreenCopy, DuringARunTheRowsScrollLikeALogAndLinesAreStoredCut)
 
     const QString longLine = QString(140, QLatin1Char('A'));
     c.screen.AddTextLine(longLine);
-    EXPECT_EQ(c.screen.rows()[7], longLine);
+    EXPECT_EQ(c.screen.rows()[7], longLine); // shown at once, stored at the next store
+    c.screen.flush();
     const auto stored = testdb::readRows(c.db.db().Name(), QStringLiteral("INVOICETEXT"),
                                          {QStringLiteral("TEXTLINE")});
     ASSERT_EQ(stored.size(), 11u);

@@ -360,6 +360,35 @@ TEST_F(ProfileForm, ACompanyChosenInTheSearchClearsTheJobAndAChosenJobShowsItsNa
     EXPECT_EQ(p.JOBNO, QStringLiteral("     100"));
 }
 
+// At the load the group names are the job's as stored, blanks and all; the
+// job's check (leaving the job box) takes them trimmed. The stored location
+// codes select their items either way (by the first character).
+TEST_F(ProfileForm, GroupNamesAreAsStoredAtTheLoadAndTrimmedByTheJobCheck)
+{
+    testdb::addRows(f.mainOf("north"), QStringLiteral("JOBLIST"),
+                    {"CONO", "JOBNO", "JOBNAME", "CCNAMEA", "CCNAMEB", "CCNAMEC"},
+                    {{jptest::Int(1), "     300", "PLANT", "Unit  ", "  Lead", " Task "}});
+    const QString bm = addNorth(12, "A", "1", "C", "2", 0, QStringLiteral("     300"));
+    open("E", bm, 12);
+    const auto items = [this](forms::ComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->ListCount(); ++i)
+            out << c->List(i);
+        return out;
+    };
+    const QStringList atLoad{"  - (none)           ", "A - Unit  ", "B -   Lead", "C -  Task "};
+    EXPECT_EQ(items(w->cboLOC1GROUP), atLoad);
+    EXPECT_EQ(items(w->cboLOC2GROUP), atLoad);
+    EXPECT_EQ(w->cboLOC1GROUP->Text(), QStringLiteral("A - Unit  "));
+    EXPECT_EQ(w->cboLOC2GROUP->Text(), QStringLiteral("C -  Task "));
+
+    testsupport::focus(w->txtJOBNO);
+    testsupport::key(w->txtJOBNO, Qt::Key_Tab);
+    const QStringList checked{"  - (none)           ", "A - Unit", "B - Lead", "C - Task"};
+    EXPECT_EQ(items(w->cboLOC1GROUP), checked);
+    EXPECT_EQ(items(w->cboLOC2GROUP), checked);
+}
+
 TEST_F(ProfileForm, AFormWhoseLoadFailsLeavesOnlyCancelAndStillReportsItsClose)
 {
     addNorth(8, "A", "1", "B", "2");

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using jptest::Int;
 using jptest::Lng;
@@ -25,6 +26,28 @@ using testsupport::ScriptedPrompter;
 namespace {
 
 const qint32 kYellow = forms::RGB(255, 255, 0);
+
+// Writes a text into every profile's tag, past the database layer, as a
+// program that ignores the definitions would.
+void spoilTags(const QString& file)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    const auto number = [db](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return n;
+    };
+    const int table = number("SELECT Id FROM MSysTables WHERE Name = 'JPLIST'");
+    const int field = number("SELECT f.Id FROM MSysFields f JOIN MSysTables t ON f.TableId = "
+                             "t.Id WHERE t.Name = 'JPLIST' AND f.Name = 'JPTAG'");
+    const QByteArray sql =
+        QStringLiteral("UPDATE T%1 SET F%2 = 'not a tag'").arg(table).arg(field).toUtf8();
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
 
 class ProfileList : public ::testing::Test
 {
@@ -302,6 +325,42 @@ TEST_F(ProfileList, TheNextActivationFollowsWhatTheFormReported)
     reportAndReturn(0);
     EXPECT_EQ(w->lblContract(w->list().intCurRow)->text(), QStringLiteral(" End of List."));
     EXPECT_EQ(testsupport::focused(), w->hsbMAIN);
+}
+
+// Edit, Delete and View on a profile they cannot read: a profile deleted
+// meanwhile passes quietly (the list is read afresh); any other error is told
+// with its number and description, and no form opens.
+TEST_F(ProfileList, AnActionOnAProfileItCannotReadTellsWhyUnlessItHasGone)
+{
+    addMany(2);
+    ScriptedPrompter prompts;
+    frmQOXJP01& l = open();
+    {
+        // Another window deletes the current profile.
+        testdb::OpenDb other(f.qox);
+        dao::Recordset rs = other.table(QStringLiteral("JPLIST"), QStringLiteral("JPTAG"));
+        rs.MoveFirst();
+        rs.Delete();
+    }
+    testsupport::click(l.cmdEdit);
+    testsupport::settle();
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_TRUE(profileForms().isEmpty());
+    EXPECT_EQ(current(), QStringLiteral("0:K02")) << "read afresh";
+
+    // Another program leaves a tag the engine cannot read as a number.
+    spoilTags(f.qox);
+    prompts.answer(vb::vbOK);
+    testsupport::click(l.cmdEdit);
+    testsupport::settle();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    const testsupport::PromptCall told = prompts.messages().front();
+    EXPECT_EQ(told.title, QStringLiteral("Error During Processing"));
+    EXPECT_TRUE(told.prompt.startsWith(
+        QStringLiteral("Error Encountered In Form: frmQOXJP01.cmdEdit_Click\r\nError: ")))
+        << told.prompt.toStdString();
+    EXPECT_TRUE(profileForms().isEmpty());
+    EXPECT_EQ(testsupport::focused(), l.hsbMAIN);
 }
 
 TEST_F(ProfileList, CloseOfTheCloneDialogRefreshesTheList)

@@ -5,9 +5,11 @@
 #include "library/browse/BrowseWindow.h"
 
 #include "BrowseTestPrinters.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Variant.h"
 #include "support/db/TestDatabases.h"
 #include "support/forms/UserActions.h"
+#include "support/prompter/ScriptedPrompter.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -199,7 +201,7 @@ TEST_F(BrowseWindowTest, AReloadThatCannotReopenKeepsThePageShown)
 {
     frmTestList& l = open();
     l.keyDown(browse::KeyDown);
-    l.reload([] { throw std::runtime_error("gone"); });
+    l.reload([] { throw dao::DaoError::make(dao::errRecordDeleted); });
     EXPECT_EQ(l.lblJOBNO(0)->text(), QStringLiteral("J1"));
     EXPECT_EQ(l.lblJOBNO(1)->text(), QStringLiteral("J2"));
     EXPECT_EQ(l.list().intCurRow, 1);
@@ -216,6 +218,41 @@ TEST_F(BrowseWindowTest, AReloadThatCannotReopenKeepsThePageShown)
     EXPECT_EQ(l.lblJOBNO(1)->text(), QStringLiteral("J2"));
     l.keyDown(browse::KeyHome);
     EXPECT_EQ(l.lblJOBNO(0)->text(), QStringLiteral("J0"));
+}
+
+// The reload's reopening fails: only a record that has gone passes quietly;
+// every other error is told with its number and description, and the page
+// stays as it was.
+TEST_F(BrowseWindowTest, AReloadThatFailsTellsEveryErrorButARecordGone)
+{
+    const struct
+    {
+        int number;
+        bool told;
+    } cases[] = {
+        {dao::errNoCurrentRecord, false}, {dao::errRecordDeleted, false},
+        {dao::errInvalidBookmark, false}, {dao::errCouldNotUpdateLocked, true},
+        {dao::errLockedByUser, true},     {3044, true},
+        {dao::errItemNotFound, true},
+    };
+    frmTestList& l = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        testsupport::ScriptedPrompter prompts;
+        const QString description = dao::DaoError::standardDescription(c.number, "X");
+        if (c.told)
+            prompts.expectMessage(
+                QStringLiteral("Error During Processing"),
+                QStringLiteral("Error Encountered In Form: frmTestList.RefreshList"
+                               "\r\nError: %1\r\n%2")
+                    .arg(c.number)
+                    .arg(description),
+                vb::vbCritical + vb::vbOKOnly);
+        l.reload([&] { throw dao::DaoError(c.number, description); });
+        EXPECT_EQ(prompts.messages().size(), c.told ? 1u : 0u);
+        EXPECT_EQ(l.lblJOBNO(0)->text(), QStringLiteral("J1"));
+        EXPECT_EQ(testsupport::focused(), l.hsbMAIN);
+    }
 }
 
 } // namespace

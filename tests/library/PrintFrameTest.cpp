@@ -355,6 +355,56 @@ TEST_F(PrintFrame, DataCellShrinksATextThatDoesNotFitAndDrawsOnlyTheBoxForABlank
     EXPECT_FALSE(control.FontBold()) << "bold switched off after the text";
 }
 
+// The printed list of invoices: "Accounts Payable" does not fit its 1200-twip
+// type cell at 8 points. Shrunk to 6 points it stays inside its own cell,
+// placed as the cell's option says by its own width, on the line the 8-point
+// text would take (not run into the end date before it).
+TEST_F(PrintFrame, DataCellPlacesAShrunkTextInsideItsOwnCellAsItsOptionSays)
+{
+    const QString text = QStringLiteral("Accounts Payable");
+    const QString font = QStringLiteral("Courier New");
+    const double w6 = widthIn(font, 6, false, text);
+    ASSERT_GT(widthIn(font, 8, false, text) + 100, 1200) << "does not fit at 8 points";
+    const double left = 3000, right = left + 1200;
+    // Where the option puts it, moved inside the cell where it would cross
+    // an edge (80 twips in, 50 before the right edge or ending at 95 % leave
+    // no room for 1152 twips in 1200).
+    const auto inside = [&](double x) { return std::max(left, std::min(x, right - w6)); };
+    const struct
+    {
+        const char* name;
+        bool centred, numeric, rightAligned;
+        double x;
+    } cases[] = {
+        {"left", false, false, false, inside(left + 80)},
+        {"centred", true, false, false, left + (1200 - w6) / 2},
+        {"right", false, false, true, inside(right - (w6 + 50))},
+        {"numeric", false, true, false, inside(left + 1140 - w6)},
+    };
+    const double h8 = printer::lineHeight(printer::makeFont(font, 8, false));
+    const double h6 = printer::lineHeight(printer::makeFont(font, 6, false));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        control.NewPage();
+        vqPrintCell(control, 3000, 3000, 250, 1200, text, c.centred, false, c.numeric,
+                    c.rightAligned, false, 0, QString());
+        const DrawOp* op = page().findText(text);
+        ASSERT_NE(op, nullptr);
+        EXPECT_DOUBLE_EQ(op->fontSize, 6);
+        EXPECT_NEAR(op->x(), c.x, 0.01);
+        EXPECT_GE(op->x(), left);
+        EXPECT_LE(op->x() + w6, right);
+        // Centred on the 8-point line, which starts a quarter of the height down.
+        EXPECT_NEAR(op->y() + h6 / 2, 3062 + h8 / 2, 1.0);
+    }
+    // A text too wide even at 6 points starts at its own cell's left edge.
+    control.NewPage();
+    const QString longText(40, QLatin1Char('W'));
+    vqPrintCell(control, 3000, 3000, 250, 1200, longText, true, false, false, false, false, 0,
+                QString());
+    EXPECT_GE(page().findText(longText)->x(), left);
+}
+
 TEST_F(PrintFrame, LabelCellWritesItsDefaultsBackAndAlignsItsCaption)
 {
     QString text = QStringLiteral("  ");

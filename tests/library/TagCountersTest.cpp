@@ -2,6 +2,7 @@
 
 #include "LibraryDataFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <set>
 #include <sys/wait.h>
@@ -245,6 +246,71 @@ TEST_F(TagCountersTest, TwoProcessesDrawingAtOnceNeverReceiveTheSameTag)
     for (qint32 tag : all)
         EXPECT_EQ(tag, expected++);
     EXPECT_TRUE(counters()[0][0].sameAs(Variant::fromLong(kProcesses * kTagsEach + 1)));
+}
+
+TEST_F(TagCountersTest, FourProcessesDrawingTheFirstTagsOfANewFileMakeOneCounterRow)
+{
+    constexpr int kProcesses = 4;
+    constexpr int kTagsEach = 3;
+    constexpr int kRounds = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        // A new file each round: its QOXTAGS has no row yet.
+        const QString sub = path(QStringLiteral("round%1").arg(round));
+        ASSERT_TRUE(QDir().mkpath(sub));
+        ASSERT_TRUE(
+            QFile::copy(path(QStringLiteral("ZULQOX.MDB")), sub + QStringLiteral("/ZULQOX.MDB")));
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        std::vector<QString> outputs;
+        for (int p = 0; p < kProcesses; ++p) {
+            outputs.push_back(sub + QStringLiteral("/tags%1.txt").arg(p));
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                CountingPrompter quiet;
+                vb::setPrompter(&quiet);
+                QFile out(outputs.back());
+                if (!out.open(QIODevice::WriteOnly))
+                    _exit(2);
+                close(go[1]);
+                char c = 0;
+                if (read(go[0], &c, 1) != 0) // all start when the parent closes the pipe
+                    _exit(2);
+                // No retry: every draw must succeed the first time.
+                for (int t = 0; t < kTagsEach; ++t) {
+                    const qint32 tag = vqGetNewTag(sub, "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0);
+                    out.write(QByteArray::number(tag) + "\n");
+                }
+                out.close();
+                _exit(quiet.count == 0 ? 0 : 3);
+            }
+            children.push_back(pid);
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "a draw was refused";
+        }
+        std::set<qint32> all;
+        for (const QString& file : outputs) {
+            QFile in(file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            for (const QByteArray& line : in.readAll().split('\n'))
+                if (!line.isEmpty()) {
+                    EXPECT_TRUE(all.insert(line.toInt()).second) << "drawn twice: " << line.toInt();
+                }
+        }
+        EXPECT_EQ(all.size(), static_cast<size_t>(kProcesses * kTagsEach));
+        EXPECT_EQ(all.count(0), 0u);
+        EXPECT_EQ(
+            rows(QStringLiteral("round%1/ZULQOX.MDB").arg(round), "QOXTAGS", {"INVTAG"}).size(),
+            1u);
+    }
 }
 
 } // namespace

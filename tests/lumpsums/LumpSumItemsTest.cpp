@@ -221,8 +221,17 @@ TEST(LumpSumJobSite, Refusals)
         {{3, "NORTH", "C:\\SITES\\NORTH"}, ""},
         {{3, "NORTH", "   "}, "No Location Given for Job Site: NORTH"},
         {{3, "NORTH  ", ""}, "No Location Given for Job Site: NORTH"},
-        {{40000, "FAR", "C:\\FAR"}, "Job Site Tag Out of Range: 40000"},
-        {{0, "NONE", "C:\\NONE"}, "Job Site Tag Out of Range: 0"},
+        {{32767, "NORTH", "C:\\SITES\\NORTH"}, ""},
+        {{1, "NORTH", "C:\\SITES\\NORTH"}, ""},
+        // One text for a tag the 16-bit PATHTAG cannot keep, as every window gives it.
+        {{32768, "FAR ", "C:\\FAR"},
+         "The Tag of the Job Site FAR is Out of Range (1 to 32767); it Cannot be Stored."},
+        {{40000, "FAR", "C:\\FAR"},
+         "The Tag of the Job Site FAR is Out of Range (1 to 32767); it Cannot be Stored."},
+        {{0, "NONE", "C:\\NONE"},
+         "The Tag of the Job Site NONE is Out of Range (1 to 32767); it Cannot be Stored."},
+        {{-1, "NONE", "C:\\NONE"},
+         "The Tag of the Job Site NONE is Out of Range (1 to 32767); it Cannot be Stored."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(jobSiteRefusal(c.site), QString::fromLatin1(c.refusal));

@@ -8,6 +8,7 @@
 #include "lumpsums/frmQOXLS02.h"
 #include "platform/controls/zqCoJobNumber.h"
 #include "platform/controls/zqErrorBox.h"
+#include "platform/dao/FaultSeam.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
 #include "platform/vb/DateTime.h"
@@ -205,6 +206,24 @@ TEST_F(LumpSumWindow, ListsTheItemsOfThePairWithTheDateInWords)
     press(Qt::Key_D);
     press(Qt::Key_Delete);
     EXPECT_EQ(l.mode(), " ");
+}
+
+// The marker column as every list draws it: the same cell, the glyphs centred
+// at the window's size, the diamond on the end row and the pointer on the
+// current one.
+TEST_F(LumpSumWindow, MarkersAreTheListsMarkersInTheWindowsFont)
+{
+    folder.addItems(kJob100, {{"INV1", "Crane", 10, "05/06/2024"}});
+    frmQOXLS01& l = open();
+    for (int r : {0, 1, 2}) {
+        forms::Label* m = l.lblRowStart(r);
+        EXPECT_EQ(m->alignment(), Qt::AlignHCenter | Qt::AlignTop) << r;
+        EXPECT_EQ(m->font().pointSizeF(), l.font().pointSizeF()) << r;
+        EXPECT_EQ(forms::BackColor(m), forms::vbWhite) << r;
+    }
+    EXPECT_EQ(l.lblRowStart(0)->text(), QString(QChar(0x25BA)));
+    EXPECT_EQ(l.lblRowStart(1)->text(), QString(QChar(0x25C6)));
+    EXPECT_EQ(l.lblRowStart(2)->text(), " ");
 }
 
 TEST_F(LumpSumWindow, AJobSiteThatCannotBeUsedIsRefusedAndNothingChanges)
@@ -449,6 +468,26 @@ TEST_F(LumpSumWindow, CostCodeSearchCancelledPutsBackTheLastChoice)
 
 // ---- delete --------------------------------------------------------------------------------
 
+// With the database locked by another writer, Delete says why nothing was
+// deleted (the engine's number and description) instead of nothing at all.
+TEST_F(LumpSumWindow, ADeleteTheLockedDatabaseRefusesIsShown)
+{
+    folder.addItems(kJob100, {{"A", "first", 1, "05/06/2024"}});
+    frmQOXLS01& l = open();
+    auto lock = std::make_unique<lumpsumtest::WriteLock>(folder.qox);
+
+    prompter.expectMessage("Confirm Delete", "OK to Delete Lump Sum Item: A first?", -1, vb::vbOK);
+    prompter.answer(vb::vbOK);
+    testsupport::click(l.cmdDelete);
+    const auto shown = prompter.messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, "Error During Processing");
+    EXPECT_TRUE(shown[1].prompt.contains("3218")) << shown[1].prompt.toStdString();
+    lock.reset();
+    EXPECT_EQ(rows(2), QStringList({">A| first|1.00 |05/06/2024", "w | | | "}));
+    EXPECT_EQ(testdb::countRows(folder.qox, "LUMPSUM"), 1);
+}
+
 TEST_F(LumpSumWindow, DeleteAsksAndMovesToTheNeighbour)
 {
     folder.addItems(kJob100, {{"A", "first", 1, "05/06/2024"},
@@ -521,6 +560,27 @@ TEST_F(LumpSumCloneDialog, ProposesTheRestOfTheWeekAndWritesOneItemPerDay)
                                         {"LS1", "Crane", "100", "05/12/2024", "20240512"},
                                         {"LS1", "Crane", "100", "05/13/2024", "20240513"}}));
     EXPECT_EQ(rows(7).last(), "w | | | "); // the window refreshed its list
+}
+
+TEST_F(LumpSumCloneDialog, AFailedWriteLeavesNoItemAndTheDialogOpenWithTheEnginesError)
+{
+    folder.addItems(kJob100, {{"LS1", "Crane", 100, "05/08/2024"}});
+    open();
+    dao::testing::FaultScope fault;
+    cloneFirst([this](frmQOXLS02& d) {
+        dao::testing::failWriteTo(QStringLiteral("LUMPSUM"), dao::errDiskFull);
+        prompter.expectMessage("Clone Failed",
+                               "Cannot Clone. No Item Was Written.\r\n\r\nError Number: 3026"
+                               "\r\n\r\nError: " +
+                                   dao::DaoError::standardDescription(dao::errDiskFull),
+                               vb::vbCritical + vb::vbOKOnly);
+        testsupport::click(d.cmdClone);
+        EXPECT_TRUE(dao::testing::fired());
+        EXPECT_TRUE(d.isVisible());
+        testsupport::click(d.cmdExit);
+    });
+    EXPECT_FALSE(frmQOXLS02::instance().bolClonedOK);
+    EXPECT_EQ(testdb::countRows(folder.qox, "LUMPSUM"), 1);
 }
 
 TEST_F(LumpSumCloneDialog, DatesAreCheckedBeforeAnythingIsWritten)

@@ -111,4 +111,45 @@ public:
     QString paths, qox, main1, main2, user;
 };
 
+// The bookmark of the first (or last) record of a table, as a search answers it.
+inline QString bookmarkOf(const QString& path, const QString& table, bool last = false)
+{
+    testdb::OpenDb db(path);
+    dao::Recordset rs = db.table(table);
+    if (last)
+        rs.MoveLast();
+    else
+        rs.MoveFirst();
+    const QString bookmark = rs.Bookmark();
+    rs.Close();
+    return bookmark;
+}
+
+// Another writer holding the write lock of a folder's ZULQOX.MDB (an open
+// transaction with a written settings row) until it goes.
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString& qox) : m_db(qox, QStringLiteral("wksOTHER"))
+    {
+        m_db.workspace().BeginTrans();
+        m_rs = m_db.table(QStringLiteral("QOXSETTINGS"));
+        m_rs.MoveFirst();
+        m_rs.Edit();
+        m_rs.setField(QStringLiteral("PATHTAG"), vb::Variant::fromInteger(qint16(1)));
+        m_rs.Update();
+    }
+    ~WriteLock()
+    {
+        m_rs.Close();
+        m_db.workspace().Rollback();
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    testdb::OpenDb m_db;
+    dao::Recordset m_rs;
+};
+
 } // namespace lumpsumtest

@@ -162,6 +162,79 @@ TEST_F(HeaderRulesTest, EachFieldCheckNormalisesOrRefuses)
     EXPECT_FALSE(cycle->validationPassed());
 }
 
+// Every character a file name cannot hold is refused, by name; the
+// characters a name may hold pass.
+TEST_F(HeaderRulesTest, TheFileNameRefusesEachCharacterAFileCannotHold)
+{
+    InvoiceHeaderRules& r = open("A");
+    for (const char* refused : {"\\", "/", ":", "*", "?", "<", ">", "|"}) {
+        SCOPED_TRACE(refused);
+        r.boxes.fileName = QStringLiteral("inv") + QString::fromLatin1(refused) + "1";
+        prompter.expectMessage("Invalid File Name", QStringLiteral("Invalid Character: ") +
+                                                        QString::fromLatin1(refused) +
+                                                        QStringLiteral(" Detected in File Name."));
+        r.check(fldFNAME);
+        EXPECT_FALSE(cycle->validationPassed());
+    }
+    for (const char* accepted : {"inv1", "INV 1", "inv-1_b", "inv.1", "1234567890", "a&b", "#1"}) {
+        SCOPED_TRACE(accepted);
+        r.boxes.fileName = QString::fromLatin1(accepted);
+        r.check(fldFNAME);
+        EXPECT_TRUE(cycle->validationPassed());
+        EXPECT_EQ(r.boxes.fileName, QString::fromLatin1(accepted).toUpper());
+    }
+}
+
+// The credit box takes a blank, Y or N in either case, and nothing else.
+TEST_F(HeaderRulesTest, TheCreditBoxAcceptsOnlyBlankYesOrNo)
+{
+    InvoiceHeaderRules& r = open("A");
+    for (const char* accepted : {"", " ", "y", "Y", "n", "N"}) {
+        SCOPED_TRACE(std::string("'") + accepted + "'");
+        r.boxes.credit = QString::fromLatin1(accepted);
+        r.check(fldCREDIT);
+        EXPECT_TRUE(cycle->validationPassed());
+    }
+    for (const char* refused : {"1", "0", "x", "T", "F", "-", "?", "YES", "NO", "YN", "  "}) {
+        SCOPED_TRACE(std::string("'") + refused + "'");
+        r.boxes.credit = QString::fromLatin1(refused);
+        prompter.expectMessage("Update Not Allowed", "Credit Entry Must be Empty, 'Y', or 'N'.");
+        r.check(fldCREDIT);
+        EXPECT_FALSE(cycle->validationPassed());
+    }
+}
+
+// A discount that rounds to a whole percent above 0 asks for its description;
+// one that rounds to 0 (and a box that is no number) does not.
+TEST_F(HeaderRulesTest, TheDiscountDescriptionIsAskedForFromOnePercentOn)
+{
+    InvoiceHeaderRules& r = open("A");
+    struct Case
+    {
+        const char* discount;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"0", false},   {"  0", false}, {"0.4", false}, {"0.5", false}, {"", false},
+        {"abc", false}, {"0.51", true}, {"1", true},    {"1.5", true},  {"9", true},
+        {"9.5", true},  {" 10", true},  {"11", true},   {"99", true},   {"100", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.discount);
+        r.boxes.dscPer = QString::fromLatin1(c.discount);
+        r.boxes.dscDesc = QStringLiteral("   ");
+        if (c.asks)
+            prompter.expectMessage("Update Not Allowed",
+                                   "Must Enter a Discount Description if There is a Discount.");
+        r.check(fldDSCDESC);
+        EXPECT_EQ(cycle->validationPassed(), !c.asks);
+        // With a description every discount passes.
+        r.boxes.dscDesc = QStringLiteral("Early payment");
+        r.check(fldDSCDESC);
+        EXPECT_TRUE(cycle->validationPassed());
+    }
+}
+
 TEST_F(HeaderRulesTest, UpdateAddsEveryFieldInItsStoredForm)
 {
     InvoiceHeaderRules& r = open("A");

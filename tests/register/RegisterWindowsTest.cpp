@@ -5,6 +5,7 @@
 #include "RegisterFixture.h"
 #include "invoicing/frmQOXINV03.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MdiForm.h"
 #include "register/frmQOXINV01.h"
 #include "register/frmQOXINV02.h"
 #include "register/frmQOXINV04.h"
@@ -12,7 +13,9 @@
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 
 using registertest::RegisterTest;
@@ -188,6 +191,66 @@ TEST_F(RegisterWindowsTest, ViewTextFileAndPrintOpenTheirWindows)
     ASSERT_NE(reports, nullptr);
     EXPECT_EQ(reports->strDATAPATH, dataPath());
     EXPECT_EQ(reports->strINVBookmark, l.list().strCurBookmark);
+}
+
+// Printing from the text-file viewer: once the print dialog has gone (and
+// the window manager left the focus nowhere), the keys are the viewer's again:
+// Alt+X closes it, and the invoice list it came from takes Up and Down.
+TEST_F(RegisterWindowsTest, AfterThePrintDialogTheKeysGoBackToTheViewerAndThenToTheList)
+{
+    forms::MDIForm main;
+    main.Move(0, 0, 15000, 10000);
+    main.Show();
+    addHeader(1, 3, "A-1", "INV1");
+    addHeader(2, 3, "A-2", "INV2");
+    for (const char* name : {"/INV1.txt", "/INV2.txt"}) {
+        QFile text(dataPath() + QString::fromLatin1(name));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("H1|A-1|\r\n");
+    }
+    frmQOXINV01& l = openList();
+    ASSERT_TRUE(l.subWindow());
+    key(l.hsbMAIN, Qt::Key_Home);
+    focus(l.hsbMAIN);
+    key(l.hsbMAIN, Qt::Key_T, Qt::AltModifier);
+    testsupport::settle();
+    frmQOXINV04* viewer = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (auto* v = qobject_cast<frmQOXINV04*>(f))
+            viewer = v;
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->subWindow());
+    focus(viewer->cmdPrint);
+
+    testsupport::ScriptedModals modals;
+    modals.answerPrint(false, [] {
+        // The dialog takes the focus; when it closes, no window has it.
+        QWidget dialog;
+        auto* field = new QLineEdit(&dialog);
+        dialog.show();
+        focus(field);
+        dialog.hide();
+        QApplication::setActiveWindow(nullptr);
+        testsupport::settle();
+    });
+    key(viewer->cmdPrint, Qt::Key_P);
+    testsupport::settle();
+    EXPECT_EQ(modals.shown(), QStringList{QStringLiteral("print")});
+    ASSERT_EQ(testsupport::focused(), viewer->cmdPrint) << "the viewer has the keys again";
+
+    key(testsupport::focused(), Qt::Key_X, Qt::AltModifier);
+    testsupport::settle();
+    EXPECT_FALSE(viewer->isLoaded());
+    ASSERT_EQ(testsupport::focused(), l.hsbMAIN) << "the list has the keys";
+    const int row = l.list().intCurRow;
+    key(l.hsbMAIN, Qt::Key_Down);
+    EXPECT_EQ(l.list().intCurRow, row + 1);
+
+    // The windows go before the main window that holds them, as the
+    // program's main window takes its children down.
+    l.Unload();
+    delete list;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(RegisterWindowsTest, CreateRefusesAndThenShowsTheStoredTotal)

@@ -3,12 +3,12 @@
 // from the rows and from DBPATHS.MDB.
 
 #include "JobSitesFixture.h"
+#include "library/frmDBPSearch.h"
 #include "library/frmvqPrint.h"
 #include "platform/forms/Colors.h"
 #include "platform/printer/FakePrintSystem.h"
 #include "platform/vb/DateTime.h"
 #include "shell/frmDBPBrowse.h"
-#include "shell/frmDBPSearch.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"

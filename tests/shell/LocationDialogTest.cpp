@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
+#include "library/frmDBPSearch.h"
 #include "platform/forms/Controls.h"
-#include "shell/frmDBPSearch.h"
 #include "shell/frmQOXPATH.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"

@@ -2,9 +2,15 @@
 #include "ShellFixture.h"
 #include "definitions/frmDBUDDU.h"
 #include "jobprofiles/frmQOXJP01.h"
+#include "jobprofiles/frmQOXJP02.h"
+#include "jobprofiles/frmQOXJP03.h"
+#include "library/frmvqPrint.h"
 #include "lumpsums/frmQOXLS01.h"
 #include "platform/forms/Twips.h"
 #include "register/frmQOXINV01.h"
+#include "register/frmQOXINV02.h"
+#include "register/frmQOXINV04.h"
+#include "register/frmQOXINV06.h"
 #include "shell/frmAboutView.h"
 #include "shell/frmDBPBrowse.h"
 #include "shell/frmQOXMAIN.h"
@@ -21,6 +27,9 @@
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using shelltest::ManualClock;
 using shelltest::ShellFolder;
@@ -209,6 +218,10 @@ TEST(MainWindow, MenuEntriesOpenTheirWindowsWithTheirMembers)
     ScriptedPrompter p;
     MainWindow m;
     startRunning(m);
+    // The test screen is too small for the main window: it opened maximised.
+    // Restored, it centres the windows it opens.
+    m.w.SetWindowState(forms::vbNormal);
+    testsupport::settle();
 
     m.w.miQOXINV01->trigger();
     m.w.miQOXINV01->trigger();
@@ -398,10 +411,10 @@ TEST(MainWindow, DefinitionUpdateAndAboutAreModal)
 class frmRefusing : public forms::Form
 {
 public:
-    frmRefusing()
+    explicit frmRefusing(bool child = true)
     {
         setObjectName(QStringLiteral("frmRefusing"));
-        setMdiChild(true);
+        setMdiChild(child);
         setWindowTitle(QStringLiteral("Refusing"));
     }
     bool refuse = true;
@@ -465,6 +478,110 @@ TEST(MainWindow, ClosingTheMainWindowClosesItsChildrenThenEnds)
     EXPECT_TRUE(!list || !list->isLoaded());
     EXPECT_FALSE(m.w.jobSiteList().isLoaded());
     EXPECT_EQ(m.ends(), 1);
+}
+
+// The main window's close box acts as Exit: a window of its own (the
+// definition update, Create an Invoice) hears its close first and may refuse,
+// which keeps the program running; it is not ended under it.
+TEST(MainWindow, TheCloseBoxActsAsExitForTheWindowsOfTheirOwn)
+{
+    const struct
+    {
+        const char* how;
+        void (*close)(frmQOXMAIN&);
+    } ways[] = {
+        {"Exit", [](frmQOXMAIN& w) { w.miExit->trigger(); }},
+        {"close box", [](frmQOXMAIN& w) { w.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ShellFolder f;
+        f.createComplete();
+        ScriptedPrompter p;
+        MainWindow m;
+        startRunning(m);
+        frmRefusing own(false);
+        own.Show();
+        ASSERT_FALSE(own.subWindow());
+
+        way.close(m.w);
+        testsupport::settle();
+        EXPECT_EQ(m.ends(), 0);
+        EXPECT_EQ(own.modes, QList<int>{forms::vbAppWindows});
+        EXPECT_TRUE(own.isLoaded());
+        EXPECT_TRUE(m.w.isLoaded());
+
+        own.refuse = false;
+        way.close(m.w);
+        testsupport::settle();
+        EXPECT_FALSE(own.isLoaded());
+        EXPECT_FALSE(m.w.isLoaded());
+        EXPECT_EQ(m.ends(), 1);
+    }
+}
+
+// The main window opens centred with room for its largest child window, or
+// maximised on a screen too small for that.
+TEST(MainWindow, OpensCentredWithRoomForItsLargestChildOrMaximised)
+{
+    const struct
+    {
+        const char* screen;
+        QRect free;
+        QSize outer;
+        bool fits;
+    } cases[] = {
+        {"1600 x 1000", QRect(0, 0, 1600, 1000), QSize(1096, 760), true},
+        {"with a panel on the left", QRect(64, 0, 1536, 1000), QSize(1096, 760), true},
+        {"1024 x 768", QRect(0, 0, 1024, 768), QSize(1096, 760), false},
+        {"1280 x 720", QRect(0, 0, 1280, 720), QSize(1096, 760), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const std::optional<QPoint> at = frmQOXMAIN::openingPlace(c.outer, c.free);
+        ASSERT_EQ(at.has_value(), c.fits);
+        if (at) {
+            EXPECT_TRUE(c.free.contains(QRect(*at, c.outer)));
+            EXPECT_LE(std::abs(QRect(*at, c.outer).center().x() - c.free.center().x()), 1);
+        }
+    }
+
+    ShellFolder f;
+    f.createComplete();
+    ScriptedPrompter p;
+    MainWindow m;
+    startRunning(m);
+    // The test screen (800 x 800) is smaller than the main window.
+    EXPECT_EQ(m.w.WindowState(), forms::vbMaximized);
+    m.w.SetWindowState(forms::vbNormal);
+    EXPECT_GE(m.w.mdiArea()->width(), forms::toPixels(frmQOXMAIN::kLargestChildWidth));
+    EXPECT_GE(m.w.mdiArea()->height(), forms::toPixels(frmQOXMAIN::kLargestChildHeight));
+}
+
+// The largest child window the main window makes room for is the largest of
+// the windows that open in its client area.
+TEST(MainWindow, EveryChildWindowFitsTheRoomMadeForTheLargest)
+{
+    std::vector<std::unique_ptr<forms::Form>> windows;
+    windows.push_back(std::make_unique<frmQOXINV01>());
+    windows.push_back(std::make_unique<frmQOXINV02>());
+    windows.push_back(std::make_unique<frmQOXINV04>());
+    windows.push_back(std::make_unique<frmQOXINV06>());
+    windows.push_back(std::make_unique<frmQOXJP01>());
+    windows.push_back(std::make_unique<frmQOXJP02>());
+    windows.push_back(std::make_unique<frmQOXJP03>());
+    windows.push_back(std::make_unique<frmQOXLS01>());
+    windows.push_back(std::make_unique<frmvqPrint>());
+    windows.push_back(std::make_unique<frmDBPBrowse>());
+    int widest = 0, tallest = 0;
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->isMdiChild());
+        widest = std::max(widest, forms::toTwips(w->size().width()));
+        tallest = std::max(tallest, forms::toTwips(w->size().height()));
+    }
+    EXPECT_EQ(widest, frmQOXMAIN::kLargestChildWidth);
+    EXPECT_EQ(tallest, frmQOXMAIN::kLargestChildHeight);
 }
 
 TEST(MainWindow, WindowMenuArrangesAndListsTheChildWindows)

@@ -399,6 +399,16 @@ TEST(JobNumberRefresh, CancelKeepsTheRecordsDoneAndTouchesNothingAfter)
     EXPECT_EQ(site.jobs(site.pyx, QStringLiteral("POLIST")), (QStringList{"  0042", "x9"}));
 }
 
+TEST(JobNumberRefresh, TheCancelledRefreshsClosingMessageBreaksItsLinesWithCrLf)
+{
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("Process CANCELLED"),
+                          QStringLiteral("Job Number Refresh is INCOMPLETE.\r\nYou MUST COMPLETE "
+                                         "this process to \r\ninsure proper database operation."),
+                          vb::vbInformation | vb::vbOKOnly);
+    JobNumberRefresh::showFinished(false);
+}
+
 TEST(JobNumberRefresh, AnErrorRollsTheTableBackAndNamesIt)
 {
     // Two job numbers of one company that keep the same leading characters
@@ -417,7 +427,7 @@ TEST(JobNumberRefresh, AnErrorRollsTheTableBackAndNamesIt)
     ASSERT_EQ(prompts.calls().size(), 1u);
     EXPECT_EQ(prompts.calls()[0].title, QStringLiteral("Job Number Refresh Error"));
     EXPECT_TRUE(prompts.calls()[0].prompt.startsWith(QStringLiteral(
-        "Cannot Refresh Job Numbers in Database: MAIN.mdb  Table: JOBLIST\nError Number: 3022")))
+        "Cannot Refresh Job Numbers in Database: MAIN.mdb  Table: JOBLIST\r\nError Number: 3022")))
         << prompts.calls()[0];
     QStringList jobs;
     for (const auto& row :

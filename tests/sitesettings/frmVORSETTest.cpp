@@ -4,9 +4,9 @@
 #include "sitesettings/frmVORSET.h"
 
 #include "VorFixture.h"
+#include "library/frmDBPSearch.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
-#include "shell/frmDBPSearch.h"
 #include "support/db/TestDatabases.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
@@ -162,8 +162,8 @@ TEST(frmVORSET, RejectedFolderStaysInEditingAndStoresNothing)
     w.txtVORPATH->setText(QStringLiteral("  ") + site.dir.path() + QStringLiteral("  "));
     ScriptedPrompter prompter;
     prompter.expectMessage(QStringLiteral("Error"),
-                           QStringLiteral("Cannot find the database file: \n") + site.dir.path() +
-                               QStringLiteral("\\VORMAIN.mdb\nThis database is needed for VOR "
+                           QStringLiteral("Cannot find the database file: \r\n") + site.dir.path() +
+                               QStringLiteral("\\VORMAIN.mdb\r\nThis database is needed for VOR "
                                               "Cost Codes Xref List Verification."),
                            vb::vbCritical | vb::vbOKOnly);
     testsupport::click(w.cmdVORPATH);

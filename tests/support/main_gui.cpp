@@ -1,5 +1,7 @@
 #include "PinnedEnvironment.h"
 #include "StrictPrompts.h"
+#include "platform/forms/LastResort.h"
+#include "platform/forms/SharedWindows.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -7,7 +9,9 @@
 int main(int argc, char** argv)
 {
     pinTestEnvironment();
-    QApplication app(argc, argv);
+    forms::Application app(argc, argv); // the program's own, with its last resort
+    // The windows the tests shared are freed before the application object.
+    forms::SharedWindowOwner sharedWindows;
     ::testing::InitGoogleTest(&argc, argv);
     installStrictPrompts();
     return RUN_ALL_TESTS();

@@ -2,8 +2,21 @@
 
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
+#include "platform/forms/Twips.h"
 
 namespace browse {
+
+forms::Label* createMarkerCell(LabelArray& markers, int row, QWidget* parent, int left, int top,
+                               int width, int height)
+{
+    forms::Label* marker = markers.create(row, parent, QStringLiteral("lblRowStart"));
+    marker->setAlignment(forms::vbCenter);
+    marker->setBorderStyle(1);
+    marker->setAutoFillBackground(true);
+    forms::setBackColor(marker, forms::vbWhite);
+    forms::Move(marker, left, top, width, height);
+    return marker;
+}
 
 BrowseLabels::BrowseLabels(std::vector<const LabelArray*> columns, const LabelArray* marker)
     : m_columns(std::move(columns)), m_marker(marker), m_shown(m_columns.size(), true)

@@ -16,6 +16,13 @@ namespace browse {
 
 using LabelArray = forms::ControlArray<forms::Label>;
 
+// Makes the marker cell of `row` in `markers`, the same in every list that has
+// a marker column: bordered, white, the marker centred across the cell at the
+// top, as the other cells' captions, in the window's font (a larger glyph
+// would sit low in the row). Placed at left, top, width, height twips.
+forms::Label* createMarkerCell(LabelArray& markers, int row, QWidget* parent, int left, int top,
+                               int width, int height);
+
 class BrowseLabels : public BrowseCells
 {
 public:

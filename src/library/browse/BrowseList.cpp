@@ -37,15 +37,13 @@ vb::Variant numericKey(const QString& text)
     return vb::Variant::fromInteger(static_cast<qint16>(v));
 }
 
-// The errors that tell a record has gone from under a bookmark or the cursor
-// (another window deleted it): the list goes on without a word.
+} // namespace
+
 bool recordGone(int number)
 {
     return number == dao::errNoCurrentRecord || number == dao::errRecordDeleted ||
            number == dao::errInvalidBookmark;
 }
-
-} // namespace
 
 BrowseList::BrowseList(BrowseCells& cells, BrowseOptions options)
     : intLastRow(options.rows - 1), m_cells(cells), m_options(std::move(options))
@@ -520,11 +518,18 @@ void BrowseList::RefreshList(bool recoverable)
 // To be called inside a catch block.
 void BrowseList::failed(const QString& procedure, bool recoverable)
 {
-    const CaughtError e = vqCaughtError();
-    if (!recordGone(e.number))
-        vqErrorMessage(procedure, QString::number(e.number), e.description, false);
+    reportUnlessGone(procedure);
     if (recoverable)
         recover();
+}
+
+bool reportUnlessGone(const QString& procedure)
+{
+    const CaughtError e = vqCaughtError();
+    if (recordGone(e.number))
+        return false;
+    vqErrorMessage(procedure, QString::number(e.number), e.description, false);
+    return true;
 }
 
 // Back to the first record of the range on row 0 (or the empty list), after an

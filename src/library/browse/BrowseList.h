@@ -139,6 +139,11 @@ struct BrowseOptions
 };
 
 // A fixed key: the value and the field of the table that holds it.
+// The errors that tell a record has gone from under a bookmark or the cursor
+// (another window deleted it): a list goes on without a word. Every other
+// error is shown with its number and description.
+bool recordGone(int number);
+
 struct FixedKey
 {
     vb::Variant value;
@@ -305,5 +310,12 @@ private:
     std::vector<QString> m_pageBookmarks; // the record of each row as last drawn
     bool m_held = false;
 };
+
+// The list windows' rule for an error met while acting on the list or its
+// record: a record that has gone from under its bookmark (another window
+// deleted it) passes without a word; any other error is shown with its
+// number and description, as the procedure's error box. To be called inside
+// a catch block; true when the error was shown.
+bool reportUnlessGone(const QString& procedure);
 
 } // namespace browse

@@ -106,7 +106,9 @@ void BrowseWindow::reloadList(const std::function<void()>& reopen)
     try {
         reopen();
     } catch (...) {
-        // Without its recordset the list cannot move; it keeps the page shown.
+        // Without its recordset the list cannot move; it keeps the page shown
+        // and tells why.
+        reportUnlessGone(objectName() + QStringLiteral(".RefreshList"));
         focusList();
         return;
     }

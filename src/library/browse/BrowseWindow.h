@@ -112,7 +112,8 @@ protected:
     // The table read afresh after a save or a delete: the page is found again
     // around the current record, which keeps its row where enough records
     // precede it. `reopen` opens the recordset and hands it to the list; when
-    // it fails the list keeps the page shown and the focus goes to the holder.
+    // it fails the list keeps the page shown, the error is told (unless the
+    // record has merely gone) and the focus goes to the holder.
     void reloadList(const std::function<void()>& reopen);
 
     // The entry line over the list opens and closes (see the header's top).

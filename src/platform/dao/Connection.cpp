@@ -67,7 +67,6 @@ std::shared_ptr<Connection> Connection::create(const QString& givenPath, const Q
 void Connection::configure(bool creating)
 {
     registerCollation(m_db);
-    registerRewriteFunction(*this);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);

@@ -20,7 +20,6 @@ namespace dao::detail {
 
 struct WorkspaceImpl;
 struct RecordsetImpl;
-struct FieldRewrite;
 
 class Connection
 {
@@ -120,7 +119,6 @@ public:
     [[noreturn]] static void raiseOn(sqlite3* db, int rc);
 
     WorkspaceImpl* workspace = nullptr;
-    FieldRewrite* rewrite = nullptr; // the field rewrite in progress
 
 private:
     Connection() = default;
@@ -185,8 +183,5 @@ private:
     bool m_own = false;
     bool m_done = false;
 };
-
-// Registers the SQL function of a field rewrite on a connection.
-void registerRewriteFunction(Connection& c);
 
 } // namespace dao::detail

@@ -55,10 +55,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace dao {
@@ -504,10 +502,6 @@ private:
     std::shared_ptr<detail::RecordsetImpl> m_impl;
 };
 
-// A rewrite of one field: the record's value as Value reads it, to the new
-// value, or none to leave the record as it is.
-using FieldRewriter = std::function<std::optional<vb::Variant>(const vb::Variant&)>;
-
 class Database
 {
 public:
@@ -523,12 +517,6 @@ public:
     // An appender on a table for the fields named (3078 for a missing table,
     // 3265 for a missing field).
     Appender OpenAppender(const QString& table, const QStringList& fields);
-    // Rewrites `field` of every record of `table` in one statement, record by
-    // record in insertion order: each new value is converted and checked as
-    // Update does it, with the same errors. A failure, of the check or raised
-    // by `convert`, undoes the whole statement and is raised. The records
-    // commit or roll back with the workspace's transaction when one is open.
-    void RewriteField(const QString& table, const QString& field, const FieldRewriter& convert);
 
     dao::TableDefs TableDefs() const;
     TableDef TableDefs(const QString& name) const { return TableDefs().Item(name); }

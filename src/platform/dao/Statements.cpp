@@ -2,6 +2,7 @@
 // work and the errors of a failed statement.
 
 #include "platform/dao/Connection.h"
+#include "platform/dao/FaultSeam.h"
 
 #include <sqlite3.h>
 
@@ -64,6 +65,7 @@ void Stmt::bindNull(int index)
 
 bool Stmt::step()
 {
+    faultSeamCheck(m_stmt);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

@@ -15,6 +15,7 @@ namespace {
 std::mutex faultMutex;
 testing::ListFault listFault;
 testing::WriteFault writeFault;
+int writeFaultErrno = EIO;
 } // namespace
 
 void testing::setListFault(ListFault fault)
@@ -29,11 +30,18 @@ void testing::setWriteFault(WriteFault fault)
     writeFault = std::move(fault);
 }
 
+void testing::setWriteFaultErrno(int error)
+{
+    std::lock_guard lock(faultMutex);
+    writeFaultErrno = error;
+}
+
 void testing::clearFaults()
 {
     std::lock_guard lock(faultMutex);
     listFault = nullptr;
     writeFault = nullptr;
+    writeFaultErrno = EIO;
 }
 
 namespace detail {
@@ -46,10 +54,10 @@ int listFaultFor(const QString& folder)
 }
 } // namespace
 
-bool writeFaultFor(const QString& nativePath)
+int writeFaultFor(const QString& nativePath)
 {
     std::lock_guard lock(faultMutex);
-    return writeFault && writeFault(nativePath);
+    return writeFault && writeFault(nativePath) ? writeFaultErrno : 0;
 }
 
 Listing listFolder(const QString& nativeFolder)
@@ -101,9 +109,21 @@ SaveFile::SaveFile(const QString& nativePath) : QSaveFile(nativePath) {}
 
 qint64 SaveFile::writeData(const char* data, qint64 length)
 {
-    if (writeFaultFor(fileName()))
+    if (const int fault = writeFaultFor(fileName())) {
+        m_writeErrno = fault;
         return -1;
-    return QSaveFile::writeData(data, length);
+    }
+    errno = 0;
+    const qint64 written = QSaveFile::writeData(data, length);
+    // A write cut short by a full disk leaves the device no error of its own.
+    if (written < length && errno != 0)
+        m_writeErrno = errno;
+    return written;
+}
+
+bool SaveFile::diskFull() const
+{
+    return m_writeErrno == ENOSPC || m_writeErrno == EDQUOT;
 }
 
 bool hasRefusedCharacter(const QString& name)

@@ -18,8 +18,8 @@ struct Listing
 };
 Listing listFolder(const QString& nativeFolder);
 
-// Whether the test seam wants writes to this file to fail.
-bool writeFaultFor(const QString& nativePath);
+// The errno with which the test seam wants writes to this file to fail (0: none).
+int writeFaultFor(const QString& nativePath);
 
 // The run time's error number for a failed QFile/QSaveFile operation.
 int errorNumberFor(QFileDevice::FileError error);
@@ -30,9 +30,14 @@ class SaveFile : public QSaveFile
 {
 public:
     explicit SaveFile(const QString& nativePath);
+    // Whether a write failed because the disk (or the user's quota) is full.
+    bool diskFull() const;
 
 protected:
     qint64 writeData(const char* data, qint64 length) override;
+
+private:
+    int m_writeErrno = 0;
 };
 
 // True when `name` holds a character no Windows file name may hold

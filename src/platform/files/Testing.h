@@ -18,7 +18,11 @@ void setListFault(ListFault fault);
 using WriteFault = std::function<bool(const QString& nativePath)>;
 void setWriteFault(WriteFault fault);
 
-// Removes both seams.
+// The errno a write failed by the seam above leaves behind: EIO unless set;
+// ENOSPC or EDQUOT make it a full disk.
+void setWriteFaultErrno(int error);
+
+// Removes the seams.
 void clearFaults();
 
 } // namespace files::testing

@@ -7,27 +7,106 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace files {
 
+namespace {
+
+// The file being written, under a temporary name beside the target; its
+// writes go through the test seam under the target's name.
+class StageFile : public QFile
+{
+public:
+    StageFile(const QString& stageName, const QString& target) : QFile(stageName), m_target(target)
+    {
+    }
+
+    // Whether a write failed because the disk (or the user's quota) is full.
+    bool diskFull() const { return m_writeErrno == ENOSPC || m_writeErrno == EDQUOT; }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (const int fault = detail::writeFaultFor(m_target)) {
+            m_writeErrno = fault;
+            return -1;
+        }
+        errno = 0;
+        const qint64 written = QFile::writeData(data, length);
+        // A write cut short by a full disk leaves the device no error of its own.
+        if (written < length && errno != 0)
+            m_writeErrno = errno;
+        return written;
+    }
+
+private:
+    QString m_target;
+    int m_writeErrno = 0;
+};
+
+QByteArray encoded(const QString& nativePath)
+{
+    return QFile::encodeName(nativePath);
+}
+
+// A name beside `target` that no file has yet, made from its name and a number.
+QString freshName(const QString& target, const char* kind)
+{
+    for (;;) {
+        const QString name = target + QLatin1Char('.') + QLatin1String(kind) +
+                             QString::number(QRandomGenerator::global()->generate(), 36);
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+// The folder's entry list on the disk, so that a rename survives a crash.
+void syncFolder(const QString& nativeFile)
+{
+    const int fd = ::open(encoded(QFileInfo(nativeFile).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 struct TextWriter::Impl
 {
-    QString path; // as the caller gave it, for messages
-    detail::SaveFile file;
-    bool open = false;
+    enum State { Open, Finished, InPlace, Done, Failed };
 
-    Impl(const QString& given, const QString& native) : path(given), file(native) {}
+    QString path;   // as the caller gave it, for messages
+    QString target; // the disk path
+    std::unique_ptr<StageFile> file;
+    QString stage;  // the temporary file's disk path
+    QString backup; // the replaced file, kept aside while in place; "" for none
+    State state = Open;
 
-    // Drops the unfinished file and reports the failure.
+    // Drops the unfinished file and reports the failure: a full disk is a
+    // full disk (61) wherever it is found, at a write, the flush or the sync.
     [[noreturn]] void fail(int fallback)
     {
-        const QFileDevice::FileError error = file.error();
-        file.cancelWriting();
-        open = false;
-        throw FileSystemError(
-            error == QFileDevice::NoError ? fallback : detail::errorNumberFor(error), path);
+        const QFileDevice::FileError error = file->error();
+        const bool full = file->diskFull();
+        drop();
+        throw FileSystemError(full                            ? DiskFull
+                              : error == QFileDevice::NoError ? fallback
+                                                              : detail::errorNumberFor(error),
+                              path);
+    }
+
+    void drop()
+    {
+        file->close();
+        ::unlink(encoded(stage).constData());
+        state = Failed;
     }
 };
 
@@ -39,26 +118,33 @@ TextWriter::TextWriter(const QString& path)
         throw FileSystemError(PathNotFound, path);
     if (info.isDir())
         throw FileSystemError(PathFileAccessError, path);
-    d = std::make_unique<Impl>(path, native);
-    if (!d->file.open(QIODevice::WriteOnly))
+    d = std::make_unique<Impl>();
+    d->path = path;
+    d->target = native;
+    d->stage = freshName(native, "new");
+    d->file = std::make_unique<StageFile>(d->stage, native);
+    if (!d->file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw FileSystemError(PathFileAccessError, path);
-    d->open = true;
 }
 
 TextWriter::~TextWriter()
 {
-    if (d && d->open)
-        d->file.cancelWriting(); // the unfinished file never replaces the target
+    if (!d)
+        return;
+    if (d->state == Impl::InPlace)
+        restore();
+    else if (d->state == Impl::Open || d->state == Impl::Finished)
+        d->drop(); // the unfinished file never replaces the target
 }
 
 void TextWriter::write(const QString& text)
 {
-    if (!d->open)
+    if (d->state != Impl::Open)
         throw FileSystemError(BadFileName, d->path);
     const QByteArray bytes = toWindows1252(text);
     // A write that only filled the buffer reports no error; the device's
     // error state is checked too, so a failed earlier flush is seen here.
-    if (d->file.write(bytes) != bytes.size() || d->file.error() != QFileDevice::NoError)
+    if (d->file->write(bytes) != bytes.size() || d->file->error() != QFileDevice::NoError)
         d->fail(DeviceIoError);
 }
 
@@ -69,28 +155,101 @@ void TextWriter::writeLine(const QString& line)
 
 void TextWriter::close()
 {
-    if (!d->open)
+    if (d->state != Impl::Open)
         return;
+    finish();
+    putInPlace();
+    keep();
+}
+
+void TextWriter::finish()
+{
+    if (d->state != Impl::Open)
+        throw FileSystemError(BadFileName, d->path);
     // The buffered tail reaches the disk here: its failure (a full disk, a
-    // file-size limit) must drop the file before commit() would rename it,
-    // since commit() does not look at a failed flush.
-    if (!d->file.flush() || d->file.error() != QFileDevice::NoError)
+    // file-size limit) must drop the file before it could replace the target.
+    if (!d->file->flush() || d->file->error() != QFileDevice::NoError)
         d->fail(DeviceIoError);
-    if (::fsync(d->file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+    if (::fsync(d->file->handle()) != 0 && errno != EINVAL && errno != EROFS)
         d->fail(errno == ENOSPC || errno == EDQUOT ? DiskFull : DeviceIoError);
-    d->open = false;
-    if (!d->file.commit())
-        throw FileSystemError(detail::errorNumberFor(d->file.error()), d->path);
+    d->file->close();
+    if (d->file->error() != QFileDevice::NoError)
+        d->fail(DeviceIoError);
+    d->state = Impl::Finished;
+}
+
+void TextWriter::putInPlace()
+{
+    if (d->state != Impl::Finished)
+        throw FileSystemError(BadFileName, d->path);
+    const QByteArray stage = encoded(d->stage);
+    const QByteArray target = encoded(d->target);
+    d->backup.clear();
+    if (QFileInfo::exists(d->target)) {
+        // The old file keeps a second name, so that the target always names a
+        // whole file and the old one can come back.
+        const QString backup = freshName(d->target, "old");
+        if (::link(target.constData(), encoded(backup).constData()) == 0) {
+            d->backup = backup;
+        } else if (::renameat2(AT_FDCWD, stage.constData(), AT_FDCWD, target.constData(),
+                               RENAME_EXCHANGE) == 0) {
+            // A file system without second names: the two files swap at once,
+            // and the old one stays under the temporary name.
+            d->backup = d->stage;
+            d->state = Impl::InPlace;
+            syncFolder(d->target);
+            return;
+        } else {
+            d->drop();
+            throw FileSystemError(PathFileAccessError, d->path);
+        }
+    }
+    if (::rename(stage.constData(), target.constData()) != 0) {
+        if (!d->backup.isEmpty())
+            ::unlink(encoded(d->backup).constData());
+        d->backup.clear();
+        d->drop();
+        throw FileSystemError(PathFileAccessError, d->path);
+    }
+    d->state = Impl::InPlace;
+    syncFolder(d->target);
+}
+
+void TextWriter::keep()
+{
+    if (d->state != Impl::InPlace)
+        return;
+    if (!d->backup.isEmpty())
+        ::unlink(encoded(d->backup).constData());
+    d->backup.clear();
+    d->state = Impl::Done;
+}
+
+void TextWriter::restore()
+{
+    if (d->state == Impl::Open || d->state == Impl::Finished) {
+        d->drop();
+        return;
+    }
+    if (d->state != Impl::InPlace)
+        return;
+    if (d->backup.isEmpty())
+        ::unlink(encoded(d->target).constData());
+    else
+        ::rename(encoded(d->backup).constData(), encoded(d->target).constData());
+    syncFolder(d->target);
+    d->backup.clear();
+    d->state = Impl::Failed;
 }
 
 bool TextWriter::isOpen() const
 {
-    return d->open;
+    return d->state == Impl::Open;
 }
 
 QString TextWriter::nativePath() const
 {
-    return d->file.fileName();
+    return d->target;
 }
 
 QStringList readTextLines(const QString& path)

@@ -14,11 +14,23 @@ namespace files {
 // (a failed write, an error in the caller, the writer destroyed early) is
 // dropped and an existing target keeps its old contents whole.
 //
+// A file that another record describes is put in place in steps, inside the
+// transaction that writes that record, so that a failure anywhere leaves both
+// old:
+//
+//     writer.finish();      // on the disk beside the target; the target untouched
+//     ws.BeginTrans(); ... rs.Update();
+//     writer.putInPlace();  // the new file is the target; the old one kept aside
+//     ws.CommitTrans();
+//     writer.keep();        // the old file goes
+//     // on any failure: ws.Rollback(); writer.restore();  (the old file back)
+//
 // Every failure throws FileSystemError: opening gives 52 for a refused name,
 // 68 for an unavailable drive, 76 when the folder does not exist and 75 when
-// the target is a folder or the disk refuses the file; writing and closing give
-// 57 (device error) or 61 (disk full) and drop the file. Writing to a writer
-// that is closed or has failed gives 52, as writing to a closed file number
+// the target is a folder or the disk refuses the file; writing, finishing and
+// closing give 57 (device error) or 61 (disk full) and drop the file; putting
+// in place gives 75 and leaves the old file. Writing to a writer that is
+// finished, closed or has failed gives 52, as writing to a closed file number
 // does.
 class TextWriter
 {
@@ -26,6 +38,8 @@ public:
     // Opens `path` (Windows or native form) for output; an existing file of
     // that name is replaced at close(). A new file takes the spelling given.
     explicit TextWriter(const QString& path);
+    // A file put in place and neither kept nor restored is restored; an
+    // unfinished one is dropped.
     ~TextWriter();
 
     TextWriter(const TextWriter&) = delete;
@@ -35,12 +49,18 @@ public:
     void write(const QString& text);
     // Writes the text and CR LF.
     void writeLine(const QString& line = QString());
-    // Finishes the file and puts it in place. Closing a closed writer does
-    // nothing.
+    // Finishes the file and puts it in place: finish(), putInPlace(), keep().
+    // Closing a closed writer does nothing.
     void close();
 
+    // The steps of close(), for a file put in place inside a transaction.
+    void finish();     // flushed to the disk under a temporary name
+    void putInPlace(); // renamed over the target; the replaced file kept aside
+    void keep();       // the replaced file goes (never fails)
+    void restore();    // the replaced file back, or no file when there was none
+
     bool isOpen() const;
-    // The disk path the file is written to.
+    // The disk path of the target.
     QString nativePath() const;
 
 private:

@@ -13,18 +13,24 @@ constexpr char16_t high[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
 };
 
-char encodeOne(char32_t c)
+// The byte of the character, or -1 when the code page has none.
+int encodeOne(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
+        return static_cast<int>(c);
     for (int i = 0; i < 32; ++i) {
         if (high[i] == c)
-            return static_cast<char>(0x80 + i);
+            return 0x80 + i;
     }
-    return '?';
+    return -1;
 }
 
 } // namespace
+
+bool hasWindows1252Form(char32_t c)
+{
+    return encodeOne(c) >= 0;
+}
 
 QByteArray toWindows1252(QStringView text)
 {
@@ -37,7 +43,8 @@ QByteArray toWindows1252(QStringView text)
             ++i;
             continue;
         }
-        bytes.append(encodeOne(c.unicode()));
+        const int b = encodeOne(c.unicode());
+        bytes.append(b < 0 ? '?' : static_cast<char>(b));
     }
     return bytes;
 }

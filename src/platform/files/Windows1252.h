@@ -16,6 +16,11 @@ namespace files {
 // fromWindows1252 are written back unchanged.
 QByteArray toWindows1252(QStringView text);
 
+// Whether the code page has a form for the character (a code point, so that
+// one beyond 16 bits is asked as a whole): what toWindows1252 would not turn
+// into "?".
+bool hasWindows1252Form(char32_t c);
+
 // Decodes Windows-1252 bytes; every byte has a character.
 QString fromWindows1252(QByteArrayView bytes);
 

@@ -160,6 +160,12 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : QComboBox(
     registerControl(this, name);
     setEditable(style == 0);
     setInsertPolicy(QComboBox::NoInsert);
+    // Qt's editable box completes what is typed and, on leaving, swaps it for
+    // an item that matches without regard to case ("lump sum" became "Lump
+    // Sum"). The program's box keeps the text as typed: only an exact match
+    // selects an item, as the rules that read the box compare exactly.
+    if (isEditable())
+        setCompleter(nullptr);
 }
 
 void ComboBox::setText(const QString& text)

@@ -36,13 +36,19 @@ void raiseWindow(QWidget* w)
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         w->raise();
 }
-// Centres a window of its own over the main window (the window that holds
-// the multiple-document area, or failing that the active window), inside the
-// screen's free area. Nothing when there is no such window on show.
-void placeOverMainWindow(Form* f)
+// Centres a window of its own over its owner, inside the screen's free area:
+// the window of its own that opened it (a report opened from the update
+// window opens over that window), else the main window (the window that holds
+// the multiple-document area), else the active window. Nothing when there is
+// no such window on show.
+void placeOverOwner(Form* f, Form* opener)
 {
     QWidget* owner = nullptr;
-    if (QMdiArea* area = Runtime::instance().mdiArea())
+    if (opener && opener->isVisible() && !opener->isMdiChild())
+        owner = opener->window();
+    if (!owner || owner == f)
+        owner = nullptr;
+    if (QMdiArea* area = Runtime::instance().mdiArea(); !owner && area)
         owner = area->window();
     if (!owner || !owner->isVisible())
         owner = Runtime::instance().activeForm();
@@ -60,6 +66,22 @@ void placeOverMainWindow(Form* f)
         at.setY(qBound(free.top(), at.y(), qMax(free.top(), free.bottom() + 1 - outer.height())));
     }
     f->move(at);
+}
+
+// A child window opens inside the client area where it fits there: moved up
+// and left as far as needed (never past the area's top left corner), from
+// where the program or the area's own placement put it.
+void keepInsideArea(QMdiSubWindow* s)
+{
+    QMdiArea* area = s->mdiArea();
+    if (!area || (s->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    const QSize room = area->viewport()->size();
+    const QRect at = s->geometry();
+    const int x = qMax(0, qMin(at.x(), room.width() - at.width()));
+    const int y = qMax(0, qMin(at.y(), room.height() - at.height()));
+    if (x != at.x() || y != at.y())
+        s->move(x, y);
 }
 
 } // namespace
@@ -278,7 +300,10 @@ void Form::applyBorder()
     if (!f->isWindow() && !m_subWindow)
         return;
     const bool wasHidden = f->isHidden();
-    Qt::WindowFlags flags = m_subWindow ? Qt::SubWindow : Qt::Window;
+    // A window of its own with a dialog's frame is a dialog to the window
+    // manager as well: no minimise, no maximise, its size its own.
+    const bool dialog = !m_subWindow && m_borderStyle == vbFixedDialog;
+    Qt::WindowFlags flags = m_subWindow ? Qt::SubWindow : dialog ? Qt::Dialog : Qt::Window;
     if (m_borderStyle == vbBSNone) {
         flags |= Qt::FramelessWindowHint;
     } else {
@@ -428,8 +453,11 @@ void Form::showWindow()
     m_shown = true;
     QPointer<Form> self(this);
     if (m_subWindow) {
+        const bool opening = !m_subWindow->isVisible();
         QWidget::show();
         m_subWindow->show();
+        if (opening)
+            keepInsideArea(m_subWindow);
         raiseWindow(m_subWindow);
     } else {
         if (!m_modal && !isVisible() && windowModality() != Qt::NonModal)
@@ -437,11 +465,11 @@ void Form::showWindow()
         const bool place = !isVisible() && m_startUpPosition == vbStartUpOwner;
         const QSize assumed = frameGeometry().size();
         if (place)
-            placeOverMainWindow(this);
+            placeOverOwner(this, m_opener);
         show();
         // The frame is known once the window is on show.
         if (place && frameGeometry().size() != assumed)
-            placeOverMainWindow(this);
+            placeOverOwner(this, m_opener);
         raiseWindow(this);
     }
     noteResize();

@@ -49,7 +49,7 @@ namespace forms {
 enum : int { vbModeless = 0, vbModal = 1 };
 enum : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 // Where a window of its own opens: where the program puts it, or centred
-// over the program's main window.
+// over its owner (see setStartUpPosition).
 enum : int { vbStartUpManual = 0, vbStartUpOwner = 1 };
 enum : int {
     vbFormControlMenu = 0, // the close box
@@ -169,7 +169,8 @@ public:
     void setMdiChild(bool on) { m_mdiChild = on; }
     bool isMdiChild() const { return m_mdiChild; }
     // A window of its own (a dialog) with vbStartUpOwner opens centred over
-    // the main window each time it is shown, kept on the screen.
+    // its owner each time it is shown, kept on the screen: the window of its
+    // own that showed it modally, else the main window.
     void setStartUpPosition(int position) { m_startUpPosition = position; }
     int StartUpPosition() const { return m_startUpPosition; }
     void setBorderStyle(int style);

@@ -2,8 +2,11 @@
 
 #include "platform/forms/Form.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -26,6 +29,28 @@ ModalHandler& modalHandler()
     return g_handler ? *g_handler : g_qtHandler;
 }
 
+FocusReturn::FocusReturn() : m_control(QApplication::focusWidget()) {}
+
+FocusReturn::~FocusReturn()
+{
+    QWidget* control = m_control;
+    if (!control || !control->isVisible() || !control->isEnabled())
+        return;
+    if (QApplication::focusWidget() == control && control->window()->isActiveWindow())
+        return;
+    QWidget* top = control->window();
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            if (QMdiArea* area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+            break;
+        }
+    }
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    control->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void QtModalHandler::runModal(Form& form)
 {
     QPointer<Form> f(&form);
@@ -41,18 +66,21 @@ void QtModalHandler::runModal(Form& form)
 QString QtModalHandler::openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                      const QString& filter)
 {
+    const FocusReturn focusBack;
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 QString QtModalHandler::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                      const QString& filter)
 {
+    const FocusReturn focusBack;
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
 QString QtModalHandler::existingFolder(QWidget* parent, const QString& caption,
                                        const QString& folder)
 {
+    const FocusReturn focusBack;
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 

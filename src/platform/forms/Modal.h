@@ -5,10 +5,11 @@
 // scripted one that answers each modal from the test, so that no test ever
 // waits on a local event loop.
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QPrinter;
-class QWidget;
 
 namespace forms {
 
@@ -48,6 +49,23 @@ public:
                          const QString& filter) override;
     QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) override;
     bool printDialog(QPrinter& printer, QWidget* parent) override;
+};
+
+// Held around a dialog of Qt's (a print or file dialog): when it ends, the
+// keys go back to the control that had them, its window active again (and
+// its child window the main window's active one). A window manager may leave
+// the focus nowhere once a dialog (and the dialog it opened in turn) closes,
+// and the program's window would look active and take no key.
+class FocusReturn
+{
+public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_control;
 };
 
 // Installs a handler (not owned) and answers the previous one; nullptr puts

@@ -4,6 +4,8 @@
 #include "platform/forms/Modal.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QPushButton>
 
@@ -108,6 +110,30 @@ QString keepPathsWhole(const QString& text)
     return out;
 }
 
+int titleRoom(const QString& title)
+{
+    // The window manager's title font is not known here: the window font in
+    // bold, a little larger, stands in for it; the frame adds its icon, three
+    // buttons and margins.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * 24 + 2 * 12;
+}
+
+void keepTitleWhole(QDialog& dialog, const QString& title)
+{
+    const int room = titleRoom(title);
+    // QMessageBox sets its own fixed size from its layout: a spacer across
+    // the layout's last row makes that size hold the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
+        return;
+    }
+    dialog.setMinimumWidth(room);
+}
+
 int QtPrompter::msgBox(const QString& prompt, int buttons, const QString& title)
 {
     const MessageBoxLook look = messageBoxLook(buttons);
@@ -126,6 +152,8 @@ int QtPrompter::msgBox(const QString& prompt, int buttons, const QString& title)
         box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint) &
                            ~Qt::WindowCloseButtonHint);
     }
+    // Last: setting the icon or the text lays the box out anew.
+    keepTitleWhole(box, title);
     box.exec();
     auto* clicked = box.clickedButton();
     if (!clicked)
@@ -139,6 +167,7 @@ QString QtPrompter::inputBox(const QString& prompt, const QString& title,
 {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
+    keepTitleWhole(dialog, title);
     dialog.setLabelText(promptText(prompt));
     dialog.setTextValue(defaultText);
     if (dialog.exec() != QDialog::Accepted)

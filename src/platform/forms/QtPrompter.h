@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMessageBox>
 
+class QDialog;
+
 namespace forms {
 
 // What a message box of a MsgBox style shows and how it answers.
@@ -28,6 +30,12 @@ QString promptText(const QString& prompt);
 // held together by zero-width joiners, so a long line wraps at its blanks and
 // never between a drive and its folders.
 QString keepPathsWhole(const QString& text);
+
+// The width a message box or dialog needs for its whole title in the frame
+// (the title, the frame's icon and buttons), in pixels; and making a dialog
+// at least that wide.
+int titleRoom(const QString& title);
+void keepTitleWhole(QDialog& dialog, const QString& title);
 
 class QtPrompter : public vb::Prompter
 {

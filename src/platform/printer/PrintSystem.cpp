@@ -47,7 +47,13 @@ bool PrintSystem::printDialog(QPrinter& printer, PageRange& range, QWidget* pare
     // opens on the whole document as the range.
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(range.minPage, range.maxPage);
-    if (!forms::modalHandler().printDialog(printer, parent))
+    bool chosen = false;
+    {
+        // The keys go back to the window that printed.
+        const forms::FocusReturn focusBack;
+        chosen = forms::modalHandler().printDialog(printer, parent);
+    }
+    if (!chosen)
         return false;
     if (printer.printRange() == QPrinter::PageRange) {
         range.fromPage = printer.fromPage();

@@ -95,6 +95,25 @@ TEST_F(TextFileTest, FailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
 }
 
+TEST_F(TextFileTest, AFullDiskIs61AndAnyOtherWriteFailure57)
+{
+    struct Case
+    {
+        int error;
+        int number;
+    } cases[] = {{ENOSPC, files::DiskFull}, {EDQUOT, files::DiskFull}, {EIO, files::DeviceIoError}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        files::testing::setWriteFault(
+            [](const QString& path) { return path.endsWith(QStringLiteral("/INV1.txt")); });
+        files::testing::setWriteFaultErrno(c.error);
+        TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.TXT)"));
+        EXPECT_EQ(errorOf([&] { writer.writeLine(QStringLiteral("H1|")); }), c.number);
+        files::testing::clearFaults();
+        EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
+    }
+}
+
 // A disk that fills while the file is written, shown by a file-size limit in
 // a child process: what a small file's last buffered write fails with must
 // reach the caller before the file replaces the target.
@@ -147,6 +166,70 @@ TEST_F(TextFileTest, UnclosedWriterLeavesTheOldFileWhole)
     }
     EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
     EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+}
+
+// The steps of a file put in place inside a transaction: until keep(), the old
+// file (or the absence of one) can come back whole.
+TEST_F(TextFileTest, AFilePutInPlaceCanBeRestoredUntilItIsKept)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        bool keep;
+        QByteArray expected; // "" for no file
+    } cases[] = {
+        {"restored over an old file", "INV1.txt", false, "old contents\r\n"},
+        {"kept over an old file", "INV1.txt", true, "new\r\n"},
+        {"restored where there was none", "INV2.txt", false, ""},
+        {"kept where there was none", "INV2.txt", true, "new\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
+        QFile::remove(root + QStringLiteral("/drive_c/DATA/INV2.txt"));
+        const QString relative = QStringLiteral("drive_c/DATA/") + QLatin1String(c.file);
+        {
+            TextWriter writer(QStringLiteral("C:\\DATA\\") + QLatin1String(c.file));
+            writer.writeLine(QStringLiteral("new"));
+            writer.finish();
+            EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
+            EXPECT_EQ(errorOf([&] { writer.writeLine(QStringLiteral("late")); }),
+                      files::BadFileName);
+            writer.putInPlace();
+            EXPECT_EQ(contents(relative), "new\r\n");
+            if (c.keep)
+                writer.keep();
+            else
+                writer.restore();
+        }
+        EXPECT_EQ(QFile::exists(root + u'/' + relative), !c.expected.isEmpty());
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(contents(relative), c.expected);
+        }
+        QStringList expectedFiles = {QStringLiteral("INV1.txt")};
+        if (!c.expected.isEmpty() && QLatin1String(c.file) != QLatin1String("INV1.txt"))
+            expectedFiles << QLatin1String(c.file);
+        EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), expectedFiles);
+    }
+    // A writer that goes out of scope in place, undecided, puts the old file back.
+    QFile::remove(root + QStringLiteral("/drive_c/DATA/INV2.txt"));
+    {
+        TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+        writer.writeLine(QStringLiteral("new"));
+        writer.finish();
+        writer.putInPlace();
+    }
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
+    EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+}
+
+TEST(Windows1252, KnowsWhichCharactersHaveAForm)
+{
+    for (char32_t c : {U'\0', U'\t', U'\x1F', U'A', U'|', U'\x7F', U'\u00E9', U'\u20AC', U'\u0081'})
+        EXPECT_TRUE(files::hasWindows1252Form(c)) << int(c);
+    for (char32_t c : {U'\u0080', U'\u0141', U'\u4E2D', U'\U0001F600', char32_t(0xD800)})
+        EXPECT_FALSE(files::hasWindows1252Form(c)) << int(c);
 }
 
 TEST_F(TextFileTest, RefusesTargetsItCannotWrite)

@@ -397,6 +397,7 @@ TEST_F(FormTest, AFixedFrameHasAFixedSizeAndOnlyACloseBox)
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(fixed.windowType(), Qt::Dialog) << "a dialog to the window manager";
     // The window itself still sizes it.
     fixed.setClientSize(6000, 4000);
     EXPECT_EQ(fixed.size(), QSize(toPixels(6000), toPixels(4000)));
@@ -440,6 +441,36 @@ TEST_F(FormTest, TabWalksTheWindowsControlsAndFocusEventsFollowIt)
 // A group of options is one stop for Tab: it enters on the chosen option (the
 // first met when none is chosen), leaves the group at the next Tab, and Shift+Tab
 // comes back to the option it entered on.
+// An editable combo box keeps what was typed, letter case included, when the
+// focus leaves it: only an exact match is one of its items (the rules that
+// read the box compare exactly).
+TEST_F(FormTest, AnEditableComboBoxKeepsTheTypedCaseOnLeaving)
+{
+    frmProbe f(&log);
+    auto* cbo = new ComboBox(&f, QStringLiteral("cboType"), 0);
+    Move(cbo, 120, 1500, 2000, 315);
+    for (const char* item : {"Labor", "Lump Sum", "Materials"})
+        cbo->AddItem(QString::fromLatin1(item));
+    f.setTabOrder({f.txtA, cbo, f.txtB});
+    f.Show();
+    const struct
+    {
+        const char* typed;
+        int index; // the item chosen on leaving
+    } cases[] = {{"lump sum", -1}, {"LUMP SUM", -1}, {"Lump", -1}, {"Lump Sum", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        cbo->setListIndex(-1);
+        testsupport::focus(cbo);
+        cbo->setText(QString());
+        testsupport::type(cbo, QString::fromLatin1(c.typed));
+        testsupport::key(testsupport::focused(), Qt::Key_Tab);
+        ASSERT_EQ(testsupport::focused(), f.txtB);
+        EXPECT_EQ(cbo->Text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(cbo->ListIndex(), c.index);
+    }
+}
+
 TEST_F(FormTest, TabStopsOnceInAGroupOfOptionsOnItsChosenOne)
 {
     Form f;
@@ -686,6 +717,62 @@ TEST_F(FormTest, ADialogOpensOverTheMainWindowInsideTheScreen)
             EXPECT_NE(at.topLeft(), QPoint(0, 0)) << "not in the screen's corner";
         }
     }
+}
+
+// A window of its own shown modally from another window of its own (the
+// activity-log report from the update window) opens over that window, not
+// over the main window.
+TEST_F(FormTest, AModalDialogOpensOverTheWindowOfItsOwnThatOpenedIt)
+{
+    MDIForm main;
+    main.Move(0, 0, 4500, 3000);
+    main.Show();
+    frmProbe opener(&log, QStringLiteral("O"));
+    opener.Move(6000, 4500);
+    opener.Show();
+    testsupport::focus(opener.txtA); // the user works in it
+    ASSERT_EQ(activeForm(), &opener);
+    ASSERT_FALSE(main.frameGeometry().contains(opener.frameGeometry().center()));
+
+    ScriptedModals modals;
+    QRect at;
+    modals.answerWindow(QStringLiteral("frmProbe"), [&](Form& f) {
+        at = f.frameGeometry();
+        f.Unload();
+    });
+    frmProbe dialog(&log, QStringLiteral("D"));
+    dialog.setClientSize(3000, 2000);
+    dialog.setStartUpPosition(vbStartUpOwner);
+    dialog.Show(vbModal);
+    EXPECT_LE((at.center() - opener.frameGeometry().center()).manhattanLength(), 2)
+        << at.x() << "," << at.y();
+}
+
+// A child window opens inside the main window's client area: placed past
+// its edge by the program, or by the area's own placement after others.
+TEST_F(FormTest, AChildWindowOpensInsideTheClientArea)
+{
+    MDIForm main;
+    main.Move(0, 0, 12000, 9000);
+    main.Show();
+    const QRect room(QPoint(0, 0), main.mdiArea()->viewport()->size());
+    std::vector<std::unique_ptr<frmProbe>> children;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        auto child = std::make_unique<frmProbe>(&log);
+        child->setMdiChild(true);
+        if (i == 0)
+            child->Move(9000, 7000); // its right and bottom past the area's
+        child->Show();
+        ASSERT_TRUE(child->subWindow());
+        const QRect at = child->subWindow()->geometry();
+        EXPECT_TRUE(room.contains(at))
+            << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " in "
+            << room.width() << "x" << room.height();
+        children.push_back(std::move(child));
+    }
+    for (auto& c : children)
+        c->Unload();
 }
 
 // The windows' font fits a full-width value in the cell the layout gives it:

@@ -5,6 +5,7 @@
 #include "platform/forms/QtPrompter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -117,4 +118,42 @@ TEST(QtPrompter, ALiveBoxShowsTitleTextAndAnswersTheButtonPressed)
     EXPECT_EQ(title, QStringLiteral("Verify Exit"));
     EXPECT_EQ(text, QStringLiteral("Abandon Changes?"));
     EXPECT_EQ(icon, B::Question);
+}
+
+// A box as wide as its title needs, however short its text; a dialog's
+// frame: no minimise, no maximise, a fixed size.
+TEST(QtPrompter, ABoxIsAtLeastAsWideAsItsTitleWithADialogsFrame)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    for (const char* t : {"Update Not Allowed", "Cannot Delete Record", "Invalid Date",
+                          "Error During Processing"}) {
+        const QString title = QString::fromLatin1(t);
+        SCOPED_TRACE(t);
+        QtPrompter p;
+        int width = 0;
+        Qt::WindowFlags flags;
+        QSize minimum, maximum;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            flags = box->windowFlags();
+            minimum = box->minimumSize();
+            maximum = box->maximumSize();
+            box->button(B::Ok)->click();
+        });
+        QTimer::singleShot(5000, [] {
+            if (auto* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        p.msgBox(QStringLiteral("OK?"), vb::vbOKOnly, title);
+        EXPECT_GE(width, titleRoom(title));
+        // The title in bold, and the frame's icon and three buttons.
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 20);
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(minimum, maximum) << "a fixed size";
+    }
 }

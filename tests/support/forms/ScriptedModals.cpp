@@ -24,18 +24,24 @@ ScriptedModals::~ScriptedModals()
 
 void ScriptedModals::answerWindow(const QString& name, std::function<void(forms::Form&)> answer)
 {
-    Answer a{Answer::Window, name, std::move(answer), QString(), false};
+    Answer a{Answer::Window, name, std::move(answer), QString(), false, {}};
     m_answers.push_back(std::move(a));
 }
 
 void ScriptedModals::answerFile(const QString& path)
 {
-    m_answers.push_back(Answer{Answer::File, QString(), {}, path, false});
+    m_answers.push_back(Answer{Answer::File, QString(), {}, path, false, {}});
 }
 
 void ScriptedModals::answerPrint(bool print)
 {
-    m_answers.push_back(Answer{Answer::Print, QString(), {}, QString(), print});
+    m_answers.push_back(Answer{Answer::Print, QString(), {}, QString(), print, {}});
+}
+
+void ScriptedModals::answerPrint(bool print, std::function<void()> meanwhile)
+{
+    m_answers.push_back(
+        Answer{Answer::Print, QString(), {}, QString(), print, std::move(meanwhile)});
 }
 
 bool ScriptedModals::next(Answer::Kind kind, const QString& what, Answer& out)
@@ -98,6 +104,8 @@ bool ScriptedModals::printDialog(QPrinter&, QWidget*)
     Answer a;
     if (!next(Answer::Print, QStringLiteral("print"), a))
         return false;
+    if (a.meanwhile)
+        a.meanwhile();
     return a.print;
 }
 

@@ -39,6 +39,9 @@ public:
     // The next file, folder or print dialog answers this ("" cancels).
     void answerFile(const QString& path);
     void answerPrint(bool print);
+    // The same, running `meanwhile` while the dialog is open (what the dialog
+    // or the window manager does to the windows and the focus).
+    void answerPrint(bool print, std::function<void()> meanwhile);
 
     // What was shown, in order: window names, "file:<caption>", "print".
     const QStringList& shown() const { return m_shown; }
@@ -65,6 +68,7 @@ private:
         std::function<void(forms::Form&)> window;
         QString path;
         bool print = false;
+        std::function<void()> meanwhile;
     };
     bool next(Answer::Kind kind, const QString& what, Answer& out);
     QString fileAnswer(const QString& caption);

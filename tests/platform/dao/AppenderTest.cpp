@@ -1,7 +1,6 @@
-// The layer's bulk writes: the appender (the same checks, conversions,
+// The append path for tables filled in bulk: the same checks, conversions,
 // defaults and errors as AddNew and Update, records that commit and roll back
-// with the workspace, a table kept from being deleted while it is open) and
-// the rewrite of one field of every record in one statement.
+// with the workspace, and a table kept from being deleted while it is open.
 
 #include "DaoTestSupport.h"
 
@@ -167,112 +166,6 @@ TEST_F(AppenderTest, KeepsItsTableAndClosesWithItsDatabase)
     db.Close();
     EXPECT_DAO_ERROR(dao::errObjectInvalid,
                      again.Append({Variant(1), Variant(), Variant(), Variant(QStringLiteral(""))}));
-}
-
-// ---- the rewrite of one field ----------------------------------------------------------
-
-class RewriteTest : public AppenderTest
-{
-protected:
-    void SetUp() override
-    {
-        AppenderTest::SetUp();
-        dao::Appender app = db.OpenAppender(QStringLiteral("BUF"), kFields);
-        for (int t = 1; t <= 4; ++t)
-            app.Append({Variant(t), Variant(QStringLiteral("D")),
-                        t == 3 ? Variant::Null() : Variant(QStringLiteral("n%1").arg(t)),
-                        Variant(QStringLiteral(""))});
-    }
-    QStringList names()
-    {
-        QStringList out;
-        Recordset rs = db.OpenRecordset(QStringLiteral("BUF"));
-        for (; !rs.EOF_(); rs.MoveNext())
-            out << rs.field(QStringLiteral("RNAME")).debugText();
-        return out;
-    }
-};
-
-TEST_F(RewriteTest, RewritesEveryRecordInInsertionOrderOrLeavesIt)
-{
-    QStringList seen;
-    db.RewriteField(QStringLiteral("buf"), QStringLiteral("rname"),
-                    [&](const Variant& v) -> std::optional<Variant> {
-                        seen << v.debugText();
-                        if (seen.size() == 2)
-                            return std::nullopt; // left as it is
-                        if (v.isNull())
-                            return Variant::Null();
-                        return Variant(v.stringValue().toUpper() + QStringLiteral("x"));
-                    });
-    EXPECT_EQ(seen, (QStringList{"String(\"n1\")", "String(\"n2\")", "Null", "String(\"n4\")"}));
-    EXPECT_EQ(names(),
-              (QStringList{"String(\"N1x\")", "String(\"n2\")", "Null", "String(\"N4x\")"}));
-}
-
-// A failure anywhere undoes every record the statement had rewritten.
-TEST_F(RewriteTest, AFailureUndoesTheWholeStatementWithItsNumber)
-{
-    const QStringList before = names();
-    struct Case
-    {
-        const char* what;
-        QString table, field;
-        Variant value; // the value every record gets
-        int number;
-    };
-    const Case cases[] = {
-        {"a text too long", "BUF", "RNAME", Variant(QStringLiteral("ABCDEFGHIJK")),
-         dao::errFieldTooSmall},
-        {"a zero-length text", "BUF", "RNAME", Variant(QStringLiteral("")),
-         dao::errZeroLengthString},
-        {"a required field Null", "BUF", "REQ", Variant::Null(), dao::errNullInRequiredField},
-        {"no number", "BUF", "TAGNO", Variant(QStringLiteral("abc")), dao::errDataConversion},
-        {"too big", "BUF", "TAGNO", Variant(40000), dao::errNumericOverflow},
-        {"a duplicate key", "BUF", "TAGNO", Variant(7), dao::errDuplicateKey},
-        {"no such field", "BUF", "NOSUCH", Variant(1), dao::errItemNotFound},
-        {"no such table", "NOSUCH", "RNAME", Variant(1), dao::errTableNotFound},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        int calls = 0;
-        EXPECT_DAO_ERROR(c.number, db.RewriteField(c.table, c.field,
-                                                   [&](const Variant&) -> std::optional<Variant> {
-                                                       // The first record passes where it can.
-                                                       if (++calls == 1 &&
-                                                           c.number != dao::errDuplicateKey &&
-                                                           c.field == QLatin1String("RNAME"))
-                                                           return Variant(QStringLiteral("ok"));
-                                                       return c.value;
-                                                   }));
-        EXPECT_EQ(names(), before);
-    }
-    // An error of the conversion itself reaches the caller as it was raised.
-    int calls = 0;
-    EXPECT_ERROR_NUMBER(vb::RuntimeError, 5,
-                        db.RewriteField(QStringLiteral("BUF"), QStringLiteral("RNAME"),
-                                        [&](const Variant&) -> std::optional<Variant> {
-                                            if (++calls == 3)
-                                                throw vb::RuntimeError(5);
-                                            return Variant(QStringLiteral("z"));
-                                        }));
-    EXPECT_EQ(names(), before);
-}
-
-TEST_F(RewriteTest, CommitsAndRollsBackWithTheWorkspace)
-{
-    const auto upper = [](const Variant& v) -> std::optional<Variant> {
-        return v.isNull() ? v : Variant(v.stringValue().toUpper());
-    };
-    const QStringList before = names();
-    ws.BeginTrans();
-    db.RewriteField(QStringLiteral("BUF"), QStringLiteral("RNAME"), upper);
-    ws.Rollback();
-    EXPECT_EQ(names(), before);
-    ws.BeginTrans();
-    db.RewriteField(QStringLiteral("BUF"), QStringLiteral("RNAME"), upper);
-    ws.CommitTrans();
-    EXPECT_EQ(names(), (QStringList{"String(\"N1\")", "String(\"N2\")", "Null", "String(\"N4\")"}));
 }
 
 } // namespace

@@ -1,14 +1,13 @@
-#include "shell/frmDBPSearch.h"
+#include "library/frmDBPSearch.h"
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Paths.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
+#include "platform/forms/SharedWindows.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
-
-#include <QPointer>
 
 frmDBPSearch::frmDBPSearch(QWidget* parent) : forms::Form(parent)
 {
@@ -81,10 +80,7 @@ frmDBPSearch::frmDBPSearch(QWidget* parent) : forms::Form(parent)
 
 frmDBPSearch& frmDBPSearch::instance()
 {
-    static QPointer<frmDBPSearch> picker;
-    if (!picker)
-        picker = new frmDBPSearch();
-    return *picker;
+    return forms::sharedWindow<frmDBPSearch>();
 }
 
 void frmDBPSearch::Form_Load()

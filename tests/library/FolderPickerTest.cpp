@@ -1,5 +1,5 @@
-#include "ShellFixture.h"
-#include "shell/frmDBPSearch.h"
+#include "library/frmDBPSearch.h"
+#include "shell/ShellFixture.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"

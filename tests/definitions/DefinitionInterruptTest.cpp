@@ -1,0 +1,222 @@
+// A field rebuild interrupted by the user's Cancel or by the end of the
+// process: every index keeps its flags and order, no record changes, and the
+// next run finishes the work.
+
+#include "DefinitionsFixture.h"
+#include "RunFixture.h"
+#include "platform/dao/FaultSeam.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace definitions;
+using deftest::RunTest;
+
+namespace {
+
+const QString kTarget = QStringLiteral("drive_c/SITES/S1/JOB.mdb");
+
+// Every field of T (by name: a rebuilt field comes last until the field
+// order is set) and its indexes in collection order, with the flags a wanted
+// definition cannot give back (P primary, U unique, I ignore nulls, R
+// required, "-" a descending key).
+QStringList definition(const QString& path)
+{
+    QStringList out;
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace("wksLOOK", "admin", "", dao::dbUseJet);
+    dao::Database db = ws.OpenDatabase(path);
+    dao::TableDef td = db.TableDefs("T");
+    for (int f = 0; f < td.Fields().Count(); ++f)
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(td.Fields(f).Name())
+                   .arg(td.Fields(f).Type())
+                   .arg(td.Fields(f).Size());
+    out.sort();
+    for (int i = 0; i < td.Indexes().Count(); ++i) {
+        const dao::Index ix = td.Indexes(i);
+        QStringList keys;
+        for (int k = 0; k < ix.Fields().Count(); ++k) {
+            const dao::Field key = ix.Fields().Item(k);
+            keys << ((key.Attributes() & dao::dbDescending) ? QStringLiteral("-") : QString()) +
+                        key.Name();
+        }
+        out << QStringLiteral("!%1 %2%3%4%5%6")
+                   .arg(ix.Name(), keys.join(QLatin1Char(',')),
+                        ix.Primary() ? QStringLiteral(" P") : QString(),
+                        ix.Unique() ? QStringLiteral(" U") : QString(),
+                        ix.IgnoreNulls() ? QStringLiteral(" I") : QString(),
+                        ix.Required() ? QStringLiteral(" R") : QString());
+    }
+    db.Close();
+    ws.Close();
+    return out;
+}
+
+QStringList records(const QString& path)
+{
+    QStringList out;
+    for (const testdb::Row& r : testdb::readRows(path, "T", {"K", "A", "B"}))
+        out << QStringLiteral("%1|%2|%3")
+                   .arg(vb::CStr(r[0]), vb::CStr(r[1]).trimmed(),
+                        r[2].isNull() ? QString() : vb::CStr(r[2]).trimmed());
+    return out;
+}
+
+const QStringList kIndexes{"!PrimaryKey K P U R", "!ByA -A U I", "!ByB B,K"};
+const QStringList kRecords{"1|ANNA|X", "2|BORIS|", "3|CLARA|Z"};
+
+QStringList wanted(int sizeA, int sizeB)
+{
+    return QStringList{QStringLiteral("A 10 %1").arg(sizeA), QStringLiteral("B 10 %1").arg(sizeB),
+                       "K 4 4"} +
+           kIndexes;
+}
+
+// (A rebuilt field holds no Null: an empty value becomes the field's blanks.)
+// T with two text fields whose size grows: two rebuilds, each under indexes
+// whose flags the wanted indexes do not carry.
+class InterruptTest : public RunTest
+{
+protected:
+    void SetUp() override
+    {
+        testdb::addRows(
+            folder.zuldef(), QStringLiteral("DATABASES"),
+            {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
+            {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
+              vb::Variant(QStringLiteral("A"))}});
+        folder.addWanted(QStringLiteral("JOB"),
+                         {{"T", "K", 4, 4, 0}, {"T", "A", 20, 10, 1}, {"T", "B", 30, 10, 2}});
+        folder.addWantedIndex("JOB", "T", "PrimaryKey", {"K"});
+        folder.addWantedIndex("JOB", "T", "ByA", {"A"});
+        folder.addWantedIndex("JOB", "T", "ByB", {"B", "K"});
+        folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
+        path = folder.target(kTarget, "table T\n  field K Long\n  field A Text 10\n"
+                                      "  field B Text 10\n"
+                                      "  index PrimaryKey primary unique : K\n"
+                                      "  index ByA unique ignorenulls : A desc\n"
+                                      "  index ByB : B, K\n");
+        testdb::addRows(path, "T", {"K", "A", "B"},
+                        {{testdb::Lng(1), vb::Variant("ANNA"), vb::Variant("X")},
+                         {testdb::Lng(2), vb::Variant("BORIS"), testdb::Null()},
+                         {testdb::Lng(3), vb::Variant("CLARA"), vb::Variant("Z")}});
+        ASSERT_EQ(definition(path), wanted(10, 10));
+    }
+    // A second, undisturbed run brings T to its wanted definition.
+    void expectASecondRunFinishes()
+    {
+        host = {};
+        runOver(1);
+        EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(',').toStdString();
+        EXPECT_EQ(definition(path), wanted(20, 30));
+        EXPECT_EQ(records(path), kRecords);
+    }
+    QString path;
+};
+
+TEST_F(InterruptTest, ACancelAfterTheFirstFieldLeavesEveryIndexWithItsFlags)
+{
+    host.onLog = [&](const LogRow& r) {
+        if (r.fieldName == QLatin1String("A") && host.run)
+            host.run->cancel();
+    };
+    runOver(1);
+    EXPECT_FALSE(runFlag);
+    EXPECT_EQ(folder.log().front().action, QStringLiteral("Changed Field Size.  "));
+    EXPECT_EQ(definition(path), wanted(20, 10));
+    EXPECT_EQ(records(path), kRecords);
+    host.onLog = nullptr;
+    expectASecondRunFinishes();
+}
+
+TEST_F(InterruptTest, AnErrorAnsweredNoInTheSecondFieldLeavesTheFirstDoneAndEveryIndex)
+{
+    dao::testing::FaultScope fault;
+    // The second rebuild's first write to T (its first record's TEMPFIELD).
+    host.onLog = [&](const LogRow& r) {
+        if (r.fieldName == QLatin1String("A"))
+            dao::testing::failWriteTo(QStringLiteral("T"), dao::errDiskIO);
+    };
+    host.answers = {false};
+    runOver(1);
+    EXPECT_EQ(host.questions, QStringList{"frmDBUDDU ChangeFieldSize 3043"});
+    EXPECT_EQ(host.closes, 1);
+    EXPECT_EQ(definition(path), wanted(20, 10));
+    EXPECT_EQ(records(path), kRecords);
+    host.onLog = nullptr;
+    expectASecondRunFinishes();
+}
+
+TEST_F(InterruptTest, AnErrorAnsweredYesSkipsTheRestOfTheTableWithEveryIndexInPlace)
+{
+    dao::testing::FaultScope fault;
+    dao::testing::failWriteTo(QStringLiteral("T"), dao::errCouldNotUpdateLocked);
+    host.answers = {true};
+    runOver(1);
+    EXPECT_EQ(host.questions, QStringList{"frmDBUDDU ChangeFieldSize 3218"});
+    EXPECT_EQ(host.closes, 0);
+    EXPECT_EQ(definition(path), wanted(10, 10)); // B was skipped with the rest of T
+    EXPECT_EQ(records(path), kRecords);
+    EXPECT_EQ(folder.log().back().action, QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
+    expectASecondRunFinishes();
+}
+
+TEST_F(InterruptTest, AProcessKilledAtAnyStatementOfTheRebuildsLeavesTheTableWhole)
+{
+    // The statements of the two rebuilds, counted in an undisturbed run on a
+    // copy of the same folder's files.
+    const QString pristineTarget = path + QStringLiteral(".orig");
+    const QString pristineDef = folder.zuldef() + QStringLiteral(".orig");
+    ASSERT_TRUE(QFile::copy(path, pristineTarget));
+    ASSERT_TRUE(QFile::copy(folder.zuldef(), pristineDef));
+    auto restore = [&] {
+        for (const auto& [file, copy] :
+             {std::pair{path, pristineTarget}, std::pair{folder.zuldef(), pristineDef}}) {
+            QFile::remove(file);
+            QFile::remove(file + QStringLiteral("-wal"));
+            QFile::remove(file + QStringLiteral("-shm"));
+            ASSERT_TRUE(QFile::copy(copy, file));
+        }
+    };
+    int first = 0;
+    int last = 0;
+    {
+        dao::testing::FaultScope counting;
+        dao::testing::countStatements();
+        host.onLog = [&](const LogRow&) { last = dao::testing::statementsRun(); };
+        host.onYield = [&] {
+            if (first == 0 && host.recordLabels)
+                first = dao::testing::statementsRun();
+        };
+        runOver(1);
+        host = {};
+        ASSERT_EQ(definition(path), wanted(20, 30));
+    }
+    ASSERT_GT(first, 0);
+    ASSERT_GT(last, first);
+
+    const int stride = std::max(1, (last - first) / 40);
+    for (int n = first - 5; n <= last + 1; n += stride) {
+        restore();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dao::testing::atStatement(n, [] { ::kill(::getpid(), SIGKILL); });
+            runOver(1);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << n;
+        const QStringList after = definition(path);
+        EXPECT_TRUE(after == wanted(10, 10) || after == wanted(20, 10) || after == wanted(20, 30))
+            << n << ": " << after.join(" | ").toStdString();
+        EXPECT_EQ(records(path), kRecords) << n;
+        expectASecondRunFinishes();
+        if (HasFailure())
+            break;
+    }
+}
+
+} // namespace
