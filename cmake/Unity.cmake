@@ -15,3 +15,7 @@ tavrilo_unity_alone(src/invoicing
 tavrilo_unity_alone(src/definitions DefinitionEngine.cpp DefinitionUpdate.cpp)
 tavrilo_unity_alone(tests/invoicing ClientCodesTest.cpp LumpSumLinesTest.cpp MaterialLinesTest.cpp)
 tavrilo_unity_alone(tests/library SuiteLookupsTest.cpp)
+# Test files whose common fixture names ("kTables", "kTarget") the other files
+# of their binaries stay free to use.
+tavrilo_unity_alone(tests/platform/dao SharingTest.cpp)
+tavrilo_unity_alone(tests/definitions DefinitionEngineTest.cpp)
