@@ -4,7 +4,7 @@
 set -euo pipefail
 
 TAVRILO_PACKAGES=(
-  cmake g++ make ccache pkg-config
+  cmake g++ make ninja-build ccache pkg-config
   qt6-base-dev libgl1-mesa-dev fonts-liberation fonts-dejavu-core
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -37,7 +37,12 @@ tavrilo_jobs() {
 # given: a later build reruns CMake by itself when a CMakeLists.txt changed.
 tavrilo_configure() {
   local dir="$1"; shift
-  if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    # Ninja starts a target's compiles while the libraries it links are still
+    # building, where make waits for them; a folder keeps the generator it
+    # was first configured with.
+    cmake -S . -B "$dir" -G Ninja "$@"
+  elif [ $# -gt 0 ]; then
     cmake -S . -B "$dir" "$@"
   fi
 }

@@ -89,7 +89,7 @@ private:
 
 using Row = std::initializer_list<std::pair<const char*, Variant>>;
 
-void add(dao::Recordset& rs, Row row)
+void addRow(dao::Recordset& rs, Row row)
 {
     rs.AddNew();
     for (const auto& [name, value] : row)
@@ -134,7 +134,7 @@ void locationDatabase(const QString& schemaDir, const QString& fileName, const Q
 {
     NewDatabase db(schemaDir, fileName, folder);
     dao::Recordset rs = db.table(table);
-    add(rs, {{"Path", text(path)}});
+    addRow(rs, {{"Path", text(path)}});
     rs.Close();
     db.finish();
 }
@@ -297,16 +297,16 @@ int buildCostCodes(dao::Recordset& rs, const char* letter, int cono, const QStri
 
 void siteInfo(dao::Recordset& rs, const QString& company, const SiteSpec& s, int locationNo)
 {
-    add(rs, {{"CONAME", text(company)},
-             {"ADDRESS1", text(QString::fromLatin1(s.address1))},
-             {"ADDRESS2", text(QString::fromLatin1(s.address2))},
-             {"CITY", text(QString::fromLatin1(s.city))},
-             {"State", text(QString::fromLatin1(s.state))},
-             {"ZIP", text(QString::fromLatin1(s.zip))},
-             {"PLUS4", text(QString::fromLatin1(s.plus4))},
-             {"SITELICENSENO",
-              text(QStringLiteral("QX-2024-%1").arg(117 + locationNo, 4, 10, QLatin1Char('0')))},
-             {"LOCATIONNO", integer(locationNo)}});
+    addRow(rs, {{"CONAME", text(company)},
+                {"ADDRESS1", text(QString::fromLatin1(s.address1))},
+                {"ADDRESS2", text(QString::fromLatin1(s.address2))},
+                {"CITY", text(QString::fromLatin1(s.city))},
+                {"State", text(QString::fromLatin1(s.state))},
+                {"ZIP", text(QString::fromLatin1(s.zip))},
+                {"PLUS4", text(QString::fromLatin1(s.plus4))},
+                {"SITELICENSENO",
+                 text(QStringLiteral("QX-2024-%1").arg(117 + locationNo, 4, 10, QLatin1Char('0')))},
+                {"LOCATIONNO", integer(locationNo)}});
 }
 
 void buildSiteMain(const QString& schemaDir, const JobSite& site, int index, int rows)
@@ -322,24 +322,24 @@ void buildSiteMain(const QString& schemaDir, const JobSite& site, int index, int
     dao::Recordset ccc = db.table(QStringLiteral("CCCLIST"));
     int jobIndex = 0;
     for (const CompanySpec& c : spec.companies) {
-        add(co, {{"CONO", integer(c.cono)}, {"CONAME", text(QString::fromLatin1(c.name))}});
+        addRow(co, {{"CONO", integer(c.cono)}, {"CONAME", text(QString::fromLatin1(c.name))}});
         for (const JobSpec& j : c.jobs) {
             const QString jobNo =
                 formatCode(QString::fromLatin1(j.number), site.jobNoType, site.jobNoSize);
             const bool groupC = c.cono != 5;
-            add(jobs, {{"CONO", integer(c.cono)},
-                       {"JOBNO", text(jobNo)},
-                       {"JOBNAME", text(QString::fromLatin1(j.name))},
-                       {"CCNAMEA", text(QString::fromLatin1(spec.groupA))},
-                       {"CCNAMEB", text(QString::fromLatin1(spec.groupB))},
-                       {"CCNAMEC", text(groupC ? QString::fromLatin1(spec.groupC) : QString())},
-                       {"CCSIZEA", integer(kSizeA)},
-                       {"CCSIZEB", integer(kSizeB)},
-                       {"CCSIZEC", integer(groupC ? kSizeC : 0)},
-                       {"CCTYPEA", text(QStringLiteral("N"))},
-                       {"CCTYPEB", text(QStringLiteral("C"))},
-                       {"CCTYPEC", text(groupC ? QStringLiteral("C") : QString())},
-                       {"CLONEDOW", integer(jobIndex % 3)}});
+            addRow(jobs, {{"CONO", integer(c.cono)},
+                          {"JOBNO", text(jobNo)},
+                          {"JOBNAME", text(QString::fromLatin1(j.name))},
+                          {"CCNAMEA", text(QString::fromLatin1(spec.groupA))},
+                          {"CCNAMEB", text(QString::fromLatin1(spec.groupB))},
+                          {"CCNAMEC", text(groupC ? QString::fromLatin1(spec.groupC) : QString())},
+                          {"CCSIZEA", integer(kSizeA)},
+                          {"CCSIZEB", integer(kSizeB)},
+                          {"CCSIZEC", integer(groupC ? kSizeC : 0)},
+                          {"CCTYPEA", text(QStringLiteral("N"))},
+                          {"CCTYPEB", text(QStringLiteral("C"))},
+                          {"CCTYPEC", text(groupC ? QStringLiteral("C") : QString())},
+                          {"CLONEDOW", integer(jobIndex % 3)}});
             buildCostCodes(cca, "A", c.cono, jobNo, kCodesA * rows, rnd);
             buildCostCodes(ccb, "B", c.cono, jobNo, kCodesB * rows, rnd);
             if (groupC)
@@ -356,24 +356,24 @@ void buildSiteMain(const QString& schemaDir, const JobSite& site, int index, int
                              name == QLatin1String("TIMEKEEPER") || name == QLatin1String("CLERK");
         const double pay = 18.0 + 1.25 * k + spec.rateOffset;
         const double st = quarter(pay * 1.5);
-        add(classes, {{"CCTAG", integer(k)},
-                      {"CCNAME", text(name)},
-                      {"LTYPEST", text(dayRate ? QStringLiteral("DR") : QStringLiteral("ST"))},
-                      {"LTYPEOT", text(QStringLiteral("OT"))},
-                      {"DAYRATE", Variant(dayRate)},
-                      {"PAYRATE", single(pay)},
-                      {"STBRATE", single(st)},
-                      {"OTBRATE", single(quarter(st * 1.5))},
-                      {"DTBRATE", single(st * 2.0)}});
+        addRow(classes, {{"CCTAG", integer(k)},
+                         {"CCNAME", text(name)},
+                         {"LTYPEST", text(dayRate ? QStringLiteral("DR") : QStringLiteral("ST"))},
+                         {"LTYPEOT", text(QStringLiteral("OT"))},
+                         {"DAYRATE", Variant(dayRate)},
+                         {"PAYRATE", single(pay)},
+                         {"STBRATE", single(st)},
+                         {"OTBRATE", single(quarter(st * 1.5))},
+                         {"DTBRATE", single(st * 2.0)}});
         const std::pair<const char*, double> changes[] = {{"20240101", 0.5}, {"20240701", 1.0}};
         for (const auto& [date, raise] : changes) {
             const double st2 = quarter((pay + raise) * 1.5);
-            add(rates, {{"CCTAG", integer(k)},
-                        {"LDATE", text(QString::fromLatin1(date))},
-                        {"PAYRATE", single(pay + raise)},
-                        {"STBRATE", single(st2)},
-                        {"OTBRATE", single(quarter(st2 * 1.5))},
-                        {"DTBRATE", single(st2 * 2.0)}});
+            addRow(rates, {{"CCTAG", integer(k)},
+                           {"LDATE", text(QString::fromLatin1(date))},
+                           {"PAYRATE", single(pay + raise)},
+                           {"STBRATE", single(st2)},
+                           {"OTBRATE", single(quarter(st2 * 1.5))},
+                           {"DTBRATE", single(st2 * 2.0)}});
         }
     }
 
@@ -381,18 +381,18 @@ void buildSiteMain(const QString& schemaDir, const JobSite& site, int index, int
     int peTag = 0;
     for (QDate end = kFirstPeriodEnd; end <= kLastPeriodEnd; end = end.addDays(7)) {
         ++peTag;
-        add(periods, {{"PETAG", integer(peTag)},
-                      {"LDATE", text(end.toString(QStringLiteral("yyyyMMdd")))},
-                      {"FBDATE", text(end.addDays(-6).toString(QStringLiteral("MM/dd/yyyy")))},
-                      {"FEDATE", text(end.toString(QStringLiteral("MM/dd/yyyy")))}});
+        addRow(periods, {{"PETAG", integer(peTag)},
+                         {"LDATE", text(end.toString(QStringLiteral("yyyyMMdd")))},
+                         {"FBDATE", text(end.addDays(-6).toString(QStringLiteral("MM/dd/yyyy")))},
+                         {"FEDATE", text(end.toString(QStringLiteral("MM/dd/yyyy")))}});
     }
 
     dao::Recordset tags = db.table(QStringLiteral("SYSTAGS"));
-    add(tags, {{"CCTAG", longInt(kClassCount + 1)},
-               {"PCTAG", longInt(1)},
-               {"PETAG", longInt(peTag + 1)},
-               {"TAGNO", longInt(1)},
-               {"TCTAG", longInt(1)}});
+    addRow(tags, {{"CCTAG", longInt(kClassCount + 1)},
+                  {"PCTAG", longInt(1)},
+                  {"PETAG", longInt(peTag + 1)},
+                  {"TAGNO", longInt(1)},
+                  {"TCTAG", longInt(1)}});
 
     dao::Recordset info = db.table(QStringLiteral("SITEINFO"));
     siteInfo(info, QString::fromLatin1(spec.companies.front().name), spec, site.tag);
@@ -403,26 +403,26 @@ void buildSiteSettings(const QString& schemaDir, const JobSite& site)
 {
     NewDatabase db(schemaDir, QStringLiteral("ZULSYS.mdb"), site.diskPath);
     dao::Recordset rs = db.table(QStringLiteral("SYSSETTINGS"));
-    add(rs, {{"JOBNOTYPE", text(site.jobNoType)},
-             {"JOBNOSIZE", integer(site.jobNoSize)},
-             {"BOQDTSSTYLE", integer(1)},
-             {"JEVRAMETHOD", integer(1)},
-             {"PYXCOL10TXT", text(QStringLiteral("Check #"))},
-             {"PYXCOL11TXT", text(QStringLiteral("Check Date"))},
-             {"POLIMIT", Variant::fromDouble(0.0)},
-             {"QOXL1OPTIONBOQ", text(QStringLiteral("A"))},
-             {"QOXL2OPTIONBOQ", text(QStringLiteral("B"))},
-             {"QOXL3OPTIONBOQ", text(QStringLiteral(" "))},
-             {"QOXL1OPTIONPYX", text(QStringLiteral("A"))},
-             {"QOXL2OPTIONPYX", text(QStringLiteral(" "))},
-             {"QOXL3OPTIONPYX", text(QStringLiteral(" "))},
-             {"QOXL1OPTIONJEV", text(QStringLiteral("A"))},
-             {"QOXL2OPTIONJEV", text(QStringLiteral("C"))},
-             {"QOXL3OPTIONJEV", text(QStringLiteral(" "))},
-             {"ERRORSOUND", text(QStringLiteral("(none)      "))},
-             {"ECOSYSXREF", Variant(false)},
-             {"PROJTAG", longInt(0)},
-             {"SITETYPE", integer(0)}});
+    addRow(rs, {{"JOBNOTYPE", text(site.jobNoType)},
+                {"JOBNOSIZE", integer(site.jobNoSize)},
+                {"BOQDTSSTYLE", integer(1)},
+                {"JEVRAMETHOD", integer(1)},
+                {"PYXCOL10TXT", text(QStringLiteral("Check #"))},
+                {"PYXCOL11TXT", text(QStringLiteral("Check Date"))},
+                {"POLIMIT", Variant::fromDouble(0.0)},
+                {"QOXL1OPTIONBOQ", text(QStringLiteral("A"))},
+                {"QOXL2OPTIONBOQ", text(QStringLiteral("B"))},
+                {"QOXL3OPTIONBOQ", text(QStringLiteral(" "))},
+                {"QOXL1OPTIONPYX", text(QStringLiteral("A"))},
+                {"QOXL2OPTIONPYX", text(QStringLiteral(" "))},
+                {"QOXL3OPTIONPYX", text(QStringLiteral(" "))},
+                {"QOXL1OPTIONJEV", text(QStringLiteral("A"))},
+                {"QOXL2OPTIONJEV", text(QStringLiteral("C"))},
+                {"QOXL3OPTIONJEV", text(QStringLiteral(" "))},
+                {"ERRORSOUND", text(QStringLiteral("(none)      "))},
+                {"ECOSYSXREF", Variant(false)},
+                {"PROJTAG", longInt(0)},
+                {"SITETYPE", integer(0)}});
     rs.Close();
     db.finish();
 }
@@ -447,11 +447,11 @@ void buildInto(const Layout& l, const Options& options)
         NewDatabase db(schemaDir, QStringLiteral("DBPATHS.MDB"), l.folder);
         dao::Recordset paths = db.table(QStringLiteral("DBPATHS"));
         for (const JobSite& s : l.sites)
-            add(paths, {{"PATHNAME", text(s.name)},
-                        {"PathText", text(s.path)},
-                        {"DBTAG", longInt(s.tag)}});
+            addRow(paths, {{"PATHNAME", text(s.name)},
+                           {"PathText", text(s.path)},
+                           {"DBTAG", longInt(s.tag)}});
         dao::Recordset tags = db.table(QStringLiteral("DBTAGS"));
-        add(tags, {{"DBTAG", longInt(static_cast<int>(l.sites.size()) + 1)}});
+        addRow(tags, {{"DBTAG", longInt(static_cast<int>(l.sites.size()) + 1)}});
         db.finish();
     }
     locationDatabase(schemaDir, QStringLiteral("NETPATH.mdb"), QStringLiteral("NETPATH"), l.folder,
@@ -461,9 +461,9 @@ void buildInto(const Layout& l, const Options& options)
     {
         NewDatabase db(schemaDir, QStringLiteral("ZULQOX.MDB"), l.dataDiskPath);
         dao::Recordset tags = db.table(QStringLiteral("QOXTAGS"));
-        add(tags, {{"INVTAG", longInt(1)}, {"JPTAG", longInt(1)}});
+        addRow(tags, {{"INVTAG", longInt(1)}, {"JPTAG", longInt(1)}});
         dao::Recordset win = db.table(QStringLiteral("WINTAG"));
-        add(win, {{"WINTAG", integer(1)}});
+        addRow(win, {{"WINTAG", integer(1)}});
         db.finish();
     }
     {
@@ -483,10 +483,10 @@ void buildInto(const Layout& l, const Options& options)
                        QFileInfo(l.userDatabaseDiskPath).path());
         dao::Recordset rs = db.table(QStringLiteral("BOQSETTINGS"));
         for (std::size_t i = 0; i < l.sites.size(); ++i)
-            add(rs, {{"DBTAG", longInt(l.sites[i].tag)},
-                     {"CONO", integer(0)},
-                     {"CONOPAIR", integer(1)},
-                     {"JOBNOPAIR", text(firstJobNumber(l.sites[i], static_cast<int>(i)))}});
+            addRow(rs, {{"DBTAG", longInt(l.sites[i].tag)},
+                        {"CONO", integer(0)},
+                        {"CONOPAIR", integer(1)},
+                        {"JOBNOPAIR", text(firstJobNumber(l.sites[i], static_cast<int>(i)))}});
         db.finish();
     }
 

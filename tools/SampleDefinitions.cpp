@@ -44,7 +44,8 @@ const Placement kPlacements[] = {
 
 const QString kMastersPath = QStringLiteral("C:\\ORVANTA\\MASTERS");
 
-void add(dao::Recordset& rs, std::initializer_list<std::pair<const char*, Variant>> row)
+void addDefinitionRow(dao::Recordset& rs,
+                      std::initializer_list<std::pair<const char*, Variant>> row)
 {
     rs.AddNew();
     for (const auto& [name, value] : row)
@@ -83,14 +84,14 @@ void buildDefinitions(const QString& schemaDir, const Layout& l)
         if (!present)
             continue;
         const QString dbName = QFileInfo(file).completeBaseName().toUpper();
-        add(databases, {{"DBNAME", Variant(dbName)},
-                        {"PATHCODE", Variant(QString::fromLatin1(p.pathCode))},
-                        {"Modules", Variant(QString::fromLatin1(p.modules))},
-                        {"Optional", Variant(p.optional)},
-                        {"ONLYONCE", Variant(p.onlyOnce)},
-                        {"DBDESC", Variant(QString::fromLatin1(p.description))},
-                        {"FILLLOC", Variant(kMastersPath)},
-                        {"ALTDBNAME", Variant(QString())}});
+        addDefinitionRow(databases, {{"DBNAME", Variant(dbName)},
+                                     {"PATHCODE", Variant(QString::fromLatin1(p.pathCode))},
+                                     {"Modules", Variant(QString::fromLatin1(p.modules))},
+                                     {"Optional", Variant(p.optional)},
+                                     {"ONLYONCE", Variant(p.onlyOnce)},
+                                     {"DBDESC", Variant(QString::fromLatin1(p.description))},
+                                     {"FILLLOC", Variant(kMastersPath)},
+                                     {"ALTDBNAME", Variant(QString())}});
 
         const dao::Schema schema = dao::loadSchema(schemaDir, file);
         dao::Database master = dao::createDatabase(schema, mastersDisk + QLatin1Char('/') + dbName +

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kHelperCrLf = QStringLiteral("\r\n");
 
 // The most pairs each procedure takes, and the most fields and index fields a
 // table definition may have for vqZap to rebuild it.
@@ -113,8 +113,8 @@ vb::Variant vqNullCheck(const dao::Field& field)
     } catch (...) {
         const CaughtError e = vqCaughtError();
         criticalMessage(QStringLiteral("Error Encountered In Function: vqNullCheck() Field: ") +
-                            name + kCrLf + QStringLiteral("Error Number: ") +
-                            QString::number(e.number) + kCrLf + QStringLiteral("Error: ") +
+                            name + kHelperCrLf + QStringLiteral("Error Number: ") +
+                            QString::number(e.number) + kHelperCrLf + QStringLiteral("Error: ") +
                             e.description,
                         QStringLiteral("vq NullCheck Error"));
         if (type == dao::dbDate)
@@ -270,7 +270,7 @@ bool vqZap(const QString& folder, const QString& databaseFile, dao::Recordset& r
         return true;
     } catch (...) {
         const CaughtError e = vqCaughtError();
-        criticalMessage(QStringLiteral("Cannot Empty the Table: ") + table + kCrLf +
+        criticalMessage(QStringLiteral("Cannot Empty the Table: ") + table + kHelperCrLf +
                             QStringLiteral("Error: ") + e.description,
                         QStringLiteral("Error: vqZap"));
         return false;

@@ -3,7 +3,7 @@
 #include "platform/vb/Interaction.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kErrorCrLf = QStringLiteral("\r\n");
 } // namespace
 
 void vqErrorMessage(const QString& procedure, const QString& errorNumber,
@@ -11,8 +11,8 @@ void vqErrorMessage(const QString& procedure, const QString& errorNumber,
 {
     vb::MsgBox(QStringLiteral("Error Encountered In ") +
                    (isFunction ? QStringLiteral("Function") : QStringLiteral("Form")) +
-                   QStringLiteral(": ") + procedure + kCrLf + QStringLiteral("Error: ") +
-                   errorNumber + kCrLf + description,
+                   QStringLiteral(": ") + procedure + kErrorCrLf + QStringLiteral("Error: ") +
+                   errorNumber + kErrorCrLf + description,
                vb::vbCritical + vb::vbOKOnly, QStringLiteral("Error During Processing"));
 }
 
@@ -20,9 +20,9 @@ bool vqContinueOnError(const QString& procedure, const QString& errorNumber,
                        const QString& description)
 {
     const int answer =
-        vb::MsgBox(QStringLiteral("Error Encountered In Form: ") + procedure + kCrLf +
-                       QStringLiteral("Error: ") + errorNumber + kCrLf + description + kCrLf +
-                       kCrLf + QStringLiteral("Continue Processing?"),
+        vb::MsgBox(QStringLiteral("Error Encountered In Form: ") + procedure + kErrorCrLf +
+                       QStringLiteral("Error: ") + errorNumber + kErrorCrLf + description +
+                       kErrorCrLf + kErrorCrLf + QStringLiteral("Continue Processing?"),
                    vb::vbCritical + vb::vbYesNo, QStringLiteral("Error During Processing"));
     return answer != vb::vbNo;
 }

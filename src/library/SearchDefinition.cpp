@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int errSubscriptOutOfRange = 9;
+constexpr int errSearchSubscriptOutOfRange = 9;
 constexpr int errInvalidPropertyValue = 380;
 
 // The entries of one list, as the load walks its characters: an empty list is
@@ -17,7 +17,8 @@ QStringList entries(const QString& list)
 {
     const QStringList parts = list.split(QLatin1Char('|'));
     if (parts.size() > SearchColumnCount)
-        throw vb::RuntimeError(errSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw vb::RuntimeError(errSearchSubscriptOutOfRange,
+                               QStringLiteral("Subscript out of range"));
     return parts;
 }
 

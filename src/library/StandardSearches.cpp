@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");
+const QString kSearchBlank = QStringLiteral(" ");
 
 QString companyText(qint16 companyNumber)
 {
@@ -22,7 +22,7 @@ QString searchCostCodes(const QString& folder, qint16 companyNumber, const QStri
         vb::MsgBox(QStringLiteral("Cost Code Group '") + group +
                        QStringLiteral("' is not Defined for Job Number: ") + jobNumber.trimmed(),
                    vb::vbCritical + vb::vbOKOnly, QStringLiteral("Invalid Cost Code"));
-        return kBlank;
+        return kSearchBlank;
     }
     const QString plural = zulGroupPlural(groupName);
     const QString caption = QStringLiteral("Search ") + plural;

@@ -14,12 +14,12 @@
 
 namespace {
 
-const qint32 kGrey = forms::RGB(0xC0, 0xC0, 0xC0);
+const qint32 kItemGrey = forms::RGB(0xC0, 0xC0, 0xC0);
 const qint32 kCaptionBack = forms::RGB(0xFF, 0xFF, 0x80);
 const qint32 kValueBack = forms::RGB(0xE0, 0xE0, 0xE0);
 const QString kNote = QStringLiteral("Note: You can Use +/- keys to change dates.");
 
-QString textOf(const dao::Field& f)
+QString fieldText(const dao::Field& f)
 {
     return vb::CStr(vqNullCheck(f));
 }
@@ -40,7 +40,7 @@ frmQOXLS02::frmQOXLS02(QWidget* parent) : forms::Form(parent)
     setBorderStyle(forms::vbFixedDialog);
     setClientSize(6225, 3600);
     setAutoFillBackground(true);
-    forms::setBackColor(this, kGrey);
+    forms::setBackColor(this, kItemGrey);
     forms::setFont(this, QStringLiteral("MS Sans Serif"), 8.25);
 
     auto label = [this](const QString& name, const QString& caption, qint32 back, int left, int top,
@@ -127,10 +127,10 @@ void frmQOXLS02::Form_Load()
         m_rs = m_qox->openTable(QStringLiteral("LUMPSUM"));
         m_rs.setBookmark(strLSBookmark);
         m_company = vb::CInt(vqNullCheck(m_rs.Fields(QStringLiteral("CONO"))));
-        m_invoice = textOf(m_rs.Fields(QStringLiteral("INVNO")));
-        m_date = textOf(m_rs.Fields(QStringLiteral("FDATE")));
-        m_description = textOf(m_rs.Fields(QStringLiteral("Desc")));
-        m_job = textOf(m_rs.Fields(QStringLiteral("JOBNO")));
+        m_invoice = fieldText(m_rs.Fields(QStringLiteral("INVNO")));
+        m_date = fieldText(m_rs.Fields(QStringLiteral("FDATE")));
+        m_description = fieldText(m_rs.Fields(QStringLiteral("Desc")));
+        m_job = fieldText(m_rs.Fields(QStringLiteral("JOBNO")));
         lblINVNO->setCaption(m_invoice);
         lblDESC->setCaption(m_description);
         lblFDATE->setCaption(m_date);
@@ -234,11 +234,11 @@ void frmQOXLS02::cmdClone_Click()
         m_rs.setBookmark(strLSBookmark);
         item.pathTag = vb::CInt(vqNullCheck(m_rs.Fields(QStringLiteral("PATHTAG"))));
         item.amount = vb::CSng(vqNullCheck(m_rs.Fields(QStringLiteral("AMOUNT"))));
-        item.codeA = textOf(m_rs.Fields(QStringLiteral("COSTCODEA")));
-        item.codeB = textOf(m_rs.Fields(QStringLiteral("COSTCODEB")));
-        item.codeC = textOf(m_rs.Fields(QStringLiteral("COSTCODEC")));
-        item.unit = textOf(m_rs.Fields(QStringLiteral("UOM")));
-        item.serviceCode = textOf(m_rs.Fields(QStringLiteral("LCODE")));
+        item.codeA = fieldText(m_rs.Fields(QStringLiteral("COSTCODEA")));
+        item.codeB = fieldText(m_rs.Fields(QStringLiteral("COSTCODEB")));
+        item.codeC = fieldText(m_rs.Fields(QStringLiteral("COSTCODEC")));
+        item.unit = fieldText(m_rs.Fields(QStringLiteral("UOM")));
+        item.serviceCode = fieldText(m_rs.Fields(QStringLiteral("LCODE")));
     } catch (...) {
         const CaughtError e = vqCaughtError();
         vqErrorMessage(QStringLiteral("cmdClone_Click"), QString::number(e.number), e.description,

@@ -27,7 +27,7 @@ using deftest::site;
 
 namespace {
 
-const QString kOk = QStringLiteral("Database Ok. No Changes Made.");
+const QString kNoChanges = QStringLiteral("Database Ok. No Changes Made.");
 const QString kMissing = QStringLiteral("Cannot Find Database.");
 const QString kDevelopment = QStringLiteral("Cannot Process. Development Databases.");
 
@@ -163,7 +163,7 @@ TEST_P(RowsTest, DecideWhatIsUpdatedAndLog)
     EXPECT_TRUE(host.ended);
 }
 
-const QString S1 = QStringLiteral("SITE1");
+const QString kSite1 = QStringLiteral("SITE1");
 const QString S2 = QStringLiteral("SITE2");
 
 auto present(const QString& relative)
@@ -177,13 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"RequiredJobSiteDatabasePresent",
                 {{"SITEDB", "DBPATHS"}},
                 present("drive_c/SITES/S1/SITEDB.mdb"),
-                {row(S1, "SITEDB", kOk)}},
+                {row(kSite1, "SITEDB", kNoChanges)}},
         RowCase{"RequiredMissingIsLoggedAndCreated",
                 {{"newdb ", " dbpaths", "M"}},
                 {},
-                {row(S1, "NEWDB", kMissing),
-                 {S1, "NEWDB", "T", " ", " ", "Added New Table."},
-                 {S1, "NEWDB", "T", " ", "A", "Added Field."}},
+                {row(kSite1, "NEWDB", kMissing),
+                 {kSite1, "NEWDB", "T", " ", " ", "Added New Table."},
+                 {kSite1, "NEWDB", "T", " ", "A", "Added Field."}},
                 {"drive_c/SITES/S1/NEWDB.mdb"}},
         RowCase{"OptionalMissingIsSkippedSilently",
                 {{"OPTDB", "DBPATHS", "M", true}},
@@ -200,9 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"AllModulesIsRequiredEvenWhenOptional",
                 {{"ADB", "DBPATHS", "A", true}},
                 {},
-                {row(S1, "ADB", kMissing),
-                 {S1, "ADB", "T", " ", " ", "Added New Table."},
-                 {S1, "ADB", "T", " ", "A", "Added Field."}},
+                {row(kSite1, "ADB", kMissing),
+                 {kSite1, "ADB", "T", " ", " ", "Added New Table."},
+                 {kSite1, "ADB", "T", " ", "A", "Added Field."}},
                 {"drive_c/SITES/S1/ADB.mdb"}},
         RowCase{"LowerCaseLetterIsAnotherModule",
                 {{"MDB", "DBPATHS", "m", false}},
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"UnknownCodeHasNoTargetEvenAfterARowWithOne",
                 {{"SITEDB", "DBPATHS"}, {"ELSEDB", "ELSEWHERE"}},
                 present("drive_c/SITES/S1/SITEDB.mdb"),
-                {row(S1, "SITEDB", kOk)},
+                {row(kSite1, "SITEDB", kNoChanges)},
                 {},
                 {"drive_c/SITES/S1/ELSEDB.mdb", "work/ELSEDB.mdb"}},
         RowCase{"OnlyOnceGoesToTheFirstTaggedSite",
@@ -230,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                     f.target("drive_c/SITES/S1/SITEDB.mdb");
                     f.target("drive_c/SITES/S2/SITEDB.mdb");
                 },
-                {row(S1, "ONCEDB", kOk), row(S1, "SITEDB", kOk), row(S2, "SITEDB", kOk)},
+                {row(kSite1, "ONCEDB", kNoChanges), row(kSite1, "SITEDB", kNoChanges),
+                 row(S2, "SITEDB", kNoChanges)},
                 {},
                 {},
                 2},
@@ -240,11 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
                     f.location("QOXPATH.MDB", " c:\\data ");
                     f.target("drive_c/DATA/ZULQOX.mdb");
                 },
-                {row(S1, "QOX", kOk)}},
+                {row(kSite1, "QOX", kNoChanges)}},
         RowCase{"EmptyLocationTableIsLogged",
                 {{"QOX", "QOXPATH", "A"}},
                 [](DefinitionsFolder& f) { f.location("QOXPATH.MDB", QString()); },
-                {row(S1, "QOX", "QOXPATH Database is Empty.")}},
+                {row(kSite1, "QOX", "QOXPATH Database is Empty.")}},
         RowCase{"MissingLocationDatabaseSkipsTheRow",
                 {{"NET", "NETPATH", "A"}, {"PLUV", "PLUVPATH", "A"}, {"GRAX", "GRAXPATH", "A"}},
                 {},
@@ -256,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                 f.location("QOXPATH.MDB", "C:\\DATA");
                 f.target("drive_c/SITES/S1/SITEDB.mdb");
             },
-            {row(S1, "USERDB", kDevelopment), row(S1, "HERE", kDevelopment),
-             row(S1, "QOX", kDevelopment), row(S1, "SITEDB", kOk)},
+            {row(kSite1, "USERDB", kDevelopment), row(kSite1, "HERE", kDevelopment),
+             row(kSite1, "QOX", kDevelopment), row(kSite1, "SITEDB", kNoChanges)},
             {},
             {"drive_c/ZULUSER/USERDB.mdb", "work/HERE.mdb", "drive_c/DATA/ZULQOX.mdb"},
             1,
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                     f.target("drive_c/ZULUSER/USERDB.mdb");
                     f.target("work/HERE.mdb");
                 },
-                {row(S1, "USERDB", kOk), row(S1, "HERE", kOk)}},
+                {row(kSite1, "USERDB", kNoChanges), row(kSite1, "HERE", kNoChanges)}},
         RowCase{"NoRowsNoLog", {}, {}, {}}),
     [](const ::testing::TestParamInfo<RowCase>& i) { return std::string(i.param.name); });
 
@@ -282,8 +283,8 @@ TEST_F(RunTest, NothingTaggedUpdatesTheCurrentJobSiteAndStampsEveryRow)
     host.current = site(7, QStringLiteral("SEVEN"), QStringLiteral("C:\\SITES\\S7    "));
     runOver(0);
     EXPECT_EQ(host.taggedCurrent, 7);
-    EXPECT_EQ(folder.log(),
-              (std::vector<LogRow>{row("SEVEN", "SITEDB", kOk), row("SEVEN", "OTHER", kOk)}));
+    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row("SEVEN", "SITEDB", kNoChanges),
+                                                 row("SEVEN", "OTHER", kNoChanges)}));
     for (const testdb::Row& r :
          testdb::readRows(folder.zuldef(), QStringLiteral("ACTIVITYLOG"),
                           {QStringLiteral("FDATE"), QStringLiteral("PTIME")})) {
@@ -303,7 +304,7 @@ TEST_F(RunTest, TheLogOfTheLastRunIsReplaced)
     folder.target(QStringLiteral("drive_c/SITES/S1/SITEDB.mdb"));
     runOver(1);
     EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row(S1, "SITEDB", kOk)}));
+    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row(kSite1, "SITEDB", kNoChanges)}));
     EXPECT_TRUE(host.ended);
 }
 
@@ -412,7 +413,8 @@ TEST_F(RunTest, CancelStopsBetweenDatabasesAndStillCopiesTheUserAccessItems)
     runOver(2, true);
     EXPECT_EQ(
         folder.log(),
-        (std::vector<LogRow>{row(S1, "D1", kOk), row(S1, "D2", kOk), row(S1, "D3", kOk),
+        (std::vector<LogRow>{row(kSite1, "D1", kNoChanges), row(kSite1, "D2", kNoChanges),
+                             row(kSite1, "D3", kNoChanges),
                              row("ALL", "ZULNET", "Cannot Update UAI. Development Databases.")}));
     EXPECT_EQ(host.line1, QStringLiteral("STOPPED"));
     EXPECT_EQ(host.line2, QStringLiteral("WARNING: DATABASE DEFINITION UPDATE INCOMPLETE."));
@@ -435,11 +437,12 @@ TEST_F(RunTest, AnErrorAnsweredYesMarksTheDatabaseIncompleteAndGoesOn)
     EXPECT_TRUE(
         host.questions[0].startsWith(QStringLiteral("frmDBUDDU UpdateDatabaseDefinition ")));
     auto incomplete = [](const QString& db) {
-        return LogRow{S1,       db,       "ERROR ",
+        return LogRow{kSite1,   db,       "ERROR ",
                       "ERROR ", "ERROR ", "DATABASE DEFINITION UPDATE INCOMPLETE."};
     };
-    EXPECT_EQ(folder.log(), (std::vector<LogRow>{row(S1, "GONE", kMissing), incomplete("GONE"),
-                                                 row(S1, "ALSO", kMissing), incomplete("ALSO")}));
+    EXPECT_EQ(folder.log(),
+              (std::vector<LogRow>{row(kSite1, "GONE", kMissing), incomplete("GONE"),
+                                   row(kSite1, "ALSO", kMissing), incomplete("ALSO")}));
     EXPECT_EQ(host.closes, 0);
     EXPECT_TRUE(run.bolRunFlag);
     EXPECT_TRUE(host.ended);
@@ -460,7 +463,7 @@ TEST_F(RunTest, AnErrorAnsweredNoStopsAtOnceAndClosesTheWindow)
     EXPECT_EQ(host.questions.size(), 1);
     EXPECT_EQ(host.closes, 1);
     EXPECT_EQ(host.yields, 0);
-    EXPECT_EQ(host.shown, (std::vector<LogRow>{row(S1, "GONE", kMissing)}));
+    EXPECT_EQ(host.shown, (std::vector<LogRow>{row(kSite1, "GONE", kMissing)}));
     EXPECT_TRUE(host.line1.isEmpty());
     EXPECT_FALSE(host.ended);
 }

@@ -6,6 +6,7 @@
 
 #include "definitions/DefinitionUpdate.h"
 #include "platform/files/Paths.h"
+#include "support/QtPrinters.h"
 #include "support/db/TestDatabases.h"
 
 #include <QDir>
@@ -24,11 +25,6 @@ inline void PrintTo(const LogRow& r, std::ostream* os)
         << r.fieldName.toStdString() << "|" << r.action.toStdString() << "}";
 }
 } // namespace definitions
-
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace deftest {
 

@@ -11,7 +11,7 @@ using testsupport::ScriptedPrompter;
 
 namespace {
 
-const int kYesNo = vb::vbCritical + vb::vbYesNo;
+const int kCampYesNo = vb::vbCritical + vb::vbYesNo;
 
 // Camp cost records of company 1 and the job: tag, period, employee, rate code,
 // marked days, rate. Rate codes: 1 CMP-100 per "DAY ", 2 CMP-110 with a blank unit.
@@ -110,13 +110,13 @@ TEST(CampCostLines, BillsRecordsWithAnAmountAndSkipsFailedLookups)
     ScriptedPrompter prompts;
     prompts
         .expectMessage("Invalid Tag", "Cannot Find Position Code Tag : 7\r\nQuit Processing?",
-                       kYesNo, vb::vbNo)
+                       kCampYesNo, vb::vbNo)
         .expectMessage("Cannot Find Tag",
                        "Cannot Find Camp Cost Rate Code Tag: 9\r\nFor Company Number: 1\r\n"
                        "and Job Number: 1001\r\nQuit Processing?",
-                       kYesNo, vb::vbNo)
+                       kCampYesNo, vb::vbNo)
         .expectMessage("Invalid Class Code Tag", "Cannot Find Class Code Tag : 9 Quit Processing?",
-                       kYesNo, vb::vbNo);
+                       kCampYesNo, vb::vbNo);
     const invtest::RunResult r =
         invtest::runInvoice(w, campHeader(w, {{QStringLiteral("CREDIT"), vb::Variant(true)}}));
     const QString blank = QStringLiteral("    -  -  ");
@@ -159,7 +159,7 @@ TEST(CampCostLines, YesOrCancelEndTheInvoiceIncomplete)
         if (c.missingEmployee)
             prompts.expectMessage("Invalid Tag Number",
                                   "Cannot Find Employee Tag Number:     6\r\nQuit Processing?",
-                                  kYesNo, vb::vbYes);
+                                  kCampYesNo, vb::vbYes);
         const invtest::RunResult r = invtest::runInvoice(w, campHeader(w), [&](int n, RunState& s) {
             if (n == c.cancelAtYield)
                 s.bolContinue = false;

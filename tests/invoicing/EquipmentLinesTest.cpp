@@ -11,7 +11,7 @@ using testsupport::ScriptedPrompter;
 
 namespace {
 
-const int kYesNo = vb::vbCritical + vb::vbYesNo;
+const int kEquipmentYesNo = vb::vbCritical + vb::vbYesNo;
 
 // The job site's equipment database and cost codes:
 // equipment 1 EX-100-2, 2 CR-7; categories 1 EARTHMOVING, 2 CRANES; subcategories
@@ -161,18 +161,20 @@ TEST(EquipmentLines, BillsEachDaysRowsAtTheRateOfTheDay)
     ScriptedPrompter prompts;
     prompts
         .expectMessage("Invalid Equipment Tag", "Cannot Find Equipment Tag : 9 Quit Processing?",
-                       kYesNo, vb::vbNo)
+                       kEquipmentYesNo, vb::vbNo)
         .expectMessage("Invalid Category Code Tag",
-                       "Cannot Find Category Code Tag : 9 Quit Processing?", kYesNo, vb::vbNo)
+                       "Cannot Find Category Code Tag : 9 Quit Processing?", kEquipmentYesNo,
+                       vb::vbNo)
         .expectMessage("Invalid Subcategory Code Tag",
-                       "Cannot Find Subcategory Code Tag : 9 Quit Processing?", kYesNo, vb::vbNo)
+                       "Cannot Find Subcategory Code Tag : 9 Quit Processing?", kEquipmentYesNo,
+                       vb::vbNo)
         .expectMessage("Invalid Rate Code",
-                       "Cannot Find Rate Code: XX for Company: 1 Quit Processing?", kYesNo,
+                       "Cannot Find Rate Code: XX for Company: 1 Quit Processing?", kEquipmentYesNo,
                        vb::vbNo)
         .expectMessage("Cannot Find Rates",
                        "Cannot Find Rates for Subcategory/Rate Code Pair : \r\nCR-50/STBY Quit "
                        "Processing?",
-                       kYesNo, vb::vbNo);
+                       kEquipmentYesNo, vb::vbNo);
     const invtest::RunResult r = invtest::runInvoice(w, w.header());
     const QString excavator = QStringLiteral("EARTHMOVING - EXCAVATOR - ");
     EXPECT_EQ(invtest::text(r.body),
@@ -228,7 +230,8 @@ TEST(EquipmentLines, QuestionsAndCancelEndTheInvoiceIncomplete)
                    {2, "20240102", job, 1, 1, 1, "STD", 8, "10"}});
         ScriptedPrompter prompts;
         prompts.expectMessage("Invalid Equipment Tag",
-                              "Cannot Find Equipment Tag : 9 Quit Processing?", kYesNo, vb::vbYes);
+                              "Cannot Find Equipment Tag : 9 Quit Processing?", kEquipmentYesNo,
+                              vb::vbYes);
         const invtest::RunResult r = invtest::runInvoice(w, w.header());
         EXPECT_TRUE(r.body.isEmpty());
         EXPECT_EQ(r.last.toStdString(), std::string("ERROR. INVOICE INCOMPLETE"));

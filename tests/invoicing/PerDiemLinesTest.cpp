@@ -12,7 +12,7 @@ using testsupport::ScriptedPrompter;
 
 namespace {
 
-const int kYesNo = vb::vbCritical + vb::vbYesNo;
+const int kPerDiemYesNo = vb::vbCritical + vb::vbYesNo;
 const int kOk = vb::vbCritical + vb::vbOKOnly;
 
 // Adds per diem records of company 1 and the job: tag, period, employee, marked days
@@ -196,9 +196,10 @@ TEST(PerDiemLines, MissingCodesAndEmployees)
     ScriptedPrompter prompts;
     prompts
         .expectMessage("Invalid Position Code Tag",
-                       "Cannot Find Position Code Tag : 7\r\nQuit Processing?", kYesNo, vb::vbNo)
+                       "Cannot Find Position Code Tag : 7\r\nQuit Processing?", kPerDiemYesNo,
+                       vb::vbNo)
         .expectMessage("Invalid Class Code Tag", "Cannot Find Class Code Tag : 9 Quit Processing?",
-                       kYesNo, vb::vbNo)
+                       kPerDiemYesNo, vb::vbNo)
         .expectMessage("Invalid Tag Number", "Cannot Find Employee Tag Number:     6", kOk);
     const invtest::RunResult r = invtest::runInvoice(w, perDiemHeader(w));
     EXPECT_EQ(
@@ -235,8 +236,8 @@ TEST(PerDiemLines, QuitAndCancelEndTheInvoiceIncomplete)
         ScriptedPrompter prompts;
         if (c.positionAnswer)
             prompts.expectMessage("Invalid Position Code Tag",
-                                  "Cannot Find Position Code Tag : 7\r\nQuit Processing?", kYesNo,
-                                  c.positionAnswer);
+                                  "Cannot Find Position Code Tag : 7\r\nQuit Processing?",
+                                  kPerDiemYesNo, c.positionAnswer);
         const invtest::RunResult r =
             invtest::runInvoice(w, perDiemHeader(w), [&](int n, RunState& s) {
                 if (n == c.cancelAtYield)

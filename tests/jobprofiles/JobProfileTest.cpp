@@ -5,15 +5,11 @@
 #include "jobprofiles/JobProfile.h"
 
 #include "platform/vb/Text.h"
+#include "support/QtPrinters.h"
 #include "support/db/TestDatabases.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using namespace jobprofiles;
 using testdb::Int;

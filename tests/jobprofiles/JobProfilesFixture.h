@@ -6,6 +6,7 @@
 
 #include "jobprofiles/JobProfile.h"
 #include "platform/forms/Form.h"
+#include "support/QtPrinters.h"
 #include "support/db/TestDatabases.h"
 
 #include <QCoreApplication>
@@ -15,18 +16,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-[[maybe_unused]] static void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : l)
-        *os << '"' << s.toStdString() << "\" ";
-    *os << '}';
-}
 
 namespace jptest {
 

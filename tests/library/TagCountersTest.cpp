@@ -14,7 +14,7 @@ using vb::Variant;
 
 namespace {
 
-const int kCritical = vb::vbOKOnly + vb::vbCritical;
+const int kCounterCritical = vb::vbOKOnly + vb::vbCritical;
 
 class TagCountersTest : public LibraryDataTest
 {
@@ -104,7 +104,8 @@ TEST_F(TagCountersTest, ATagBeyondTheRangeIsRefusedAndTheCounterKept)
                 {{Variant::fromLong(c.stored)}});
         ScriptedPrompter prompter;
         prompter.expectMessage("Error: vqGetNewTag",
-                               "Attempt to Assign New Tag Number Failed.\r\nOverflow", kCritical);
+                               "Attempt to Assign New Tag Number Failed.\r\nOverflow",
+                               kCounterCritical);
         EXPECT_EQ(vqGetNewTag(sub, "INVTAG", "ZULQOX.MDB", "QOXTAGS", c.prefix), 0);
         const auto after = rows(QString(c.label) + "/ZULQOX.MDB", "QOXTAGS", {"INVTAG"});
         ASSERT_EQ(after.size(), 1u);
@@ -134,7 +135,7 @@ TEST_F(TagCountersTest, AMissingDatabaseTableOrFieldGivesTheEnginesDescriptionAn
         ScriptedPrompter prompter;
         prompter.expectMessage("Error: vqGetNewTag",
                                "Attempt to Assign New Tag Number Failed.\r\n" + c.description,
-                               kCritical);
+                               kCounterCritical);
         EXPECT_EQ(vqGetNewTag(folder(), c.field, c.file, c.table, 0), 0);
     }
     // Nothing was added to the counter table by the failed draws.
@@ -170,7 +171,7 @@ TEST_F(TagCountersTest, ARowHeldByAnotherUserFailsAtOnceAndKeepsTheCounter)
     prompter.expectMessage("Error: vqGetNewTag",
                            "Attempt to Assign New Tag Number Failed.\r\n" +
                                dao::DaoError::standardDescription(dao::errLockedByUser),
-                           kCritical);
+                           kCounterCritical);
     EXPECT_EQ(vqGetNewTag(folder(), "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0), 0);
 
     other.Rollback();

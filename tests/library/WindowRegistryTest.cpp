@@ -11,7 +11,7 @@ using vb::Variant;
 
 namespace {
 
-const int kCritical = vb::vbOKOnly + vb::vbCritical;
+const int kRegistryCritical = vb::vbOKOnly + vb::vbCritical;
 const QString kNotFound = QStringLiteral("Error Finding Tag Number for This Wiindow.");
 
 class WindowRegistryTest : public LibraryDataTest
@@ -109,7 +109,7 @@ TEST_F(WindowRegistryTest, AFailedRegistrationKeepsTheCounter)
     EXPECT_EQ(vqSetWINTAG(folder(), "BROKEN.mdb"), 0);
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.last().title, "Error");
-    EXPECT_EQ(prompter.last().style, kCritical);
+    EXPECT_EQ(prompter.last().style, kRegistryCritical);
     EXPECT_TRUE(prompter.last().prompt.startsWith("Error in Function: vqSetWINTAG \r\n"));
     EXPECT_TRUE(rows("BROKEN.mdb", "WINTAG", {"WINTAG"})[0][0].sameAs(Variant::fromInteger(5)));
     EXPECT_TRUE(rows("BROKEN.mdb", "WINLIST", {"WINTAG"}).empty());
@@ -133,11 +133,11 @@ TEST_F(WindowRegistryTest, WindowActionIsResetOnlyFromOne)
 TEST_F(WindowRegistryTest, ATagWithoutARowIsReportedExceptOnUnload)
 {
     ScriptedPrompter prompter;
-    prompter.expectMessage("Error: vqSetHOTTAG", kNotFound, kCritical);
+    prompter.expectMessage("Error: vqSetHOTTAG", kNotFound, kRegistryCritical);
     EXPECT_EQ(vqSetHOTTAG(folder(), 12, 5, "ZULQOX.MDB"), 0);
-    prompter.expectMessage("Error: vqGetHOTTAG", kNotFound, kCritical);
+    prompter.expectMessage("Error: vqGetHOTTAG", kNotFound, kRegistryCritical);
     EXPECT_EQ(vqGetHOTTAG(folder(), 12, "ZULQOX.MDB"), 0);
-    prompter.expectMessage("Error: vqGetWINACTION", kNotFound, kCritical);
+    prompter.expectMessage("Error: vqGetWINACTION", kNotFound, kRegistryCritical);
     EXPECT_EQ(vqGetWINACTION(folder(), 12, "ZULQOX.MDB"), -1);
     EXPECT_EQ(vqUnloadWindow(folder(), 12, 5, "ZULQOX.MDB"), 0);
     EXPECT_EQ(prompter.calls().size(), 3u);
@@ -165,7 +165,7 @@ TEST_F(WindowRegistryTest, EngineErrorsAreReportedWithTheProcedureName)
         EXPECT_EQ(c.call(), c.answer) << c.procedure;
         ASSERT_EQ(prompter.messages().size(), 1u) << c.procedure;
         EXPECT_EQ(prompter.last().title, "Error");
-        EXPECT_EQ(prompter.last().style, kCritical);
+        EXPECT_EQ(prompter.last().style, kRegistryCritical);
         EXPECT_EQ(prompter.last().prompt, QStringLiteral("Error in Function: ") + c.procedure +
                                               QStringLiteral(" \r\n") + description);
     }

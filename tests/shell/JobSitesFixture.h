@@ -7,6 +7,7 @@
 #include "platform/dao/Schema.h"
 #include "platform/files/Paths.h"
 #include "platform/vb/Variant.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QString>
@@ -15,19 +16,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
-
-// Readable texts in failure messages (internal to each test file).
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-[[maybe_unused]] static void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : l)
-        *os << '"' << s.toStdString() << "\" ";
-    *os << '}';
-}
 
 namespace jobsitestest {
 

@@ -6,6 +6,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/dao/Schema.h"
 #include "platform/files/Paths.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,21 +15,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
-
-// Readable texts in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : l)
-        *os << '"' << s.toStdString() << "\" ";
-    *os << '}';
-}
-QT_END_NAMESPACE
 
 namespace shelltest {
 

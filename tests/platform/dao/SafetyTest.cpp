@@ -17,7 +17,7 @@ using vb::Variant;
 
 namespace {
 
-const QString kTables = QStringLiteral(R"(
+const QString kSafetyTables = QStringLiteral(R"(
 table ITEMS
   field N Long
   field NAME Text 40 zerolength
@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         file = path(QStringLiteral("S.MDB"));
-        dao::Database db = makeDb(QStringLiteral("S.MDB"), kTables);
+        dao::Database db = makeDb(QStringLiteral("S.MDB"), kSafetyTables);
         Recordset rs = db.OpenRecordset(QStringLiteral("ITEMS"));
         addRows(rs, 0, 200);
         rs.Close();
