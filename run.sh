@@ -14,8 +14,8 @@ fi
 if [ ! -x build/src/app/tavrilo ]; then
   cat <<EOM
 Tavrilo: building the program and the sample-folder builder into build/.
-A first build takes some twenty minutes on two cores (less with more cores, a
-few minutes once ccache holds it; see "Build time" in the README); the
+A first build takes about two to five minutes on two cores (less with more
+cores and once ccache holds it; see "Build time" in the README); the
 compiler's lines follow. Then
 $opens opens on the sample folder $sample.
 EOM
