@@ -1,12 +1,14 @@
 #pragma once
 // What the benchmarks share: the folder their databases live in for the run,
-// reading one number off the engine's own catalog with a bare statement, and
-// a prompter that answers and counts every box of a run.
+// reading one number off the engine's own catalog with a bare statement, a
+// prompter that answers and counts every box of a run, and their main.
 
 #include "platform/vb/Interaction.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace bench {
@@ -46,5 +48,18 @@ public:
 private:
     vb::Prompter* m_previous;
 };
+
+// Runs the benchmarks the command line asks for, inside the Qt application the
+// layers expect; an argument the library does not know is refused.
+inline int runBenchmarks(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace bench

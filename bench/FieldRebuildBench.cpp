@@ -21,7 +21,6 @@
 #include "platform/dao/Internal.h"
 #include "support/db/TestDatabases.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -251,37 +250,26 @@ double maximum(const std::vector<double>& v)
     return *std::max_element(v.begin(), v.end());
 }
 
-void sizes(benchmark::internal::Benchmark* b)
+// Both kinds of change on both sizes, each run once on a fresh copy, five times.
+void runs(benchmark::internal::Benchmark* b)
 {
     for (int kind : {0, 1})
         for (int records : {100000, 1000000})
             b->Args({records, kind});
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", minimum)
+        ->ComputeStatistics("max", maximum)
+        ->UseRealTime();
 }
 
-BENCHMARK(Update)
-    ->Apply(sizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->UseRealTime();
-BENCHMARK(Bare)
-    ->Apply(sizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->UseRealTime();
+BENCHMARK(Update)->Apply(runs);
+BENCHMARK(Bare)->Apply(runs);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -16,7 +16,6 @@
 #include "platform/dao/Internal.h"
 #include "platform/vb/Interaction.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QSaveFile>
@@ -419,9 +418,5 @@ BENCHMARK(SqlRun)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -12,7 +12,6 @@
 #include "invoicing/InvoicingFixture.h"
 #include "platform/vb/Interaction.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -281,9 +280,5 @@ BENCHMARK(TypeRun)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -1,12 +1,9 @@
 #include "library/frmDBPSearch.h"
 
-#include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
-#include "platform/files/Paths.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/SharedWindows.h"
-#include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
 
 frmDBPSearch::frmDBPSearch(QWidget* parent) : forms::Form(parent)
@@ -85,25 +82,8 @@ frmDBPSearch& frmDBPSearch::instance()
 
 void frmDBPSearch::Form_Load()
 {
-    // Each opening starts from the current drive and the current folder. A
-    // current folder on no mapped drive (the program started outside them)
-    // has no name the user could see or store: the picker then opens on drive
-    // C, the drive a rooted path means there, or the drive the list shows.
-    const QString current = files::CurDir();
-    const bool onDrive = current.size() >= 3 && current.at(1) == QLatin1Char(':');
-    Drive1->Refresh();
-    varLastDrive = Drive1->Drive();
-    try {
-        Drive1->setDrive(onDrive ? current.left(2) : QStringLiteral("c:"));
-    } catch (const files::FileSystemError&) {
-        // The drive is not listed: the list keeps its drive.
-    }
-    varLastDrive = Drive1->Drive();
-    try {
-        Dir1->setPath(onDrive ? current : Drive1->Drive());
-    } catch (const files::FileSystemError&) {
-        // An unreadable current folder leaves the folder list as it was.
-    }
+    // Each opening starts from the current drive and the current folder.
+    m_drives.openOnCurrentFolder(Drive1, Dir1);
     Dir1_Change();
     strSelectedPath = Dir1->Path();
 }
@@ -137,24 +117,5 @@ void frmDBPSearch::Dir1_Click()
 
 void frmDBPSearch::Drive1_Change()
 {
-    // Putting the last good drive back: the folder list never left the folder
-    // it showed, and stays there.
-    if (m_restoringDrive)
-        return;
-    const QString chosen = Drive1->Drive();
-    try {
-        Dir1->setPath(chosen);
-        varLastDrive = chosen;
-    } catch (const files::FileSystemError&) {
-        vb::MsgBox(QStringLiteral("Cannot access drive: ") + vb::Trim(chosen) +
-                       QStringLiteral(" at this time."),
-                   vb::vbCritical + vb::vbOKOnly, QStringLiteral("Drive Unavailable."));
-        m_restoringDrive = true;
-        try {
-            Drive1->setDrive(varLastDrive);
-        } catch (const files::FileSystemError&) {
-            // The last good drive left the list: the list shows the chosen one.
-        }
-        m_restoringDrive = false;
-    }
+    m_drives.driveChanged(Drive1, Dir1);
 }

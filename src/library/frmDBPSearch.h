@@ -2,6 +2,7 @@
 // The folder picker "Select a Location": drives, folders and the database
 // files of the folder at hand. One picker serves every caller for the run.
 
+#include "library/PickerDrives.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileLists.h"
 #include "platform/forms/Form.h"
@@ -44,6 +45,5 @@ private:
     void Dir1_Change();
     void Dir1_Click();
 
-    QString varLastDrive;
-    bool m_restoringDrive = false;
+    library::PickerDrives m_drives;
 };

@@ -2,9 +2,7 @@
 
 #include "library/TextHelpers.h"
 #include "platform/files/FileSystemError.h"
-#include "platform/files/Paths.h"
 #include "platform/forms/Fonts.h"
-#include "platform/vb/Interaction.h"
 
 using namespace forms;
 
@@ -56,25 +54,8 @@ frmvqSelectFile::frmvqSelectFile(QWidget* parent) : Form(parent)
 void frmvqSelectFile::Form_Load()
 {
     setKeyPreview(true);
-    // The lists open on the current drive and folder at every opening. A
-    // current folder on no mapped drive (the program started outside them)
-    // has no name the user could see or hand on: the lists then open at the
-    // root of drive C, or of the drive the list shows when C is not mapped.
-    const QString current = files::CurDir();
-    const bool onDrive = current.size() >= 3 && current.at(1) == QLatin1Char(':');
-    Drive1->Refresh();
-    m_lastGoodDrive = Drive1->Drive();
-    try {
-        Drive1->setDrive(onDrive ? current.left(2) : QStringLiteral("c:"));
-    } catch (const files::FileSystemError&) {
-        // The drive is not listed: the list keeps its drive.
-    }
-    m_lastGoodDrive = Drive1->Drive();
-    try {
-        Dir1->setPath(onDrive ? current : Drive1->Drive());
-    } catch (const files::FileSystemError&) {
-        // An unreadable current folder leaves the folder list as it was.
-    }
+    // The lists open on the current drive and folder at every opening.
+    m_drives.openOnCurrentFolder(Drive1, Dir1);
     strSelectedFileName = Dir1->Path();
     if (vqNotBlank(strFileType)) {
         File1->setPattern(QStringLiteral("*.") + strFileType.trimmed());
@@ -94,26 +75,7 @@ void frmvqSelectFile::Form_QueryUnload(bool&, int unloadMode)
 
 void frmvqSelectFile::Drive1_Change()
 {
-    // Putting the last good drive back: the folder list never left the folder
-    // it showed, and stays there.
-    if (m_restoringDrive)
-        return;
-    const QString chosen = Drive1->Drive();
-    try {
-        Dir1->setPath(chosen);
-        m_lastGoodDrive = chosen;
-    } catch (const files::FileSystemError&) {
-        vb::MsgBox(QStringLiteral("Cannot access drive: ") + chosen.trimmed() +
-                       QStringLiteral(" at this time."),
-                   vb::vbCritical + vb::vbOKOnly, QStringLiteral("Drive Unavailable."));
-        m_restoringDrive = true;
-        try {
-            Drive1->setDrive(m_lastGoodDrive);
-        } catch (const files::FileSystemError&) {
-            // The last good drive left the list: the list shows the chosen one.
-        }
-        m_restoringDrive = false;
-    }
+    m_drives.driveChanged(Drive1, Dir1);
 }
 
 void frmvqSelectFile::showFolder(bool reread)

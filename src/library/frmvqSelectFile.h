@@ -4,6 +4,7 @@
 // reads strSelectedFileName: the chosen file (or folder) path, or " " after
 // Cancel, Esc or the close box.
 
+#include "library/PickerDrives.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileLists.h"
 #include "platform/forms/Form.h"
@@ -46,6 +47,5 @@ private:
     void cmdCancel_Click();
     void showFolder(bool reread);
 
-    QString m_lastGoodDrive;
-    bool m_restoringDrive = false;
+    library::PickerDrives m_drives;
 };

@@ -130,37 +130,62 @@ TEST_F(InterruptTest, ACancelAfterTheFirstFieldLeavesEveryIndexWithItsFlags)
     expectASecondRunFinishes();
 }
 
-TEST_F(InterruptTest, AnErrorAnsweredNoInTheSecondFieldLeavesTheFirstDoneAndEveryIndex)
+// An engine error in a rebuild, and the user's answer to "go on?": No ends the
+// run with the fields done kept, Yes skips the rest of the table; either way
+// every index stays with its flags and the next run finishes the work.
+struct ErrorCase
 {
+    const char* name;
+    bool inSecondField; // the second rebuild's first write fails, else the first's
+    int error;
+    bool goOn; // the answer
+    const char* question;
+    int closes;
+    int sizeA;              // A's size after the run (B is skipped or not reached)
+    const char* lastLogged; // the log's last action; nullptr: not looked at
+};
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InterruptErrorTest : public InterruptTest, public ::testing::WithParamInterface<ErrorCase>
+{
+};
+
+TEST_P(InterruptErrorTest, LeavesEveryIndexAndTheNextRunFinishes)
+{
+    const ErrorCase& c = GetParam();
     dao::testing::FaultScope fault;
-    // The second rebuild's first write to T (its first record's TEMPFIELD).
-    host.onLog = [&](const LogRow& r) {
-        if (r.fieldName == QLatin1String("A"))
-            dao::testing::failWriteTo(QStringLiteral("T"), dao::errDiskIO);
-    };
-    host.answers = {false};
+    if (c.inSecondField) {
+        host.onLog = [&](const LogRow& r) {
+            if (r.fieldName == QLatin1String("A"))
+                dao::testing::failWriteTo(QStringLiteral("T"), c.error);
+        };
+    } else {
+        dao::testing::failWriteTo(QStringLiteral("T"), c.error);
+    }
+    host.answers = {c.goOn};
     runOver(1);
-    EXPECT_EQ(host.questions, QStringList{"frmDBUDDU ChangeFieldSize 3043"});
-    EXPECT_EQ(host.closes, 1);
-    EXPECT_EQ(definition(path), wanted(20, 10));
+    EXPECT_EQ(host.questions, QStringList{QLatin1String(c.question)});
+    EXPECT_EQ(host.closes, c.closes);
+    EXPECT_EQ(definition(path), wanted(c.sizeA, 10));
     EXPECT_EQ(records(path), kRecords);
+    if (c.lastLogged) {
+        EXPECT_EQ(folder.log().back().action, QLatin1String(c.lastLogged));
+    }
     host.onLog = nullptr;
     expectASecondRunFinishes();
 }
 
-TEST_F(InterruptTest, AnErrorAnsweredYesSkipsTheRestOfTheTableWithEveryIndexInPlace)
-{
-    dao::testing::FaultScope fault;
-    dao::testing::failWriteTo(QStringLiteral("T"), dao::errCouldNotUpdateLocked);
-    host.answers = {true};
-    runOver(1);
-    EXPECT_EQ(host.questions, QStringList{"frmDBUDDU ChangeFieldSize 3218"});
-    EXPECT_EQ(host.closes, 0);
-    EXPECT_EQ(definition(path), wanted(10, 10)); // B was skipped with the rest of T
-    EXPECT_EQ(records(path), kRecords);
-    EXPECT_EQ(folder.log().back().action, QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
-    expectASecondRunFinishes();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Answers, InterruptErrorTest,
+    ::testing::Values(ErrorCase{"NoInTheSecondFieldLeavesTheFirstDone", true, dao::errDiskIO, false,
+                                "frmDBUDDU ChangeFieldSize 3043", 1, 20, nullptr},
+                      ErrorCase{"YesSkipsTheRestOfTheTable", false, dao::errCouldNotUpdateLocked,
+                                true, "frmDBUDDU ChangeFieldSize 3218", 0, 10,
+                                "DATABASE DEFINITION UPDATE INCOMPLETE."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InterruptTest, AProcessKilledAtAnyStatementOfTheRebuildsLeavesTheTableWhole)
 {

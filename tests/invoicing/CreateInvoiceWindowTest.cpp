@@ -40,6 +40,26 @@ private:
     std::function<void()> m_during;
 };
 
+// The window over a fresh world, its boxes and its own modal showing scripted.
+// Members in the order they must be made: the window last.
+struct Session
+{
+    Session() { w.strDATAPATH = QStringLiteral("C:\\DATA"); }
+    // Every item of the run bills through OneLine.
+    void billWith(double amount, std::function<void()> during = nullptr)
+    {
+        builders.add(QLatin1Char('S'),
+                     [amount, during] { return std::make_unique<OneLine>(amount, during); });
+        w.run().setBuilders(builders);
+    }
+
+    invtest::World world;
+    ScriptedPrompter prompts;
+    testsupport::ScriptedModals modals;
+    LineBuilderRegistry builders;
+    frmQOXINV03 w;
+};
+
 const QString kQuestion = QStringLiteral("Obtain Contract Number from Group C Cost Codes?");
 const QString kIncomplete =
     QStringLiteral("Process has been interrupted. \r\nNot all Item Numbers have been reassigned.");
@@ -48,14 +68,9 @@ const QString kIncomplete =
 
 TEST(CreateInvoiceWindow, ShowsTheHeaderRunsOnBeginAndHandsBackTheTotal)
 {
-    invtest::World world;
-    ScriptedPrompter prompts;
-    testsupport::ScriptedModals modals;
-    LineBuilderRegistry builders;
-    builders.add(QLatin1Char('S'), [] { return std::make_unique<OneLine>(100.0, nullptr); });
-    frmQOXINV03 w;
-    w.run().setBuilders(builders);
-    w.strDATAPATH = QStringLiteral("C:\\DATA");
+    Session s;
+    auto& [world, prompts, modals, builders, w] = s;
+    s.billWith(100.0);
     w.strINVBookmark = world.addHeader(
         {{QStringLiteral("DSCPER"), testdb::Int(10)},
          {QStringLiteral("DSCDESC"), vb::Variant(QStringLiteral("PROMPT PAY"))},
@@ -114,15 +129,9 @@ TEST(CreateInvoiceWindow, ShowsTheHeaderRunsOnBeginAndHandsBackTheTotal)
 
 TEST(CreateInvoiceWindow, ACloseDuringTheRunActsAsCancelAndTheWindowStays)
 {
-    invtest::World world;
-    ScriptedPrompter prompts;
-    testsupport::ScriptedModals modals;
-    frmQOXINV03 w;
-    LineBuilderRegistry builders;
-    builders.add(QLatin1Char('S'),
-                 [&w] { return std::make_unique<OneLine>(10.0, [&w] { w.close(); }); });
-    w.run().setBuilders(builders);
-    w.strDATAPATH = QStringLiteral("C:\\DATA");
+    Session s;
+    auto& [world, prompts, modals, builders, w] = s;
+    s.billWith(10.0, [&s] { s.w.close(); });
     w.strINVBookmark = world.addHeader({});
     modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
         prompts.expectMessage(QStringLiteral("Select Option"), kQuestion, vb::vbYesNo, vb::vbNo);
@@ -145,11 +154,8 @@ TEST(CreateInvoiceWindow, ACloseDuringTheRunActsAsCancelAndTheWindowStays)
 TEST(CreateInvoiceWindow, EscAndXCloseTheWindowBeforeARun)
 {
     for (Qt::Key k : {Qt::Key_Escape, Qt::Key_X}) {
-        invtest::World world;
-        ScriptedPrompter prompts;
-        testsupport::ScriptedModals modals;
-        frmQOXINV03 w;
-        w.strDATAPATH = QStringLiteral("C:\\DATA");
+        Session s;
+        auto& [world, prompts, modals, builders, w] = s;
         w.strINVBookmark = world.addHeader({});
         w.dblINVTOTAL = 55;
         modals.answerWindow(QStringLiteral("frmQOXINV03"),
@@ -164,11 +170,8 @@ TEST(CreateInvoiceWindow, EscAndXCloseTheWindowBeforeARun)
 
 TEST(CreateInvoiceWindow, ARefusedRunIsFollowedByTheIncompleteBoxAndAnEmptyList)
 {
-    invtest::World world;
-    ScriptedPrompter prompts;
-    testsupport::ScriptedModals modals;
-    frmQOXINV03 w;
-    w.strDATAPATH = QStringLiteral("C:\\DATA");
+    Session s;
+    auto& [world, prompts, modals, builders, w] = s;
     w.strINVBookmark = world.addHeader({{QStringLiteral("PATHTAG"), testdb::Int(9)}});
     modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
         EXPECT_EQ(w.lblPATHNAME->Caption(), QString());
@@ -187,10 +190,8 @@ TEST(CreateInvoiceWindow, ARefusedRunIsFollowedByTheIncompleteBoxAndAnEmptyList)
 
 TEST(CreateInvoiceWindow, AFailedLoadLeavesOnlyCancel)
 {
-    invtest::World world;
-    ScriptedPrompter prompts;
-    testsupport::ScriptedModals modals;
-    frmQOXINV03 w;
+    Session s;
+    auto& [world, prompts, modals, builders, w] = s;
     w.strDATAPATH = QStringLiteral("C:\\NOWHERE");
     w.strINVBookmark = QStringLiteral("1");
     prompts.answer(vb::vbOK);
@@ -208,18 +209,13 @@ TEST(CreateInvoiceWindow, AFailedLoadLeavesOnlyCancel)
 // window shows no total and hands back 0, and it goes on answering the user.
 TEST(CreateInvoiceWindow, AnEngineErrorAtTheEndIsToldAndTheWindowGoesOn)
 {
-    invtest::World world;
-    ScriptedPrompter prompts;
-    testsupport::ScriptedModals modals;
-    LineBuilderRegistry builders;
-    builders.add(QLatin1Char('S'), [] { return std::make_unique<OneLine>(100.0, nullptr); });
-    frmQOXINV03 w;
-    w.run().setBuilders(builders);
+    Session s;
+    auto& [world, prompts, modals, builders, w] = s;
+    s.billWith(100.0);
     w.run().state.hooks.step = [](RunStep at) {
         if (at == RunStep::WriteBack)
             throw dao::DaoError::make(dao::errDiskFull);
     };
-    w.strDATAPATH = QStringLiteral("C:\\DATA");
     w.strINVBookmark = world.addHeader({});
     modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
         prompts.expectMessage(QStringLiteral("Select Option"), kQuestion, vb::vbYesNo, vb::vbNo);

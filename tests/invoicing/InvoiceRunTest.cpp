@@ -132,6 +132,14 @@ void writeOldFile(invtest::World& world)
     old.write(kOld);
 }
 
+// Every part stands in a box's prompt; the prompt is shown when one does not.
+void expectPromptHolds(const QString& prompt, std::initializer_list<QString> parts)
+{
+    for (const QString& part : parts)
+        EXPECT_TRUE(prompt.contains(part))
+            << part.toStdString() << " is not in: " << prompt.toStdString();
+}
+
 // A run refused before its file was opened left nothing anywhere: the earlier file,
 // the header's totals and an empty screen copy.
 void expectNothingTouched(const Harness& h, invtest::World& world)
@@ -367,10 +375,9 @@ TEST(InvoiceRun, AnEngineErrorInABuilderIsReportedWithTheItemAndEndsTheFileIncom
     const testsupport::PromptCall m = prompts.messages()[0];
     EXPECT_EQ(m.title, QStringLiteral("Invoice Creation Error"));
     EXPECT_EQ(m.icon(), vb::vbCritical);
-    EXPECT_TRUE(m.prompt.contains(QStringLiteral("Error Number: 3021"))) << m.prompt.toStdString();
-    EXPECT_TRUE(m.prompt.contains(QStringLiteral("No current record."))) << m.prompt.toStdString();
-    EXPECT_TRUE(m.prompt.contains(QStringLiteral("Time Card Item Number: 41")))
-        << m.prompt.toStdString();
+    expectPromptHolds(m.prompt,
+                      {QStringLiteral("Error Number: 3021"), QStringLiteral("No current record."),
+                       QStringLiteral("Time Card Item Number: 41")});
     const QStringList expected = QStringList{kH1, kClient, kVendor} +
                                  groupLines(1, 40, QStringLiteral("10.00")) +
                                  QStringList{QStringLiteral("ERROR. INVOICE INCOMPLETE")};
@@ -426,7 +433,7 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
                                           QLatin1String(place.record) + QStringLiteral(": the ") +
                                           field))
                 << prompt.toStdString();
-            EXPECT_TRUE(prompt.contains(r.character)) << prompt.toStdString();
+            expectPromptHolds(prompt, {r.character});
             expectNothingTouched(h, world);
         }
     }
@@ -450,12 +457,9 @@ TEST(InvoiceRun, ALineGroupValueTheFileCannotCarryEndsTheFileAfterTheWholeGroups
             const QStringList lines = h.run(world.addHeader({}));
             ASSERT_EQ(prompts.messages().size(), 1u);
             const QString prompt = prompts.messages()[0].prompt;
-            EXPECT_TRUE(prompt.contains(QStringLiteral(": the ") + QLatin1String(field) +
-                                        QStringLiteral(" holds")))
-                << prompt.toStdString();
-            EXPECT_TRUE(prompt.contains(r.character)) << prompt.toStdString();
-            EXPECT_TRUE(prompt.contains(QStringLiteral("Time Card Item Number: 41")))
-                << prompt.toStdString();
+            expectPromptHolds(
+                prompt, {QStringLiteral(": the ") + QLatin1String(field) + QStringLiteral(" holds"),
+                         r.character, QStringLiteral("Time Card Item Number: 41")});
             const QStringList expected = QStringList{kH1, kClient, kVendor} +
                                          groupLines(1, 40, QStringLiteral("10.00")) +
                                          QStringList{QStringLiteral("ERROR. INVOICE INCOMPLETE")};
@@ -672,8 +676,7 @@ TEST(InvoiceRunEnd, AnEngineErrorAtAnyStepIsToldAndNothingStaysHeld)
         ASSERT_EQ(prompts.messages().size(), 1u);
         const testsupport::PromptCall m = prompts.messages()[0];
         EXPECT_EQ(m.title, QLatin1String(c.title));
-        EXPECT_TRUE(m.prompt.contains(QStringLiteral("Error Number: 3026")))
-            << m.prompt.toStdString();
+        expectPromptHolds(m.prompt, {QStringLiteral("Error Number: 3026")});
         EXPECT_FALSE(run.state.bolContinue);
         EXPECT_FALSE(run.state.bolRunning);
         EXPECT_TRUE(run.state.dbMAIN.isNothing());
@@ -739,7 +742,7 @@ TEST(InvoiceRunEnd, AnotherProcessHoldingTheDatabasePastTheWaitLeavesBothOld)
     EXPECT_EQ(m.title, QStringLiteral("Invoice Not Created"));
     EXPECT_TRUE(m.prompt.startsWith(QStringLiteral("No Invoice was Created")))
         << m.prompt.toStdString();
-    EXPECT_TRUE(m.prompt.contains(QStringLiteral("Error Number: 3260"))) << m.prompt.toStdString();
+    expectPromptHolds(m.prompt, {QStringLiteral("Error Number: 3260")});
     EXPECT_FALSE(h.complete);
     EXPECT_FALSE(h.running);
     EXPECT_EQ(h.total, 0.0);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,54 +194,89 @@ public:
     int count = 0;
 };
 
+// What a drawing child does: it writes each tag it keeps with `keep` and returns
+// its exit status (0 when it drew what it should).
+using Drawing =
+    std::function<int(const std::function<void(qint32)>& keep, CountingPrompter& quiet)>;
+
+// Starts one child process per output file; each answers its boxes quietly,
+// writes the tags it keeps to its own file and ends with what `draw` returns
+// (2 when its file cannot be opened).
+void startDrawers(const std::vector<QString>& outputs, const Drawing& draw,
+                  std::vector<pid_t>& children)
+{
+    for (const QString& output : outputs) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            CountingPrompter quiet;
+            vb::setPrompter(&quiet);
+            QFile out(output);
+            if (!out.open(QIODevice::WriteOnly))
+                _exit(2);
+            const int status =
+                draw([&out](qint32 tag) { out.write(QByteArray::number(tag) + "\n"); }, quiet);
+            out.close();
+            _exit(status);
+        }
+        children.push_back(pid);
+    }
+}
+
+// Waits for every child: each must end by itself with status 0.
+void expectAllDrew(const std::vector<pid_t>& children, const char* otherwise)
+{
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << otherwise;
+    }
+}
+
+// The tags the children wrote, file after file.
+void readTags(const std::vector<QString>& outputs, std::vector<qint32>& tags)
+{
+    for (const QString& file : outputs) {
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : in.readAll().split('\n'))
+            if (!line.isEmpty())
+                tags.push_back(line.toInt());
+    }
+}
+
 TEST_F(TagCountersTest, TwoProcessesDrawingAtOnceNeverReceiveTheSameTag)
 {
     constexpr int kProcesses = 2;
     constexpr int kTagsEach = 40;
     constexpr int kMostAttempts = 20000;
 
-    std::vector<pid_t> children;
     std::vector<QString> outputs;
-    for (int p = 0; p < kProcesses; ++p) {
+    for (int p = 0; p < kProcesses; ++p)
         outputs.push_back(path(QStringLiteral("tags%1.txt").arg(p)));
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            // The child draws until it holds its share; a draw that meets the other
-            // process's lock fails at once and is simply tried again here.
-            CountingPrompter quiet;
-            vb::setPrompter(&quiet);
-            QFile out(outputs.back());
-            if (!out.open(QIODevice::WriteOnly))
-                _exit(2);
+    std::vector<pid_t> children;
+    // Each child draws until it holds its share; a draw that meets the other
+    // process's lock fails at once and is simply tried again here.
+    ASSERT_NO_FATAL_FAILURE(startDrawers(
+        outputs,
+        [&](const std::function<void(qint32)>& keep, CountingPrompter&) {
             int drawn = 0;
             for (int attempt = 0; attempt < kMostAttempts && drawn < kTagsEach; ++attempt) {
                 const qint32 tag = vqGetNewTag(folder(), "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0);
                 if (tag != 0) {
-                    out.write(QByteArray::number(tag) + "\n");
+                    keep(tag);
                     ++drawn;
                 }
             }
-            out.close();
-            _exit(drawn == kTagsEach ? 0 : 3);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+            return drawn == kTagsEach ? 0 : 3;
+        },
+        children));
+    ASSERT_NO_FATAL_FAILURE(expectAllDrew(children, ""));
 
-    std::multiset<qint32> all;
-    for (const QString& file : outputs) {
-        QFile in(file);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        for (const QByteArray& line : in.readAll().split('\n'))
-            if (!line.isEmpty())
-                all.insert(line.toInt());
-    }
+    std::vector<qint32> drawn;
+    ASSERT_NO_FATAL_FAILURE(readTags(outputs, drawn));
+    const std::multiset<qint32> all(drawn.begin(), drawn.end());
     ASSERT_EQ(all.size(), static_cast<size_t>(kProcesses * kTagsEach));
     // Every tag once, and no gap: a failed draw never used up a number.
     qint32 expected = 1;
@@ -263,49 +299,31 @@ TEST_F(TagCountersTest, FourProcessesDrawingTheFirstTagsOfANewFileMakeOneCounter
             QFile::copy(path(QStringLiteral("ZULQOX.MDB")), sub + QStringLiteral("/ZULQOX.MDB")));
         int go[2];
         ASSERT_EQ(pipe(go), 0);
-        std::vector<pid_t> children;
         std::vector<QString> outputs;
-        for (int p = 0; p < kProcesses; ++p) {
+        for (int p = 0; p < kProcesses; ++p)
             outputs.push_back(sub + QStringLiteral("/tags%1.txt").arg(p));
-            const pid_t pid = fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                CountingPrompter quiet;
-                vb::setPrompter(&quiet);
-                QFile out(outputs.back());
-                if (!out.open(QIODevice::WriteOnly))
-                    _exit(2);
+        std::vector<pid_t> children;
+        ASSERT_NO_FATAL_FAILURE(startDrawers(
+            outputs,
+            [&](const std::function<void(qint32)>& keep, CountingPrompter& quiet) {
                 close(go[1]);
                 char c = 0;
                 if (read(go[0], &c, 1) != 0) // all start when the parent closes the pipe
-                    _exit(2);
+                    return 2;
                 // No retry: every draw must succeed the first time.
-                for (int t = 0; t < kTagsEach; ++t) {
-                    const qint32 tag = vqGetNewTag(sub, "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0);
-                    out.write(QByteArray::number(tag) + "\n");
-                }
-                out.close();
-                _exit(quiet.count == 0 ? 0 : 3);
-            }
-            children.push_back(pid);
-        }
+                for (int t = 0; t < kTagsEach; ++t)
+                    keep(vqGetNewTag(sub, "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0));
+                return quiet.count == 0 ? 0 : 3;
+            },
+            children));
         close(go[0]);
         close(go[1]);
-        for (pid_t pid : children) {
-            int status = 0;
-            ASSERT_EQ(waitpid(pid, &status, 0), pid);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "a draw was refused";
-        }
+        ASSERT_NO_FATAL_FAILURE(expectAllDrew(children, "a draw was refused"));
+        std::vector<qint32> drawn;
+        ASSERT_NO_FATAL_FAILURE(readTags(outputs, drawn));
         std::set<qint32> all;
-        for (const QString& file : outputs) {
-            QFile in(file);
-            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-            for (const QByteArray& line : in.readAll().split('\n'))
-                if (!line.isEmpty()) {
-                    EXPECT_TRUE(all.insert(line.toInt()).second) << "drawn twice: " << line.toInt();
-                }
-        }
+        for (qint32 tag : drawn)
+            EXPECT_TRUE(all.insert(tag).second) << "drawn twice: " << tag;
         EXPECT_EQ(all.size(), static_cast<size_t>(kProcesses * kTagsEach));
         EXPECT_EQ(all.count(0), 0u);
         EXPECT_EQ(

@@ -67,28 +67,13 @@ void setResult(sqlite3_context* ctx, const SqlValue& v)
     }
 }
 
-// The value as the field stores it, refused as a record's Update refuses it.
+// The value as the field stores it, refused as an edited record's Update
+// refuses it.
 SqlValue stored(const FieldInfo& f, const vb::Variant& value)
 {
     bool overflow = false;
     const vb::Variant v = detail::convertToField(value, f.type, &overflow);
-    if (overflow)
-        throw DaoError::make(errNumericOverflow);
-    if (v.isNull() || v.isEmpty()) {
-        if (f.required)
-            throw DaoError::make(errNullInRequiredField, f.name);
-        return SqlValue::null();
-    }
-    if (f.type == dbText || f.type == dbMemo) {
-        const QString& s = v.stringValue();
-        if (s.isEmpty() && !f.allowZeroLength)
-            throw DaoError::make(errZeroLengthString, f.name);
-        if (f.type == dbText && s.size() > f.size)
-            throw DaoError::make(errFieldTooSmall);
-    } else if (f.type == dbBinary && v.stringValue().size() > f.size) {
-        throw DaoError::make(errFieldTooSmall);
-    }
-    return detail::toSql(v, f.type);
+    return detail::checkedValue(f, v, overflow, false);
 }
 
 void passFunction(sqlite3_context* ctx, int, sqlite3_value** argv)

@@ -105,27 +105,6 @@ int errorNumberFor(QFileDevice::FileError error)
     }
 }
 
-SaveFile::SaveFile(const QString& nativePath) : QSaveFile(nativePath) {}
-
-qint64 SaveFile::writeData(const char* data, qint64 length)
-{
-    if (const int fault = writeFaultFor(fileName())) {
-        m_writeErrno = fault;
-        return -1;
-    }
-    errno = 0;
-    const qint64 written = QSaveFile::writeData(data, length);
-    // A write cut short by a full disk leaves the device no error of its own.
-    if (written < length && errno != 0)
-        m_writeErrno = errno;
-    return written;
-}
-
-bool SaveFile::diskFull() const
-{
-    return m_writeErrno == ENOSPC || m_writeErrno == EDQUOT;
-}
-
 bool hasRefusedCharacter(const QString& name)
 {
     return std::any_of(name.begin(), name.end(), [](QChar c) {

@@ -2,10 +2,12 @@
 
 // Pieces shared by the files layer's sources; not for use outside it.
 
+#include <QFile>
 #include <QFileDevice>
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
+#include <cerrno>
 
 namespace files::detail {
 
@@ -24,20 +26,51 @@ int writeFaultFor(const QString& nativePath);
 // The run time's error number for a failed QFile/QSaveFile operation.
 int errorNumberFor(QFileDevice::FileError error);
 
-// A save file whose writes go through the test seam: writes to a file the seam
-// names fail as a device error does.
-class SaveFile : public QSaveFile
+// Whether a write's errno means the disk (or the user's quota) is full.
+inline bool isDiskFull(int writeErrno)
+{
+    return writeErrno == ENOSPC || writeErrno == EDQUOT;
+}
+
+// A file being written whose writes go through the test seam under `seamName`
+// (the target's name, whatever name the file is written under): writes the
+// seam names fail as a device error does. The errno of a failed or short
+// write is kept, so that a full disk can be told from other faults.
+template <typename Device> class SeamFile : public Device
 {
 public:
-    explicit SaveFile(const QString& nativePath);
+    SeamFile(const QString& fileName, const QString& seamName)
+        : Device(fileName), m_seamName(seamName)
+    {
+    }
     // Whether a write failed because the disk (or the user's quota) is full.
-    bool diskFull() const;
+    bool diskFull() const { return isDiskFull(m_writeErrno); }
 
 protected:
-    qint64 writeData(const char* data, qint64 length) override;
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (const int fault = writeFaultFor(m_seamName)) {
+            m_writeErrno = fault;
+            return -1;
+        }
+        errno = 0;
+        const qint64 written = Device::writeData(data, length);
+        // A write cut short by a full disk leaves the device no error of its own.
+        if (written < length && errno != 0)
+            m_writeErrno = errno;
+        return written;
+    }
 
 private:
+    QString m_seamName;
     int m_writeErrno = 0;
+};
+
+// A save file (written aside, put in place by commit) under the seam by its own name.
+class SaveFile : public SeamFile<QSaveFile>
+{
+public:
+    explicit SaveFile(const QString& nativePath) : SeamFile(nativePath, nativePath) {}
 };
 
 // True when `name` holds a character no Windows file name may hold

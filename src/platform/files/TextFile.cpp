@@ -19,35 +19,7 @@ namespace {
 
 // The file being written, under a temporary name beside the target; its
 // writes go through the test seam under the target's name.
-class StageFile : public QFile
-{
-public:
-    StageFile(const QString& stageName, const QString& target) : QFile(stageName), m_target(target)
-    {
-    }
-
-    // Whether a write failed because the disk (or the user's quota) is full.
-    bool diskFull() const { return m_writeErrno == ENOSPC || m_writeErrno == EDQUOT; }
-
-protected:
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        if (const int fault = detail::writeFaultFor(m_target)) {
-            m_writeErrno = fault;
-            return -1;
-        }
-        errno = 0;
-        const qint64 written = QFile::writeData(data, length);
-        // A write cut short by a full disk leaves the device no error of its own.
-        if (written < length && errno != 0)
-            m_writeErrno = errno;
-        return written;
-    }
-
-private:
-    QString m_target;
-    int m_writeErrno = 0;
-};
+using StageFile = detail::SeamFile<QFile>;
 
 QByteArray encoded(const QString& nativePath)
 {
@@ -171,7 +143,7 @@ void TextWriter::finish()
     if (!d->file->flush() || d->file->error() != QFileDevice::NoError)
         d->fail(DeviceIoError);
     if (::fsync(d->file->handle()) != 0 && errno != EINVAL && errno != EROFS)
-        d->fail(errno == ENOSPC || errno == EDQUOT ? DiskFull : DeviceIoError);
+        d->fail(detail::isDiskFull(errno) ? DiskFull : DeviceIoError);
     d->file->close();
     if (d->file->error() != QFileDevice::NoError)
         d->fail(DeviceIoError);
