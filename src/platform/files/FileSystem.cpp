@@ -217,6 +217,15 @@ void FileCopy(const QString& source, const QString& destination)
     detail::SaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
         throw FileSystemError(PathFileAccessError, destination);
+    // A full disk is a full disk (61) wherever it shows: at a write or at the
+    // commit's flush and sync, as for the text writer.
+    const auto writeFailure = [&](bool full) {
+        return FileSystemError(full ? DiskFull
+                               : out.error() == QFileDevice::NoError
+                                   ? DeviceIoError
+                                   : detail::errorNumberFor(out.error()),
+                               destination);
+    };
     char buffer[64 * 1024];
     for (;;) {
         const qint64 got = in.read(buffer, sizeof buffer);
@@ -225,13 +234,11 @@ void FileCopy(const QString& source, const QString& destination)
         if (got == 0)
             break;
         if (out.write(buffer, got) != got)
-            throw FileSystemError(out.error() == QFileDevice::NoError
-                                      ? DeviceIoError
-                                      : detail::errorNumberFor(out.error()),
-                                  destination);
+            throw writeFailure(out.diskFull());
     }
+    errno = 0;
     if (!out.commit())
-        throw FileSystemError(detail::errorNumberFor(out.error()), destination);
+        throw writeFailure(out.diskFull() || detail::isDiskFull(errno));
 
     const struct timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
     ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);

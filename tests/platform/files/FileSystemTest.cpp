@@ -182,6 +182,14 @@ TEST_F(FileSystemTest, FileCopyFailures)
     EXPECT_EQ(contents(QStringLiteral("drive_c/DOCS/keep.txt")), "old");
     EXPECT_EQ(QDir(driveC + QStringLiteral("/DOCS")).entryList(QDir::Files),
               QStringList{QStringLiteral("keep.txt")});
+    // A full disk is told as one, and also leaves the old target whole.
+    files::testing::setWriteFaultErrno(ENOSPC);
+    EXPECT_EQ(errorOf([] {
+                  files::FileCopy(QStringLiteral(R"(C:\DATA\inv0001.txt)"),
+                                  QStringLiteral(R"(C:\DOCS\keep.txt)"));
+              }),
+              files::DiskFull);
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DOCS/keep.txt")), "old");
 }
 
 TEST_F(FileSystemTest, KillDeletesMatchingFiles)
