@@ -945,6 +945,11 @@ QString Recordset::Name() const
     return rsi(m_impl).table->name;
 }
 
+Database Recordset::database() const
+{
+    return Access::make<Database>(rsi(m_impl).database);
+}
+
 int Recordset::RecordCount() const
 {
     RecordsetImpl& r = rsi(m_impl);
