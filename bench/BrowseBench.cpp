@@ -132,6 +132,16 @@ struct List
         }
         list->LoadList();
     }
+    // The list's last read goes as the event loop would let it go, so that it
+    // does not stand beside the bare statements' reads (a read lock the
+    // process already holds is taken again without a system call).
+    ~List()
+    {
+        rs.Close();
+        QCoreApplication::processEvents();
+    }
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
 };
 
 // A bare statement on the same file reading the columns a row shows.

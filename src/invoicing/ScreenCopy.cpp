@@ -50,13 +50,14 @@ void ScreenCopy::flush()
     m_sinceFlush.start();
     if (m_pending.isEmpty())
         return;
+    // Open for this store only: between stores nothing may keep INVOICETEXT from
+    // being emptied by the next run.
+    dao::Appender lines =
+        m_rs.database().OpenAppender(QStringLiteral("INVOICETEXT"), {QStringLiteral("TEXTLINE")});
     m_ws.BeginTrans();
     try {
-        for (const QString& line : std::as_const(m_pending)) {
-            m_rs.AddNew();
-            m_rs.setField(QStringLiteral("TEXTLINE"), vb::Variant(line));
-            m_rs.Update();
-        }
+        for (const QString& line : std::as_const(m_pending))
+            lines.Append({vb::Variant(line)});
         m_ws.CommitTrans();
     } catch (const vb::RuntimeError&) {
         // Nothing of this store stays; the lines wait for the next one.

@@ -33,7 +33,8 @@ public:
     void reset();
 
     // A run's lines are shown at once and stored in short transactions of their
-    // own: flush() stores the lines added since the last store in one, and no
+    // own: flush() appends the lines added since the last store in one (through an
+    // appender on the recordset's database, open for that store only), and no
     // transaction stays open between calls, so the user database's write lock is
     // never held while the run waits (a question, a yield). beginRun() and endRun()
     // bound a run; endRun() drops lines a failed store left behind.

@@ -258,7 +258,7 @@ std::shared_ptr<const Catalog> Connection::catalog()
     if (m_catalog && inTransaction && m_catalogReadInTransaction)
         return m_catalog;
     unparkAll(); // a walk's snapshot would show an old version
-    const qint64 dataVersion = readDataVersion();
+    const qint64 dataVersion = inTransaction ? readDataVersion() : holdDataVersion();
     if (!m_catalog || dataVersion != m_dataVersion) {
         const qint64 v = readCatalogVersion();
         if (!m_catalog || m_catalog->version != v)
@@ -274,6 +274,25 @@ qint64 Connection::readDataVersion()
     Stmt& s = own(OwnStatement::DataVersion);
     StmtUse use(s);
     return s.step() ? s.columnInt(0) : 0;
+}
+
+// Outside a transaction each statement would read in a read transaction of
+// its own, each taking and letting go of the log's read lock. The question
+// stays on its row instead: the statements of the action that asked it go on
+// in its read transaction (one snapshot, so the catalog checked is the one
+// they read under), and it is let go with the walks.
+qint64 Connection::holdDataVersion()
+{
+    Stmt& s = own(OwnStatement::DataVersion);
+    if (!s.step()) {
+        s.reset();
+        return 0;
+    }
+    const qint64 version = s.columnInt(0);
+    m_heldVersion = &s;
+    ++m_heldRead;
+    releaseWhenIdle();
+    return version;
 }
 
 std::shared_ptr<const TableInfo> Connection::table(const QString& name)

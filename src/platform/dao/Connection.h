@@ -101,9 +101,16 @@ public:
     // Walks in progress: a recordset's query may stay on its last row
     // between moves. Every write, transaction change and fresh positioning
     // on the connection stops them first, so none sees a stale snapshot.
+    // The data version asked outside a transaction stays on its row the same
+    // way (its read transaction is the one the action goes on in), and goes
+    // with them.
     void parkScan(RecordsetImpl* r);
     void unparkScan(RecordsetImpl* r);
-    void unparkAll();
+    void unparkAll(); // the walks and the data version's read
+    void stopWalks(); // the walks alone
+    // The read the data version was asked in, while it is held (0 when none
+    // is): a move in the same read needs no second look at the catalog.
+    quint64 heldRead() const { return m_heldVersion ? m_heldRead : 0; }
     // Stops the walks of every connection of this process on this file.
     void releaseSnapshots();
     static void releaseAllSnapshots(const QString& canonicalPath);
@@ -131,6 +138,9 @@ private:
     void loadCatalog(qint64 version);
     qint64 readCatalogVersion();
     qint64 readDataVersion();
+    qint64 holdDataVersion();
+    // Lets every walk of the process go once the program is back in its event loop.
+    static void releaseWhenIdle();
     // A transaction began: what was read of the catalog before may be older
     // than its snapshot.
     void transactionBegan() { m_catalogReadInTransaction = false; }
@@ -161,6 +171,8 @@ private:
     std::array<Stmt*, static_cast<size_t>(OwnStatement::Count)> m_own{};
     std::unordered_map<qint64, int> m_openTables;
     std::vector<RecordsetImpl*> m_scans;
+    Stmt* m_heldVersion = nullptr; // the data version's statement, left on its row
+    quint64 m_heldRead = 0;        // counts the reads it was held in
 };
 
 // Runs a unit of work atomically: a savepoint, released on success, rolled

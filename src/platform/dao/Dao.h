@@ -425,6 +425,8 @@ public:
     bool isNothing() const { return !m_impl; }
 
     QString Name() const; // the table's name
+    // The database it was opened on (3420 once closed).
+    Database database() const;
     int Type() const { return dbOpenTable; }
     int RecordCount() const; // exact
     bool BOF() const;

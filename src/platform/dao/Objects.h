@@ -53,6 +53,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     std::shared_ptr<Connection> conn;
     std::shared_ptr<const TableInfo> table;
     qint64 catalogVersion = 0; // of the catalog `table` was read from
+    quint64 syncedInRead = 0;  // the connection's held read it was last synced in
     int layout = 0;            // bumped when `table` is read afresh
     int index = -1;            // position in table->indexes, -1 for none
     int options = 0;

@@ -106,9 +106,12 @@ int RecordsetImpl::resolve(const FieldImpl& f) const
 // action, and a field or table it took away is "not found" from then on.
 void RecordsetImpl::syncCatalog()
 {
+    syncedInRead = 0;
     const auto cat = conn->catalog();
-    if (cat->version == catalogVersion)
+    if (cat->version == catalogVersion) {
+        syncedInRead = conn->heldRead();
         return;
+    }
     catalogVersion = cat->version;
     auto fresh = cat->findById(table->id);
     if (!fresh) {
@@ -182,6 +185,7 @@ void RecordsetImpl::syncCatalog()
     }
     if (lostIndex)
         throw DaoError::make(errItemNotFound);
+    syncedInRead = conn->heldRead();
 }
 
 void RecordsetImpl::check() const
@@ -494,7 +498,11 @@ void RecordsetImpl::moveRelative(bool forward)
             positionEnd(forward);
         return;
     }
-    syncCatalog();
+    // So does a move from where the call before left the record (a bookmark,
+    // a walk the other way) while the read it checked the catalog in is still
+    // held: like a walk, it reads on in that read, with no second look.
+    if (syncedInRead == 0 || syncedInRead != conn->heldRead())
+        syncCatalog();
     const IndexInfo* idx = currentIndex();
     const size_t n = idx ? idx->fields.size() : 0;
     quint64 mask = 0;
@@ -554,7 +562,8 @@ void RecordsetImpl::seek(const QString& comparison, const std::vector<vb::Varian
             mask |= (1ULL << k);
     }
     dropEdit();
-    conn->unparkAll();
+    // Other walks stop; the read the catalog was checked in goes on.
+    conn->stopWalks();
     const bool forward = op == SeekEq || op == SeekGe || op == SeekGt;
     const bool withEqual = op == SeekEq || op == SeekGe || op == SeekLe;
     auto branches =
@@ -943,6 +952,11 @@ static RecordsetImpl& rsi(const std::shared_ptr<RecordsetImpl>& p)
 QString Recordset::Name() const
 {
     return rsi(m_impl).table->name;
+}
+
+Database Recordset::database() const
+{
+    return Access::make<Database>(rsi(m_impl).database);
 }
 
 int Recordset::RecordCount() const

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <mutex>
 #include <sqlite3.h>
+#include <utility>
 
 namespace dao::detail {
 
@@ -81,6 +82,11 @@ void Connection::parkScan(RecordsetImpl* r)
 {
     if (std::find(m_scans.begin(), m_scans.end(), r) == m_scans.end())
         m_scans.push_back(r);
+    releaseWhenIdle();
+}
+
+void Connection::releaseWhenIdle()
+{
     static bool releasePending = false;
     QCoreApplication* app = QCoreApplication::instance();
     if (releasePending || !app || app->thread() != QThread::currentThread())
@@ -124,6 +130,13 @@ void Connection::unparkScan(RecordsetImpl* r)
 }
 
 void Connection::unparkAll()
+{
+    stopWalks();
+    if (Stmt* held = std::exchange(m_heldVersion, nullptr))
+        held->reset();
+}
+
+void Connection::stopWalks()
 {
     while (!m_scans.empty())
         m_scans.back()->stopScan(); // removes itself

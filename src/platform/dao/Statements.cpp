@@ -206,6 +206,7 @@ Stmt& Connection::prepare(const QByteArray& sql)
 
 void Connection::clearCache()
 {
+    m_heldVersion = nullptr; // finalized below, which lets its read go
     for (auto& [k, s] : m_cache)
         sqlite3_finalize(s->get());
     m_cache.clear();

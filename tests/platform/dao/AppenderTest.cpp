@@ -168,4 +168,20 @@ TEST_F(AppenderTest, KeepsItsTableAndClosesWithItsDatabase)
                      again.Append({Variant(1), Variant(), Variant(), Variant(QStringLiteral(""))}));
 }
 
+// A caller holding only a recordset opens an appender on its database; a dropped
+// appender lets go of its table as Close does.
+TEST_F(AppenderTest, OpensOnARecordsetsDatabaseAndLetsGoOfItsTableWhenDropped)
+{
+    Recordset rs = db.OpenRecordset(QStringLiteral("BUF"));
+    EXPECT_EQ(rs.database().Name(), db.Name());
+    {
+        dao::Appender app = rs.database().OpenAppender(QStringLiteral("BUF"), kFields);
+        app.Append({Variant(1), Variant(), Variant(), Variant(QStringLiteral(""))});
+    }
+    EXPECT_EQ(rs.RecordCount(), 1);
+    rs.Close();
+    EXPECT_DAO_ERROR(dao::errObjectInvalid, rs.database());
+    db.TableDefs().Delete(QStringLiteral("BUF")); // 3211 while anything holds it
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // one of them changes, the log while lists stay open, and the write lock.
 
 #include "DaoTestSupport.h"
+#include "platform/dao/FaultSeam.h"
 #include "platform/dao/Internal.h"
 
 #include <QCoreApplication>
@@ -295,6 +296,70 @@ TEST_F(SharingTest, OpenRecordsetsDoNotHoldTheLogBetweenActions)
     list.MoveNext();
     EXPECT_LT(QFileInfo(log).size(), kBound);
     EXPECT_EQ(list.field(QStringLiteral("N")), Variant(3));
+}
+
+// A fresh action asks the engine's data version in the read its rows come
+// from: another process's definition change landing between the question and
+// the rows shows at the next action, not as a failure halfway through this
+// one. A move straight after a bookmark goes on in that read, and the read
+// goes when the program is back in its event loop or another workspace writes.
+TEST_F(SharingTest, AnActionChecksTheCatalogInTheReadItsRowsComeFrom)
+{
+    Child child;
+    child.start([&](Child& c) {
+        if (c.fromParent() != 'g')
+            _exit(2);
+        Workspace w = workspace("wksDEF");
+        dao::Database db = w.OpenDatabase(file);
+        db.TableDefs(QStringLiteral("ITEMS")).Fields().Delete(QStringLiteral("NAME"));
+        w.Close();
+        c.tell('d');
+    });
+    Workspace ws = workspace("wksLIST");
+    dao::Database db = ws.OpenDatabase(file);
+    sqlite3* handle = dao::detail::Access::impl(db)->conn->db();
+    Recordset items = db.OpenRecordset(QStringLiteral("ITEMS"));
+    items.setIndex(QStringLiteral("N"));
+    QCoreApplication::processEvents();
+    {
+        dao::testing::FaultScope seam;
+        // The question is the action's first statement; the walk's comes next.
+        dao::testing::atStatement(2, [&] {
+            child.toTheChild('g');
+            EXPECT_EQ(child.fromChild(), 'd');
+        });
+        items.Seek(QStringLiteral(">="), {Variant(2)});
+        EXPECT_TRUE(dao::testing::fired());
+    }
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(items.field(QStringLiteral("NAME")), Variant(QStringLiteral("Name 2")));
+    const QString second = items.Bookmark();
+    QCoreApplication::processEvents();
+    items.MoveFirst();
+    EXPECT_DAO_ERROR(dao::errItemNotFound, items.Fields(QStringLiteral("NAME")));
+
+    // One question for a bookmark and the moves after it.
+    QCoreApplication::processEvents();
+    CatalogReads reads(db);
+    items.setBookmark(second);
+    items.MoveNext();
+    items.MovePrevious();
+    items.MovePrevious();
+    EXPECT_EQ(items.field(QStringLiteral("N")), Variant(1));
+    EXPECT_EQ(reads.dataVersions, 1);
+
+    // The read an action parks no walk in goes all the same.
+    items.setBookmark(second);
+    EXPECT_EQ(sqlite3_txn_state(handle, "main"), SQLITE_TXN_READ);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sqlite3_txn_state(handle, "main"), SQLITE_TXN_NONE);
+    items.setBookmark(second);
+    Workspace other = workspace("wksOTHER");
+    Recordset rows = other.OpenDatabase(file).OpenRecordset(QStringLiteral("OTHER"));
+    rows.AddNew();
+    rows.setField(QStringLiteral("N"), Variant(1));
+    rows.Update();
+    EXPECT_EQ(sqlite3_txn_state(handle, "main"), SQLITE_TXN_NONE);
 }
 
 // A tag draw as the program makes it: the counter under the pessimistic
