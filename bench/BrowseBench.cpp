@@ -221,8 +221,11 @@ void BrowseOpen(benchmark::State& state)
 {
     BenchDb& b = benchDb(records(state));
     List l(b, keyed(state));
+    bench::PeakMemory memory;
+    memory.start();
     for (auto _ : state)
         l.list->LoadList();
+    memory.report(state);
 }
 
 void SqlOpen(benchmark::State& state)
@@ -243,6 +246,8 @@ void BrowsePageDown(benchmark::State& state)
 {
     BenchDb& b = benchDb(records(state));
     List l(b, keyed(state));
+    bench::PeakMemory memory;
+    memory.start();
     for (auto _ : state) {
         int key = browse::KeyPageDown;
         l.list->HandleBrowseKey(key, 0);
@@ -253,6 +258,7 @@ void BrowsePageDown(benchmark::State& state)
             state.ResumeTiming();
         }
     }
+    memory.report(state);
 }
 
 void SqlPageDown(benchmark::State& state)
@@ -288,6 +294,8 @@ void BrowsePageUp(benchmark::State& state)
 {
     BenchDb& b = benchDb(records(state));
     List l(b, keyed(state));
+    bench::PeakMemory memory;
+    memory.start();
     int key = browse::KeyEnd;
     l.list->HandleBrowseKey(key, 0);
     for (auto _ : state) {
@@ -300,6 +308,7 @@ void BrowsePageUp(benchmark::State& state)
             state.ResumeTiming();
         }
     }
+    memory.report(state);
 }
 
 void SqlPageUp(benchmark::State& state)
@@ -335,12 +344,15 @@ void BrowseEnd(benchmark::State& state)
 {
     BenchDb& b = benchDb(records(state));
     List l(b, keyed(state));
+    bench::PeakMemory memory;
+    memory.start();
     bool end = true;
     for (auto _ : state) {
         int key = end ? browse::KeyEnd : browse::KeyHome;
         l.list->HandleBrowseKey(key, 0);
         end = !end;
     }
+    memory.report(state);
 }
 
 void SqlEnd(benchmark::State& state)
@@ -363,12 +375,15 @@ void BrowseTypedSearch(benchmark::State& state)
     BenchDb& b = benchDb(records(state));
     const bool k = keyed(state);
     List l(b, k);
+    bench::PeakMemory memory;
+    memory.start();
     bool typed = false;
     for (auto _ : state) {
         int key = typed ? browse::KeyBack : (k ? '5' : '3');
         l.list->HandleBrowseKey(key, 0);
         typed = !typed;
     }
+    memory.report(state);
 }
 
 void SqlTypedSearch(benchmark::State& state)

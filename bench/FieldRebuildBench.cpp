@@ -183,6 +183,8 @@ void Update(benchmark::State& state)
     Site& s = site(static_cast<int>(state.range(0)), typeChange);
     bench::CountingPrompter prompts;
     Host host;
+    bench::PeakMemory memory;
+    memory.start();
     for (auto _ : state) {
         state.PauseTiming();
         Site::copy(s.pristine, s.target);
@@ -195,6 +197,7 @@ void Update(benchmark::State& state)
     }
     if (prompts.count != 0 || host.errors != 0 || !host.changed)
         state.SkipWithError("the update did not change the field as it should");
+    memory.report(state);
 }
 
 // Pass 1's conversion in the bare program: the run's own rule.

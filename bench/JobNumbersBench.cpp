@@ -19,19 +19,10 @@
 #include <map>
 #include <memory>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
 
 using vb::Variant;
-
-// The peak resident memory of the process so far, in MiB.
-double peakMiB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
 
 struct Site
 {
@@ -88,6 +79,8 @@ void Refresh(benchmark::State& state)
     bench::CountingPrompter prompts;
     int pass = 0;
     long long counted = 0;
+    bench::PeakMemory memory;
+    memory.start();
     for (auto _ : state) {
         sitesettings::JobNumberRefresh refresh(s.folder, QString::fromLatin1(kTypes[pass++ % 2]),
                                                8);
@@ -97,7 +90,7 @@ void Refresh(benchmark::State& state)
     }
     if (prompts.count)
         state.SkipWithError("the refresh raised a message");
-    state.counters["peak_MiB"] = peakMiB();
+    memory.report(state);
 }
 
 // The same format as an SQL function of a bare connection.
@@ -130,6 +123,8 @@ void SqlUpdate(benchmark::State& state)
         "F" + bench::physical(db, "SELECT f.Id FROM MSysFields f JOIN MSysTables t ON "
                                   "f.TableId = t.Id WHERE t.Name = 'JOBCOST' AND f.Name = 'JOBNO'");
     int pass = 0;
+    bench::PeakMemory memory;
+    memory.start();
     for (auto _ : state) {
         const QByteArray sql = "UPDATE \"" + table + "\" SET \"" + jobno + "\" = \"" +
                                kTypes[pass++ % 2] + "\"(\"" + jobno + "\")";
@@ -138,8 +133,8 @@ void SqlUpdate(benchmark::State& state)
             state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
+    memory.report(state);
     sqlite3_close(db);
-    state.counters["peak_MiB"] = peakMiB();
 }
 
 BENCHMARK(Refresh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

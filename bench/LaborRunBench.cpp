@@ -200,6 +200,8 @@ void LaborRun(benchmark::State& state)
     run.state.hooks.lineWritten = [&groups](const QString& line) {
         groups += line.startsWith(QLatin1String("D1|"));
     };
+    bench::PeakMemory memory;
+    memory.start();
     for (auto _ : state) {
         groups = 0;
         run.load(QStringLiteral("C:\\DATA"), s.bookmark);
@@ -209,6 +211,7 @@ void LaborRun(benchmark::State& state)
     if (prompts.count || !run.state.bolContinue)
         state.SkipWithError("the generated site raised a message or did not complete");
     state.counters["groups"] = groups;
+    memory.report(state);
 }
 
 // A bare connection with prepared statements on the physical tables.
@@ -315,6 +318,8 @@ void SqlRun(benchmark::State& state)
                           sqlite3_column_bytes(st, col));
     };
     long long rowsRead = 0;
+    bench::PeakMemory memory;
+    memory.start();
     for (auto _ : state) {
         rowsRead = 0;
         // Gathering: the day's cards, each card's sort name, each pair of tag
@@ -409,6 +414,7 @@ void SqlRun(benchmark::State& state)
     }
     state.counters["cards"] = static_cast<double>(rowsRead) / 2;
     state.counters["lines"] = static_cast<double>(lines.size());
+    memory.report(state);
 }
 
 BENCHMARK(LaborRun)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -70,8 +70,8 @@ void ScreenCopy::flush()
 void ScreenCopy::flushIfDue()
 {
     constexpr qint64 kStoreEveryMs = 250;
-    if (!m_pending.isEmpty() &&
-        (!m_sinceFlush.isValid() || m_sinceFlush.elapsed() >= kStoreEveryMs))
+    if (!m_pending.isEmpty() && (m_pending.size() >= kStoreEveryLines || !m_sinceFlush.isValid() ||
+                                 m_sinceFlush.elapsed() >= kStoreEveryMs))
         flush();
 }
 

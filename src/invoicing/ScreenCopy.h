@@ -22,6 +22,9 @@ class ScreenCopy
 public:
     static constexpr int kRows = 8;
     static constexpr int kLineWidth = 130;
+    // Lines that make a store due at the next yield however soon it comes: a
+    // fast run writes tens of thousands of lines between two timed stores.
+    static constexpr int kStoreEveryLines = 4096;
 
     // The recordset on INVOICETEXT (no index: lines in the order added) and the
     // workspace that holds the user database.
@@ -41,8 +44,9 @@ public:
     void beginRun();
     void endRun();
     void flush();
-    // At a yield: stores the lines when a store is due (a few times a second), so
-    // that a long run neither commits per line nor keeps its lines in memory.
+    // At a yield: stores the lines when a store is due (a few times a second, or
+    // once kStoreEveryLines are waiting), so that a long run neither commits per
+    // line nor keeps more than a few thousand lines in memory.
     void flushIfDue();
 
     // Shows the line whole in the next free row, scrolling the rows up once they

@@ -70,6 +70,23 @@ TEST(ScreenCopy, DuringARunTheRowsScrollLikeALogAndLinesAreStoredCut)
     EXPECT_EQ(vb::CStr(stored[10][0]), QString(130, QLatin1Char('A')));
 }
 
+// However fast a run writes, the lines waiting for a store stay a few thousand:
+// a yield right after they gather stores them without waiting for the clock.
+TEST(ScreenCopy, AYieldStoresTheLinesOnceEnoughAreWaiting)
+{
+    Copy c(0);
+    c.screen.beginRun();
+    for (int i = 0; i < ScreenCopy::kStoreEveryLines; ++i)
+        c.screen.AddTextLine(QStringLiteral("L%1").arg(i));
+    c.screen.flushIfDue();
+    c.screen.endRun(); // would drop lines still waiting
+    const auto stored = testdb::readRows(c.db.db().Name(), QStringLiteral("INVOICETEXT"),
+                                         {QStringLiteral("TEXTLINE")});
+    ASSERT_EQ(stored.size(), static_cast<size_t>(ScreenCopy::kStoreEveryLines));
+    EXPECT_EQ(vb::CStr(stored.back()[0]).trimmed(),
+              QStringLiteral("L%1").arg(ScreenCopy::kStoreEveryLines - 1));
+}
+
 TEST(ScreenCopy, AnEmptyListSaysSoAndIgnoresKeys)
 {
     Copy c(0);
