@@ -320,7 +320,6 @@ private:
     bool checks();
     bool checkFileRecords();
     void readHeaderForFile();
-    void writeHeaderRecords();
     void writeTotals();
     void endFile();
     void releaseRun() noexcept;

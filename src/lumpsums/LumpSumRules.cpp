@@ -322,20 +322,13 @@ QString LumpSumRules::chosenCode(int g, const QString& bookmark)
         } catch (...) {
             // The last choice stands; only a code gone since the search says
             // nothing.
-            reportUnlessGone(QStringLiteral("costCodeChanged"));
+            browse::reportUnlessGone(QStringLiteral("costCodeChanged"));
         }
     }
     return group.lastChosen;
 }
 
 // ---- edit, delete and update ------------------------------------------------------
-
-void LumpSumRules::reportUnlessGone(const QString& procedure)
-{
-    const CaughtError e = vqCaughtError();
-    if (!browse::recordGone(e.number))
-        vqErrorMessage(procedure, QString::number(e.number), e.description, false);
-}
 
 bool LumpSumRules::loadItem(const QString& bookmark, LumpSumBoxes& boxes)
 {
@@ -354,7 +347,7 @@ bool LumpSumRules::loadItem(const QString& bookmark, LumpSumBoxes& boxes)
         boxes = b;
         return true;
     } catch (...) {
-        reportUnlessGone(QStringLiteral("cmdEdit_Click"));
+        browse::reportUnlessGone(QStringLiteral("cmdEdit_Click"));
         return false;
     }
 }
@@ -379,7 +372,7 @@ DeleteOutcome LumpSumRules::deleteItem(const QString& bookmark, QString& neighbo
         m_rs.Delete();
         return DeleteOutcome::Deleted;
     } catch (...) {
-        reportUnlessGone(QStringLiteral("cmdDelete_Click"));
+        browse::reportUnlessGone(QStringLiteral("cmdDelete_Click"));
         return DeleteOutcome::Failed;
     }
 }

@@ -157,8 +157,6 @@ private:
     std::unique_ptr<SiteDatabases> openSiteDatabases(const QString& folder);
     void useJobSite(const JobSite& site, std::unique_ptr<SiteDatabases> databases);
     void readWeekEndCode();
-    // Shows an error caught in `procedure` unless the item merely went.
-    static void reportUnlessGone(const QString& procedure);
 
     std::unique_ptr<DatabaseSession> m_qox;   // wksQOX: ZULQOX.MDB
     std::unique_ptr<DatabaseSession> m_paths; // wksDBPATHS: DBPATHS.MDB

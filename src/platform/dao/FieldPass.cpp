@@ -132,7 +132,8 @@ qint64 SetField(Database& db, const QString& table, const QString& target, const
         "UPDATE " + detail::quoteId(t->physical) + " SET " + column + " = " + kFunction + "(?1, " +
         detail::quoteId(t->fields[static_cast<size_t>(si)].column) + ", " + column + ")");
     detail::StmtUse use(s);
-    sqlite3_bind_pointer(s.get(), 1, &pass, kFunction, nullptr);
+    if (const int rc = sqlite3_bind_pointer(s.get(), 1, &pass, kFunction, nullptr); rc != SQLITE_OK)
+        c.raise(rc);
     try {
         s.step();
     } catch (...) {
