@@ -53,7 +53,35 @@ bool standsOnDeletedRecord(const dao::Recordset& rs)
     }
 }
 
+// The open LookupErrorsRaise scopes of this thread (0 while paused).
+thread_local int t_lookupErrorsRaise = 0;
+
 } // namespace
+
+LookupErrorsRaise::LookupErrorsRaise()
+{
+    ++t_lookupErrorsRaise;
+}
+
+LookupErrorsRaise::~LookupErrorsRaise()
+{
+    --t_lookupErrorsRaise;
+}
+
+LookupErrorsRaise::Pause::Pause() : m_saved(t_lookupErrorsRaise)
+{
+    t_lookupErrorsRaise = 0;
+}
+
+LookupErrorsRaise::Pause::~Pause()
+{
+    t_lookupErrorsRaise = m_saved;
+}
+
+bool LookupErrorsRaise::active()
+{
+    return t_lookupErrorsRaise > 0;
+}
 
 CaughtError vqCaughtError()
 {
@@ -111,6 +139,8 @@ vb::Variant vqNullCheck(const dao::Field& field)
             return value;
         return vqTypedEmptyValue(type, size);
     } catch (...) {
+        if (LookupErrorsRaise::active())
+            throw;
         const CaughtError e = vqCaughtError();
         criticalMessage(QStringLiteral("Error Encountered In Function: vqNullCheck() Field: ") +
                             name + kHelperCrLf + QStringLiteral("Error Number: ") +
@@ -153,6 +183,8 @@ QString vqSeek(dao::Recordset& rs, const QString& indexName, const KeyList& keys
         }
         return rs.Bookmark();
     } catch (...) {
+        if (LookupErrorsRaise::active())
+            throw;
         criticalMessage(QStringLiteral("Error: vqSeek Function ") + indexName,
                         QStringLiteral("Error"));
         return QString();
@@ -177,6 +209,8 @@ bool vqInbounds(dao::Recordset& rs, const KeyList& keys)
         }
         return true;
     } catch (...) {
+        if (LookupErrorsRaise::active())
+            throw;
         criticalMessage(QStringLiteral("Error: vqInbounds"), QStringLiteral("Error"));
         return false;
     }

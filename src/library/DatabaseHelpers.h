@@ -13,7 +13,9 @@
 //
 // The procedures that trap their errors show a critical message box through
 // vb::MsgBox and answer a neutral value; `vqNextBookmark` lets its errors go to
-// the caller.
+// the caller. A caller that writes or removes from what the look-ups answer
+// opens a LookupErrorsRaise scope (below): an engine error is then never taken
+// for "found nothing".
 
 #include "platform/dao/Dao.h"
 #include "platform/dao/Session.h"
@@ -33,6 +35,38 @@ using KeyList = std::vector<KeyPair>;
 
 // A pair whose key is not given.
 inline const KeyPair vqMissing{};
+
+// While one lives on this thread, vqSeek, vqInbounds and vqNullCheck show no box
+// and let an error go to their caller instead of answering "", False or the typed
+// empty value, which their callers read as "found nothing". Opened by the runs
+// that write a client's file or change definitions, so that a failed look-up
+// ends them as any other engine error does instead of billing or removing less.
+// The event loop entered during a run (a yield, a window the run opens) belongs
+// to the user's other windows, which trap as they always do: open a Pause there.
+class LookupErrorsRaise
+{
+public:
+    LookupErrorsRaise();
+    ~LookupErrorsRaise();
+    LookupErrorsRaise(const LookupErrorsRaise&) = delete;
+    LookupErrorsRaise& operator=(const LookupErrorsRaise&) = delete;
+
+    // The look-ups trap again while it lives.
+    class Pause
+    {
+    public:
+        Pause();
+        ~Pause();
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+    private:
+        int m_saved;
+    };
+
+    // Whether the look-ups of this thread let their errors go now.
+    static bool active();
+};
 
 // The null-safe value of a field: a Null reads as the typed empty value of the
 // field's DAO type (False; 0 as Integer, Long, Currency, Single or Double; the date

@@ -1,6 +1,7 @@
 #include "library/DatabaseHelpers.h"
 
 #include "LibraryDataFixture.h"
+#include "platform/dao/FaultSeam.h"
 #include "platform/vb/Text.h"
 
 #include <QFile>
@@ -305,6 +306,72 @@ TEST_F(DatabaseHelpersTest, InboundsReportsAFailedComparisonAsADifference)
     EXPECT_FALSE(vqInbounds(rs, {key(5, "CONO"), KeyPair{Variant("A0"), dao::Field()}}));
     prompter.expectMessage("Error", "Error: vqInbounds", kCritical);
     EXPECT_FALSE(vqInbounds(rs, KeyList(10, key(5, "CONO"))));
+}
+
+// ---- a failed look-up is never "found nothing" to a caller that writes -------------
+
+// The number of the error `call` raised; 0 when it raised none.
+int errorRaisedBy(const std::function<void()>& call)
+{
+    try {
+        call();
+        return 0;
+    } catch (...) {
+        return vqCaughtError().number;
+    }
+}
+
+TEST_F(DatabaseHelpersTest, InsideLookupErrorsRaiseEachLookupLetsItsErrorGoWithItsNumber)
+{
+    createFromText("EMPTY.mdb", "table T\n field TX Text 6 zerolength\n");
+    dao::Database empty = ws.OpenDatabase(path("EMPTY.mdb"));
+    dao::Recordset t = empty.OpenRecordset("T");
+    const struct
+    {
+        const char* label;
+        std::function<void()> call;
+        int number;
+    } cases[] = {
+        {"an engine error in a seek",
+         [&] {
+             dao::testing::failStatement(1, dao::errDiskFull);
+             vqSeek(rs, "ITEMS", {key(5, "CONO")});
+         },
+         dao::errDiskFull},
+        {"a seek on no such index", [&] { vqSeek(rs, "NOPE", {key(5, "CONO")}); }, 3800},
+        {"a bounds test with a field that is not there",
+         [&] {
+             rs.MoveFirst();
+             vqInbounds(rs, {key(5, "CONO"), KeyPair{Variant("A0"), dao::Field()}});
+         },
+         dao::errObjectInvalid},
+        {"a field read with no current record",
+         [&] { vqNullCheck(t.Fields("TX")); },
+         dao::errNoCurrentRecord},
+    };
+    for (const auto& c : cases) {
+        dao::testing::FaultScope seam;
+        ScriptedPrompter prompter; // no box: the caller reports
+        {
+            LookupErrorsRaise raise;
+            EXPECT_EQ(errorRaisedBy(c.call), c.number) << c.label;
+        }
+        // Outside the scope, and while it is paused, the look-ups trap as before.
+        LookupErrorsRaise raise;
+        LookupErrorsRaise::Pause pause;
+        prompter.answer(vb::vbOK);
+        EXPECT_EQ(errorRaisedBy(c.call), 0) << c.label;
+        EXPECT_EQ(prompter.messages().size(), 1u) << c.label;
+    }
+}
+
+TEST_F(DatabaseHelpersTest, InsideLookupErrorsRaiseARecordNotThereIsStillNotFound)
+{
+    ScriptedPrompter prompter;
+    LookupErrorsRaise raise;
+    EXPECT_EQ(vqSeek(rs, "ITEMS", {key(5, "CONO"), key("A1", "CODE")}), QString());
+    EXPECT_EQ(vqSeek(rs, "ITEMS", {key(9, "CONO")}), QString());
+    EXPECT_FALSE(vqInbounds(rs, {key(9, "CONO")}));
 }
 
 // ---- vqNextBookmark -----------------------------------------------------------------
