@@ -345,8 +345,7 @@ TEST_F(DatabaseHelpersTest, InsideLookupErrorsRaiseEachLookupLetsItsErrorGoWithI
              vqInbounds(rs, {key(5, "CONO"), KeyPair{Variant("A0"), dao::Field()}});
          },
          dao::errObjectInvalid},
-        {"a field read with no current record",
-         [&] { vqNullCheck(t.Fields("TX")); },
+        {"a field read with no current record", [&] { vqNullCheck(t.Fields("TX")); },
          dao::errNoCurrentRecord},
     };
     for (const auto& c : cases) {
