@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace files {
+
+// An exclusive lock of one lock file, for a run that only one process (and
+// one run within it) may do at a time. It is held until the object goes or
+// the process ends however it ends: a killed process lets go, so a lock is
+// never left behind. It is taken without waiting: a lock that another holder
+// has is refused at once.
+//
+// The lock is the disk's advisory lock of the whole file (flock), which every
+// holder of this class respects; it does not stop a program that ignores it
+// from opening the file. The lock file itself stays on the disk after it is
+// let go: removing it could let two runs lock two different files of one name.
+class RunLock
+{
+public:
+    // Locks `path` (Windows or native form; the path rules and the case-
+    // insensitive look-up of Paths.h apply). The file is created when it is
+    // missing (a new file takes the spelling given) and is never written.
+    // Answers an empty pointer when another holder has the lock: another
+    // process, or another RunLock of this process.
+    // Throws FileSystemError for a path it cannot use: 52 for a refused name,
+    // 68 for an unavailable drive, 76 when the folder does not exist, 75 when
+    // the path is a folder or the disk refuses to open or lock the file.
+    static std::unique_ptr<RunLock> tryLock(const QString& path);
+
+    // Lets the lock go.
+    ~RunLock();
+
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+
+private:
+    explicit RunLock(int fd);
+
+    int m_fd;
+};
+
+} // namespace files
