@@ -137,8 +137,11 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
         return;
     }
     ClientCodeAnswer answer;
-    if (run.hooks.clientCodeDialog)
+    if (run.hooks.clientCodeDialog) {
+        // The dialog is the user's window: its look-ups trap their errors as always.
+        LookupErrorsRaise::Pause pause;
         answer = run.hooks.clientCodeDialog(ClientCodeRequest{cono, jobno, itemA, itemB, itemC});
+    }
     if (!answer.bolGoForIt)
         return; // the line goes out with empty codes; the next one asks again
     // A code the file cannot carry stops the run before it is kept for later runs.

@@ -5,9 +5,11 @@
 #include "library/TextHelpers.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
+#include "platform/files/RunLock.h"
 #include "platform/files/TextFile.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Text.h"
 
 namespace invoicing {
 
@@ -88,8 +90,12 @@ bool RunState::yield()
     // transaction; none stays open while the user acts.
     if (m_screen)
         m_screen->flushIfDue();
-    if (hooks.doEvents)
+    if (hooks.doEvents) {
+        // The events handled here are the user's other windows: their look-ups
+        // trap their errors as they always do.
+        LookupErrorsRaise::Pause pause;
         hooks.doEvents();
+    }
     return bolContinue;
 }
 
@@ -192,6 +198,16 @@ QString InvoiceRun::userFolder()
     return QStringLiteral("C:\\ZULUSER");
 }
 
+QString InvoiceRun::jobSiteLockPath(const QString& dataFolder)
+{
+    return vqDatabasePath(dataFolder, QStringLiteral("ZULQOX.MDB-run"));
+}
+
+QString InvoiceRun::screenCopyLockPath()
+{
+    return userFolder() + QStringLiteral("\\ZULUSER.MDB-run");
+}
+
 void InvoiceRun::load(const QString& dataFolder, const QString& bookmark)
 {
     unload();
@@ -264,6 +280,30 @@ void InvoiceRun::unload()
     m_dbDBPATHS = dao::Database();
     m_dbUSER = dao::Database();
     m_loaded = false;
+}
+
+// One run at a time works on a data folder (its scratch table, its invoice files
+// and their totals) and on a user's screen copy: another run, in this process or
+// another, is refused before it touches anything.
+bool InvoiceRun::takeRunLocks()
+{
+    m_screenLock = files::RunLock::tryLock(screenCopyLockPath());
+    if (!m_screenLock) {
+        refuse(QStringLiteral("An invoice is being created in another window.") + kCrLf +
+                   QStringLiteral("Try again when it has finished."),
+               QStringLiteral("Invoice Creation in Progress"));
+        return false;
+    }
+    m_jobSiteLock = files::RunLock::tryLock(jobSiteLockPath(state.strDATAPATH));
+    if (!m_jobSiteLock) {
+        refuse(QStringLiteral("An invoice is being created for this job site by another user "
+                              "or in another window: ") +
+                   vb::Trim(state.strDATAPATH) + kCrLf +
+                   QStringLiteral("Try again when it has finished."),
+               QStringLiteral("Invoice Creation in Progress"));
+        return false;
+    }
+    return true;
 }
 
 // The run owns its screen copy: it holds only the lines of this run.
@@ -410,6 +450,10 @@ bool InvoiceRun::checkFileRecords()
     std::vector<Record> checked = m_headerRecords;
     if (h.DSCPER != 0)
         checked.push_back(recordT2(0.0, h.DSCDESC.trimmed()));
+    // The reviewer goes into every D1: a header value, checked with the others.
+    D1RunValues reviewer;
+    reviewer.reviewer = h.REVIEWER;
+    checked.push_back(recordD1(reviewer, QString(), QString(), false));
     try {
         for (const Record& r : checked)
             UnsafeValueError::check(r);
@@ -441,6 +485,19 @@ void InvoiceRun::readHeaderForFile()
     h.ATTACHMENT = bareAttachmentName(text(rs, QStringLiteral("ATTACHMENT")));
     h.DSCPER = integer(rs, QStringLiteral("DSCPER"));
     h.DSCDESC = text(rs, QStringLiteral("DSCDESC"));
+}
+
+// A run that ended before its first line group, or whose end could not be stored:
+// the earlier file and totals stand.
+void InvoiceRun::reportNotCreated(const QString& why)
+{
+    state.dblINVTOTAL = 0.0;
+    state.dblDSCAMT = 0.0;
+    state.bolContinue = false;
+    refuse(QStringLiteral("No Invoice was Created: the invoice file and the invoice totals "
+                          "are as they were.") +
+               kCrLf + why,
+           QStringLiteral("Invoice Not Created"));
 }
 
 void InvoiceRun::reportFailure(const QString& what)
@@ -476,6 +533,8 @@ public:
         m_run.m_file.reset(); // unfinished: dropped; put in place and not committed: undone
         m_run.m_headerRecords.clear();
         m_run.releaseRun();
+        m_run.m_jobSiteLock.reset();
+        m_run.m_screenLock.reset();
         m_run.m_screen->endRun();
         s.bolRunning = false;
     }
@@ -493,13 +552,27 @@ void InvoiceRun::CreateInvoice()
     s.dblDSCAMT = 0.0;
     s.dblINVTOTAL = 0.0;
     s.setCurrentItem(QString());
+    m_started = false;
     RunScope scope(*this);
+    // What the run reads decides what it writes: a failed look-up ends it.
+    LookupErrorsRaise lookupErrorsRaise;
     try {
-        step(RunStep::ScreenCopyStart);
-        if (!clearScreenCopy() || !checks()) {
+        if (!takeRunLocks()) {
             s.bolContinue = false;
             return;
         }
+        step(RunStep::ScreenCopyStart);
+        if (!clearScreenCopy()) {
+            s.bolContinue = false;
+            return;
+        }
+        m_started = true;
+        if (!checks()) {
+            s.bolContinue = false;
+            return;
+        }
+        // What killed runs of this file left beside it; no other run writes it now.
+        // files::removeLeftovers(s.strTEXTFILE);
         s.intLineCount = 1;
         m_file = std::make_unique<files::TextWriter>(s.strTEXTFILE);
         s.m_file = m_file.get();
@@ -507,7 +580,22 @@ void InvoiceRun::CreateInvoice()
             s.putRecord(r);
         m_builder->build(s);
     } catch (...) {
-        reportFailure(failureText());
+        const QString why = failureText();
+        if (!m_started) {
+            m_started = true; // an error, not a refusal: the window reports the run
+            reportNotCreated(why);
+            return;
+        }
+        if (s.intLineCount == 1) {
+            // Nothing billed yet: an invoice of header records and the marker would
+            // only replace a good one.
+            QString prompt = why;
+            if (!s.currentItem().isEmpty())
+                prompt += kCrLf + QStringLiteral("While Billing: ") + visible(s.currentItem());
+            reportNotCreated(prompt);
+            return;
+        }
+        reportFailure(why);
     }
     if (m_file)
         endFile();
@@ -521,6 +609,8 @@ QString InvoiceRun::failureText()
         throw;
     } catch (const UnsafeValueError& e) {
         return unsafeValueText(e);
+    } catch (const StepFailed& e) {
+        return e.why;
     } catch (const LineLimitError&) {
         return QStringLiteral("Too Many Invoice Lines: an invoice file holds at most ") +
                QString::number(kLastLineGroup) + QStringLiteral(" line groups.");
@@ -590,13 +680,7 @@ void InvoiceRun::endFile()
             }
         }
         m_file->restore();
-        s.dblINVTOTAL = 0.0;
-        s.dblDSCAMT = 0.0;
-        s.bolContinue = false;
-        refuse(QStringLiteral("No Invoice was Created: the invoice file and the invoice totals "
-                              "are as they were.") +
-                   kCrLf + why,
-               QStringLiteral("Invoice Not Created"));
+        reportNotCreated(why);
     }
 }
 

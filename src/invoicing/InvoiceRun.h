@@ -8,14 +8,17 @@
 //     run.state.bolContractFromGroupC = ...; // Begin's answer
 //     run.CreateInvoice();                   // the whole run, below
 //
-// The run: the screen copy emptied; the checks, and the header records and the
+// The run: the run locks taken (one run at a time per data folder and per user's
+// screen copy; another is refused before it touches anything); the screen copy
+// emptied; the checks, and the header records and the
 // discount's description checked whole (a refusal touches no file and no INVLIST
 // row); the file opened beside its target and the header records written; the
 // builder; T1/T2, or the marker; then INVLIST's INVTOTAL/DSCAMT written and the file
 // put in place in one transaction. CreateInvoice never throws: every error of every
 // step is told to the user, and the run ends either with the file and the totals
 // both new (complete, or ended by "ERROR. INVOICE INCOMPLETE") or both as they were
-// ("no invoice was created", dblINVTOTAL 0). One scope guard (RunScope) gives back
+// ("no invoice was created", dblINVTOTAL 0) — as they are when an error comes
+// before the first line group. One scope guard (RunScope) gives back
 // the busy flag, MAIN.MDB, the unfinished file and the screen copy however it ends.
 //
 // ---- Writing a line builder -----------------------------------------------------------
@@ -67,8 +70,13 @@
 //   calls stop().
 // - Let engine and file errors go: the run catches them, ends the file with
 //   "ERROR. INVOICE INCOMPLETE", writes 0 and 0 back and names the error and the item
-//   last set with setCurrentItem(). Close the databases you opened yourself (RAII:
+//   last set with setCurrentItem(); an error before the first line group keeps the
+//   earlier file and totals instead. Close the databases you opened yourself (RAII:
 //   DatabaseSession), so an error releases them too.
+// - Never read an error as an answer: during the run vqSeek, vqInbounds and
+//   vqNullCheck let their errors go (LookupErrorsRaise), so a blank answer means the
+//   record is not there. A step that fails after its own message (vqZap) throws
+//   StepFailed.
 // - Questions go through vb::MsgBox (the scripted prompter in tests). A modal window
 //   (the client-code dialog) is reached through a hook: add a std::function to
 //   RunHooks, let frmQOXINV03 fill it, and let tests answer it.
@@ -92,8 +100,9 @@
 #include <vector>
 
 namespace files {
+class RunLock;
 class TextWriter;
-}
+} // namespace files
 
 namespace invoicing {
 
@@ -184,6 +193,16 @@ struct RunHooks
     // Each step of the run's start and end as it is reached (tests: raise an engine
     // error there, or end the process).
     std::function<void(RunStep)> step;
+};
+
+// Thrown by a builder for a step it could not take, after a message of its own told
+// the user why (the scratch table could not be emptied ...): the run ends as on any
+// other error.
+class StepFailed : public std::runtime_error
+{
+public:
+    explicit StepFailed(const QString& why) : std::runtime_error("step failed"), why(why) {}
+    QString why;
 };
 
 // Thrown by the record writers for a value the file cannot carry.
@@ -306,17 +325,30 @@ public:
     // Closes every database and workspace of the window and of the run.
     void unload();
 
-    // The run. It empties the screen copy first. On return the busy flag is clear,
-    // every database the run opened is released, and the continue flag tells whether
-    // the invoice is complete; dblINVTOTAL is 0 unless it is. Never throws.
+    // The run. It takes the run locks and empties the screen copy first. On return
+    // the busy flag is clear, every database the run opened is released, and the
+    // continue flag tells whether the invoice is complete; dblINVTOTAL is 0 unless it
+    // is. Never throws.
     void CreateInvoice();
+    // Whether the last CreateInvoice started: false when it was refused before it
+    // touched anything (another run holds the job site or the screen copy, or the
+    // screen copy could not be emptied), so the window stays ready for Begin.
+    bool started() const { return m_started; }
+
+    // The lock files a run holds while it works: one beside the data folder's
+    // ZULQOX.MDB (its scratch table, its invoice files and their totals) and one
+    // beside the user's ZULUSER.MDB (the screen copy).
+    static QString jobSiteLockPath(const QString& dataFolder);
+    static QString screenCopyLockPath();
 
     // Where the user database lives ("C:\ZULUSER").
     static QString userFolder();
 
 private:
     class RunScope;
+    bool takeRunLocks();
     bool clearScreenCopy();
+    void reportNotCreated(const QString& why);
     bool checks();
     bool checkFileRecords();
     void readHeaderForFile();
@@ -329,7 +361,9 @@ private:
 
     const LineBuilderRegistry* m_builders;
     bool m_loaded = false;
+    bool m_started = false;
     QString m_bookmark;
+    std::unique_ptr<files::RunLock> m_screenLock, m_jobSiteLock;
     dao::Workspace m_wksQOX, m_wksDBPATHS, m_wksUSER, m_wksMAIN;
     dao::Database m_dbDBPATHS, m_dbUSER;
     dao::Recordset m_rsINVLIST, m_rsDBPATHS, m_rsCOLIST, m_rsJOBLIST;

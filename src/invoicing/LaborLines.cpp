@@ -48,26 +48,22 @@ LaborLines::~LaborLines()
 void LaborLines::BuildLaborLines(RunState& run)
 {
     open(run);
-    // The scratch table of the last labour run goes first. It is filled in a
-    // workspace of its own, so that the gathering writes it in one transaction.
+    // The scratch table of the last labour run goes first. It is the run's own while
+    // the run holds the job site's run lock.
     m_wksBUFF = std::make_unique<DatabaseSession>(
         QStringLiteral("wksBUFF"), vqDatabasePath(run.strDATAPATH, QStringLiteral("ZULQOX.MDB")));
     m_rsLINVBUFF = m_wksBUFF->openTable(QStringLiteral("LINVBUFF"));
     if (!vqZap(run.strDATAPATH, QStringLiteral("ZULQOX.MDB"), m_rsLINVBUFF)) {
-        // vqZap has told why; an invoice without its lines must not look complete.
-        run.stop();
+        // vqZap has told why; the lines of another run must never be billed.
         close();
-        run.bolRunning = false;
-        return;
+        throw StepFailed(QStringLiteral("Cannot Empty the Table: LINVBUFF"));
     }
     m_rsLINVBUFF =
         m_wksBUFF->openTable(QStringLiteral("LINVBUFF"), QStringLiteral("LINVBUFFTAGNO"));
     m_rsTCLIST.setIndex(QStringLiteral("TCINV"));
     m_rsEMPLOYEE.setIndex(QStringLiteral("EMPTAGNO"));
 
-    m_wksBUFF->workspace().BeginTrans();
     gather(run);
-    m_wksBUFF->workspace().CommitTrans();
     if (run.bolContinue)
         writeAll(run);
 
@@ -122,9 +118,14 @@ void LaborLines::gather(RunState& run)
         QStringLiteral("LINVBUFF"),
         {QStringLiteral("TAGNO"), QStringLiteral("LDATE"), QStringLiteral("RNAME")});
 
+    // Each day's rows are written in one short transaction of their own: the write
+    // lock of ZULQOX.MDB, which other users need for their headers and profiles, is
+    // never held across a yield.
+    dao::Workspace& ws = m_wksBUFF->workspace();
     const QDate last = headerDate(h.ENDDATE);
     for (QDate day = headerDate(h.BEGDATE); day.isValid() && day <= last; day = day.addDays(1)) {
         const QString dayKey = vqDateToYMD(day.toString(QStringLiteral("MM/dd/yyyy")), 0);
+        ws.BeginTrans();
         const vb::Variant ldate(dayKey);
         const KeyList keys = {{cono, tcCONO}, {jobno, tcJOBNO}, {ldate, tcLDATE}};
         QSet<qint16> buffered;
@@ -141,6 +142,7 @@ void LaborLines::gather(RunState& run)
                 m_rsTCLIST.MoveNext();
             }
         }
+        ws.CommitTrans();
         if (!run.yield())
             return;
     }

@@ -178,6 +178,13 @@ void frmQOXINV03::cmdBegin_Click()
     cmdBegin->setVisible(false);
     // The run empties the screen copy itself and tells every error of its own.
     m_run.CreateInvoice();
+    if (!m_run.started()) {
+        // Refused before anything was touched (the screen copy, another run): the
+        // window stays ready for another Begin.
+        cmdBegin->setVisible(true);
+        forms::SetFocus(cmdBegin);
+        return;
+    }
     dblINVTOTAL = s.dblINVTOTAL;
     if (!s.bolContinue) {
         vb::MsgBox(

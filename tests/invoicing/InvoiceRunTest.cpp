@@ -404,6 +404,7 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
         {"H2", "VENDORNAME", true, {}},
         {"H3", "ATTACHMENT", false, {}},
         {"T2", "DSCDESC", false, {{QStringLiteral("DSCPER"), testdb::Int(5)}}},
+        {"D1", "REVIEWER", false, {}}, // goes out in every D1
     };
     for (const Place& place : places) {
         for (const invtest::Refused& r : invtest::refusedValues()) {
@@ -470,19 +471,6 @@ TEST(InvoiceRun, ALineGroupValueTheFileCannotCarryEndsTheFileAfterTheWholeGroups
             EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
         }
     }
-    // The header's reviewer goes out in every D1: the first group is refused whole.
-    invtest::World world;
-    ScriptedPrompter prompts;
-    prompts.answer(vb::vbOK);
-    Harness h(world);
-    h.builder.amounts = {5};
-    const QStringList lines = h.run(
-        world.addHeader({{QStringLiteral("REVIEWER"), vb::Variant(QStringLiteral("J\nDOE"))}}));
-    ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_TRUE(prompts.messages()[0].prompt.contains(QStringLiteral("D1: the REVIEWER")));
-    EXPECT_EQ(lines,
-              (QStringList{kH1, kClient, kVendor, QStringLiteral("ERROR. INVOICE INCOMPLETE")}));
-    EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
 }
 
 TEST(InvoiceRun, TheFileIsWindows1252WithCrLfAndReplacesAnEarlierOne)
@@ -650,7 +638,7 @@ TEST(InvoiceRunEnd, AnEngineErrorAtAnyStepIsToldAndNothingStaysHeld)
         RunStep at;
         const char* title;
     } cases[] = {
-        {"screen copy's start", RunStep::ScreenCopyStart, "Invoice Creation Error"},
+        {"screen copy's start", RunStep::ScreenCopyStart, "Invoice Not Created"},
         {"T1", RunStep::T1, "Invoice Not Created"},
         {"T2", RunStep::T2, "Invoice Not Created"},
         {"screen copy's end", RunStep::ScreenCopyEnd, "Invoice Not Created"},

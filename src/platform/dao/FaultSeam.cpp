@@ -21,6 +21,8 @@ struct SeamState
     std::function<void()> action; // run instead of failing
     int run = 0;
     bool fired = false;
+    bool record = false;
+    std::vector<QByteArray> texts;
 };
 
 SeamState& state()
@@ -79,6 +81,8 @@ void faultSeamBeforeStep(sqlite3_stmt* stmt)
         return;
     SeamState& s = state();
     ++s.run;
+    if (s.record)
+        s.texts.emplace_back(sqlite3_sql(stmt));
     if (s.action && s.run == s.countdown) {
         const std::function<void()> action = std::move(s.action);
         s = {};
@@ -138,6 +142,19 @@ void countStatements()
     detail::SeamState& s = state();
     s = {};
     detail::activate();
+}
+
+void recordStatements()
+{
+    detail::SeamState& s = state();
+    s = {};
+    s.record = true;
+    detail::activate();
+}
+
+std::vector<QByteArray> recordedStatements()
+{
+    return state().texts;
 }
 
 int statementsRun()

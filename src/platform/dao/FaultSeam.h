@@ -15,9 +15,11 @@
 // changes' schema statements are not counted. A fault fires once and then
 // disarms itself; the seam is process-wide and is meant for one thread.
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -35,6 +37,10 @@ void atStatement(int nth, std::function<void()> action);
 void countStatements();
 // Statements run since the seam was last armed or set counting.
 int statementsRun();
+// Counts statements from now and keeps the text of each, in the order run, so
+// that a sweep can pick the points where each kind of statement runs.
+void recordStatements();
+std::vector<QByteArray> recordedStatements();
 // Whether the armed fault has fired since it was armed.
 bool fired();
 // Disarms the seam and stops counting.

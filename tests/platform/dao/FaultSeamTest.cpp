@@ -91,4 +91,16 @@ TEST_F(FaultSeamTest, TheNthStatementFailsAndTheCountFindsEveryStep)
     EXPECT_EQ(items("ITEMS"), (QStringList{"1", "2"}));
 }
 
+TEST_F(FaultSeamTest, RecordingKeepsTheTextOfEachStatementInTheOrderRun)
+{
+    dao::testing::recordStatements();
+    add("ITEMS", 1);
+    const std::vector<QByteArray> texts = dao::testing::recordedStatements();
+    ASSERT_EQ(static_cast<int>(texts.size()), dao::testing::statementsRun());
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const QByteArray& t) { return t.startsWith("INSERT"); }));
+    dao::testing::countStatements(); // a new count forgets them
+    EXPECT_TRUE(dao::testing::recordedStatements().empty());
+}
+
 } // namespace
