@@ -310,9 +310,11 @@ bool InvoiceRun::takeRunLocks()
 bool InvoiceRun::clearScreenCopy()
 {
     dao::Recordset& rs = m_screen->recordset();
-    if (!vqZap(userFolder(), QStringLiteral("ZULUSER.MDB"), rs))
-        return false;
+    const bool emptied = vqZap(userFolder(), QStringLiteral("ZULUSER.MDB"), rs);
+    // vqZap closed the recordset, emptied or not: a later Begin needs it open again.
     m_screen->attach(m_wksUSER, m_dbUSER.OpenRecordset(QStringLiteral("INVOICETEXT")));
+    if (!emptied)
+        return false;
     m_screen->reset();
     return true;
 }

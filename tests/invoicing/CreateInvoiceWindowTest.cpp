@@ -1,5 +1,6 @@
 #include "InvoicingFixture.h"
 #include "invoicing/frmQOXINV03.h"
+#include "platform/files/RunLock.h"
 #include "platform/forms/Colors.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
@@ -186,6 +187,65 @@ TEST(CreateInvoiceWindow, ARefusedRunIsFollowedByTheIncompleteBoxAndAnEmptyList)
     w.Show(forms::vbModal);
     EXPECT_EQ(w.dblINVTOTAL, 0.0);
     EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+}
+
+// A run that cannot start (the screen copy cannot be emptied, another run holds the
+// job site) is told once; the window stays ready and a later Begin runs.
+TEST(CreateInvoiceWindow, ARunThatCannotStartLeavesTheWindowReady)
+{
+    Session s;
+    auto& [world, prompts, modals, builders, w] = s;
+    s.billWith(100.0);
+    testdb::addRows(world.user, QStringLiteral("INVOICETEXT"), {QStringLiteral("TEXTLINE")},
+                    {{vb::Variant(QStringLiteral("H1|AN EARLIER RUN"))}});
+    w.strINVBookmark = world.addHeader({});
+    modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
+        const auto expectReady = [&] {
+            EXPECT_TRUE(forms::Visible(w.cmdBegin));
+            EXPECT_EQ(w.cmdCancel->Caption(), QStringLiteral("&Cancel"));
+            EXPECT_FALSE(world.fileExists());
+            EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+        };
+        {
+            // Another window of the user holds the screen copy open.
+            dao::Workspace other = dao::DBEngine::CreateWorkspace(
+                QStringLiteral("wksOTHER"), QStringLiteral("admin"), QString());
+            dao::Recordset held =
+                other.OpenDatabase(world.user).OpenRecordset(QStringLiteral("INVOICETEXT"));
+            prompts.expectMessage(QStringLiteral("Select Option"), kQuestion, vb::vbYesNo,
+                                  vb::vbNo);
+            prompts.expectMessage(QStringLiteral("Error: vqZap"),
+                                  QStringLiteral("Cannot Empty the Table: INVOICETEXT\r\nError: ") +
+                                      dao::DaoError::standardDescription(
+                                          dao::errTableInUse, QStringLiteral("INVOICETEXT")),
+                                  vb::vbOKOnly + vb::vbCritical);
+            testsupport::click(w.cmdBegin);
+            expectReady();
+            other.Close();
+        }
+        {
+            // Another run holds the job site.
+            const auto lock =
+                files::RunLock::tryLock(InvoiceRun::jobSiteLockPath(QStringLiteral("C:\\DATA")));
+            ASSERT_TRUE(lock);
+            prompts.expectMessage(QStringLiteral("Select Option"), kQuestion, vb::vbYesNo,
+                                  vb::vbNo);
+            prompts.answer(vb::vbOK);
+            testsupport::click(w.cmdBegin);
+            EXPECT_EQ(prompts.last().title, QStringLiteral("Invoice Creation in Progress"));
+            EXPECT_TRUE(prompts.last().prompt.startsWith(
+                QStringLiteral("An invoice is being created for this job site")));
+            expectReady();
+        }
+        prompts.expectMessage(QStringLiteral("Select Option"), kQuestion, vb::vbYesNo, vb::vbNo);
+        testsupport::click(w.cmdBegin);
+        EXPECT_FALSE(forms::Visible(w.cmdBegin));
+        EXPECT_EQ(w.cmdCancel->Caption(), QStringLiteral("E&xit"));
+        testsupport::click(w.cmdCancel);
+    });
+    w.Show(forms::vbModal);
+    EXPECT_DOUBLE_EQ(w.dblINVTOTAL, 300.0);
+    EXPECT_EQ(world.totals(1), std::make_pair(300.0, 0.0));
 }
 
 TEST(CreateInvoiceWindow, AFailedLoadLeavesOnlyCancel)
