@@ -73,6 +73,13 @@ public:
     explicit SaveFile(const QString& nativePath) : SeamFile(nativePath, nativePath) {}
 };
 
+// Whether an existing file must not be replaced because it is read-only: it
+// carries no write permission at all, as a read-only attribute (which binds
+// an administrator too), or this user may not write it. A missing file, or
+// a folder, is not read-only. Writers of the layer refuse such a target
+// with 75 before they write, and leave it as it is.
+bool isReadOnlyFile(const QString& nativePath);
+
 // True when `name` holds a character no Windows file name may hold
 // (< > : " | and control characters); wildcards are checked by the caller.
 bool hasRefusedCharacter(const QString& name);

@@ -88,7 +88,7 @@ TextWriter::TextWriter(const QString& path)
     const QFileInfo info(native);
     if (!QFileInfo(info.absolutePath()).isDir())
         throw FileSystemError(PathNotFound, path);
-    if (info.isDir())
+    if (info.isDir() || detail::isReadOnlyFile(native))
         throw FileSystemError(PathFileAccessError, path);
     d = std::make_unique<Impl>();
     d->path = path;

@@ -27,7 +27,9 @@ namespace files {
 //
 // Every failure throws FileSystemError: opening gives 52 for a refused name,
 // 68 for an unavailable drive, 76 when the folder does not exist and 75 when
-// the target is a folder or the disk refuses the file; writing, finishing and
+// the target is a folder, a read-only file (no write permission at all, as a
+// clerk protects a sent file, or none for this user: it stays as it is) or
+// the disk refuses the file; writing, finishing and
 // closing give 57 (device error) or 61 (disk full) and drop the file; putting
 // in place gives 75 and leaves the old file. Writing to a writer that is
 // finished, closed or has failed gives 52, as writing to a closed file number

@@ -190,6 +190,19 @@ TEST_F(FileSystemTest, FileCopyFailures)
               }),
               files::DiskFull);
     EXPECT_EQ(contents(QStringLiteral("drive_c/DOCS/keep.txt")), "old");
+    files::testing::clearFaults();
+
+    // A read-only target is refused and kept, even for the administrator.
+    const QString keep = driveC + QStringLiteral("/DOCS/keep.txt");
+    ASSERT_TRUE(QFile::setPermissions(keep, QFile::ReadOwner | QFile::ReadGroup));
+    EXPECT_EQ(errorOf([] {
+                  files::FileCopy(QStringLiteral(R"(C:\DATA\inv0001.txt)"),
+                                  QStringLiteral(R"(C:\DOCS\KEEP.TXT)"));
+              }),
+              files::PathFileAccessError);
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DOCS/keep.txt")), "old");
+    EXPECT_EQ(QDir(driveC + QStringLiteral("/DOCS")).entryList(QDir::Files),
+              QStringList{QStringLiteral("keep.txt")});
 }
 
 TEST_F(FileSystemTest, KillDeletesMatchingFiles)

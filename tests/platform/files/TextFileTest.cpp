@@ -251,6 +251,39 @@ TEST_F(TextFileTest, RefusesTargetsItCannotWrite)
     }
 }
 
+// A file without write permission is protected (a sent invoice, say): the
+// writer refuses it before it writes, even for the administrator, whom the
+// disk itself would let replace it.
+TEST_F(TextFileTest, RefusesAReadOnlyTargetAndLeavesItAsItIs)
+{
+    const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
+    struct Case
+    {
+        QFile::Permissions permissions;
+        int number;
+    } cases[] = {
+        {QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, files::PathFileAccessError},
+        {QFile::ReadOwner, files::PathFileAccessError},
+        {QFile::ReadOwner | QFile::WriteOwner, 0},
+        {QFile::ReadOwner | QFile::WriteGroup, ::geteuid() == 0 ? 0 : files::PathFileAccessError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.permissions));
+        touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
+        ASSERT_TRUE(QFile::setPermissions(target, c.permissions));
+        EXPECT_EQ(errorOf([] {
+                      TextWriter writer(QStringLiteral(R"(c:\data\inv1.TXT)"));
+                      writer.writeLine(QStringLiteral("new"));
+                      writer.close();
+                  }),
+                  c.number);
+        EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")),
+                  c.number ? QByteArray("old contents\r\n") : QByteArray("new\r\n"));
+        EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 TEST_F(TextFileTest, ReadsLines)
 {
     struct Case
