@@ -51,7 +51,8 @@ bool folderExists(const QString& path);
 // fails; the copy keeps the source's date and time. Throws 53 for a missing
 // source, 76 for a missing folder, 75 when source or target is a folder, the
 // target is a read-only file (no write permission at all, or none for this
-// user; it stays as it is) or the disk refuses, 57/61 when writing fails.
+// user; it stays as it is) or the disk refuses; 61 when the disk is found
+// full (at a write, the last part, the sync), else 57, when writing fails.
 void FileCopy(const QString& source, const QString& destination);
 
 // Deletes the files that match `pattern` (wildcards as Dir; folders are never

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace files {
 
@@ -57,26 +58,36 @@ struct TextWriter::Impl
     QString path;   // as the caller gave it, for messages
     QString target; // the disk path
     std::unique_ptr<StageFile> file;
+    int fd = -1;    // the temporary file's handle, closed here to see the close's error
     QString stage;  // the temporary file's disk path
     QString backup; // the replaced file, kept aside while in place; "" for none
     State state = Open;
 
-    // Drops the unfinished file and reports the failure: a full disk is a
-    // full disk (61) wherever it is found, at a write, the flush or the sync.
-    [[noreturn]] void fail(int fallback)
+    // Drops the unfinished file and reports a failed write or flush: a full
+    // disk is a full disk (61) wherever it is found.
+    [[noreturn]] void failWriting()
     {
         const QFileDevice::FileError error = file->error();
         const bool full = file->diskFull();
         drop();
         throw FileSystemError(full                            ? DiskFull
-                              : error == QFileDevice::NoError ? fallback
+                              : error == QFileDevice::NoError ? DeviceIoError
                                                               : detail::errorNumberFor(error),
                               path);
+    }
+
+    // Drops the unfinished file and reports a failed sync or close by its errno.
+    [[noreturn]] void failWith(int callErrno)
+    {
+        drop();
+        throw FileSystemError(detail::isDiskFull(callErrno) ? DiskFull : DeviceIoError, path);
     }
 
     void drop()
     {
         file->close();
+        if (fd >= 0)
+            ::close(std::exchange(fd, -1));
         ::unlink(encoded(stage).constData());
         state = Failed;
     }
@@ -95,8 +106,13 @@ TextWriter::TextWriter(const QString& path)
     d->target = native;
     d->stage = freshName(native, "new");
     d->file = std::make_unique<StageFile>(d->stage, native);
-    if (!d->file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    d->fd = ::open(encoded(d->stage).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (d->fd < 0)
         throw FileSystemError(PathFileAccessError, path);
+    if (!d->file->open(d->fd, QIODevice::WriteOnly)) {
+        d->drop();
+        throw FileSystemError(PathFileAccessError, path);
+    }
 }
 
 TextWriter::~TextWriter()
@@ -114,10 +130,10 @@ void TextWriter::write(const QString& text)
     if (d->state != Impl::Open)
         throw FileSystemError(BadFileName, d->path);
     const QByteArray bytes = toWindows1252(text);
-    // A write that only filled the buffer reports no error; the device's
-    // error state is checked too, so a failed earlier flush is seen here.
+    // A write that only filled the buffer reports no error until the buffer
+    // goes to the disk; the device's error state is checked too.
     if (d->file->write(bytes) != bytes.size() || d->file->error() != QFileDevice::NoError)
-        d->fail(DeviceIoError);
+        d->failWriting();
 }
 
 void TextWriter::writeLine(const QString& line)
@@ -138,15 +154,19 @@ void TextWriter::finish()
 {
     if (d->state != Impl::Open)
         throw FileSystemError(BadFileName, d->path);
-    // The buffered tail reaches the disk here: its failure (a full disk, a
-    // file-size limit) must drop the file before it could replace the target.
+    // The buffered tail reaches the disk here, through the same checked write
+    // as the rest: its failure (a full disk, a file-size limit) must drop the
+    // file before it could replace the target. A disk that takes the bytes
+    // late (a network disk, a full quota) may refuse them only at the sync or
+    // the close, where its errno tells a full disk too.
     if (!d->file->flush() || d->file->error() != QFileDevice::NoError)
-        d->fail(DeviceIoError);
-    if (::fsync(d->file->handle()) != 0 && errno != EINVAL && errno != EROFS)
-        d->fail(detail::isDiskFull(errno) ? DiskFull : DeviceIoError);
+        d->failWriting();
+    if (::fsync(d->fd) != 0 && errno != EINVAL && errno != EROFS)
+        d->failWith(errno);
     d->file->close();
-    if (d->file->error() != QFileDevice::NoError)
-        d->fail(DeviceIoError);
+    const int fd = std::exchange(d->fd, -1);
+    if (::close(fd) != 0)
+        d->failWith(errno);
     d->state = Impl::Finished;
 }
 

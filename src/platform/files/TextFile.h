@@ -29,11 +29,12 @@ namespace files {
 // 68 for an unavailable drive, 76 when the folder does not exist and 75 when
 // the target is a folder, a read-only file (no write permission at all, as a
 // clerk protects a sent file, or none for this user: it stays as it is) or
-// the disk refuses the file; writing, finishing and
-// closing give 57 (device error) or 61 (disk full) and drop the file; putting
-// in place gives 75 and leaves the old file. Writing to a writer that is
-// finished, closed or has failed gives 52, as writing to a closed file number
-// does.
+// the disk refuses the file. Writing, finishing and closing give 61 (disk
+// full) when the disk or the user's quota is full, wherever the file's bytes
+// meet the disk (a write, the buffered tail at finish(), the sync, the
+// close), else 57 (device error), and drop the file. Putting in place gives
+// 75 and leaves the old file. Writing to a writer that is finished, closed or
+// has failed gives 52, as writing to a closed file number does.
 class TextWriter
 {
 public:

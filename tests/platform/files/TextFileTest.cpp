@@ -1,6 +1,7 @@
 #include "platform/files/TextFile.h"
 
 #include "FilesFixture.h"
+#include "SmallDisk.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Windows1252.h"
 
@@ -155,6 +156,47 @@ TEST_F(TextFileTest, ADiskThatFillsLeavesTheOldFileWholeAndTheCallerKnows)
         EXPECT_EQ(WEXITSTATUS(status), 1) << "0: reported success, 2: another error";
         EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
         EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+    }
+}
+
+// A real disk that fills while the file is written: 8 KiB free beside an old
+// file of 8 KiB. Whether the disk is found full at a write or only when the
+// buffered tail goes out at the end, it is a full disk, and the old file
+// stays whole.
+TEST_F(TextFileTest, ADiskFoundFullAtAnyWriteIs61AndTheOldFileStaysWhole)
+{
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("drive_c/SMALL")));
+    const QByteArray old(8192, 'o');
+    struct Case
+    {
+        const char* name;
+        int lines; // of 12 bytes each
+    } cases[] = {
+        {"the buffered tail of a small file", 1000},
+        {"a write of a large file", 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SmallDiskRun run = onSmallDisk(root + QStringLiteral("/drive_c/SMALL"), "16k", [&] {
+            QFile oldFile(root + QStringLiteral("/drive_c/SMALL/INV1.txt"));
+            if (!oldFile.open(QIODevice::WriteOnly) || oldFile.write(old) != old.size() ||
+                !oldFile.flush())
+                return QByteArray("the old file does not fit");
+            oldFile.close();
+            const int number = errorOf([&] {
+                TextWriter writer(QStringLiteral(R"(C:\SMALL\inv1.TXT)"));
+                for (int i = 0; i < c.lines; ++i)
+                    writer.writeLine(QStringLiteral("L1|%1|").arg(i, 6, 10, QLatin1Char('0')));
+                writer.close();
+            });
+            return QByteArray::number(number) + ' ' +
+                   (contents(QStringLiteral("drive_c/SMALL/INV1.txt")) == old ? "whole"
+                                                                              : "changed") +
+                   ' ' + filesIn(QStringLiteral("drive_c/SMALL")).join(u',').toUtf8();
+        });
+        if (!run.skipReason.isEmpty())
+            GTEST_SKIP() << "no small disk can be made here: " << run.skipReason.toStdString();
+        EXPECT_EQ(run.answer, "61 whole INV1.txt");
     }
 }
 
