@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -27,15 +29,44 @@ QByteArray encoded(const QString& nativePath)
     return QFile::encodeName(nativePath);
 }
 
-// A name beside `target` that no file has yet, made from its name and a number.
+// The writer's own files beside the target are named after it: the target's
+// name, ".new~" (the temporary file) or ".old~" (the replaced file kept
+// aside), and eight hexadecimal digits. A name so made is told from any name
+// a user would give a file (a backup "INV.TXT.old1"), so that the leftovers
+// of a killed run can be found and removed and nothing else.
+constexpr qsizetype kLeftoverMarkLength = 5; // ".new~", ".old~"
+constexpr int kLeftoverDigits = 8;
+
+// A name beside `target` that no file has yet; `kind` is "new" or "old".
 QString freshName(const QString& target, const char* kind)
 {
     for (;;) {
-        const QString name = target + QLatin1Char('.') + QLatin1String(kind) +
-                             QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString name = target + QLatin1Char('.') + QLatin1String(kind) + QLatin1Char('~') +
+                             QStringLiteral("%1").arg(QRandomGenerator::global()->generate(),
+                                                      kLeftoverDigits, 16, QLatin1Char('0'));
         if (!QFileInfo::exists(name))
             return name;
     }
+}
+
+// Whether `entry` is a name freshName() makes for a target named `targetName`
+// (in any spelling, as the disk's look-up would find it).
+bool isWriterFileOf(const QString& targetName, const QString& entry)
+{
+    const qsizetype base = targetName.size();
+    if (base == 0 || entry.size() != base + kLeftoverMarkLength + kLeftoverDigits)
+        return false;
+    const QStringView view(entry);
+    if (view.left(base).compare(targetName, Qt::CaseInsensitive) != 0)
+        return false;
+    const QStringView mark = view.mid(base, kLeftoverMarkLength);
+    if (mark.compare(u".new~", Qt::CaseInsensitive) != 0 &&
+        mark.compare(u".old~", Qt::CaseInsensitive) != 0)
+        return false;
+    const QStringView digits = view.sliced(base + kLeftoverMarkLength);
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    });
 }
 
 // The folder's entry list on the disk, so that a rename survives a crash.
@@ -232,6 +263,31 @@ void TextWriter::restore()
     syncFolder(d->target);
     d->backup.clear();
     d->state = Impl::Failed;
+}
+
+void TextWriter::removeLeftovers(const QString& path)
+{
+    QString target;
+    try {
+        target = toNativePath(path);
+    } catch (const FileSystemError&) {
+        return; // a name or drive no writer could use: it left nothing; its open will say why
+    }
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    // A folder that cannot be read lists nothing: its leftovers stay, harmless.
+    for (const QString& entry : detail::listFolder(folder).names) {
+        if (!isWriterFileOf(info.fileName(), entry))
+            continue;
+        const QByteArray file = encoded(folder + QLatin1Char('/') + entry);
+        struct stat fileStat
+        {
+        };
+        // A leftover that cannot be removed stays until a later run removes
+        // it: no writer ever takes a name that a file has.
+        if (::lstat(file.constData(), &fileStat) == 0 && S_ISREG(fileStat.st_mode))
+            ::unlink(file.constData());
+    }
 }
 
 bool TextWriter::isOpen() const

@@ -62,6 +62,21 @@ public:
     void keep();       // the replaced file goes (never fails)
     void restore();    // the replaced file back, or no file when there was none
 
+    // Removes what writers of the target `path` (Windows or native form)
+    // left when their process was killed: the temporary file of a run killed
+    // before it put its file in place, and the replaced file kept aside by one
+    // killed before it kept or restored it. Only the names a writer makes for
+    // that target are touched (its name in any spelling, ".new~" or ".old~"
+    // and eight hexadecimal digits; regular files only), never the target or
+    // another file. Call it only while no writer of that target is at work
+    // (the run that writes it holds its run lock), before writing.
+    // Never throws FileSystemError and never stops the caller: a leftover
+    // that cannot be removed, in a folder that cannot be read or on a disk
+    // that refuses, stays (it harms nothing, as a writer always takes a name
+    // no file has) and a later call removes it; a path no writer could use
+    // is left to the writer's open to report.
+    static void removeLeftovers(const QString& path);
+
     bool isOpen() const;
     // The disk path of the target.
     QString nativePath() const;

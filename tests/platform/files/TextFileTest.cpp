@@ -266,6 +266,75 @@ TEST_F(TextFileTest, AFilePutInPlaceCanBeRestoredUntilItIsKept)
     EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
 }
 
+// What writers killed on the way leave beside the target goes before the next
+// run writes, and nothing that only looks like it.
+TEST_F(TextFileTest, RemovesTheLeftoversOfKilledWritersOfTheTargetAndNothingElse)
+{
+    // One run killed after its file was finished, one after it was put in place.
+    for (const bool inPlace : {false, true}) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            try {
+                TextWriter writer(QStringLiteral(R"(C:\DATA\inv1.TXT)"));
+                writer.writeLine(inPlace ? QStringLiteral("new") : QStringLiteral("unsent"));
+                writer.finish();
+                if (inPlace)
+                    writer.putInPlace();
+                ::raise(SIGKILL);
+            } catch (const std::exception&) {
+            }
+            _exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    ASSERT_EQ(filesIn(QStringLiteral("drive_c/DATA")).size(), 3);
+
+    // Leftovers in other spellings, and names that are not this target's leftovers.
+    touch(QStringLiteral("drive_c/DATA/inv1.TXT.NEW~0A1B2C3D"));
+    touch(QStringLiteral("drive_c/DATA/Inv1.txt.old~deadbeef"));
+    QStringList kept = {
+        QStringLiteral("INV1.txt.old"),           QStringLiteral("INV1.txt.old1"),
+        QStringLiteral("INV1.txt.new~1234567"),   QStringLiteral("INV1.txt.new~123456789"),
+        QStringLiteral("INV1.txt.new~1234567g"),  QStringLiteral("INV1.txt.bak~12345678"),
+        QStringLiteral("INV1.txt.new12345678"),   QStringLiteral("INV2.txt.new~12345678"),
+        QStringLiteral("INV12.txt.old~12345678"), QStringLiteral("INV1.txt2.new~12345678"),
+        QStringLiteral("xINV1.txt.new~12345678"), QStringLiteral("INV1.txt.new~12345678.txt"),
+    };
+    for (const QString& name : kept)
+        touch(QStringLiteral("drive_c/DATA/") + name);
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("drive_c/DATA/INV1.txt.old~00000000")));
+    kept << QStringLiteral("INV1.txt"); // the target, as the killed run left it
+
+    TextWriter::removeLeftovers(QStringLiteral(R"(c:\data\Inv1.Txt)"));
+    QStringList left = filesIn(QStringLiteral("drive_c/DATA"));
+    left.sort();
+    kept.sort();
+    EXPECT_EQ(left, kept);
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/drive_c/DATA/INV1.txt.old~00000000")).isDir());
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "new\r\n");
+}
+
+TEST_F(TextFileTest, LeftoversThatCannotBeRemovedDoNotStopTheCaller)
+{
+    touch(QStringLiteral("drive_c/DATA/INV1.txt.new~12345678"));
+    const QString data = root + QStringLiteral("/drive_c/DATA");
+    files::testing::setListFault([&](const QString& folder) { return folder == data ? EIO : 0; });
+    EXPECT_NO_THROW(TextWriter::removeLeftovers(QStringLiteral(R"(C:\DATA\INV1.txt)")));
+    files::testing::clearFaults();
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/INV1.txt.new~12345678")));
+    // Paths no writer could use: the writer's open reports them.
+    for (const char* path :
+         {R"(C:\NOFOLDER\a.txt)", R"(E:\a.txt)", R"(C:\DATA\a|b.txt)", R"(C:\DATA\)"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NO_THROW(TextWriter::removeLeftovers(QString::fromUtf8(path)));
+    }
+    TextWriter::removeLeftovers(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+    EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+}
+
 TEST(Windows1252, KnowsWhichCharactersHaveAForm)
 {
     for (char32_t c : {U'\0', U'\t', U'\x1F', U'A', U'|', U'\x7F', U'\u00E9', U'\u20AC', U'\u0081'})
