@@ -209,6 +209,8 @@ void FileCopy(const QString& source, const QString& destination)
             throw FileSystemError(PathFileAccessError, destination);
         if (targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
             return; // a file copied onto itself is already what it should be
+        if (detail::isReadOnlyFile(to))
+            throw FileSystemError(PathFileAccessError, destination);
     }
 
     QFile in(from);

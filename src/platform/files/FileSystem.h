@@ -49,8 +49,10 @@ bool folderExists(const QString& path);
 // Copies a file, replacing the target. The target is written beside itself
 // and renamed into place, so an existing target stays whole when the copy
 // fails; the copy keeps the source's date and time. Throws 53 for a missing
-// source, 76 for a missing folder, 75 when source or target is a folder or the
-// disk refuses, 57/61 when writing fails.
+// source, 76 for a missing folder, 75 when source or target is a folder, the
+// target is a read-only file (no write permission at all, or none for this
+// user; it stays as it is) or the disk refuses; 61 when the disk is found
+// full (at a write, the last part, the sync), else 57, when writing fails.
 void FileCopy(const QString& source, const QString& destination);
 
 // Deletes the files that match `pattern` (wildcards as Dir; folders are never

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
 
@@ -103,6 +106,19 @@ int errorNumberFor(QFileDevice::FileError error)
     default:
         return PathFileAccessError;
     }
+}
+
+bool isReadOnlyFile(const QString& nativePath)
+{
+    const QByteArray path = QFile::encodeName(nativePath);
+    struct stat info
+    {
+    };
+    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // The permission bits first: the administrator may write any file.
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+           ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 bool hasRefusedCharacter(const QString& name)

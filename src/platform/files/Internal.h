@@ -34,8 +34,15 @@ inline bool isDiskFull(int writeErrno)
 
 // A file being written whose writes go through the test seam under `seamName`
 // (the target's name, whatever name the file is written under): writes the
-// seam names fail as a device error does. The errno of a failed or short
+// seam names fail as a device error does. The errno of every failed or short
 // write is kept, so that a full disk can be told from other faults.
+//
+// Every byte reaches the disk through this class's own write, the buffered
+// tail too: the device is opened unbuffered and this class keeps the buffer
+// (the device's own buffer would write its tail past the check, where the
+// errno is lost). So flush() of this class, not of the device, writes the
+// tail, and must come before the file is closed: a close without it drops
+// what is still buffered. SaveFile::commit() flushes first.
 template <typename Device> class SeamFile : public Device
 {
 public:
@@ -43,6 +50,23 @@ public:
         : Device(fileName), m_seamName(seamName)
     {
     }
+
+    using Device::open;
+    bool open(QIODevice::OpenMode mode) override
+    {
+        m_pending.clear();
+        return Device::open(mode | QIODevice::Unbuffered);
+    }
+    // An open file handle, which the caller keeps and closes (QFile only).
+    bool open(int fd, QIODevice::OpenMode mode)
+    {
+        m_pending.clear();
+        return Device::open(fd, mode | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    }
+
+    // Writes the buffered tail to the disk; false when that fails.
+    bool flush() { return writePending() && Device::flush(); }
+
     // Whether a write failed because the disk (or the user's quota) is full.
     bool diskFull() const { return isDiskFull(m_writeErrno); }
 
@@ -53,16 +77,42 @@ protected:
             m_writeErrno = fault;
             return -1;
         }
-        errno = 0;
-        const qint64 written = Device::writeData(data, length);
-        // A write cut short by a full disk leaves the device no error of its own.
-        if (written < length && errno != 0)
-            m_writeErrno = errno;
-        return written;
+        if (m_pending.isEmpty() && length >= kBufferSize)
+            return writeThrough(data, length) ? length : -1;
+        m_pending.append(data, length);
+        if (m_pending.size() >= kBufferSize && !writePending())
+            return -1;
+        return length;
     }
 
 private:
+    static constexpr qsizetype kBufferSize = 64 * 1024;
+
+    bool writePending()
+    {
+        const bool written = writeThrough(m_pending.constData(), m_pending.size());
+        m_pending.clear();
+        return written;
+    }
+
+    bool writeThrough(const char* data, qint64 length)
+    {
+        while (length > 0) {
+            errno = 0;
+            const qint64 written = Device::writeData(data, length);
+            if (written <= 0) {
+                // A write the disk refused, or cut short and then refused.
+                m_writeErrno = errno != 0 ? errno : EIO;
+                return false;
+            }
+            data += written;
+            length -= written;
+        }
+        return true;
+    }
+
     QString m_seamName;
+    QByteArray m_pending;
     int m_writeErrno = 0;
 };
 
@@ -71,7 +121,17 @@ class SaveFile : public SeamFile<QSaveFile>
 {
 public:
     explicit SaveFile(const QString& nativePath) : SeamFile(nativePath, nativePath) {}
+    // Writes the buffered tail and puts the file in place; false when either
+    // fails (the file is then dropped when this object goes).
+    bool commit() { return flush() && QSaveFile::commit(); }
 };
+
+// Whether an existing file must not be replaced because it is read-only: it
+// carries no write permission at all, as a read-only attribute (which binds
+// an administrator too), or this user may not write it. A missing file, or
+// a folder, is not read-only. Writers of the layer refuse such a target
+// with 75 before they write, and leave it as it is.
+bool isReadOnlyFile(const QString& nativePath);
 
 // True when `name` holds a character no Windows file name may hold
 // (< > : " | and control characters); wildcards are checked by the caller.

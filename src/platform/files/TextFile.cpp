@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace files {
 
@@ -26,15 +29,44 @@ QByteArray encoded(const QString& nativePath)
     return QFile::encodeName(nativePath);
 }
 
-// A name beside `target` that no file has yet, made from its name and a number.
+// The writer's own files beside the target are named after it: the target's
+// name, ".new~" (the temporary file) or ".old~" (the replaced file kept
+// aside), and eight hexadecimal digits. A name so made is told from any name
+// a user would give a file (a backup "INV.TXT.old1"), so that the leftovers
+// of a killed run can be found and removed and nothing else.
+constexpr qsizetype kLeftoverMarkLength = 5; // ".new~", ".old~"
+constexpr int kLeftoverDigits = 8;
+
+// A name beside `target` that no file has yet; `kind` is "new" or "old".
 QString freshName(const QString& target, const char* kind)
 {
     for (;;) {
-        const QString name = target + QLatin1Char('.') + QLatin1String(kind) +
-                             QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString name = target + QLatin1Char('.') + QLatin1String(kind) + QLatin1Char('~') +
+                             QStringLiteral("%1").arg(QRandomGenerator::global()->generate(),
+                                                      kLeftoverDigits, 16, QLatin1Char('0'));
         if (!QFileInfo::exists(name))
             return name;
     }
+}
+
+// Whether `entry` is a name freshName() makes for a target named `targetName`
+// (in any spelling, as the disk's look-up would find it).
+bool isWriterFileOf(const QString& targetName, const QString& entry)
+{
+    const qsizetype base = targetName.size();
+    if (base == 0 || entry.size() != base + kLeftoverMarkLength + kLeftoverDigits)
+        return false;
+    const QStringView view(entry);
+    if (view.left(base).compare(targetName, Qt::CaseInsensitive) != 0)
+        return false;
+    const QStringView mark = view.mid(base, kLeftoverMarkLength);
+    if (mark.compare(u".new~", Qt::CaseInsensitive) != 0 &&
+        mark.compare(u".old~", Qt::CaseInsensitive) != 0)
+        return false;
+    const QStringView digits = view.sliced(base + kLeftoverMarkLength);
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    });
 }
 
 // The folder's entry list on the disk, so that a rename survives a crash.
@@ -57,26 +89,36 @@ struct TextWriter::Impl
     QString path;   // as the caller gave it, for messages
     QString target; // the disk path
     std::unique_ptr<StageFile> file;
+    int fd = -1;    // the temporary file's handle, closed here to see the close's error
     QString stage;  // the temporary file's disk path
     QString backup; // the replaced file, kept aside while in place; "" for none
     State state = Open;
 
-    // Drops the unfinished file and reports the failure: a full disk is a
-    // full disk (61) wherever it is found, at a write, the flush or the sync.
-    [[noreturn]] void fail(int fallback)
+    // Drops the unfinished file and reports a failed write or flush: a full
+    // disk is a full disk (61) wherever it is found.
+    [[noreturn]] void failWriting()
     {
         const QFileDevice::FileError error = file->error();
         const bool full = file->diskFull();
         drop();
         throw FileSystemError(full                            ? DiskFull
-                              : error == QFileDevice::NoError ? fallback
+                              : error == QFileDevice::NoError ? DeviceIoError
                                                               : detail::errorNumberFor(error),
                               path);
+    }
+
+    // Drops the unfinished file and reports a failed sync or close by its errno.
+    [[noreturn]] void failWith(int callErrno)
+    {
+        drop();
+        throw FileSystemError(detail::isDiskFull(callErrno) ? DiskFull : DeviceIoError, path);
     }
 
     void drop()
     {
         file->close();
+        if (fd >= 0)
+            ::close(std::exchange(fd, -1));
         ::unlink(encoded(stage).constData());
         state = Failed;
     }
@@ -88,15 +130,20 @@ TextWriter::TextWriter(const QString& path)
     const QFileInfo info(native);
     if (!QFileInfo(info.absolutePath()).isDir())
         throw FileSystemError(PathNotFound, path);
-    if (info.isDir())
+    if (info.isDir() || detail::isReadOnlyFile(native))
         throw FileSystemError(PathFileAccessError, path);
     d = std::make_unique<Impl>();
     d->path = path;
     d->target = native;
     d->stage = freshName(native, "new");
     d->file = std::make_unique<StageFile>(d->stage, native);
-    if (!d->file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    d->fd = ::open(encoded(d->stage).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (d->fd < 0)
         throw FileSystemError(PathFileAccessError, path);
+    if (!d->file->open(d->fd, QIODevice::WriteOnly)) {
+        d->drop();
+        throw FileSystemError(PathFileAccessError, path);
+    }
 }
 
 TextWriter::~TextWriter()
@@ -114,10 +161,10 @@ void TextWriter::write(const QString& text)
     if (d->state != Impl::Open)
         throw FileSystemError(BadFileName, d->path);
     const QByteArray bytes = toWindows1252(text);
-    // A write that only filled the buffer reports no error; the device's
-    // error state is checked too, so a failed earlier flush is seen here.
+    // A write that only filled the buffer reports no error until the buffer
+    // goes to the disk; the device's error state is checked too.
     if (d->file->write(bytes) != bytes.size() || d->file->error() != QFileDevice::NoError)
-        d->fail(DeviceIoError);
+        d->failWriting();
 }
 
 void TextWriter::writeLine(const QString& line)
@@ -138,15 +185,19 @@ void TextWriter::finish()
 {
     if (d->state != Impl::Open)
         throw FileSystemError(BadFileName, d->path);
-    // The buffered tail reaches the disk here: its failure (a full disk, a
-    // file-size limit) must drop the file before it could replace the target.
+    // The buffered tail reaches the disk here, through the same checked write
+    // as the rest: its failure (a full disk, a file-size limit) must drop the
+    // file before it could replace the target. A disk that takes the bytes
+    // late (a network disk, a full quota) may refuse them only at the sync or
+    // the close, where its errno tells a full disk too.
     if (!d->file->flush() || d->file->error() != QFileDevice::NoError)
-        d->fail(DeviceIoError);
-    if (::fsync(d->file->handle()) != 0 && errno != EINVAL && errno != EROFS)
-        d->fail(detail::isDiskFull(errno) ? DiskFull : DeviceIoError);
+        d->failWriting();
+    if (::fsync(d->fd) != 0 && errno != EINVAL && errno != EROFS)
+        d->failWith(errno);
     d->file->close();
-    if (d->file->error() != QFileDevice::NoError)
-        d->fail(DeviceIoError);
+    const int fd = std::exchange(d->fd, -1);
+    if (::close(fd) != 0)
+        d->failWith(errno);
     d->state = Impl::Finished;
 }
 
@@ -212,6 +263,31 @@ void TextWriter::restore()
     syncFolder(d->target);
     d->backup.clear();
     d->state = Impl::Failed;
+}
+
+void TextWriter::removeLeftovers(const QString& path)
+{
+    QString target;
+    try {
+        target = toNativePath(path);
+    } catch (const FileSystemError&) {
+        return; // a name or drive no writer could use: it left nothing; its open will say why
+    }
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    // A folder that cannot be read lists nothing: its leftovers stay, harmless.
+    for (const QString& entry : detail::listFolder(folder).names) {
+        if (!isWriterFileOf(info.fileName(), entry))
+            continue;
+        const QByteArray file = encoded(folder + QLatin1Char('/') + entry);
+        struct stat fileStat
+        {
+        };
+        // A leftover that cannot be removed stays until a later run removes
+        // it: no writer ever takes a name that a file has.
+        if (::lstat(file.constData(), &fileStat) == 0 && S_ISREG(fileStat.st_mode))
+            ::unlink(file.constData());
+    }
 }
 
 bool TextWriter::isOpen() const

@@ -27,11 +27,14 @@ namespace files {
 //
 // Every failure throws FileSystemError: opening gives 52 for a refused name,
 // 68 for an unavailable drive, 76 when the folder does not exist and 75 when
-// the target is a folder or the disk refuses the file; writing, finishing and
-// closing give 57 (device error) or 61 (disk full) and drop the file; putting
-// in place gives 75 and leaves the old file. Writing to a writer that is
-// finished, closed or has failed gives 52, as writing to a closed file number
-// does.
+// the target is a folder, a read-only file (no write permission at all, as a
+// clerk protects a sent file, or none for this user: it stays as it is) or
+// the disk refuses the file. Writing, finishing and closing give 61 (disk
+// full) when the disk or the user's quota is full, wherever the file's bytes
+// meet the disk (a write, the buffered tail at finish(), the sync, the
+// close), else 57 (device error), and drop the file. Putting in place gives
+// 75 and leaves the old file. Writing to a writer that is finished, closed or
+// has failed gives 52, as writing to a closed file number does.
 class TextWriter
 {
 public:
@@ -58,6 +61,21 @@ public:
     void putInPlace(); // renamed over the target; the replaced file kept aside
     void keep();       // the replaced file goes (never fails)
     void restore();    // the replaced file back, or no file when there was none
+
+    // Removes what writers of the target `path` (Windows or native form)
+    // left when their process was killed: the temporary file of a run killed
+    // before it put its file in place, and the replaced file kept aside by one
+    // killed before it kept or restored it. Only the names a writer makes for
+    // that target are touched (its name in any spelling, ".new~" or ".old~"
+    // and eight hexadecimal digits; regular files only), never the target or
+    // another file. Call it only while no writer of that target is at work
+    // (the run that writes it holds its run lock), before writing.
+    // Never throws FileSystemError and never stops the caller: a leftover
+    // that cannot be removed, in a folder that cannot be read or on a disk
+    // that refuses, stays (it harms nothing, as a writer always takes a name
+    // no file has) and a later call removes it; a path no writer could use
+    // is left to the writer's open to report.
+    static void removeLeftovers(const QString& path);
 
     bool isOpen() const;
     // The disk path of the target.

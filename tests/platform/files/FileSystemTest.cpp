@@ -1,6 +1,7 @@
 #include "platform/files/FileSystem.h"
 
 #include "FilesFixture.h"
+#include "SmallDisk.h"
 #include "platform/files/FileSystemError.h"
 
 #include <cerrno>
@@ -190,6 +191,61 @@ TEST_F(FileSystemTest, FileCopyFailures)
               }),
               files::DiskFull);
     EXPECT_EQ(contents(QStringLiteral("drive_c/DOCS/keep.txt")), "old");
+    files::testing::clearFaults();
+
+    // A read-only target is refused and kept, even for the administrator.
+    const QString keep = driveC + QStringLiteral("/DOCS/keep.txt");
+    ASSERT_TRUE(QFile::setPermissions(keep, QFile::ReadOwner | QFile::ReadGroup));
+    EXPECT_EQ(errorOf([] {
+                  files::FileCopy(QStringLiteral(R"(C:\DATA\inv0001.txt)"),
+                                  QStringLiteral(R"(C:\DOCS\KEEP.TXT)"));
+              }),
+              files::PathFileAccessError);
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DOCS/keep.txt")), "old");
+    EXPECT_EQ(QDir(driveC + QStringLiteral("/DOCS")).entryList(QDir::Files),
+              QStringList{QStringLiteral("keep.txt")});
+}
+
+// A copy onto a real disk that fills: 8 KiB free beside the old target of
+// 8 KiB, found full at a write or only when the last part goes out.
+TEST_F(FileSystemTest, FileCopyOntoAFullDiskIs61AndTheOldTargetStaysWhole)
+{
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("drive_c/SMALL")));
+    const QByteArray old(8192, 'o');
+    struct Case
+    {
+        const char* name;
+        int size;
+    } cases[] = {
+        {"the last part of a small file", 12000},
+        {"a write of a large file", 120000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        touch(QStringLiteral("drive_c/DATA/source.bin"), QByteArray(c.size, 'n'));
+        const SmallDiskRun run = onSmallDisk(root + QStringLiteral("/drive_c/SMALL"), "16k", [&] {
+            QFile oldFile(root + QStringLiteral("/drive_c/SMALL/keep.bin"));
+            if (!oldFile.open(QIODevice::WriteOnly) || oldFile.write(old) != old.size() ||
+                !oldFile.flush())
+                return QByteArray("the old file does not fit");
+            oldFile.close();
+            const int number = errorOf([] {
+                files::FileCopy(QStringLiteral(R"(C:\DATA\source.bin)"),
+                                QStringLiteral(R"(C:\SMALL\KEEP.BIN)"));
+            });
+            return QByteArray::number(number) + ' ' +
+                   (contents(QStringLiteral("drive_c/SMALL/keep.bin")) == old ? "whole"
+                                                                              : "changed") +
+                   ' ' +
+                   QDir(root + QStringLiteral("/drive_c/SMALL"))
+                       .entryList(QDir::Files | QDir::Hidden)
+                       .join(u',')
+                       .toUtf8();
+        });
+        if (!run.skipReason.isEmpty())
+            GTEST_SKIP() << "no small disk can be made here: " << run.skipReason.toStdString();
+        EXPECT_EQ(run.answer, "61 whole keep.bin");
+    }
 }
 
 TEST_F(FileSystemTest, KillDeletesMatchingFiles)

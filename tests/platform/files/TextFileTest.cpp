@@ -1,6 +1,7 @@
 #include "platform/files/TextFile.h"
 
 #include "FilesFixture.h"
+#include "SmallDisk.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Windows1252.h"
 
@@ -158,6 +159,47 @@ TEST_F(TextFileTest, ADiskThatFillsLeavesTheOldFileWholeAndTheCallerKnows)
     }
 }
 
+// A real disk that fills while the file is written: 8 KiB free beside an old
+// file of 8 KiB. Whether the disk is found full at a write or only when the
+// buffered tail goes out at the end, it is a full disk, and the old file
+// stays whole.
+TEST_F(TextFileTest, ADiskFoundFullAtAnyWriteIs61AndTheOldFileStaysWhole)
+{
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("drive_c/SMALL")));
+    const QByteArray old(8192, 'o');
+    struct Case
+    {
+        const char* name;
+        int lines; // of 12 bytes each
+    } cases[] = {
+        {"the buffered tail of a small file", 1000},
+        {"a write of a large file", 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SmallDiskRun run = onSmallDisk(root + QStringLiteral("/drive_c/SMALL"), "16k", [&] {
+            QFile oldFile(root + QStringLiteral("/drive_c/SMALL/INV1.txt"));
+            if (!oldFile.open(QIODevice::WriteOnly) || oldFile.write(old) != old.size() ||
+                !oldFile.flush())
+                return QByteArray("the old file does not fit");
+            oldFile.close();
+            const int number = errorOf([&] {
+                TextWriter writer(QStringLiteral(R"(C:\SMALL\inv1.TXT)"));
+                for (int i = 0; i < c.lines; ++i)
+                    writer.writeLine(QStringLiteral("L1|%1|").arg(i, 6, 10, QLatin1Char('0')));
+                writer.close();
+            });
+            return QByteArray::number(number) + ' ' +
+                   (contents(QStringLiteral("drive_c/SMALL/INV1.txt")) == old ? "whole"
+                                                                              : "changed") +
+                   ' ' + filesIn(QStringLiteral("drive_c/SMALL")).join(u',').toUtf8();
+        });
+        if (!run.skipReason.isEmpty())
+            GTEST_SKIP() << "no small disk can be made here: " << run.skipReason.toStdString();
+        EXPECT_EQ(run.answer, "61 whole INV1.txt");
+    }
+}
+
 TEST_F(TextFileTest, UnclosedWriterLeavesTheOldFileWhole)
 {
     {
@@ -224,6 +266,75 @@ TEST_F(TextFileTest, AFilePutInPlaceCanBeRestoredUntilItIsKept)
     EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
 }
 
+// What writers killed on the way leave beside the target goes before the next
+// run writes, and nothing that only looks like it.
+TEST_F(TextFileTest, RemovesTheLeftoversOfKilledWritersOfTheTargetAndNothingElse)
+{
+    // One run killed after its file was finished, one after it was put in place.
+    for (const bool inPlace : {false, true}) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            try {
+                TextWriter writer(QStringLiteral(R"(C:\DATA\inv1.TXT)"));
+                writer.writeLine(inPlace ? QStringLiteral("new") : QStringLiteral("unsent"));
+                writer.finish();
+                if (inPlace)
+                    writer.putInPlace();
+                ::raise(SIGKILL);
+            } catch (const std::exception&) {
+            }
+            _exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    ASSERT_EQ(filesIn(QStringLiteral("drive_c/DATA")).size(), 3);
+
+    // Leftovers in other spellings, and names that are not this target's leftovers.
+    touch(QStringLiteral("drive_c/DATA/inv1.TXT.NEW~0A1B2C3D"));
+    touch(QStringLiteral("drive_c/DATA/Inv1.txt.old~deadbeef"));
+    QStringList kept = {
+        QStringLiteral("INV1.txt.old"),           QStringLiteral("INV1.txt.old1"),
+        QStringLiteral("INV1.txt.new~1234567"),   QStringLiteral("INV1.txt.new~123456789"),
+        QStringLiteral("INV1.txt.new~1234567g"),  QStringLiteral("INV1.txt.bak~12345678"),
+        QStringLiteral("INV1.txt.new12345678"),   QStringLiteral("INV2.txt.new~12345678"),
+        QStringLiteral("INV12.txt.old~12345678"), QStringLiteral("INV1.txt2.new~12345678"),
+        QStringLiteral("xINV1.txt.new~12345678"), QStringLiteral("INV1.txt.new~12345678.txt"),
+    };
+    for (const QString& name : kept)
+        touch(QStringLiteral("drive_c/DATA/") + name);
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("drive_c/DATA/INV1.txt.old~00000000")));
+    kept << QStringLiteral("INV1.txt"); // the target, as the killed run left it
+
+    TextWriter::removeLeftovers(QStringLiteral(R"(c:\data\Inv1.Txt)"));
+    QStringList left = filesIn(QStringLiteral("drive_c/DATA"));
+    left.sort();
+    kept.sort();
+    EXPECT_EQ(left, kept);
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/drive_c/DATA/INV1.txt.old~00000000")).isDir());
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "new\r\n");
+}
+
+TEST_F(TextFileTest, LeftoversThatCannotBeRemovedDoNotStopTheCaller)
+{
+    touch(QStringLiteral("drive_c/DATA/INV1.txt.new~12345678"));
+    const QString data = root + QStringLiteral("/drive_c/DATA");
+    files::testing::setListFault([&](const QString& folder) { return folder == data ? EIO : 0; });
+    EXPECT_NO_THROW(TextWriter::removeLeftovers(QStringLiteral(R"(C:\DATA\INV1.txt)")));
+    files::testing::clearFaults();
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/INV1.txt.new~12345678")));
+    // Paths no writer could use: the writer's open reports them.
+    for (const char* path :
+         {R"(C:\NOFOLDER\a.txt)", R"(E:\a.txt)", R"(C:\DATA\a|b.txt)", R"(C:\DATA\)"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NO_THROW(TextWriter::removeLeftovers(QString::fromUtf8(path)));
+    }
+    TextWriter::removeLeftovers(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+    EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+}
+
 TEST(Windows1252, KnowsWhichCharactersHaveAForm)
 {
     for (char32_t c : {U'\0', U'\t', U'\x1F', U'A', U'|', U'\x7F', U'\u00E9', U'\u20AC', U'\u0081'})
@@ -248,6 +359,39 @@ TEST_F(TextFileTest, RefusesTargetsItCannotWrite)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(errorOf([&] { TextWriter writer(QString::fromUtf8(c.path)); }), c.number);
+    }
+}
+
+// A file without write permission is protected (a sent invoice, say): the
+// writer refuses it before it writes, even for the administrator, whom the
+// disk itself would let replace it.
+TEST_F(TextFileTest, RefusesAReadOnlyTargetAndLeavesItAsItIs)
+{
+    const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
+    struct Case
+    {
+        QFile::Permissions permissions;
+        int number;
+    } cases[] = {
+        {QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, files::PathFileAccessError},
+        {QFile::ReadOwner, files::PathFileAccessError},
+        {QFile::ReadOwner | QFile::WriteOwner, 0},
+        {QFile::ReadOwner | QFile::WriteGroup, ::geteuid() == 0 ? 0 : files::PathFileAccessError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.permissions));
+        touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
+        ASSERT_TRUE(QFile::setPermissions(target, c.permissions));
+        EXPECT_EQ(errorOf([] {
+                      TextWriter writer(QStringLiteral(R"(c:\data\inv1.TXT)"));
+                      writer.writeLine(QStringLiteral("new"));
+                      writer.close();
+                  }),
+                  c.number);
+        EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")),
+                  c.number ? QByteArray("old contents\r\n") : QByteArray("new\r\n"));
+        EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
 }
 
