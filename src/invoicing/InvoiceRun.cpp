@@ -1,6 +1,7 @@
 #include "invoicing/InvoiceRun.h"
 
 #include "library/DatabaseHelpers.h"
+#include "library/InvoiceHeaderRow.h"
 #include "library/SuiteLookups.h"
 #include "library/TextHelpers.h"
 #include "platform/files/FileSystem.h"
@@ -25,19 +26,9 @@ public:
     LineLimitError() : std::runtime_error("line group limit") {}
 };
 
-QString text(const dao::Recordset& rs, const QString& field)
+QString trimmedField(const dao::Recordset& rs, const QString& field)
 {
-    return vb::CStr(vqNullCheck(rs.Fields(field)));
-}
-
-QString trimmed(const dao::Recordset& rs, const QString& field)
-{
-    return text(rs, field).trimmed();
-}
-
-qint16 integer(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CInt(vqNullCheck(rs.Fields(field)));
+    return fieldText(rs, field).trimmed();
 }
 
 void refuse(const QString& prompt, const QString& title)
@@ -238,26 +229,27 @@ void InvoiceRun::load(const QString& dataFolder, const QString& bookmark)
     m_screen->attach(m_wksUSER, m_dbUSER.OpenRecordset(QStringLiteral("INVOICETEXT")));
 
     m_rsINVLIST.setBookmark(bookmark);
+    const InvoiceHeaderRow row = readInvoiceHeaderRow(m_rsINVLIST);
     HeaderValues& h = s.header;
-    h.PATHTAG = integer(m_rsINVLIST, QStringLiteral("PATHTAG"));
-    h.CONO = integer(m_rsINVLIST, QStringLiteral("CONO"));
-    h.JOBNO = text(m_rsINVLIST, QStringLiteral("JOBNO"));
-    h.FNAME = text(m_rsINVLIST, QStringLiteral("FNAME"));
-    h.INVTYPE = text(m_rsINVLIST, QStringLiteral("INVTYPE"));
-    h.INVNO = trimmed(m_rsINVLIST, QStringLiteral("INVNO"));
-    h.INVDATE = text(m_rsINVLIST, QStringLiteral("INVDATE"));
-    h.BEGDATE = text(m_rsINVLIST, QStringLiteral("BEGDATE"));
-    h.ENDDATE = text(m_rsINVLIST, QStringLiteral("ENDDATE"));
-    h.FREEFORM = text(m_rsINVLIST, QStringLiteral("FREEFORM"));
-    h.DSCPER = integer(m_rsINVLIST, QStringLiteral("DSCPER"));
-    h.DSCDESC = text(m_rsINVLIST, QStringLiteral("DSCDESC"));
+    h.PATHTAG = row.PATHTAG;
+    h.CONO = row.CONO;
+    h.JOBNO = row.JOBNO;
+    h.FNAME = row.FNAME;
+    h.INVTYPE = row.INVTYPE;
+    h.INVNO = row.INVNO.trimmed();
+    h.INVDATE = row.INVDATE;
+    h.BEGDATE = row.BEGDATE;
+    h.ENDDATE = row.ENDDATE;
+    h.FREEFORM = row.FREEFORM;
+    h.DSCPER = row.DSCPER;
+    h.DSCDESC = row.DSCDESC;
 
     // The job site, in the list's stored order. The tags are compared as whole
     // numbers: a tag beyond the 16-bit range matches nothing instead of failing.
     for (m_rsDBPATHS.MoveFirst(); !m_rsDBPATHS.EOF_(); m_rsDBPATHS.MoveNext()) {
         if (vb::CLng(vqNullCheck(m_rsDBPATHS.Fields(QStringLiteral("DBTAG")))) == h.PATHTAG) {
-            s.strDBPATH = trimmed(m_rsDBPATHS, QStringLiteral("PathText"));
-            s.strPATHNAME = trimmed(m_rsDBPATHS, QStringLiteral("PATHNAME"));
+            s.strDBPATH = trimmedField(m_rsDBPATHS, QStringLiteral("PathText"));
+            s.strPATHNAME = trimmedField(m_rsDBPATHS, QStringLiteral("PATHNAME"));
             break;
         }
     }
@@ -360,12 +352,12 @@ bool InvoiceRun::checks()
         return false;
     }
     JobValues& j = s.job;
-    j.CCTYPEA = text(m_rsJOBLIST, QStringLiteral("CCTYPEA"));
-    j.CCTYPEB = text(m_rsJOBLIST, QStringLiteral("CCTYPEB"));
-    j.CCTYPEC = text(m_rsJOBLIST, QStringLiteral("CCTYPEC"));
-    j.CCSIZEA = integer(m_rsJOBLIST, QStringLiteral("CCSIZEA"));
-    j.CCSIZEB = integer(m_rsJOBLIST, QStringLiteral("CCSIZEB"));
-    j.CCSIZEC = integer(m_rsJOBLIST, QStringLiteral("CCSIZEC"));
+    j.CCTYPEA = fieldText(m_rsJOBLIST, QStringLiteral("CCTYPEA"));
+    j.CCTYPEB = fieldText(m_rsJOBLIST, QStringLiteral("CCTYPEB"));
+    j.CCTYPEC = fieldText(m_rsJOBLIST, QStringLiteral("CCTYPEC"));
+    j.CCSIZEA = fieldInteger(m_rsJOBLIST, QStringLiteral("CCSIZEA"));
+    j.CCSIZEB = fieldInteger(m_rsJOBLIST, QStringLiteral("CCSIZEB"));
+    j.CCSIZEC = fieldInteger(m_rsJOBLIST, QStringLiteral("CCSIZEC"));
 
     dao::Recordset& jp = s.rsJPLIST;
     jp.setIndex(QStringLiteral("JPLIST"));
@@ -380,41 +372,41 @@ bool InvoiceRun::checks()
     }
     ProfileValues& p = s.profile;
     p = ProfileValues();
-    p.RUVVENDORNO = trimmed(jp, QStringLiteral("RUVVENDORNO"));
-    p.CONTRACT = trimmed(jp, QStringLiteral("CONTRACT"));
-    p.CONTRACTLINENO = trimmed(jp, QStringLiteral("CONTRACTLINENO"));
-    p.COCODE = trimmed(jp, QStringLiteral("COCODE"));
-    p.PLANTCODE = trimmed(jp, QStringLiteral("PLANTCODE"));
-    p.APCODE = trimmed(jp, QStringLiteral("APCODE"));
-    p.WORKLOC = trimmed(jp, QStringLiteral("WORKLOC"));
-    p.GLCODE = trimmed(jp, QStringLiteral("GLCODE"));
-    p.ESNCOL = trimmed(jp, QStringLiteral("ESNCOL"));
+    p.RUVVENDORNO = trimmedField(jp, QStringLiteral("RUVVENDORNO"));
+    p.CONTRACT = trimmedField(jp, QStringLiteral("CONTRACT"));
+    p.CONTRACTLINENO = trimmedField(jp, QStringLiteral("CONTRACTLINENO"));
+    p.COCODE = trimmedField(jp, QStringLiteral("COCODE"));
+    p.PLANTCODE = trimmedField(jp, QStringLiteral("PLANTCODE"));
+    p.APCODE = trimmedField(jp, QStringLiteral("APCODE"));
+    p.WORKLOC = trimmedField(jp, QStringLiteral("WORKLOC"));
+    p.GLCODE = trimmedField(jp, QStringLiteral("GLCODE"));
+    p.ESNCOL = trimmedField(jp, QStringLiteral("ESNCOL"));
     for (int i = 0; i < 10; ++i) {
-        p.client.values[i] = trimmed(jp, QStringLiteral("CLIENT") + AddressBlock::suffixes()[i]);
-        p.vendor.values[i] = trimmed(jp, QStringLiteral("VENDOR") + AddressBlock::suffixes()[i]);
+        p.client.values[i] =
+            trimmedField(jp, QStringLiteral("CLIENT") + AddressBlock::suffixes()[i]);
+        p.vendor.values[i] =
+            trimmedField(jp, QStringLiteral("VENDOR") + AddressBlock::suffixes()[i]);
     }
-    p.LOC1GROUP = text(jp, QStringLiteral("LOC1GROUP"));
-    p.LOC1FIELD = text(jp, QStringLiteral("LOC1FIELD"));
-    p.LOC2GROUP = text(jp, QStringLiteral("LOC2GROUP"));
-    p.LOC2FIELD = text(jp, QStringLiteral("LOC2FIELD"));
+    p.LOC1GROUP = fieldText(jp, QStringLiteral("LOC1GROUP"));
+    p.LOC1FIELD = fieldText(jp, QStringLiteral("LOC1FIELD"));
+    p.LOC2GROUP = fieldText(jp, QStringLiteral("LOC2GROUP"));
+    p.LOC2FIELD = fieldText(jp, QStringLiteral("LOC2FIELD"));
     p.USELOOKUPTABLE = vb::CDbl(vqNullCheck(jp.Fields(QStringLiteral("USELOOKUPTABLE")))) == 1.0;
-    p.PDSERVICENO = text(jp, QStringLiteral("PDSERVICENO"));
-    p.PDCOCODE = text(jp, QStringLiteral("PDCOCODE"));
-    p.PDNACODE = text(jp, QStringLiteral("PDNACODE"));
-    p.CCCOCODE = text(jp, QStringLiteral("CCCOCODE"));
-    p.CCNACODE = text(jp, QStringLiteral("CCNACODE"));
-    p.BPCOCODE = text(jp, QStringLiteral("BPCOCODE"));
-    p.BPNACODE = text(jp, QStringLiteral("BPNACODE"));
+    p.PDSERVICENO = fieldText(jp, QStringLiteral("PDSERVICENO"));
+    p.PDCOCODE = fieldText(jp, QStringLiteral("PDCOCODE"));
+    p.PDNACODE = fieldText(jp, QStringLiteral("PDNACODE"));
+    p.CCCOCODE = fieldText(jp, QStringLiteral("CCCOCODE"));
+    p.CCNACODE = fieldText(jp, QStringLiteral("CCNACODE"));
+    p.BPCOCODE = fieldText(jp, QStringLiteral("BPCOCODE"));
+    p.BPNACODE = fieldText(jp, QStringLiteral("BPNACODE"));
 
-    m_rsINVLIST.setBookmark(m_bookmark);
-    h.INVTYPE = text(m_rsINVLIST, QStringLiteral("INVTYPE"));
+    readHeaderForFile();
     if (!m_builders->has(h.INVTYPE)) {
         refuse(QStringLiteral("Cannot Create Invoice, Invalid Invoice Type"),
                QStringLiteral("Invalid Invoice Type"));
         return false;
     }
     s.strTYPECODE = QStringLiteral("S");
-    readHeaderForFile();
 
     // What the builder and the billing period need, before any file is touched.
     m_builder = m_builders->create(h.INVTYPE.at(0));
@@ -467,26 +459,30 @@ bool InvoiceRun::checkFileRecords()
     return true;
 }
 
+// The header's values again, as the run writes them: it may have changed since the
+// window's load.
 void InvoiceRun::readHeaderForFile()
 {
     RunState& s = state;
     HeaderValues& h = s.header;
-    const dao::Recordset& rs = m_rsINVLIST;
-    h.INVNO = trimmed(rs, QStringLiteral("INVNO"));
-    h.INVLDATE = hyphenDate(text(rs, QStringLiteral("INVLDATE")));
-    h.BEGDATE = text(rs, QStringLiteral("BEGDATE"));
-    h.ENDDATE = text(rs, QStringLiteral("ENDDATE"));
-    h.FNAME = text(rs, QStringLiteral("FNAME"));
+    m_rsINVLIST.setBookmark(m_bookmark);
+    const InvoiceHeaderRow row = readInvoiceHeaderRow(m_rsINVLIST);
+    h.INVTYPE = row.INVTYPE;
+    h.INVNO = row.INVNO.trimmed();
+    h.INVLDATE = hyphenDate(row.INVLDATE);
+    h.BEGDATE = row.BEGDATE;
+    h.ENDDATE = row.ENDDATE;
+    h.FNAME = row.FNAME;
     s.strTEXTFILE = invoiceFilePath(s.strDATAPATH, h.FNAME);
-    h.FREEFORM = trimmed(rs, QStringLiteral("FREEFORM"));
-    h.ORIGINALINVNO = trimmed(rs, QStringLiteral("ORIGINALINVNO"));
-    h.SHIPINFO = trimmed(rs, QStringLiteral("SHIPINFO"));
-    h.REVIEWER = trimmed(rs, QStringLiteral("REVIEWER"));
-    h.CREDIT = vb::CBool(vqNullCheck(rs.Fields(QStringLiteral("CREDIT"))));
+    h.FREEFORM = row.FREEFORM.trimmed();
+    h.ORIGINALINVNO = row.ORIGINALINVNO.trimmed();
+    h.SHIPINFO = row.SHIPINFO.trimmed();
+    h.REVIEWER = row.REVIEWER.trimmed();
+    h.CREDIT = row.CREDIT;
     s.strINVKIND = h.CREDIT ? QStringLiteral("CR") : QStringLiteral("IN");
-    h.ATTACHMENT = bareAttachmentName(text(rs, QStringLiteral("ATTACHMENT")));
-    h.DSCPER = integer(rs, QStringLiteral("DSCPER"));
-    h.DSCDESC = text(rs, QStringLiteral("DSCDESC"));
+    h.ATTACHMENT = bareAttachmentName(row.ATTACHMENT);
+    h.DSCPER = row.DSCPER;
+    h.DSCDESC = row.DSCDESC;
 }
 
 // A run that ended before its first line group, or whose end could not be stored:
@@ -573,8 +569,6 @@ void InvoiceRun::CreateInvoice()
             s.bolContinue = false;
             return;
         }
-        // What killed runs of this file left beside it; no other run writes it now.
-        // files::removeLeftovers(s.strTEXTFILE);
         s.intLineCount = 1;
         m_file = std::make_unique<files::TextWriter>(s.strTEXTFILE);
         s.m_file = m_file.get();
@@ -661,6 +655,9 @@ void InvoiceRun::endFile()
         inTransaction = false;
         committed = true;
         m_file->keep();
+        // What killed runs of this file left beside it goes once this run's file and
+        // totals stand (no other run writes it while this one holds the job site).
+        files::TextWriter::removeLeftovers(s.strTEXTFILE);
         s.dblINVTOTAL = total;
         s.dblDSCAMT = discount;
         step(RunStep::Committed);

@@ -109,16 +109,6 @@ EmployeeTables openEmployeeTables(dao::Database& main, dao::Database& codes)
     return t;
 }
 
-QString fieldText(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(field)));
-}
-
-qint16 fieldInteger(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CInt(vqNullCheck(rs.Fields(field)));
-}
-
 void askToQuit(RunState& run, const QString& prompt, const QString& title)
 {
     if (vb::MsgBox(prompt, vb::vbCritical + vb::vbYesNo, title) == vb::vbYes)

@@ -63,11 +63,6 @@ struct EmployeeTables
 };
 EmployeeTables openEmployeeTables(dao::Database& main, dao::Database& codes);
 
-// A field of the current record as text (Null as blank) and as a 16-bit integer
-// (Null as 0).
-QString fieldText(const dao::Recordset& rs, const QString& field);
-qint16 fieldInteger(const dao::Recordset& rs, const QString& field);
-
 // Asks whether to quit after a failed look-up (critical, Yes and No); Yes stops the
 // run. The record is not billed either way.
 void askToQuit(RunState& run, const QString& prompt, const QString& title);

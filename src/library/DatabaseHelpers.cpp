@@ -153,6 +153,16 @@ vb::Variant vqNullCheck(const dao::Field& field)
     }
 }
 
+QString fieldText(const dao::Recordset& rs, const QString& field)
+{
+    return vb::CStr(vqNullCheck(rs.Fields(field)));
+}
+
+qint16 fieldInteger(const dao::Recordset& rs, const QString& field)
+{
+    return vb::CInt(vqNullCheck(rs.Fields(field)));
+}
+
 QString vqSeek(dao::Recordset& rs, const QString& indexName, const KeyList& keys)
 {
     try {

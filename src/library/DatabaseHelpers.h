@@ -74,6 +74,11 @@ public:
 // field; Empty for the rest). A Nothing field is an error for the caller.
 vb::Variant vqNullCheck(const dao::Field& field);
 
+// A field of the record the recordset stands on, null-safe (vqNullCheck), as
+// text and as a 16-bit integer.
+QString fieldText(const dao::Recordset& rs, const QString& field);
+qint16 fieldInteger(const dao::Recordset& rs, const QString& field);
+
 // The typed empty value of a DAO field type (`size` counts for Text only).
 vb::Variant vqTypedEmptyValue(int daoType, int size);
 

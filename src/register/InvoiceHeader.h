@@ -1,11 +1,12 @@
 #pragma once
-// The invoice header (a record of INVLIST in ZULQOX.MDB): its item types, its
-// typed record read null-safely, and the texts the list and the form show.
+// The invoice header (a record of INVLIST in ZULQOX.MDB, read by the library's
+// readInvoiceHeaderRow): its item types and the texts the list and the form show.
 //
 //     rs.setBookmark(bookmark);
-//     const InvoiceHeader h = readInvoiceHeader(rs);
+//     const InvoiceHeader h = readInvoiceHeaderRow(rs);
 //     lbl->setText(invoiceTypeName(h.INVTYPE));        // "Labor" ... "???????"
 
+#include "library/InvoiceHeaderRow.h"
 #include "library/SuiteLookups.h"
 #include "platform/dao/Dao.h"
 
@@ -33,33 +34,7 @@ inline constexpr int kFileNameSize = 12;
 inline constexpr int kTextSize = 60;
 inline constexpr int kReviewerSize = 12;
 
-struct InvoiceHeader
-{
-    qint32 INVTAG = 0;
-    qint16 PATHTAG = 0;
-    qint16 CONO = 0;
-    QString JOBNO;
-    QString INVNO;
-    QString INVDATE;
-    QString INVLDATE;
-    QString FNAME;
-    QString BEGDATE;
-    QString ENDDATE;
-    QString INVTYPE;
-    bool CREDIT = false;
-    QString FREEFORM;
-    qint16 DSCPER = 0;
-    QString DSCDESC;
-    QString ATTACHMENT;
-    QString REVIEWER;
-    double INVTOTAL = 0.0;
-    double DSCAMT = 0.0;
-    QString ORIGINALINVNO;
-    QString SHIPINFO;
-};
-
-// The header the recordset stands on; a Null reads as the typed empty value.
-InvoiceHeader readInvoiceHeader(const dao::Recordset& rs);
+using InvoiceHeader = InvoiceHeaderRow;
 
 // The list's total cell: Format(total, "###,###,###.00") & " " (0 gives ".00 ").
 QString listTotalText(double total);

@@ -93,7 +93,7 @@ bool InvoiceHeaderRules::load(const QString& bookmark)
 {
     m_bookmark = bookmark;
     m_invlist.setBookmark(bookmark);
-    const InvoiceHeader h = readInvoiceHeader(m_invlist);
+    const InvoiceHeader h = readInvoiceHeaderRow(m_invlist);
     boxes.invNo = h.INVNO;
     boxes.invDate = h.INVDATE;
     boxes.fileName = h.FNAME;

@@ -3,6 +3,7 @@
 #include "library/DatabaseHelpers.h"
 #include "library/InvoiceTextFile.h"
 #include "library/TextHelpers.h"
+#include "library/browse/BrowseList.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/vb/Interaction.h"
@@ -190,6 +191,17 @@ bool createAllowed(dao::Recordset& rs, const QString& bookmark, dao::Recordset& 
         return false;
     }
     return true;
+}
+
+double totalAfterCreate(dao::Recordset& rs, const QString& bookmark, double handedBack)
+{
+    try {
+        rs.setBookmark(bookmark);
+        return readInvoiceHeaderRow(rs).INVTOTAL;
+    } catch (...) {
+        browse::reportUnlessGone(QStringLiteral("cmdCreate_Click"));
+        return handedBack;
+    }
 }
 
 } // namespace invoicereg

@@ -10,6 +10,7 @@
 //     if (auto path = textFileToView(rs, bm, strDATAPATH)) open the viewer on *path;
 //     copyTextFile(rs, bm, strDATAPATH, strQOXDOCPATH);
 //     if (createAllowed(rs, bm, dbpaths, pathTag)) open Create an Invoice;
+//     cell = listTotalText(totalAfterCreate(rs, bm, window.dblINVTOTAL));
 
 #include "platform/dao/Dao.h"
 #include "register/InvoiceHeader.h"
@@ -78,5 +79,11 @@ bool copyTextFile(dao::Recordset& rs, const QString& bookmark, const QString& da
 // `pathTag` receives the header's job site.
 bool createAllowed(dao::Recordset& rs, const QString& bookmark, dao::Recordset& dbpaths,
                    qint16& pathTag);
+
+// The total the list shows after Create an Invoice has closed: what the header
+// at `bookmark` now holds (the run stores 0 for an incomplete invoice). A header
+// gone meanwhile keeps `handedBack`, the window's total; any other error is
+// shown with its number and keeps it too.
+double totalAfterCreate(dao::Recordset& rs, const QString& bookmark, double handedBack);
 
 } // namespace invoicereg

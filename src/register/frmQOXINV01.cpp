@@ -255,7 +255,7 @@ void frmQOXINV01::release()
 
 void frmQOXINV01::showRecord(int row)
 {
-    const InvoiceHeader h = readInvoiceHeader(m_list->recordset());
+    const InvoiceHeader h = readInvoiceHeaderRow(m_list->recordset());
     intPATHTAG = h.PATHTAG;
     const ListRow r = listRowOf(h, m_dbpaths);
     lblINVNO(row)->setText(r.invNo);
@@ -385,13 +385,7 @@ void frmQOXINV01::cmdCreate_Click()
     create.Show(forms::vbModal);
     // The run stores 0 for an incomplete invoice: the cell shows what the
     // header now holds, not only what the window handed back.
-    double total = create.dblINVTOTAL;
-    try {
-        m_rs.setBookmark(bookmark);
-        total = vqNullCheck(m_rs.Fields(QStringLiteral("INVTOTAL"))).doubleValue();
-    } catch (const std::exception&) {
-        // The header went meanwhile: the cell keeps the window's total.
-    }
+    const double total = totalAfterCreate(m_rs, bookmark, create.dblINVTOTAL);
     lblINVTOTAL(m_list->intCurRow)->setText(listTotalText(total));
     lblINVTOTAL(m_list->intCurRow)->repaint();
     focusList();

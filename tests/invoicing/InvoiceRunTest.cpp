@@ -683,6 +683,28 @@ TEST(InvoiceRunEnd, AnEngineErrorAtAnyStepIsToldAndNothingStaysHeld)
     }
 }
 
+// A sent invoice protected by its clerk (no write permission): the run refuses to
+// replace it, and the file and the totals stay as they were.
+TEST(InvoiceRunEnd, AReadOnlyInvoiceFileIsRefusedAndKept)
+{
+    invtest::World world;
+    writeOldFile(world);
+    ASSERT_TRUE(QFile::setPermissions(world.filePath(), QFileDevice::ReadOwner |
+                                                            QFileDevice::ReadGroup |
+                                                            QFileDevice::ReadOther));
+    ScriptedPrompter prompts;
+    prompts.answer(vb::vbOK);
+    Harness h(world);
+    h.builder.amounts = {10, 20};
+    h.run(world.addHeader(kDiscounted));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Invoice Not Created"));
+    expectPromptHolds(prompts.messages()[0].prompt, {QStringLiteral("Error Number: 75")});
+    EXPECT_FALSE(h.complete);
+    EXPECT_EQ(world.fileBytes(), kOld);
+    EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+}
+
 // Another process holding ZULQOX.MDB longer than the wait: the totals cannot be
 // written, so the file is not put in place either.
 TEST(InvoiceRunEnd, AnotherProcessHoldingTheDatabasePastTheWaitLeavesBothOld)
@@ -779,12 +801,16 @@ TEST(InvoiceRunEnd, AProcessKilledAtAnEndStepLeavesBothOldOrBothNew)
         EXPECT_EQ(world.fileBytes(), c.newFile ? completeFile() : kOld);
         EXPECT_EQ(world.totals(1),
                   c.newTotals ? std::make_pair(27.0, 3.0) : std::make_pair(-1.0, -1.0));
-        // The next run after the kill ends both new.
+        // The next run after the kill ends both new, and what the killed run left
+        // beside the file goes.
         ScriptedPrompter prompts;
         h.run(bookmark);
         EXPECT_TRUE(h.complete);
         EXPECT_EQ(world.fileBytes(), completeFile());
         EXPECT_EQ(world.totals(1), std::make_pair(27.0, 3.0));
+        EXPECT_EQ(QDir(world.dir.filePath(QStringLiteral("c/DATA")))
+                      .entryList({QStringLiteral("JAN24.txt.*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
     }
 }
 

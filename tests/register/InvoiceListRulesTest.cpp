@@ -5,6 +5,7 @@
 
 #include "RegisterFixture.h"
 #include "library/DatabaseHelpers.h"
+#include "platform/dao/FaultSeam.h"
 #include "platform/files/FileSystem.h"
 
 #include <QDir>
@@ -101,7 +102,7 @@ TEST_F(ListRulesTest, RowShowsEveryCellAsTheListDrawsIt)
     dao::Recordset rs = headers();
     dao::Recordset dbp = paths->table(QStringLiteral("DBPATHS"));
     rs.MoveFirst();
-    ListRow r = listRowOf(readInvoiceHeader(rs), dbp);
+    ListRow r = listRowOf(readInvoiceHeaderRow(rs), dbp);
     EXPECT_EQ(r.invNo, QStringLiteral(" a-1             "));
     EXPECT_EQ(r.jobSite, QStringLiteral(" NORTH"));
     EXPECT_EQ(r.cono, QStringLiteral("5"));
@@ -109,13 +110,13 @@ TEST_F(ListRulesTest, RowShowsEveryCellAsTheListDrawsIt)
     EXPECT_EQ(r.credit, QStringLiteral("Yes"));
     EXPECT_EQ(r.total, QStringLiteral("1,234,567.50 "));
     rs.MoveNext();
-    r = listRowOf(readInvoiceHeader(rs), dbp);
+    r = listRowOf(readInvoiceHeaderRow(rs), dbp);
     EXPECT_EQ(r.jobSite, QStringLiteral("(none)"));
     EXPECT_EQ(r.type, QStringLiteral(" ???????"));
     EXPECT_EQ(r.credit, QStringLiteral("   "));
     EXPECT_EQ(r.total, QStringLiteral(".00 ")); // never created: Null reads as 0
     rs.MoveNext();
-    r = listRowOf(readInvoiceHeader(rs), dbp);
+    r = listRowOf(readInvoiceHeaderRow(rs), dbp);
     EXPECT_EQ(r.jobSite, QStringLiteral("??????????"));
 }
 
@@ -208,4 +209,29 @@ TEST_F(ListRulesTest, CreateRefusesOnlyByTheFirstFailingCheck)
     }
     EXPECT_TRUE(createAllowed(rs, bookmarkOf(5), dbp, pathTag));
     EXPECT_EQ(pathTag, 3);
+}
+
+// After Create an Invoice the list shows what the header now holds; a header gone
+// meanwhile keeps the window's total quietly, an engine error keeps it and is told.
+TEST_F(ListRulesTest, TheTotalAfterCreateIsTheStoredOneUnlessItCannotBeRead)
+{
+    addHeader(1, 3, "A", "INV1", "L", false, vb::Variant::fromDouble(125.5));
+    addHeader(2, 3, "B", "INV2", "L", false, vb::Variant::fromDouble(7));
+    dao::Recordset rs = headers();
+    const QString gone = bookmarkOf(2);
+    {
+        dao::Recordset del = headers();
+        del.setBookmark(gone);
+        del.Delete();
+    }
+    EXPECT_EQ(totalAfterCreate(rs, bookmarkOf(1), 99.0), 125.5);
+    EXPECT_EQ(totalAfterCreate(rs, gone, 99.0), 99.0);
+    const QString first = bookmarkOf(1);
+    dao::testing::FaultScope seam;
+    dao::testing::failStatement(1, dao::errDiskFull);
+    prompter.answer(vb::vbOK);
+    EXPECT_EQ(totalAfterCreate(rs, first, 99.0), 99.0);
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_TRUE(prompter.messages()[0].prompt.contains(QStringLiteral("3026")))
+        << prompter.messages()[0].prompt.toStdString();
 }
