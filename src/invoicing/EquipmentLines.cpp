@@ -15,11 +15,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kQuit = QStringLiteral(" Quit Processing?");
 
-QString text(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(field)));
-}
-
 qint16 integer(const dao::Recordset& rs, const QString& field)
 {
     return vb::CInt(vqNullCheck(rs.Fields(field)));
@@ -99,18 +94,18 @@ void EquipmentLines::build(RunState& run)
 
     // One time row; false when it is not billed.
     const auto billRow = [&]() -> bool {
-        const QString dayKey = text(rsETLIST, QStringLiteral("LDATE"));
+        const QString dayKey = fieldText(rsETLIST, QStringLiteral("LDATE"));
         const float hours = single(rsETLIST, QStringLiteral("ET"));
-        const QString rateCode = text(rsETLIST, QStringLiteral("RATECODE"));
+        const QString rateCode = fieldText(rsETLIST, QStringLiteral("RATECODE"));
         const QString reference =
             QString::number(vb::CLng(vqNullCheck(rsETLIST.Fields(QStringLiteral("ETTAG")))));
         run.setCurrentItem(QStringLiteral("Equipment Time Item Number: ") + reference);
-        const QString codeA =
-            vqFormatCode(text(rsETLIST, QStringLiteral("COSTCODEA")), job.CCTYPEA, job.CCSIZEA);
-        const QString codeB =
-            vqFormatCode(text(rsETLIST, QStringLiteral("COSTCODEB")), job.CCTYPEB, job.CCSIZEB);
-        const QString codeC =
-            vqFormatCode(text(rsETLIST, QStringLiteral("COSTCODEC")), job.CCTYPEC, job.CCSIZEC);
+        const QString codeA = vqFormatCode(fieldText(rsETLIST, QStringLiteral("COSTCODEA")),
+                                           job.CCTYPEA, job.CCSIZEA);
+        const QString codeB = vqFormatCode(fieldText(rsETLIST, QStringLiteral("COSTCODEB")),
+                                           job.CCTYPEB, job.CCSIZEB);
+        const QString codeC = vqFormatCode(fieldText(rsETLIST, QStringLiteral("COSTCODEC")),
+                                           job.CCTYPEC, job.CCSIZEC);
         const qint16 eqTag = integer(rsETLIST, QStringLiteral("EQTAG"));
         const qint16 catTag = integer(rsETLIST, QStringLiteral("CATTAG"));
         const qint16 scTag = integer(rsETLIST, QStringLiteral("SCTAG"));
@@ -129,8 +124,8 @@ void EquipmentLines::build(RunState& run)
                             QStringLiteral("Cannot Find Equipment Tag : ") +
                                 QString::number(eqTag) + kQuit,
                             QStringLiteral("Invalid Equipment Tag"));
-        g.number =
-            vqRemoveChar(text(rsEQUIPMENT, QStringLiteral("EQNO")).trimmed(), QStringLiteral("-"));
+        g.number = vqRemoveChar(fieldText(rsEQUIPMENT, QStringLiteral("EQNO")).trimmed(),
+                                QStringLiteral("-"));
 
         rsCATCODES.Seek(QStringLiteral("="), {vb::Variant::fromInteger(catTag)});
         if (rsCATCODES.NoMatch())
@@ -138,7 +133,7 @@ void EquipmentLines::build(RunState& run)
                             QStringLiteral("Cannot Find Category Code Tag : ") +
                                 QString::number(catTag) + kQuit,
                             QStringLiteral("Invalid Category Code Tag"));
-        g.description = text(rsCATCODES, QStringLiteral("CATNAME")).trimmed();
+        g.description = fieldText(rsCATCODES, QStringLiteral("CATNAME")).trimmed();
 
         rsSUBCATS.Seek(QStringLiteral("="), {vb::Variant::fromInteger(scTag)});
         if (rsSUBCATS.NoMatch())
@@ -146,9 +141,9 @@ void EquipmentLines::build(RunState& run)
                             QStringLiteral("Cannot Find Subcategory Code Tag : ") +
                                 QString::number(scTag) + kQuit,
                             QStringLiteral("Invalid Subcategory Code Tag"));
-        const QString subcat = text(rsSUBCATS, QStringLiteral("SUBCAT"));
+        const QString subcat = fieldText(rsSUBCATS, QStringLiteral("SUBCAT"));
         g.description +=
-            QStringLiteral(" - ") + text(rsSUBCATS, QStringLiteral("SCNAME")).trimmed();
+            QStringLiteral(" - ") + fieldText(rsSUBCATS, QStringLiteral("SCNAME")).trimmed();
 
         rsRATECODES.Seek(QStringLiteral("="), {cono, vb::Variant(rateCode)});
         if (rsRATECODES.NoMatch())
@@ -157,7 +152,7 @@ void EquipmentLines::build(RunState& run)
                                 QStringLiteral(" for Company: ") + QString::number(h.CONO) + kQuit,
                             QStringLiteral("Invalid Rate Code"));
         g.description +=
-            QStringLiteral(" - ") + text(rsRATECODES, QStringLiteral("RCNAME")).trimmed();
+            QStringLiteral(" - ") + fieldText(rsRATECODES, QStringLiteral("RCNAME")).trimmed();
 
         rsSCRATES.Seek(QStringLiteral("="),
                        {vb::Variant::fromInteger(scTag), vb::Variant(rateCode)});
@@ -168,8 +163,8 @@ void EquipmentLines::build(RunState& run)
                                 QStringLiteral("/") + rateCode.trimmed() + kQuit,
                             QStringLiteral("Cannot Find Rates"));
         float rate = single(rsSCRATES, QStringLiteral("HOURLY"));
-        g.itemCode = text(rsSCRATES, QStringLiteral("ETYPE")).trimmed();
-        g.unit = text(rsSCRATES, QStringLiteral("UOM")).trimmed();
+        g.itemCode = fieldText(rsSCRATES, QStringLiteral("ETYPE")).trimmed();
+        g.unit = fieldText(rsSCRATES, QStringLiteral("UOM")).trimmed();
         // The dated changes in index order: the last one on or before the day wins; a
         // change after the day is passed over, not a stop.
         const vb::Variant scdTag =
@@ -177,7 +172,7 @@ void EquipmentLines::build(RunState& run)
         const KeyList detailKeys = {{scdTag, detailTag}};
         if (vqNotBlank(vqSeek(rsSCRDETAIL, QStringLiteral("SCRDETAIL"), detailKeys))) {
             for (; vqInbounds(rsSCRDETAIL, detailKeys); rsSCRDETAIL.MoveNext())
-                if (text(rsSCRDETAIL, QStringLiteral("LDATE")) <= dayKey)
+                if (fieldText(rsSCRDETAIL, QStringLiteral("LDATE")) <= dayKey)
                     rate = single(rsSCRDETAIL, QStringLiteral("HOURLY"));
         }
         if (rate == 0 || hours == 0 || !run.bolContinue)

@@ -13,11 +13,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString text(const dao::Field& f)
-{
-    return vb::CStr(vqNullCheck(f));
-}
-
 // A "Quit Processing?" question about one card: Yes stops the run; No lets it go on
 // as it stood (a Cancel given meanwhile is never undone).
 void askQuit(RunState& run, const QString& prompt, const QString& title)
@@ -134,7 +129,7 @@ void LaborLines::gather(RunState& run)
                 const qint16 tag = vb::CInt(vqNullCheck(tcTAGNO));
                 const vb::Variant tagKey = vb::Variant::fromInteger(tag);
                 m_rsEMPLOYEE.Seek(QStringLiteral("="), {tagKey});
-                const QString sortName = m_rsEMPLOYEE.NoMatch() ? unknown : text(empRNAME);
+                const QString sortName = m_rsEMPLOYEE.NoMatch() ? unknown : fieldText(empRNAME);
                 if (!buffered.contains(tag)) {
                     buffer.Append({tagKey, ldate, vb::Variant(sortName)});
                     buffered.insert(tag);
@@ -162,10 +157,10 @@ void LaborLines::findEmployee(qint16 tag)
                    vb::vbCritical + vb::vbOKOnly, QStringLiteral("Invalid Tag Number"));
         return;
     }
-    m_LNAME = text(m_rsEMPLOYEE.Fields(QStringLiteral("LNAME"))).trimmed();
-    m_FNAME = text(m_rsEMPLOYEE.Fields(QStringLiteral("FNAME"))).trimmed();
-    m_MI = text(m_rsEMPLOYEE.Fields(QStringLiteral("MI"))).trimmed();
-    m_EMPNO = text(m_rsEMPLOYEE.Fields(QStringLiteral("EMPNO"))).trimmed();
+    m_LNAME = fieldText(m_rsEMPLOYEE.Fields(QStringLiteral("LNAME"))).trimmed();
+    m_FNAME = fieldText(m_rsEMPLOYEE.Fields(QStringLiteral("FNAME"))).trimmed();
+    m_MI = fieldText(m_rsEMPLOYEE.Fields(QStringLiteral("MI"))).trimmed();
+    m_EMPNO = fieldText(m_rsEMPLOYEE.Fields(QStringLiteral("EMPNO"))).trimmed();
 }
 
 void LaborLines::writeAll(RunState& run)
@@ -180,13 +175,13 @@ void LaborLines::writeAll(RunState& run)
     const dao::Field bufLDATE = m_rsLINVBUFF.Fields(QStringLiteral("LDATE"));
 
     while (vqInbounds(m_rsLINVBUFF)) {
-        m_sortName = text(bufRNAME);
+        m_sortName = fieldText(bufRNAME);
         m_tag = vb::CInt(vqNullCheck(bufTAGNO));
         findEmployee(m_tag);
         const KeyList same = {{vb::Variant(m_sortName), bufRNAME},
                               {vb::Variant::fromInteger(m_tag), bufTAGNO}};
         while (vqInbounds(m_rsLINVBUFF, same)) {
-            m_dayKey = text(bufLDATE);
+            m_dayKey = fieldText(bufLDATE);
             m_fromDate = hyphenDate(m_dayKey);
             WriteLaborLines(run);
             m_rsLINVBUFF.MoveNext();
@@ -231,11 +226,11 @@ void LaborLines::writeCard(RunState& run)
         return;
     const JobValues& j = run.job;
     const QString codeA =
-        vqFormatCode(text(tc.Fields(QStringLiteral("COSTCODEA"))), j.CCTYPEA, j.CCSIZEA);
+        vqFormatCode(fieldText(tc.Fields(QStringLiteral("COSTCODEA"))), j.CCTYPEA, j.CCSIZEA);
     const QString codeB =
-        vqFormatCode(text(tc.Fields(QStringLiteral("COSTCODEB"))), j.CCTYPEB, j.CCSIZEB);
+        vqFormatCode(fieldText(tc.Fields(QStringLiteral("COSTCODEB"))), j.CCTYPEB, j.CCSIZEB);
     const QString codeC =
-        vqFormatCode(text(tc.Fields(QStringLiteral("COSTCODEC"))), j.CCTYPEC, j.CCSIZEC);
+        vqFormatCode(fieldText(tc.Fields(QStringLiteral("COSTCODEC"))), j.CCTYPEC, j.CCSIZEC);
     if (m_codes->anyNonReimbursable(codeA, codeB, codeC))
         return;
     if (run.bolContractFromGroupC)
@@ -255,7 +250,7 @@ void LaborLines::writeCard(RunState& run)
                 QStringLiteral("Invalid Position Code Tag"));
         return;
     }
-    const QString description = text(m_rsPCLIST.Fields(QStringLiteral("PCNAME"))).trimmed();
+    const QString description = fieldText(m_rsPCLIST.Fields(QStringLiteral("PCNAME"))).trimmed();
 
     const qint16 cctag = vb::CInt(vqNullCheck(tc.Fields(QStringLiteral("CCTAG"))));
     const vb::Variant ccKey = vb::Variant::fromInteger(cctag);
@@ -275,8 +270,8 @@ void LaborLines::writeCard(RunState& run)
                           vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("DTBRATE"))))};
     };
     LaborClass cls;
-    cls.LTYPEST = text(m_rsCCLIST.Fields(QStringLiteral("LTYPEST"))).trimmed();
-    cls.LTYPEOT = text(m_rsCCLIST.Fields(QStringLiteral("LTYPEOT"))).trimmed();
+    cls.LTYPEST = fieldText(m_rsCCLIST.Fields(QStringLiteral("LTYPEST"))).trimmed();
+    cls.LTYPEOT = fieldText(m_rsCCLIST.Fields(QStringLiteral("LTYPEOT"))).trimmed();
     cls.DAYRATE = vb::CBool(vqNullCheck(m_rsCCLIST.Fields(QStringLiteral("DAYRATE"))));
     cls.rates = rates(m_rsCCLIST);
 
@@ -284,7 +279,7 @@ void LaborLines::writeCard(RunState& run)
     if (vqNotBlank(vqSeek(m_rsCCRATES, QStringLiteral("CCRATES"), rateKeys))) {
         const dao::Field rowDate = m_rsCCRATES.Fields(QStringLiteral("LDATE"));
         while (vqInbounds(m_rsCCRATES, rateKeys)) {
-            applyDatedRates(cls.rates, text(rowDate), rates(m_rsCCRATES), m_dayKey);
+            applyDatedRates(cls.rates, fieldText(rowDate), rates(m_rsCCRATES), m_dayKey);
             m_rsCCRATES.MoveNext();
         }
     }

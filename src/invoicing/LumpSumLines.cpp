@@ -7,15 +7,6 @@
 
 namespace invoicing {
 
-namespace {
-
-QString text(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(field)));
-}
-
-} // namespace
-
 void LumpSumLines::BuildLumpSumLines(RunState& run)
 {
     dao::Recordset rs = run.dbQOX.OpenRecordset(QStringLiteral("LUMPSUM"));
@@ -43,12 +34,12 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
     const bool codeInField10 = !run.profile.ESNCOL.isEmpty();
     for (; vqInbounds(rs, invoice); rs.MoveNext()) {
         LineGroup g;
-        g.name = text(rs, QStringLiteral("Desc")).trimmed();
-        g.itemCode = text(rs, QStringLiteral("LCODE")).trimmed();
+        g.name = fieldText(rs, QStringLiteral("Desc")).trimmed();
+        g.itemCode = fieldText(rs, QStringLiteral("LCODE")).trimmed();
         g.codeInField10 = codeInField10;
         run.setCurrentItem(QStringLiteral("Lump-Sum Item: ") + g.name);
-        g.firstDay = g.lastDay = hyphenDate(text(rs, QStringLiteral("LDATE")));
-        g.unit = text(rs, QStringLiteral("UOM"));
+        g.firstDay = g.lastDay = hyphenDate(fieldText(rs, QStringLiteral("LDATE")));
+        g.unit = fieldText(rs, QStringLiteral("UOM"));
         // Only a cost-code group's AP code reaches a lump-sum line, never the profile's.
         run.profile.APCODE.clear();
         codes.resetLine();
@@ -61,9 +52,12 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
         g.firstName = QStringLiteral("X");
         g.number = QStringLiteral("11");
 
-        const QString a = vqFormatCode(text(rs, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA);
-        const QString b = vqFormatCode(text(rs, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB);
-        const QString c = vqFormatCode(text(rs, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC);
+        const QString a =
+            vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA);
+        const QString b =
+            vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB);
+        const QString c =
+            vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC);
         if (codes.anyNonReimbursable(a, b, c))
             continue;
         codes.FindClientCodes(a, b, c, QStringLiteral("M"));

@@ -12,11 +12,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString text(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(field)));
-}
-
 double number(const dao::Recordset& rs, const QString& field)
 {
     return vb::CDbl(vqNullCheck(rs.Fields(field)));
@@ -57,9 +52,9 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
         return;
     }
     if (vb::CInt(vqNullCheck(orders.Fields(QStringLiteral("CONO")))) != h.CONO ||
-        text(orders, QStringLiteral("JOBNO")) != h.JOBNO)
+        fieldText(orders, QStringLiteral("JOBNO")) != h.JOBNO)
         return;
-    g.reference = text(orders, QStringLiteral("PONO")).trimmed();
+    g.reference = fieldText(orders, QStringLiteral("PONO")).trimmed();
 
     vendors.Seek(QStringLiteral("="),
                  {vb::Variant::fromLong(tag(orders, QStringLiteral("VENTAG")))});
@@ -67,19 +62,19 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
         g.name = vqRepeat(QStringLiteral("?"), 20);
         g.firstName = vqRepeat(QStringLiteral("?"), 7);
     } else {
-        g.name = text(vendors, QStringLiteral("Name")).trimmed();
-        g.firstName = text(vendors, QStringLiteral("VENNO")).trimmed();
+        g.name = fieldText(vendors, QStringLiteral("Name")).trimmed();
+        g.firstName = fieldText(vendors, QStringLiteral("VENNO")).trimmed();
     }
 
     const qint32 rqitag = tag(payments, QStringLiteral("RQITAG"));
     const double qty = number(payments, QStringLiteral("QTY"));
     double price = number(payments, QStringLiteral("UNITPRICE"));
-    const QString venInv = text(payments, QStringLiteral("VENINV"));
-    const QString venInvDate = text(payments, QStringLiteral("VENINVDATE"));
-    const QString unitFactor = text(payments, QStringLiteral("UNITFACT"));
-    const QString checkNo = text(payments, QStringLiteral("CHECKNO"));
-    const QString checkDate = text(payments, QStringLiteral("CHECKDATE"));
-    g.itemCode = text(payments, QStringLiteral("INVCODE")).trimmed();
+    const QString venInv = fieldText(payments, QStringLiteral("VENINV"));
+    const QString venInvDate = fieldText(payments, QStringLiteral("VENINVDATE"));
+    const QString unitFactor = fieldText(payments, QStringLiteral("UNITFACT"));
+    const QString checkNo = fieldText(payments, QStringLiteral("CHECKNO"));
+    const QString checkDate = fieldText(payments, QStringLiteral("CHECKDATE"));
+    g.itemCode = fieldText(payments, QStringLiteral("INVCODE")).trimmed();
 
     if (const std::optional<double> divided = unitPrice(price, unitFactor))
         price = *divided;
@@ -107,20 +102,20 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
                 QStringLiteral("Cannot Find Code"));
         return;
     }
-    g.unit = text(invoiceCodes, QStringLiteral("UOM")).trimmed();
+    g.unit = fieldText(invoiceCodes, QStringLiteral("UOM")).trimmed();
 
     g.firstDay = g.lastDay = hyphenDate(vqDateToYMD(venInvDate, 0));
 
     requisitions.Seek(QStringLiteral("="), {vb::Variant::fromLong(rqitag)});
     if (requisitions.NoMatch())
         return;
-    const QString desc = text(requisitions, QStringLiteral("Desc"));
+    const QString desc = fieldText(requisitions, QStringLiteral("Desc"));
     const QString a =
-        vqFormatCode(text(requisitions, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA);
+        vqFormatCode(fieldText(requisitions, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA);
     const QString b =
-        vqFormatCode(text(requisitions, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB);
+        vqFormatCode(fieldText(requisitions, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB);
     const QString c =
-        vqFormatCode(text(requisitions, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC);
+        vqFormatCode(fieldText(requisitions, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC);
     if (codes.anyNonReimbursable(a, b, c))
         return;
     codes.FindClientCodes(a, b, c, QStringLiteral("M"));
@@ -190,7 +185,7 @@ void MaterialLines::BuildMaterialLines(RunState& run)
     // and the walk goes on to the invoice's later payments.
     const QString invno = run.header.INVNO;
     while (!payments.EOF_() &&
-           text(payments, QStringLiteral("INVNO")).compare(invno, Qt::CaseInsensitive) == 0) {
+           fieldText(payments, QStringLiteral("INVNO")).compare(invno, Qt::CaseInsensitive) == 0) {
         if (vqInbounds(payments, invoice)) {
             const qint32 potag = tag(payments, QStringLiteral("POTAG"));
             run.setCurrentItem(QStringLiteral("Payment of Purchase Order Tag: ") +

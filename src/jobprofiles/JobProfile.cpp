@@ -11,11 +11,6 @@ namespace {
 
 // Null-safe reads: a Null text reads as blanks of the field's size, a Null
 // number as 0.
-QString readText(const dao::Recordset& rs, const QString& name)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(name)));
-}
-
 qint16 readInteger(const dao::Recordset& rs, const QString& name)
 {
     return vb::CInt(vqNullCheck(rs.Fields(name)));
@@ -130,10 +125,10 @@ JobProfile readProfile(const dao::Recordset& rs)
     p.JPTAG = readLong(rs, QStringLiteral("JPTAG"));
     p.PATHTAG = readInteger(rs, QStringLiteral("PATHTAG"));
     p.CONO = readInteger(rs, QStringLiteral("CONO"));
-    p.JOBNO = readText(rs, QStringLiteral("JOBNO"));
+    p.JOBNO = fieldText(rs, QStringLiteral("JOBNO"));
     p.USELOOKUPTABLE = readInteger(rs, QStringLiteral("USELOOKUPTABLE"));
     for (const TextFieldInfo& f : textFields())
-        p.texts.emplace_back(f.name, readText(rs, f.name));
+        p.texts.emplace_back(f.name, fieldText(rs, f.name));
     return p;
 }
 
@@ -224,7 +219,7 @@ QString findJobSiteName(dao::Recordset& dbPaths, qint16 tag, bool* found)
         const vb::Variant t = dbPaths.Fields(QStringLiteral("DBTAG")).Value();
         if (!t.isNull() && vb::CDbl(t) == tag) {
             *found = true;
-            return readText(dbPaths, QStringLiteral("PATHNAME"));
+            return fieldText(dbPaths, QStringLiteral("PATHNAME"));
         }
         dbPaths.MoveNext();
     }

@@ -158,6 +158,11 @@ QString fieldText(const dao::Recordset& rs, const QString& field)
     return vb::CStr(vqNullCheck(rs.Fields(field)));
 }
 
+QString fieldText(const dao::Field& field)
+{
+    return vb::CStr(vqNullCheck(field));
+}
+
 qint16 fieldInteger(const dao::Recordset& rs, const QString& field)
 {
     return vb::CInt(vqNullCheck(rs.Fields(field)));

@@ -77,6 +77,7 @@ vb::Variant vqNullCheck(const dao::Field& field);
 // A field of the record the recordset stands on, null-safe (vqNullCheck), as
 // text and as a 16-bit integer.
 QString fieldText(const dao::Recordset& rs, const QString& field);
+QString fieldText(const dao::Field& field);
 qint16 fieldInteger(const dao::Recordset& rs, const QString& field);
 
 // The typed empty value of a DAO field type (`size` counts for Text only).

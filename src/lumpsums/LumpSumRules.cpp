@@ -18,11 +18,6 @@ const char* const kGroupTables[3] = {"CCALIST", "CCBLIST", "CCCLIST"};
 const char* const kGroupFields[3] = {"COSTCODEA", "COSTCODEB", "COSTCODEC"};
 const char* const kGroupLetters[3] = {"A", "B", "C"};
 
-QString textOf(const dao::Field& f)
-{
-    return vb::CStr(vqNullCheck(f));
-}
-
 } // namespace
 
 // The job site's databases: its MAIN.mdb and the workstation's user settings.
@@ -230,8 +225,8 @@ bool LumpSumRules::readGroups()
     for (int g = 0; g < 3; ++g) {
         const QString letter = QString::fromLatin1(kGroupLetters[g]);
         m_groups[g].size = vb::CInt(vqNullCheck(jobs.Fields(QStringLiteral("CCSIZE") + letter)));
-        m_groups[g].name = textOf(jobs.Fields(QStringLiteral("CCNAME") + letter));
-        m_groups[g].type = textOf(jobs.Fields(QStringLiteral("CCTYPE") + letter));
+        m_groups[g].name = fieldText(jobs.Fields(QStringLiteral("CCNAME") + letter));
+        m_groups[g].type = fieldText(jobs.Fields(QStringLiteral("CCTYPE") + letter));
     }
     return true;
 }
@@ -254,18 +249,18 @@ void LumpSumRules::reopenItems()
 LumpSumRow LumpSumRules::rowOf(dao::Recordset& rs)
 {
     LumpSumRow row;
-    row[0] = textOf(rs.Fields(QStringLiteral("INVNO")));
-    row[1] = kBlank + textOf(rs.Fields(QStringLiteral("Desc")));
-    row[2] = kBlank + textOf(rs.Fields(QStringLiteral("COSTCODEA")));
-    row[3] = kBlank + textOf(rs.Fields(QStringLiteral("COSTCODEB")));
-    row[4] = kBlank + textOf(rs.Fields(QStringLiteral("COSTCODEC")));
+    row[0] = fieldText(rs.Fields(QStringLiteral("INVNO")));
+    row[1] = kBlank + fieldText(rs.Fields(QStringLiteral("Desc")));
+    row[2] = kBlank + fieldText(rs.Fields(QStringLiteral("COSTCODEA")));
+    row[3] = kBlank + fieldText(rs.Fields(QStringLiteral("COSTCODEB")));
+    row[4] = kBlank + fieldText(rs.Fields(QStringLiteral("COSTCODEC")));
     // The stored single-precision value itself is rounded to cents (1,234,567.875
     // shows 1,234,567.88), not its shortest single-precision text.
     const double amount = vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT"))));
     row[5] = vb::Format(vb::Variant::fromDouble(amount), QStringLiteral("#,###,###.00")) + kBlank;
-    row[6] = textOf(rs.Fields(QStringLiteral("UOM")));
-    row[7] = textOf(rs.Fields(QStringLiteral("FDATE")));
-    row[8] = textOf(rs.Fields(QStringLiteral("LCODE")));
+    row[6] = fieldText(rs.Fields(QStringLiteral("UOM")));
+    row[7] = fieldText(rs.Fields(QStringLiteral("FDATE")));
+    row[8] = fieldText(rs.Fields(QStringLiteral("LCODE")));
     return row;
 }
 
@@ -318,7 +313,7 @@ QString LumpSumRules::chosenCode(int g, const QString& bookmark)
         try {
             dao::Recordset& codes = m_site->groups[g];
             codes.setBookmark(bookmark);
-            group.lastChosen = textOf(codes.Fields(QString::fromLatin1(kGroupFields[g])));
+            group.lastChosen = fieldText(codes.Fields(QString::fromLatin1(kGroupFields[g])));
         } catch (...) {
             // The last choice stands; only a code gone since the search says
             // nothing.
@@ -335,15 +330,15 @@ bool LumpSumRules::loadItem(const QString& bookmark, LumpSumBoxes& boxes)
     try {
         m_rs.setBookmark(bookmark);
         LumpSumBoxes b;
-        b.invoice = textOf(m_rs.Fields(QStringLiteral("INVNO")));
-        b.description = textOf(m_rs.Fields(QStringLiteral("Desc")));
-        b.codeA = textOf(m_rs.Fields(QStringLiteral("COSTCODEA")));
-        b.codeB = textOf(m_rs.Fields(QStringLiteral("COSTCODEB")));
-        b.codeC = textOf(m_rs.Fields(QStringLiteral("COSTCODEC")));
+        b.invoice = fieldText(m_rs.Fields(QStringLiteral("INVNO")));
+        b.description = fieldText(m_rs.Fields(QStringLiteral("Desc")));
+        b.codeA = fieldText(m_rs.Fields(QStringLiteral("COSTCODEA")));
+        b.codeB = fieldText(m_rs.Fields(QStringLiteral("COSTCODEB")));
+        b.codeC = fieldText(m_rs.Fields(QStringLiteral("COSTCODEC")));
         b.amount = amountEntryText(vb::CSng(vqNullCheck(m_rs.Fields(QStringLiteral("AMOUNT")))));
-        b.unit = textOf(m_rs.Fields(QStringLiteral("UOM")));
-        b.date = textOf(m_rs.Fields(QStringLiteral("FDATE")));
-        b.serviceCode = textOf(m_rs.Fields(QStringLiteral("LCODE")));
+        b.unit = fieldText(m_rs.Fields(QStringLiteral("UOM")));
+        b.date = fieldText(m_rs.Fields(QStringLiteral("FDATE")));
+        b.serviceCode = fieldText(m_rs.Fields(QStringLiteral("LCODE")));
         boxes = b;
         return true;
     } catch (...) {
@@ -363,8 +358,8 @@ DeleteOutcome LumpSumRules::deleteItem(const QString& bookmark, QString& neighbo
              {vb::Variant(m_pair.job), m_rs.Fields(QStringLiteral("JOBNO"))}});
         m_rs.setBookmark(bookmark);
         const QString prompt = QStringLiteral("OK to Delete Lump Sum Item: ") +
-                               vb::Trim(textOf(m_rs.Fields(QStringLiteral("INVNO")))) + kBlank +
-                               vb::Trim(textOf(m_rs.Fields(QStringLiteral("Desc")))) +
+                               vb::Trim(fieldText(m_rs.Fields(QStringLiteral("INVNO")))) + kBlank +
+                               vb::Trim(fieldText(m_rs.Fields(QStringLiteral("Desc")))) +
                                QStringLiteral("?");
         if (vb::MsgBox(prompt, vb::vbQuestion + vb::vbOKCancel, QStringLiteral("Confirm Delete")) !=
             vb::vbOK)

@@ -19,11 +19,6 @@ const qint32 kCaptionBack = forms::RGB(0xFF, 0xFF, 0x80);
 const qint32 kValueBack = forms::RGB(0xE0, 0xE0, 0xE0);
 const QString kNote = QStringLiteral("Note: You can Use +/- keys to change dates.");
 
-QString fieldText(const dao::Field& f)
-{
-    return vb::CStr(vqNullCheck(f));
-}
-
 // The day of a date text the check has passed (MM/DD/YYYY).
 QDate dayOf(const QString& text)
 {

@@ -49,15 +49,6 @@ std::optional<qint16> locationNumberFromText(const QString& text)
     return static_cast<qint16>(value);
 }
 
-namespace {
-
-QString text(const dao::Recordset& rs, const char* name)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(QString::fromLatin1(name))));
-}
-
-} // namespace
-
 SiteInfoTable::SiteInfoTable(const QString& dataPath, const QString& strDBNAME)
     : m_session(std::make_unique<DatabaseSession>(QStringLiteral("wksMAIN"),
                                                   dataPath + QStringLiteral("\\") +
@@ -78,14 +69,14 @@ SiteInfo SiteInfoTable::read(WhenEmpty whenEmpty)
     }
     m_rs.MoveFirst();
     SiteInfo info;
-    info.CONAME = text(m_rs, "CONAME");
-    info.ADDRESS1 = text(m_rs, "ADDRESS1");
-    info.ADDRESS2 = text(m_rs, "ADDRESS2");
-    info.CITY = text(m_rs, "CITY");
-    info.State = text(m_rs, "State");
-    info.ZIP = text(m_rs, "ZIP");
-    info.PLUS4 = text(m_rs, "PLUS4");
-    info.SITELICENSENO = text(m_rs, "SITELICENSENO");
+    info.CONAME = fieldText(m_rs, QStringLiteral("CONAME"));
+    info.ADDRESS1 = fieldText(m_rs, QStringLiteral("ADDRESS1"));
+    info.ADDRESS2 = fieldText(m_rs, QStringLiteral("ADDRESS2"));
+    info.CITY = fieldText(m_rs, QStringLiteral("CITY"));
+    info.State = fieldText(m_rs, QStringLiteral("State"));
+    info.ZIP = fieldText(m_rs, QStringLiteral("ZIP"));
+    info.PLUS4 = fieldText(m_rs, QStringLiteral("PLUS4"));
+    info.SITELICENSENO = fieldText(m_rs, QStringLiteral("SITELICENSENO"));
     info.LOCATIONNO = vb::CInt(vqNullCheck(m_rs.Fields(QStringLiteral("LOCATIONNO"))));
     return info;
 }

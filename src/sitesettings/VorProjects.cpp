@@ -11,11 +11,6 @@ namespace {
 
 const QString kVorPathFile = QStringLiteral("VORPATH.mdb");
 
-QString textField(const dao::Recordset& rs, const QString& name)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(name)));
-}
-
 void error(const QString& text)
 {
     vb::MsgBox(text, vb::vbCritical | vb::vbOKOnly, QStringLiteral("Error"));
@@ -34,7 +29,7 @@ StoredVorPath readVorPath()
     if (rs.RecordCount() > 0) {
         rs.MoveFirst();
         stored.hasRecord = true;
-        stored.path = textField(rs, QStringLiteral("Path"));
+        stored.path = fieldText(rs, QStringLiteral("Path"));
     }
     rs.Close();
     session.close();
@@ -82,8 +77,8 @@ std::optional<ProjectLabels> settingsProjectLabels(const QString& vorFolder, qin
     if (rs.NoMatch()) {
         labels.name = QStringLiteral("No Selection Made");
     } else {
-        labels.code = textField(rs, QStringLiteral("PROJCODE"));
-        labels.name = textField(rs, QStringLiteral("PROJNAME"));
+        labels.code = fieldText(rs, QStringLiteral("PROJCODE"));
+        labels.name = fieldText(rs, QStringLiteral("PROJNAME"));
     }
     rs.Close();
     session.close();
@@ -105,8 +100,8 @@ int ProjectChooser::start(qint32 projectTag, qint16 type)
     siteType = type;
     m_valid = seekTag();
     if (m_valid) {
-        view.code = textField(m_projects, QStringLiteral("PROJCODE"));
-        view.name = textField(m_projects, QStringLiteral("PROJNAME"));
+        view.code = fieldText(m_projects, QStringLiteral("PROJCODE"));
+        view.name = fieldText(m_projects, QStringLiteral("PROJNAME"));
     } else {
         view.name = QStringLiteral("No Selection Made");
     }
@@ -130,7 +125,7 @@ void ProjectChooser::leaveCode()
     m_projects.Seek(QStringLiteral("="), {vb::Variant(code)});
     if (!m_projects.NoMatch()) {
         view.code = code;
-        view.name = textField(m_projects, QStringLiteral("PROJNAME"));
+        view.name = fieldText(m_projects, QStringLiteral("PROJNAME"));
         tag = vb::CLng(vqNullCheck(m_projects.Fields(QStringLiteral("PROJTAG"))));
         m_valid = true;
         return;
@@ -148,8 +143,8 @@ void ProjectChooser::chosen(const QString& bookmark)
 {
     m_projects.setBookmark(bookmark);
     tag = vb::CLng(vqNullCheck(m_projects.Fields(QStringLiteral("PROJTAG"))));
-    view.code = textField(m_projects, QStringLiteral("PROJCODE"));
-    view.name = textField(m_projects, QStringLiteral("PROJNAME"));
+    view.code = fieldText(m_projects, QStringLiteral("PROJCODE"));
+    view.name = fieldText(m_projects, QStringLiteral("PROJNAME"));
 }
 
 void ProjectChooser::optionChosen(int index)
@@ -165,8 +160,8 @@ bool ProjectChooser::Update()
     // The record is sought again, so the code and name handed on belong to
     // the tag handed on; a project deleted meanwhile is refused.
     if (m_valid && siteType >= 1 && siteType <= siteTypeCount && seekTag()) {
-        chosenCode = textField(m_projects, QStringLiteral("PROJCODE"));
-        chosenName = textField(m_projects, QStringLiteral("PROJNAME"));
+        chosenCode = fieldText(m_projects, QStringLiteral("PROJCODE"));
+        chosenName = fieldText(m_projects, QStringLiteral("PROJNAME"));
         return true;
     }
     if (showView)
