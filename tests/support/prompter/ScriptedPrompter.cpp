@@ -29,7 +29,7 @@ ScriptedPrompter::~ScriptedPrompter()
 
 ScriptedPrompter& ScriptedPrompter::answer(int answer)
 {
-    Step s{PromptCall::Message, std::nullopt, std::nullopt, -1, answer, {}};
+    Step s{PromptCall::Message, std::nullopt, std::nullopt, -1, answer, {}, {}};
     m_script.push_back(s);
     return *this;
 }
@@ -37,20 +37,29 @@ ScriptedPrompter& ScriptedPrompter::answer(int answer)
 ScriptedPrompter& ScriptedPrompter::expectMessage(const QString& title, const QString& prompt,
                                                   int style, int answer)
 {
-    m_script.push_back(Step{PromptCall::Message, title, prompt, style, answer, {}});
+    m_script.push_back(Step{PromptCall::Message, title, prompt, style, answer, {}, {}});
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::answerInput(const QString& text)
 {
-    m_script.push_back(Step{PromptCall::Input, std::nullopt, std::nullopt, -1, 0, text});
+    m_script.push_back(Step{PromptCall::Input, std::nullopt, std::nullopt, -1, 0, text, {}});
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::expectInput(const QString& title, const QString& prompt,
                                                 const QString& text)
 {
-    m_script.push_back(Step{PromptCall::Input, title, prompt, -1, 0, text});
+    m_script.push_back(Step{PromptCall::Input, title, prompt, -1, 0, text, {}});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::meanwhile(std::function<void()> action)
+{
+    if (m_script.empty())
+        ADD_FAILURE() << "meanwhile with no box scripted";
+    else
+        m_script.back().meanwhile = std::move(action);
     return *this;
 }
 
@@ -102,8 +111,11 @@ int ScriptedPrompter::msgBox(const QString& prompt, int buttons, const QString& 
     call.prompt = prompt;
     call.style = buttons;
     Step step;
-    call.answer = takeStep(call, step) ? step.answer : vb::defaultAnswer(buttons);
+    const bool scripted = takeStep(call, step);
+    call.answer = scripted ? step.answer : vb::defaultAnswer(buttons);
     m_calls.push_back(call);
+    if (scripted && step.meanwhile)
+        step.meanwhile();
     return call.answer;
 }
 
@@ -116,11 +128,14 @@ QString ScriptedPrompter::inputBox(const QString& prompt, const QString& title,
     call.prompt = prompt;
     call.defaultText = defaultText;
     Step step;
-    if (takeStep(call, step))
+    const bool scripted = takeStep(call, step);
+    if (scripted)
         call.answerText = step.text;
     else if (m_mode == AnswerDefaults)
         call.answerText = defaultText;
     m_calls.push_back(call);
+    if (scripted && step.meanwhile)
+        step.meanwhile();
     return call.answerText;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     // The next input box returns `text` ("" is the user's Cancel).
     ScriptedPrompter& answerInput(const QString& text);
     ScriptedPrompter& expectInput(const QString& title, const QString& prompt, const QString& text);
+    // What the user does while the box last scripted is up, before it answers
+    // (the keys the box itself takes pass through the program's key route).
+    ScriptedPrompter& meanwhile(std::function<void()> action);
 
     const std::vector<PromptCall>& calls() const { return m_calls; }
     // Recorded message boxes only.
@@ -78,6 +82,7 @@ private:
         int style = -1;
         int answer = vb::vbOK;
         QString text;
+        std::function<void()> meanwhile;
     };
     bool takeStep(PromptCall& call, Step& step);
 
