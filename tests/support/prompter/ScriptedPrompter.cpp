@@ -4,6 +4,38 @@
 
 namespace testsupport {
 
+namespace {
+
+// Whether a text breaks a line with a line feed that has no carriage return
+// before it (the program's messages break their lines as Windows does).
+bool hasBareLineFeed(const QString& text)
+{
+    for (qsizetype i = text.indexOf(QLatin1Char('\n')); i >= 0;
+         i = text.indexOf(QLatin1Char('\n'), i + 1))
+        if (i == 0 || text.at(i - 1) != QLatin1Char('\r'))
+            return true;
+    return false;
+}
+
+std::string shownBreaks(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    shown.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return shown.toStdString();
+}
+
+// Every box a test meets has its title and prompt read for a bare line feed.
+void checkLineBreaks(const PromptCall& call)
+{
+    for (const QString* text : {&call.title, &call.prompt})
+        if (hasBareLineFeed(*text))
+            ADD_FAILURE() << "a line feed without its carriage return in \"" << shownBreaks(*text)
+                          << "\", in " << call;
+}
+
+} // namespace
+
 std::ostream& operator<<(std::ostream& os, const PromptCall& c)
 {
     if (c.kind == PromptCall::Message)
@@ -110,6 +142,7 @@ int ScriptedPrompter::msgBox(const QString& prompt, int buttons, const QString& 
     call.title = title;
     call.prompt = prompt;
     call.style = buttons;
+    checkLineBreaks(call);
     Step step;
     const bool scripted = takeStep(call, step);
     call.answer = scripted ? step.answer : vb::defaultAnswer(buttons);
@@ -127,6 +160,7 @@ QString ScriptedPrompter::inputBox(const QString& prompt, const QString& title,
     call.title = title;
     call.prompt = prompt;
     call.defaultText = defaultText;
+    checkLineBreaks(call);
     Step step;
     const bool scripted = takeStep(call, step);
     if (scripted)

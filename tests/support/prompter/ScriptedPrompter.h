@@ -2,7 +2,9 @@
 // A prompter for tests: installs itself for its lifetime, records every message and
 // input box, and answers them from a script. A box nobody scripted, a scripted title,
 // prompt or style that does not match, and answers left over at the end each fail the
-// running test, so that no test ever waits on a dialog or misses one.
+// running test, so that no test ever waits on a dialog or misses one. So does a box
+// whose title or prompt breaks a line with a line feed that has no carriage return
+// before it: the program's messages break their lines as Windows does.
 //
 //     ScriptedPrompter p;
 //     p.expectMessage("Invalid Date", "Invalid Date: 13/1/24", vb::vbCritical, vb::vbOK);
