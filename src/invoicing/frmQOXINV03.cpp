@@ -89,6 +89,7 @@ frmQOXINV03::frmQOXINV03(QWidget* parent) : forms::Form(parent)
     for (int i = 0; i < invoicing::ScreenCopy::kRows; ++i) {
         forms::Label* row = lblTEXTLINE.create(i, this, QStringLiteral("lblTEXTLINE"));
         row->setUseMnemonic(false); // the file's records as written
+        row->setWordWrap(false);    // one line each, cut at the row's edge however long
         row->setAutoFillBackground(true);
         forms::setFont(row, QStringLiteral("Courier New"), 8);
         Move(row, 180, 2760 + i * 300, 13200, 285);

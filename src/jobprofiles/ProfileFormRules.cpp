@@ -41,6 +41,11 @@ ProfileFormRules::ProfileFormRules(library::RecordFormCycle& cycle,
         ++m_groupFills;
     };
     m_trio = std::make_unique<library::JobSiteTrio>(cycle, services, o);
+    // The trio's boxes start as blanks to their lengths, as every other box
+    // does; a profile's load puts in what it finds.
+    m_trio->boxes.pathName = vb::Space(16);
+    m_trio->boxes.cono = vb::Space(2);
+    m_trio->boxes.jobNo = vb::Space(8);
     m_cycle.setFieldCheck([this](int field) { check(field); });
 }
 

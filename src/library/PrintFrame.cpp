@@ -386,16 +386,15 @@ qint32 vqPrintCell(printer::Printer& control, qint32 left, qint32 top, qint32 he
         double across = acrossFor(textWidth);
         double down = top + roundEven(height * 0.25);
         if (textWidth + 100 > width) {
-            // A text shrunk to fit is placed by its own width, on the line
-            // the full-size text would take, and kept inside its cell where
-            // it fits (placed by the full-size width it would run into the
-            // cell before it); one wider than the cell starts at its left.
-            const double fullHeight = control.TextHeight(text);
+            // A text shrunk to fit is placed across by its own width and kept
+            // inside its cell where it fits (placed by the full-size width it
+            // would run into the cell before it); one wider than the cell
+            // starts at its left. Down stays where every data cell's text
+            // starts.
             control.setFontSize(6);
             const double smallWidth = control.TextWidth(text);
             across = std::max(std::min(acrossFor(smallWidth), left + width - smallWidth),
                               static_cast<double>(left));
-            down += roundEven((fullHeight - control.TextHeight(text)) / 2.0);
         }
         if (wrapped) {
             if (control.TextHeight(text) > height)

@@ -255,8 +255,10 @@ void frmDBPBrowse::cmdEdit_Click()
             qMax(shell::kJobSiteLocationLength, static_cast<int>(location.size())));
         txtPATHTEXT->setText(location);
     } catch (...) {
-        // The record has gone meanwhile (another program deleted it).
-        m_list->RefreshList();
+        // A job site deleted meanwhile by another program: the list is read
+        // afresh. Any other error is told, and the page stays.
+        if (!browse::reportUnlessGone(QStringLiteral("frmDBPBrowse.cmdEdit_Click")))
+            m_list->RefreshList();
         focusList();
         return;
     }
@@ -302,13 +304,16 @@ void frmDBPBrowse::browsingControls()
     m_focusColumn = 1;
 }
 
-void frmDBPBrowse::cancelEdit()
+void frmDBPBrowse::cancelEdit(const QString& procedure)
 {
     EditModeOff();
     try {
         m_list->ShowPage();
     } catch (...) {
-        m_list->RefreshList();
+        // The page's job sites as the edit began; one deleted meanwhile: the
+        // list is read afresh. Any other error is told.
+        if (!browse::reportUnlessGone(QStringLiteral("frmDBPBrowse.") + procedure))
+            m_list->RefreshList();
     }
 }
 
@@ -323,7 +328,7 @@ void frmDBPBrowse::cmdUpdate_Click()
         if (shell::confirmEntryProblem(problem))
             forms::SetFocus(txtPATHNAME);
         else
-            cancelEdit();
+            cancelEdit(QStringLiteral("cmdUpdate_Click"));
         return;
     }
     browse::BrowseList& l = *m_list;
@@ -386,7 +391,7 @@ void frmDBPBrowse::cmdPrint_Click()
 void frmDBPBrowse::cmdExit_Click()
 {
     if (m_mode != shell::JobSiteMode::Browsing) {
-        cancelEdit();
+        cancelEdit(QStringLiteral("cmdExit_Click"));
         return;
     }
     if (bolChanged)

@@ -65,7 +65,9 @@ private:
     void EditModeOn(int row);
     void EditModeOff();
     void browsingControls();
-    void cancelEdit();
+    // Ends the entry without saving and shows the page again; an error is
+    // told as `procedure`'s.
+    void cancelEdit(const QString& procedure);
     void release();
 
     void cmdAdd_Click();

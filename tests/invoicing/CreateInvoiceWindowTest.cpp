@@ -128,6 +128,34 @@ TEST(CreateInvoiceWindow, ShowsTheHeaderRunsOnBeginAndHandsBackTheTotal)
     EXPECT_EQ(world.totals(1), std::make_pair(270.0, 30.0));
 }
 
+// A record longer than its row (a client's H2 line) keeps to its one line:
+// it never runs into the row below, during the run or after it.
+TEST(CreateInvoiceWindow, EveryRowShowsOneLineWhateverTheRecordsLength)
+{
+    Session s;
+    auto& [world, prompts, modals, builders, w] = s;
+    w.strINVBookmark = world.addHeader({});
+    const QString h2 = QStringLiteral("H2|CL|ACME CLIENT NAME OF THIRTY FIVE|1200 LONG STREET "
+                                      "ADDRESS|SOME CITY|ABC|T2X 0Y9|CA|CONTACT PERSON NAME|"
+                                      "555 123 4567 EXT 890|someone@client.example.com|");
+    ASSERT_GT(h2.size(), 130);
+    modals.answerWindow(QStringLiteral("frmQOXINV03"), [&](forms::Form&) {
+        for (int i = 0; i < 9; ++i)
+            w.AddTextLine(i % 2 ? h2 : QStringLiteral("D1|SHORT|"));
+        for (int i = 0; i < ScreenCopy::kRows; ++i) {
+            forms::Label* row = w.lblTEXTLINE[i];
+            SCOPED_TRACE(i);
+            // The height the caption needs at the row's width.
+            const int needed = row->hasHeightForWidth() ? row->heightForWidth(row->width())
+                                                        : row->sizeHint().height();
+            EXPECT_LE(needed, row->height()) << row->Caption().toStdString();
+        }
+        EXPECT_EQ(w.lblTEXTLINE[6]->Caption(), h2); // shown whole
+        testsupport::click(w.cmdCancel);
+    });
+    w.Show(forms::vbModal);
+}
+
 TEST(CreateInvoiceWindow, ACloseDuringTheRunActsAsCancelAndTheWindowStays)
 {
     Session s;

@@ -115,6 +115,25 @@ TEST_F(ProfileForm, AddOpensWithDefaultGroupsAndStoresUntouchedBoxesAsBlanks)
     EXPECT_EQ(reported(), 100);
 }
 
+// The job site, company and job boxes start as every box does, blanks to
+// their lengths: in add mode, and for a job site that has gone since.
+TEST_F(ProfileForm, TheJobSiteCompanyAndJobBoxesStartAsBlanks)
+{
+    open("A");
+    EXPECT_EQ(w->txtPATHNAME->text(), QString(16, ' '));
+    EXPECT_EQ(w->txtCONO->text(), QString(2, ' '));
+    EXPECT_EQ(w->txtJOBNO->text(), QString(8, ' '));
+    EXPECT_EQ(w->box("RUVVENDORNO")->text(), QString(10, ' '));
+    w->Unload();
+    testsupport::settle();
+
+    const QString gone = f.addProfile(9, 4, 1, QStringLiteral("     100"));
+    open("V", gone, 9);
+    EXPECT_EQ(w->txtPATHNAME->text(), QString(16, ' '));
+    EXPECT_EQ(w->txtCONO->text(), QStringLiteral(" 1"));
+    EXPECT_EQ(w->txtJOBNO->text(), QStringLiteral("     100"));
+}
+
 TEST_F(ProfileForm, StoredLocationsSelectTheirItemsAndTheSaveStoresWhatShows)
 {
     struct Case

@@ -211,6 +211,24 @@ TEST_F(DatabaseHelpersTest, SeekComparesTheRawValueSoANullFieldEqualsNothing)
     EXPECT_NE(vqSeek(rs, "ITEMS", {key(9, "CONO")}), QString());
 }
 
+// A Seek on the index the recordset already has, refused (a key that is no
+// number, named in the index's own case or another): the recordset stays on
+// the record it stood on, as it would after a refused Seek of its own; the
+// index is not set again, which would move it to the first record first.
+TEST_F(DatabaseHelpersTest, ARefusedSeekOnTheCurrentIndexLeavesTheRecordsetWhereItWas)
+{
+    for (const char* index : {"ITEMS", "items"}) {
+        SCOPED_TRACE(index);
+        rs.Seek(">=", {Variant::fromInteger(6)});
+        const QString fourth = rs.Bookmark();
+        ScriptedPrompter prompter;
+        prompter.answer(vb::vbOK); // the refusal's message
+        EXPECT_EQ(vqSeek(rs, index, {key("abc", "CONO")}), QString());
+        EXPECT_EQ(rs.Bookmark(), fourth);
+        EXPECT_EQ(rs.Index(), QStringLiteral("ITEMS"));
+    }
+}
+
 TEST_F(DatabaseHelpersTest, SeekReportsARefusedCallAndAnswersEmpty)
 {
     const struct

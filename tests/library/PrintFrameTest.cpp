@@ -357,8 +357,8 @@ TEST_F(PrintFrame, DataCellShrinksATextThatDoesNotFitAndDrawsOnlyTheBoxForABlank
 
 // The printed list of invoices: "Accounts Payable" does not fit its 1200-twip
 // type cell at 8 points. Shrunk to 6 points it stays inside its own cell,
-// placed as the cell's option says by its own width, on the line the 8-point
-// text would take (not run into the end date before it).
+// placed across as the cell's option says by its own width (not run into the
+// end date before it), and down a quarter of the cell's height, as any text.
 TEST_F(PrintFrame, DataCellPlacesAShrunkTextInsideItsOwnCellAsItsOptionSays)
 {
     const QString text = QStringLiteral("Accounts Payable");
@@ -381,8 +381,6 @@ TEST_F(PrintFrame, DataCellPlacesAShrunkTextInsideItsOwnCellAsItsOptionSays)
         {"right", false, false, true, inside(right - (w6 + 50))},
         {"numeric", false, true, false, inside(left + 1140 - w6)},
     };
-    const double h8 = printer::lineHeight(printer::makeFont(font, 8, false));
-    const double h6 = printer::lineHeight(printer::makeFont(font, 6, false));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         control.NewPage();
@@ -394,8 +392,7 @@ TEST_F(PrintFrame, DataCellPlacesAShrunkTextInsideItsOwnCellAsItsOptionSays)
         EXPECT_NEAR(op->x(), c.x, 0.01);
         EXPECT_GE(op->x(), left);
         EXPECT_LE(op->x() + w6, right);
-        // Centred on the 8-point line, which starts a quarter of the height down.
-        EXPECT_NEAR(op->y() + h6 / 2, 3062 + h8 / 2, 1.0);
+        EXPECT_DOUBLE_EQ(op->y(), 3062); // 250 x 0.25 = 62.5, to even
     }
     // A text too wide even at 6 points starts at its own cell's left edge.
     control.NewPage();

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 using registertest::RegisterTest;
 using testdb::Int;
@@ -191,6 +192,30 @@ TEST_F(RegisterWindowsTest, ViewTextFileAndPrintOpenTheirWindows)
     ASSERT_NE(reports, nullptr);
     EXPECT_EQ(reports->strDATAPATH, dataPath());
     EXPECT_EQ(reports->strINVBookmark, l.list().strCurBookmark);
+}
+
+// T on a header whose text file is missing: one message, however the user
+// closes it (the Enter and the release of T reach the box, not the list),
+// then the keys are the list's again.
+TEST_F(RegisterWindowsTest, TheTextFileKeyTellsAMissingFileOnce)
+{
+    addHeader(1, 3, "A-1", "NOFILE");
+    frmQOXINV01& l = openList();
+    focus(l.hsbMAIN);
+    QWidget box;
+    prompter
+        .expectMessage("File Not Found.",
+                       QStringLiteral("Cannot Find Text File: ") + dataPath() +
+                           QStringLiteral("\\NOFILE.txt"),
+                       vb::vbCritical)
+        .meanwhile([&box] {
+            QTest::keyRelease(&box, Qt::Key_T);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+    key(l.hsbMAIN, Qt::Key_T);
+    testsupport::settle();
+    EXPECT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(testsupport::focused(), l.hsbMAIN);
 }
 
 // Printing from the text-file viewer: once the print dialog has gone (and

@@ -5,6 +5,7 @@
 #include "JobSitesFixture.h"
 #include "library/frmDBPSearch.h"
 #include "library/frmvqPrint.h"
+#include "platform/dao/FaultSeam.h"
 #include "platform/forms/Colors.h"
 #include "platform/printer/FakePrintSystem.h"
 #include "platform/vb/DateTime.h"
@@ -325,6 +326,57 @@ TEST_F(JobSiteList, AnOpenEntryHoldsTheListInPlace)
     testsupport::click(l.cmdVQBDNARROW);
     EXPECT_EQ(rows()[1], ">S02|C:\\SITES\\2");
     EXPECT_TRUE(prompter.calls().empty());
+}
+
+// Edit, and Cancel leaving an edit, when the engine fails: a job site gone
+// from under the list passes without a word (the list is read afresh); any
+// other error is told with its number, and the list goes on browsing.
+TEST_F(JobSiteList, EditAndItsCancelTellAnEngineErrorButNotAJobSiteGone)
+{
+    frmDBPBrowse& l = open(sites(3), 4);
+    press(Qt::Key_Down);
+    const QStringList shown = rows();
+    const struct
+    {
+        int number;
+        bool told;
+    } cases[] = {{dao::errDiskFull, true}, {dao::errRecordDeleted, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const auto expectTold = [&](const char* procedure) {
+            if (c.told)
+                prompter.expectMessage(
+                    "Error During Processing",
+                    QStringLiteral("Error Encountered In Form: frmDBPBrowse.%1\r\nError: %2\r\n%3")
+                        .arg(QLatin1String(procedure))
+                        .arg(c.number)
+                        .arg(dao::DaoError::standardDescription(c.number)),
+                    vb::vbCritical + vb::vbOKOnly);
+        };
+        dao::testing::FaultScope fault;
+        expectTold("cmdEdit_Click");
+        dao::testing::failStatement(1, c.number);
+        testsupport::click(l.cmdEdit);
+        EXPECT_TRUE(dao::testing::fired());
+        EXPECT_FALSE(editing());
+        EXPECT_EQ(testsupport::focused(), l.hsbMAIN);
+        EXPECT_EQ(rows(), shown);
+
+        press(Qt::Key_E);
+        ASSERT_TRUE(editing());
+        expectTold("cmdExit_Click");
+        dao::testing::failStatement(1, c.number);
+        testsupport::click(l.cmdExit); // Cancel
+        EXPECT_TRUE(dao::testing::fired());
+        EXPECT_FALSE(editing());
+        EXPECT_EQ(testsupport::focused(), l.hsbMAIN);
+        EXPECT_EQ(prompter.pending(), 0u);
+        // Browsing goes on.
+        press(Qt::Key_Up);
+        press(Qt::Key_Down);
+        EXPECT_EQ(rows(), shown);
+    }
+    EXPECT_EQ(JobSiteFolder::jobSites(), sites(3));
 }
 
 TEST_F(JobSiteList, TheCloseBoxWhileEditingSavesNothingAndTheNextOpeningBrowses)

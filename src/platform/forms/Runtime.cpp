@@ -461,11 +461,20 @@ bool Runtime::eventFilter(QObject* watched, QEvent* e)
         if (e == m_routedEvent && e->type() == m_routedType && m_routedReceiver &&
             w != m_routedReceiver && w->isAncestorOf(m_routedReceiver))
             return false;
+        const int type = e->type();
+        const QPointer<QWidget> receiver(w);
         m_routedEvent = e;
-        m_routedType = e->type();
-        m_routedReceiver = w;
+        m_routedType = type;
+        m_routedReceiver = receiver;
         auto* ke = static_cast<QKeyEvent*>(e);
-        return e->type() == QEvent::KeyPress ? keyPress(w, ke) : keyRelease(w, ke);
+        const bool taken = type == QEvent::KeyPress ? keyPress(w, ke) : keyRelease(w, ke);
+        // A message box the key opened took keys of its own (the key's
+        // release, the Enter that closed it) through here: this key, when
+        // not taken, is still the one Qt offers to the parents next.
+        m_routedEvent = e;
+        m_routedType = type;
+        m_routedReceiver = receiver;
+        return taken;
     }
     case QEvent::ShortcutOverride: {
         // An access key of the window's own controls is taken as a key press

@@ -10,6 +10,7 @@
 #include "platform/forms/MdiForm.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
+#include "support/prompter/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -90,6 +91,7 @@ public:
     bool refuseQuery = false;
     bool upperCase = false;
     int previewSwallow = 0;
+    int askOnKey = -1; // a key the window answers with a message box
 
     TextBox* txtA;
     TextBox* txtB;
@@ -118,6 +120,8 @@ protected:
     void Form_KeyDown(int& code, int shift) override
     {
         note(QStringLiteral("Form_KeyDown %1 %2").arg(code).arg(shift));
+        if (code == askOnKey)
+            vb::MsgBox(QStringLiteral("Asked."), vb::vbOKOnly, QStringLiteral("Probe"));
         if (code == previewSwallow)
             code = 0;
     }
@@ -383,6 +387,28 @@ TEST_F(FormTest, KeyPreviewStandsAsideWhileADialogOfTheWindowIsOpen)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(f.isLoaded());
     EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
+}
+
+// A key the window answers with a message box, on a control that does not
+// take it (Qt then offers it to the control's parents): the box shows once,
+// however many keys the box itself took before it closed.
+TEST_F(FormTest, AKeyThatOpensAMessageBoxActsOnceWhateverKeysTheBoxTook)
+{
+    frmProbe f(&log);
+    f.setKeyPreview(true);
+    f.askOnKey = 'T';
+    f.Show();
+    testsupport::focus(f.cmdOK);
+    log.clear();
+    testsupport::ScriptedPrompter prompter;
+    QWidget box;
+    prompter.expectMessage(QStringLiteral("Probe"), QStringLiteral("Asked.")).meanwhile([&box] {
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    testsupport::key(f.cmdOK, Qt::Key_T);
+    EXPECT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(only(log, "Form_KeyDown"), QStringList{"P Form_KeyDown 84 0"});
+    EXPECT_TRUE(f.isLoaded());
 }
 
 // A fixed frame is a fixed size with a close box only; a sizable one is not.

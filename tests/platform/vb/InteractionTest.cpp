@@ -72,6 +72,30 @@ TEST(Interaction, ScriptedPrompterFailsOnSurprises)
     }
 }
 
+// The program's messages break their lines as Windows does: every box a test
+// meets, scripted or not, fails the test when its title or prompt holds a line
+// feed without its carriage return.
+TEST(Interaction, ABoxWithABareLineFeedFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompter p;
+            p.answer(vbOK);
+            MsgBox("Line one\nline two", vbOKOnly, "T");
+        },
+        "a line feed without its carriage return in \"Line one\\nline two\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompter lenient(ScriptedPrompter::AnswerDefaults);
+            InputBox("Code?", "Two\r\nlines\n", "");
+        },
+        "in \"Two\\r\\nlines\\n\"");
+    ScriptedPrompter p;
+    p.expectMessage("T", "Line one\r\nline two\r\n").answerInput("X");
+    MsgBox("Line one\r\nline two\r\n", vbOKOnly, "T");
+    EXPECT_EQ(InputBox("\r\nCode?", "T", ""), "X");
+}
+
 // The test main installs a strict prompter around every test, so a message box
 // no test scripted fails the test that meets it.
 TEST(Interaction, AnUnscriptedBoxFailsEvenWithoutAScriptedPrompter)

@@ -4,6 +4,38 @@
 
 namespace testsupport {
 
+namespace {
+
+// Whether a text breaks a line with a line feed that has no carriage return
+// before it (the program's messages break their lines as Windows does).
+bool hasBareLineFeed(const QString& text)
+{
+    for (qsizetype i = text.indexOf(QLatin1Char('\n')); i >= 0;
+         i = text.indexOf(QLatin1Char('\n'), i + 1))
+        if (i == 0 || text.at(i - 1) != QLatin1Char('\r'))
+            return true;
+    return false;
+}
+
+std::string shownBreaks(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    shown.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return shown.toStdString();
+}
+
+// Every box a test meets has its title and prompt read for a bare line feed.
+void checkLineBreaks(const PromptCall& call)
+{
+    for (const QString* text : {&call.title, &call.prompt})
+        if (hasBareLineFeed(*text))
+            ADD_FAILURE() << "a line feed without its carriage return in \"" << shownBreaks(*text)
+                          << "\", in " << call;
+}
+
+} // namespace
+
 std::ostream& operator<<(std::ostream& os, const PromptCall& c)
 {
     if (c.kind == PromptCall::Message)
@@ -29,7 +61,7 @@ ScriptedPrompter::~ScriptedPrompter()
 
 ScriptedPrompter& ScriptedPrompter::answer(int answer)
 {
-    Step s{PromptCall::Message, std::nullopt, std::nullopt, -1, answer, {}};
+    Step s{PromptCall::Message, std::nullopt, std::nullopt, -1, answer, {}, {}};
     m_script.push_back(s);
     return *this;
 }
@@ -37,20 +69,29 @@ ScriptedPrompter& ScriptedPrompter::answer(int answer)
 ScriptedPrompter& ScriptedPrompter::expectMessage(const QString& title, const QString& prompt,
                                                   int style, int answer)
 {
-    m_script.push_back(Step{PromptCall::Message, title, prompt, style, answer, {}});
+    m_script.push_back(Step{PromptCall::Message, title, prompt, style, answer, {}, {}});
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::answerInput(const QString& text)
 {
-    m_script.push_back(Step{PromptCall::Input, std::nullopt, std::nullopt, -1, 0, text});
+    m_script.push_back(Step{PromptCall::Input, std::nullopt, std::nullopt, -1, 0, text, {}});
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::expectInput(const QString& title, const QString& prompt,
                                                 const QString& text)
 {
-    m_script.push_back(Step{PromptCall::Input, title, prompt, -1, 0, text});
+    m_script.push_back(Step{PromptCall::Input, title, prompt, -1, 0, text, {}});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::meanwhile(std::function<void()> action)
+{
+    if (m_script.empty())
+        ADD_FAILURE() << "meanwhile with no box scripted";
+    else
+        m_script.back().meanwhile = std::move(action);
     return *this;
 }
 
@@ -101,9 +142,13 @@ int ScriptedPrompter::msgBox(const QString& prompt, int buttons, const QString& 
     call.title = title;
     call.prompt = prompt;
     call.style = buttons;
+    checkLineBreaks(call);
     Step step;
-    call.answer = takeStep(call, step) ? step.answer : vb::defaultAnswer(buttons);
+    const bool scripted = takeStep(call, step);
+    call.answer = scripted ? step.answer : vb::defaultAnswer(buttons);
     m_calls.push_back(call);
+    if (scripted && step.meanwhile)
+        step.meanwhile();
     return call.answer;
 }
 
@@ -115,12 +160,16 @@ QString ScriptedPrompter::inputBox(const QString& prompt, const QString& title,
     call.title = title;
     call.prompt = prompt;
     call.defaultText = defaultText;
+    checkLineBreaks(call);
     Step step;
-    if (takeStep(call, step))
+    const bool scripted = takeStep(call, step);
+    if (scripted)
         call.answerText = step.text;
     else if (m_mode == AnswerDefaults)
         call.answerText = defaultText;
     m_calls.push_back(call);
+    if (scripted && step.meanwhile)
+        step.meanwhile();
     return call.answerText;
 }
 

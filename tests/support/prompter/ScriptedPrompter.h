@@ -2,7 +2,9 @@
 // A prompter for tests: installs itself for its lifetime, records every message and
 // input box, and answers them from a script. A box nobody scripted, a scripted title,
 // prompt or style that does not match, and answers left over at the end each fail the
-// running test, so that no test ever waits on a dialog or misses one.
+// running test, so that no test ever waits on a dialog or misses one. So does a box
+// whose title or prompt breaks a line with a line feed that has no carriage return
+// before it: the program's messages break their lines as Windows does.
 //
 //     ScriptedPrompter p;
 //     p.expectMessage("Invalid Date", "Invalid Date: 13/1/24", vb::vbCritical, vb::vbOK);
@@ -14,6 +16,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -57,6 +60,9 @@ public:
     // The next input box returns `text` ("" is the user's Cancel).
     ScriptedPrompter& answerInput(const QString& text);
     ScriptedPrompter& expectInput(const QString& title, const QString& prompt, const QString& text);
+    // What the user does while the box last scripted is up, before it answers
+    // (the keys the box itself takes pass through the program's key route).
+    ScriptedPrompter& meanwhile(std::function<void()> action);
 
     const std::vector<PromptCall>& calls() const { return m_calls; }
     // Recorded message boxes only.
@@ -78,6 +84,7 @@ private:
         int style = -1;
         int answer = vb::vbOK;
         QString text;
+        std::function<void()> meanwhile;
     };
     bool takeStep(PromptCall& call, Step& step);
 
