@@ -143,10 +143,10 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
         return; // the line goes out with empty codes; the next one asks again
     // A code the file cannot carry stops the run before it is kept for later runs.
     for (const auto& [field, value] :
-         {std::pair{QStringLiteral("cost object"), answer.strCOSTOBJECT},
-          std::pair{QStringLiteral("network activity"), answer.strNACODE}}) {
+         {std::pair{QStringLiteral("COSTOBJECT"), answer.strCOSTOBJECT},
+          std::pair{QStringLiteral("NACODE"), answer.strNACODE}}) {
         if (const auto bad = unsafeCharacter(value))
-            throw UnsafeValueError(QStringLiteral("SD"), field, value, *bad);
+            throw UnsafeValueError(QStringLiteral("SD"), fieldLabel(field), value, *bad);
     }
     strCOSTOBJECT = answer.strCOSTOBJECT;
     strNACODE = answer.strNACODE;

@@ -4,6 +4,8 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Variant.h"
 
+#include <QHash>
+
 namespace invoicing {
 
 QString Record::text() const
@@ -92,17 +94,75 @@ QString formatAmount(double value)
 
 namespace {
 
-Record make(const QString& tag, QStringList names, QStringList values, bool finalSeparator = true)
+// The labels of the stored fields the file carries that a window edits: the caption
+// of the box (without accelerator and colon), then the stored name in parentheses.
+QHash<QString, QString> storedFieldLabels()
+{
+    QHash<QString, QString> captions = {
+        // the invoice header form
+        {QStringLiteral("INVNO"), QStringLiteral("Invoice Number")},
+        {QStringLiteral("INVLDATE"), QStringLiteral("Invoice Date")},
+        {QStringLiteral("CREDIT"), QStringLiteral("Credit?")},
+        {QStringLiteral("FREEFORM"), QStringLiteral("Invoice Description")},
+        {QStringLiteral("DSCDESC"), QStringLiteral("Discount Description")},
+        {QStringLiteral("ATTACHMENT"), QStringLiteral("Attachment File Name")},
+        {QStringLiteral("REVIEWER"), QStringLiteral("Reviewer")},
+        // the job profile form
+        {QStringLiteral("RUVVENDORNO"), QStringLiteral("RUV Vendor Number")},
+        {QStringLiteral("CONTRACT"), QStringLiteral("Contract Number")},
+        {QStringLiteral("CONTRACTLINENO"), QStringLiteral("Contract Line Number")},
+        {QStringLiteral("COCODE"), QStringLiteral("Company Code")},
+        {QStringLiteral("PLANTCODE"), QStringLiteral("Plant Code")},
+        {QStringLiteral("APCODE"), QStringLiteral("Approver Code")},
+        {QStringLiteral("WORKLOC"), QStringLiteral("Work Location")},
+        {QStringLiteral("GLCODE"), QStringLiteral("GL Code")},
+        {QStringLiteral("CLIENTFUNCTION"), QStringLiteral("Client Function")},
+        {QStringLiteral("VENDORFUNCTION"), QStringLiteral("Vendor Function")},
+        // the client-code dialog
+        {QStringLiteral("COSTOBJECT"), QStringLiteral("Cost Object")},
+        {QStringLiteral("NACODE"), QStringLiteral("Network Activity No.")},
+    };
+    // The client's and the vendor's tabs share the captions of the other nine boxes;
+    // state, zip and country key stand on one line under one caption.
+    const QString shared[] = {QStringLiteral("Name"),
+                              QStringLiteral("Address"),
+                              QStringLiteral("City"),
+                              QStringLiteral("State/Zip/Country Key"),
+                              QStringLiteral("State/Zip/Country Key"),
+                              QStringLiteral("State/Zip/Country Key"),
+                              QStringLiteral("Contact Name"),
+                              QStringLiteral("Contact Phone Number"),
+                              QStringLiteral("Contact Email")};
+    for (const QString& prefix : {QStringLiteral("CLIENT"), QStringLiteral("VENDOR")}) {
+        for (size_t i = 1; i < AddressBlock::suffixes().size(); ++i)
+            captions.insert(prefix + AddressBlock::suffixes()[i], shared[i - 1]);
+    }
+    for (auto it = captions.begin(); it != captions.end(); ++it)
+        *it += QStringLiteral(" (") + it.key() + QLatin1Char(')');
+    return captions;
+}
+
+// Every field a writer names goes through fieldLabel, so a message names it the way
+// the window that edits it does.
+Record make(const QString& tag, const QStringList& names, QStringList values,
+            bool finalSeparator = true)
 {
     Record r;
     r.tag = tag;
-    r.names = std::move(names);
+    for (const QString& name : names)
+        r.names << fieldLabel(name);
     r.values = std::move(values);
     r.finalSeparator = finalSeparator;
     return r;
 }
 
 } // namespace
+
+QString fieldLabel(const QString& field)
+{
+    static const QHash<QString, QString> labels = storedFieldLabels();
+    return labels.value(field, field);
+}
 
 Record recordH1(const HeaderRecordValues& v)
 {

@@ -18,7 +18,7 @@ namespace invoicing {
 struct Record
 {
     QString tag;        // "H1" ... "SD"; empty for the incomplete marker
-    QStringList names;  // field names, in the order written
+    QStringList names;  // field names for messages (fieldLabel), in the order written
     QStringList values; // field values
     bool finalSeparator = true;
     QString literal; // a line without fields (the incomplete marker)
@@ -35,6 +35,12 @@ std::optional<char32_t> unsafeCharacter(const QString& value);
 // The character for a message: "U+0009" for a control character, else the
 // character in quotes and its code ("\"Ł\" (U+0141)").
 QString characterName(char32_t c);
+
+// How a message names a field: a stored field that a window of this program edits
+// (the invoice header form, the job profile form, the client-code dialog) by the
+// caption of its box and the stored name after it ("Invoice Description (FREEFORM)");
+// any other field by the name it is given ("ORIGINALINVNO", "quantity").
+QString fieldLabel(const QString& field);
 
 // The ten fields of a client's or vendor's block, in the order written.
 struct AddressBlock

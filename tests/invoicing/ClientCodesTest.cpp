@@ -303,8 +303,8 @@ TEST(ClientCodes, ACodeTypedInTheDialogThatTheFileCannotCarryIsNeverKept)
                 ADD_FAILURE() << "no refusal";
             } catch (const UnsafeValueError& e) {
                 EXPECT_EQ(e.record, QStringLiteral("SD"));
-                EXPECT_EQ(e.field, inCostObject ? QStringLiteral("cost object")
-                                                : QStringLiteral("network activity"));
+                EXPECT_EQ(e.field, inCostObject ? QStringLiteral("Cost Object (COSTOBJECT)")
+                                                : QStringLiteral("Network Activity No. (NACODE)"));
                 EXPECT_EQ(characterName(e.character), bad.character);
             }
             EXPECT_EQ(f.xref().size(), 3u);

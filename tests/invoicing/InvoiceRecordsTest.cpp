@@ -71,6 +71,59 @@ TEST(InvoiceRecords, LineGroupRecordsKeepTheirFieldCountsAndEnds)
     EXPECT_EQ(incompleteMarker().text(), QStringLiteral("ERROR. INVOICE INCOMPLETE"));
 }
 
+// A refused value's field is named the way the window that edits it labels its box,
+// with the stored name after it; a field no window edits keeps its own name.
+TEST(InvoiceRecords, RefusedFieldsAreNamedByTheirBoxCaptions)
+{
+    const QString bad = QStringLiteral("A|B");
+    HeaderRecordValues header;
+    header.freeForm = bad;
+    HeaderRecordValues vendor;
+    vendor.vendorNo = bad;
+    HeaderRecordValues original;
+    original.originalInvNo = bad;
+    AddressBlock name;
+    name.values[1] = bad;
+    D1RunValues apCode{1, {}, {}, bad, {}, {}};
+    D1RunValues reviewer{1, {}, {}, {}, {}, bad};
+    const struct
+    {
+        Record record;
+        const char* name;
+    } cases[] = {
+        {recordH1(header), "Invoice Description (FREEFORM)"},
+        {recordH1(vendor), "RUV Vendor Number (RUVVENDORNO)"},
+        {recordH1(original), "ORIGINALINVNO"},
+        {recordH2(QStringLiteral("CLIENT"), name), "Name (CLIENTNAME)"},
+        {recordH3(bad), "Attachment File Name (ATTACHMENT)"},
+        {recordD1(apCode, {}, {}, false), "Approver Code (APCODE)"},
+        {recordD1(reviewer, {}, {}, false), "Reviewer (REVIEWER)"},
+        {recordD1({}, bad, {}, false), "reference"},
+        {recordD2({}, {}, {}, bad, {}, {}, {}), "quantity"},
+        {recordD3(bad, {}, {}, {}), "name"},
+        {recordSD({}, {}, bad), "GL Code (GLCODE)"},
+        {recordSD(bad, {}, {}), "cost object"},
+        {recordT2(0.0, bad), "Discount Description (DSCDESC)"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<int> field = c.record.unsafeField();
+        ASSERT_TRUE(field.has_value()) << c.name;
+        EXPECT_EQ(c.record.names.at(*field), QString::fromUtf8(c.name));
+    }
+    // The vendor's tab repeats the client's captions; state, zip and country key share one.
+    EXPECT_EQ(
+        recordH2(QStringLiteral("VENDOR"), {}).names,
+        (QStringList{"Vendor Function (VENDORFUNCTION)", "Name (VENDORNAME)",
+                     "Address (VENDORADDRESS)", "City (VENDORCITY)",
+                     "State/Zip/Country Key (VENDORSTATE)", "State/Zip/Country Key (VENDORZIP)",
+                     "State/Zip/Country Key (VENDORCOUNTRYKEY)", "Contact Name (VENDORCONTACTNAME)",
+                     "Contact Phone Number (VENDORCONTACTPHONE)",
+                     "Contact Email (VENDORCONTACTEMAIL)"}));
+    // The client-code dialog's two boxes.
+    EXPECT_EQ(fieldLabel(QStringLiteral("NACODE")),
+              QStringLiteral("Network Activity No. (NACODE)"));
+}
+
 TEST(InvoiceRecords, SeparatorsAndLineBreaksInValuesAreFound)
 {
     for (const char* bad : {"A|B", "A\rB", "A\nB"}) {

@@ -396,14 +396,19 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
     {
         const char* record;
         const char* field;
+        const char* label; // as the message names the field
         bool profile;
         std::map<QString, vb::Variant> extra;
     };
     const std::vector<Place> places = {
-        {"H1", "FREEFORM", false, {}},
-        {"H2", "VENDORNAME", true, {}},
-        {"H3", "ATTACHMENT", false, {}},
-        {"T2", "DSCDESC", false, {{QStringLiteral("DSCPER"), testdb::Int(5)}}},
+        {"H1", "FREEFORM", "Invoice Description (FREEFORM)", false, {}},
+        {"H2", "VENDORNAME", "Name (VENDORNAME)", true, {}},
+        {"H3", "ATTACHMENT", "Attachment File Name (ATTACHMENT)", false, {}},
+        {"T2",
+         "DSCDESC",
+         "Discount Description (DSCDESC)",
+         false,
+         {{QStringLiteral("DSCPER"), testdb::Int(5)}}},
     };
     for (const Place& place : places) {
         for (const invtest::Refused& r : invtest::refusedValues()) {
@@ -431,7 +436,7 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
             const QString prompt = prompts.messages()[0].prompt;
             EXPECT_TRUE(prompt.startsWith(QStringLiteral("Cannot Write Record ") +
                                           QLatin1String(place.record) + QStringLiteral(": the ") +
-                                          field))
+                                          QLatin1String(place.label) + QStringLiteral(" holds")))
                 << prompt.toStdString();
             expectPromptHolds(prompt, {r.character});
             expectNothingTouched(h, world);
@@ -479,7 +484,8 @@ TEST(InvoiceRun, ALineGroupValueTheFileCannotCarryEndsTheFileAfterTheWholeGroups
     const QStringList lines = h.run(
         world.addHeader({{QStringLiteral("REVIEWER"), vb::Variant(QStringLiteral("J\nDOE"))}}));
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_TRUE(prompts.messages()[0].prompt.contains(QStringLiteral("D1: the REVIEWER")));
+    EXPECT_TRUE(
+        prompts.messages()[0].prompt.contains(QStringLiteral("D1: the Reviewer (REVIEWER) holds")));
     EXPECT_EQ(lines,
               (QStringList{kH1, kClient, kVendor, QStringLiteral("ERROR. INVOICE INCOMPLETE")}));
     EXPECT_EQ(world.totals(1), std::make_pair(0.0, 0.0));
