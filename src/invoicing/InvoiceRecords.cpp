@@ -31,6 +31,11 @@ std::optional<int> Record::unsafeField() const
     return std::nullopt;
 }
 
+bool isControlCharacter(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 std::optional<char32_t> unsafeCharacter(const QString& value)
 {
     for (auto it = value.cbegin(); it != value.cend(); ++it) {
@@ -39,7 +44,7 @@ std::optional<char32_t> unsafeCharacter(const QString& value)
             c = QChar::surrogateToUcs4(*it, *(it + 1));
             ++it;
         }
-        if (c < 0x20 || c == U'|' || !files::hasWindows1252Form(c))
+        if (isControlCharacter(c) || c == U'|' || !files::hasWindows1252Form(c))
             return c;
     }
     return std::nullopt;
@@ -49,7 +54,7 @@ QString characterName(char32_t c)
 {
     const QString code =
         QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
-    const bool printable = c >= 0x20 && !(c >= 0xD800 && c <= 0xDFFF);
+    const bool printable = !isControlCharacter(c) && !(c >= 0xD800 && c <= 0xDFFF);
     if (!printable)
         return code;
     return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QStringLiteral("\" (") + code +

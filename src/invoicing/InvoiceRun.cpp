@@ -48,7 +48,7 @@ QString visible(const QString& value)
 {
     QString out;
     for (const QChar c : value) {
-        if (c.unicode() < 0x20)
+        if (isControlCharacter(c.unicode()))
             out += QLatin1Char('[') + characterName(c.unicode()) + QLatin1Char(']');
         else
             out += c;

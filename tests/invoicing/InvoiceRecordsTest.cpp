@@ -133,3 +133,20 @@ TEST(InvoiceRecords, SeparatorsAndLineBreaksInValuesAreFound)
     }
     EXPECT_FALSE(recordD4(QStringLiteral("PIPE FITTER, 2\" SCH 40")).unsafeField().has_value());
 }
+
+// DEL and the C1 controls are control characters like those below 0x20, whatever
+// byte the code page has for them; the printable characters it keeps at the bytes
+// 0x80 to 0x9F are carried.
+TEST(InvoiceRecords, DelAndTheC1ControlsAreRefusedAndTheCodePagesPrintablesCarried)
+{
+    for (char32_t c = 0x7F; c <= 0x9F; ++c) {
+        const QString value = QStringLiteral("A") + QChar(c) + QStringLiteral("B");
+        EXPECT_EQ(unsafeCharacter(value), std::optional<char32_t>(c)) << static_cast<uint>(c);
+        EXPECT_EQ(characterName(c),
+                  QStringLiteral("U+00") + QString::number(static_cast<uint>(c), 16).toUpper());
+    }
+    EXPECT_EQ(unsafeCharacter(QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ~ ¡ÿ")), std::nullopt);
+    EXPECT_EQ(characterName(U'€'), QString::fromUtf8("\"€\" (U+20AC)"));
+    EXPECT_EQ(characterName(U'~'), QStringLiteral("\"~\" (U+007E)"));
+    EXPECT_EQ(characterName(0xA0), QString::fromUtf8("\"\u00A0\" (U+00A0)"));
+}

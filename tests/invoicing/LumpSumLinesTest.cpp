@@ -199,8 +199,10 @@ TEST(LumpSumLines, ADescriptionTheFileCannotCarryEndsTheFileAfterTheWholeGroups)
         const QStringList lines = run(w, w.addHeader({})).split(QStringLiteral("\r\n"));
         ASSERT_EQ(prompts.messages().size(), 1u);
         const QString prompt = prompts.messages()[0].prompt;
-        EXPECT_TRUE(prompt.contains(QStringLiteral("D3: the name")) &&
-                    prompt.contains(bad.character))
+        EXPECT_TRUE(
+            prompt.contains(QStringLiteral("D3: the name")) && prompt.contains(bad.character) &&
+            prompt.contains(QStringLiteral("\r\nValue: ") + bad.shown +
+                            QStringLiteral("\r\nWhile Billing: Lump-Sum Item: ") + bad.shown))
             << prompt.toStdString();
         ASSERT_EQ(lines.size(), 3 + 5 + 1 + 1);
         EXPECT_TRUE(lines[3].startsWith(QStringLiteral("D1|1|")));
