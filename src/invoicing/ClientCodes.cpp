@@ -144,12 +144,16 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
     }
     if (!answer.bolGoForIt)
         return; // the line goes out with empty codes; the next one asks again
-    // A code the file cannot carry stops the run before it is kept for later runs.
+    // A code the file cannot carry, or one longer than the table's field, stops the run
+    // before it is kept for later runs.
     for (const auto& [field, value] :
-         {std::pair{QStringLiteral("cost object"), answer.strCOSTOBJECT},
-          std::pair{QStringLiteral("network activity"), answer.strNACODE}}) {
+         {std::pair{QStringLiteral("COSTOBJECT"), answer.strCOSTOBJECT},
+          std::pair{QStringLiteral("NACODE"), answer.strNACODE}}) {
         if (const auto bad = unsafeCharacter(value))
-            throw UnsafeValueError(QStringLiteral("SD"), field, value, *bad);
+            throw UnsafeValueError(QStringLiteral("SD"), fieldLabel(field), value, *bad);
+        const int size = rs.Fields(field).Size();
+        if (value.size() > size)
+            throw UnsafeValueError::tooLong(QStringLiteral("SD"), fieldLabel(field), value, size);
     }
     strCOSTOBJECT = answer.strCOSTOBJECT;
     strNACODE = answer.strNACODE;

@@ -32,8 +32,9 @@
 // Table?." answered No, clears run.bolContinue; no answer ever sets it again, so a run
 // that Cancel has stopped stays stopped. Engine errors go to the caller (the run), and
 // so does a dialog answer holding a character the file cannot carry ("|", a control
-// character, one Windows-1252 lacks: UnsafeValueError, before any row is added): the run stops on
-// it as on any value the file cannot carry.
+// character, one Windows-1252 lacks) or longer than its QOXXREF field
+// (UnsafeValueError, before any row is added): the run stops on it as on any value
+// the file cannot carry.
 
 #include "invoicing/InvoiceRun.h"
 #include "platform/dao/Dao.h"

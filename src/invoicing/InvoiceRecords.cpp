@@ -4,6 +4,8 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Variant.h"
 
+#include <QHash>
+
 namespace invoicing {
 
 QString Record::text() const
@@ -29,6 +31,11 @@ std::optional<int> Record::unsafeField() const
     return std::nullopt;
 }
 
+bool isControlCharacter(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 std::optional<char32_t> unsafeCharacter(const QString& value)
 {
     for (auto it = value.cbegin(); it != value.cend(); ++it) {
@@ -37,7 +44,7 @@ std::optional<char32_t> unsafeCharacter(const QString& value)
             c = QChar::surrogateToUcs4(*it, *(it + 1));
             ++it;
         }
-        if (c < 0x20 || c == U'|' || !files::hasWindows1252Form(c))
+        if (isControlCharacter(c) || c == U'|' || !files::hasWindows1252Form(c))
             return c;
     }
     return std::nullopt;
@@ -47,7 +54,7 @@ QString characterName(char32_t c)
 {
     const QString code =
         QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
-    const bool printable = c >= 0x20 && !(c >= 0xD800 && c <= 0xDFFF);
+    const bool printable = !isControlCharacter(c) && !(c >= 0xD800 && c <= 0xDFFF);
     if (!printable)
         return code;
     return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QStringLiteral("\" (") + code +
@@ -92,17 +99,75 @@ QString formatAmount(double value)
 
 namespace {
 
-Record make(const QString& tag, QStringList names, QStringList values, bool finalSeparator = true)
+// The labels of the stored fields the file carries that a window edits: the caption
+// of the box (without accelerator and colon), then the stored name in parentheses.
+QHash<QString, QString> storedFieldLabels()
+{
+    QHash<QString, QString> captions = {
+        // the invoice header form
+        {QStringLiteral("INVNO"), QStringLiteral("Invoice Number")},
+        {QStringLiteral("INVLDATE"), QStringLiteral("Invoice Date")},
+        {QStringLiteral("CREDIT"), QStringLiteral("Credit?")},
+        {QStringLiteral("FREEFORM"), QStringLiteral("Invoice Description")},
+        {QStringLiteral("DSCDESC"), QStringLiteral("Discount Description")},
+        {QStringLiteral("ATTACHMENT"), QStringLiteral("Attachment File Name")},
+        {QStringLiteral("REVIEWER"), QStringLiteral("Reviewer")},
+        // the job profile form
+        {QStringLiteral("RUVVENDORNO"), QStringLiteral("RUV Vendor Number")},
+        {QStringLiteral("CONTRACT"), QStringLiteral("Contract Number")},
+        {QStringLiteral("CONTRACTLINENO"), QStringLiteral("Contract Line Number")},
+        {QStringLiteral("COCODE"), QStringLiteral("Company Code")},
+        {QStringLiteral("PLANTCODE"), QStringLiteral("Plant Code")},
+        {QStringLiteral("APCODE"), QStringLiteral("Approver Code")},
+        {QStringLiteral("WORKLOC"), QStringLiteral("Work Location")},
+        {QStringLiteral("GLCODE"), QStringLiteral("GL Code")},
+        {QStringLiteral("CLIENTFUNCTION"), QStringLiteral("Client Function")},
+        {QStringLiteral("VENDORFUNCTION"), QStringLiteral("Vendor Function")},
+        // the client-code dialog
+        {QStringLiteral("COSTOBJECT"), QStringLiteral("Cost Object")},
+        {QStringLiteral("NACODE"), QStringLiteral("Network Activity No.")},
+    };
+    // The client's and the vendor's tabs share the captions of the other nine boxes;
+    // state, zip and country key stand on one line under one caption.
+    const QString shared[] = {QStringLiteral("Name"),
+                              QStringLiteral("Address"),
+                              QStringLiteral("City"),
+                              QStringLiteral("State/Zip/Country Key"),
+                              QStringLiteral("State/Zip/Country Key"),
+                              QStringLiteral("State/Zip/Country Key"),
+                              QStringLiteral("Contact Name"),
+                              QStringLiteral("Contact Phone Number"),
+                              QStringLiteral("Contact Email")};
+    for (const QString& prefix : {QStringLiteral("CLIENT"), QStringLiteral("VENDOR")}) {
+        for (size_t i = 1; i < AddressBlock::suffixes().size(); ++i)
+            captions.insert(prefix + AddressBlock::suffixes()[i], shared[i - 1]);
+    }
+    for (auto it = captions.begin(); it != captions.end(); ++it)
+        *it += QStringLiteral(" (") + it.key() + QLatin1Char(')');
+    return captions;
+}
+
+// Every field a writer names goes through fieldLabel, so a message names it the way
+// the window that edits it does.
+Record make(const QString& tag, const QStringList& names, QStringList values,
+            bool finalSeparator = true)
 {
     Record r;
     r.tag = tag;
-    r.names = std::move(names);
+    for (const QString& name : names)
+        r.names << fieldLabel(name);
     r.values = std::move(values);
     r.finalSeparator = finalSeparator;
     return r;
 }
 
 } // namespace
+
+QString fieldLabel(const QString& field)
+{
+    static const QHash<QString, QString> labels = storedFieldLabels();
+    return labels.value(field, field);
+}
 
 Record recordH1(const HeaderRecordValues& v)
 {

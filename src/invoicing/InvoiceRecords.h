@@ -2,9 +2,11 @@
 // The records of the electronic invoice text file: one line each, fields joined by
 // "|", the tag first. The values are put in as the builders give them. Nothing in a
 // file that goes to a client is altered on the way: a value holding "|" (it would
-// split the record), a control character (NUL, tab, CR, LF, anything below 0x20) or
-// a character Windows-1252 has no form for is refused (see Record::unsafeField),
-// never cleaned or replaced by "?".
+// split the record), a control character (NUL, tab, CR, LF, anything below 0x20,
+// DEL and the C1 controls U+0080 to U+009F) or a character Windows-1252 has no form
+// for is refused (see Record::unsafeField), never cleaned or replaced by "?". The
+// printable characters Windows-1252 keeps at the bytes 0x80 to 0x9F ("€", "‚",
+// "ƒ" ... "Ÿ") are carried like any other.
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +20,7 @@ namespace invoicing {
 struct Record
 {
     QString tag;        // "H1" ... "SD"; empty for the incomplete marker
-    QStringList names;  // field names, in the order written
+    QStringList names;  // field names for messages (fieldLabel), in the order written
     QStringList values; // field values
     bool finalSeparator = true;
     QString literal; // a line without fields (the incomplete marker)
@@ -29,12 +31,20 @@ struct Record
     std::optional<int> unsafeField() const;
 };
 
-// The first character of `value` the file cannot carry: "|", one below 0x20, or
+// Below 0x20, DEL (0x7F) or a C1 control (U+0080 to U+009F).
+bool isControlCharacter(char32_t c);
+// The first character of `value` the file cannot carry: "|", a control character, or
 // one with no Windows-1252 form (a character beyond 16 bits as a whole).
 std::optional<char32_t> unsafeCharacter(const QString& value);
-// The character for a message: "U+0009" for a control character, else the
-// character in quotes and its code ("\"Ł\" (U+0141)").
+// The character for a message: "U+0009" for a control character (or a lone
+// surrogate), else the character in quotes and its code ("\"Ł\" (U+0141)").
 QString characterName(char32_t c);
+
+// How a message names a field: a stored field that a window of this program edits
+// (the invoice header form, the job profile form, the client-code dialog) by the
+// caption of its box and the stored name after it ("Invoice Description (FREEFORM)");
+// any other field by the name it is given ("ORIGINALINVNO", "quantity").
+QString fieldLabel(const QString& field);
 
 // The ten fields of a client's or vendor's block, in the order written.
 struct AddressBlock

@@ -41,7 +41,7 @@ QString visible(const QString& value)
 {
     QString out;
     for (const QChar c : value) {
-        if (c.unicode() < 0x20)
+        if (isControlCharacter(c.unicode()))
             out += QLatin1Char('[') + characterName(c.unicode()) + QLatin1Char(']');
         else
             out += c;
@@ -51,9 +51,22 @@ QString visible(const QString& value)
 
 QString unsafeValueText(const UnsafeValueError& e)
 {
+    // A value of any length may come from a dialog: a long one is shown by its start.
+    constexpr qsizetype kShown = 100;
+    QString shown = e.value;
+    if (shown.size() > kShown) {
+        shown.truncate(shown.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown);
+        shown += QChar(0x2026); // "…"
+    }
+    const QString why =
+        e.fieldSize != 0
+            ? QStringLiteral(" holds ") + QString::number(e.value.size()) +
+                  QStringLiteral(" characters, too long for the look-up table's field of ") +
+                  QString::number(e.fieldSize) + QStringLiteral(" characters")
+            : QStringLiteral(" holds a character the invoice file cannot carry: ") +
+                  characterName(e.character);
     return QStringLiteral("Cannot Write Record ") + e.record + QStringLiteral(": the ") + e.field +
-           QStringLiteral(" holds a character the invoice file cannot carry: ") +
-           characterName(e.character) + kCrLf + QStringLiteral("Value: ") + visible(e.value);
+           why + kCrLf + QStringLiteral("Value: ") + visible(shown);
 }
 
 } // namespace
@@ -65,6 +78,14 @@ UnsafeValueError::UnsafeValueError(const QString& record, const QString& field,
     : std::runtime_error("unsafe value"), record(record), field(field), value(value),
       character(character)
 {
+}
+
+UnsafeValueError UnsafeValueError::tooLong(const QString& record, const QString& field,
+                                           const QString& value, int fieldSize)
+{
+    UnsafeValueError e(record, field, value, 0);
+    e.fieldSize = fieldSize;
+    return e;
 }
 
 void UnsafeValueError::check(const Record& r)

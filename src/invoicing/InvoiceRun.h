@@ -61,9 +61,11 @@
 // What a builder must do:
 // - Write every line group through writeLineGroup(): its five records are checked
 //   whole before D1 is written, then each goes to the screen copy and to the file. A
-//   value holding "|", a control character (NUL, tab, CR, LF ...) or a character
-//   Windows-1252 lacks refuses the whole group (UnsafeValueError; the D1 counter does
-//   not move): never clean or replace it yourself.
+//   value holding "|", a control character (NUL, tab, CR, LF ..., DEL, U+0080 to
+//   U+009F) or a character Windows-1252 lacks refuses the whole group
+//   (UnsafeValueError; the D1 counter does not move): never clean or replace it
+//   yourself. "€", "Ÿ" and the other printable characters Windows-1252 keeps at the
+//   bytes 0x80 to 0x9F go out as those bytes.
 // - Add each billed line's amount with addToTotal().
 // - Call yield() after each source record or step and return when it answers false
 //   (the lump-sum builder never yields). A "Quit Processing?" question answered Yes
@@ -205,16 +207,22 @@ public:
     QString why;
 };
 
-// Thrown by the record writers for a value the file cannot carry.
+// Thrown by the record writers for a value the file cannot carry, and by the
+// client-code look-up for an answer its table cannot keep.
 class UnsafeValueError : public std::runtime_error
 {
 public:
+    // A value holding `character`.
     UnsafeValueError(const QString& record, const QString& field, const QString& value,
                      char32_t character);
+    // A value longer than the look-up table's field of `fieldSize` characters.
+    static UnsafeValueError tooLong(const QString& record, const QString& field,
+                                    const QString& value, int fieldSize);
     // The first refused field of the record, or nothing when every value is safe.
     static void check(const Record& record);
     QString record, field, value;
     char32_t character;
+    int fieldSize = 0; // not 0: refused for its length, not for a character
 };
 
 class RunState

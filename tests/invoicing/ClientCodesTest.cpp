@@ -303,12 +303,74 @@ TEST(ClientCodes, ACodeTypedInTheDialogThatTheFileCannotCarryIsNeverKept)
                 ADD_FAILURE() << "no refusal";
             } catch (const UnsafeValueError& e) {
                 EXPECT_EQ(e.record, QStringLiteral("SD"));
-                EXPECT_EQ(e.field, inCostObject ? QStringLiteral("cost object")
-                                                : QStringLiteral("network activity"));
+                EXPECT_EQ(e.field, inCostObject ? QStringLiteral("Cost Object (COSTOBJECT)")
+                                                : QStringLiteral("Network Activity No. (NACODE)"));
                 EXPECT_EQ(characterName(e.character), bad.character);
             }
             EXPECT_EQ(f.xref().size(), 3u);
         }
+    }
+}
+
+// A code typed in the dialog longer than its field in the look-up table stops the run
+// before the row is added; one that just fits is kept.
+TEST(ClientCodes, ACodeTypedInTheDialogLongerThanItsTableFieldIsNeverKept)
+{
+    struct Fixture : ClientCodesTest
+    {
+        void TestBody() override {}
+        using ClientCodesTest::lookup;
+        using ClientCodesTest::run;
+        using ClientCodesTest::xref;
+    };
+    const QString fits = QString(24, QLatin1Char('C'));
+    const struct
+    {
+        const char* name;
+        ClientCodeAnswer answer;
+        QString ClientCodeAnswer::*refused; // nullptr: kept
+        const char* field;
+        int size;
+    } cases[] = {
+        {"both just fit", {true, fits, QStringLiteral("N234")}, nullptr, "", 0},
+        {"cost object one too long",
+         {true, fits + QLatin1Char('C'), QStringLiteral("N1")},
+         &ClientCodeAnswer::strCOSTOBJECT,
+         "Cost Object (COSTOBJECT)",
+         24},
+        {"cost object of 10,000",
+         {true, QString(10000, QLatin1Char('C')), QStringLiteral("N1")},
+         &ClientCodeAnswer::strCOSTOBJECT,
+         "Cost Object (COSTOBJECT)",
+         24},
+        {"NA code one too long",
+         {true, QStringLiteral("CO-1"), QStringLiteral("N2345")},
+         &ClientCodeAnswer::strNACODE,
+         "Network Activity No. (NACODE)",
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.run.profile.USELOOKUPTABLE = true;
+        f.lookup().setOptions({"A", "", ""});
+        f.run.hooks.clientCodeDialog = [&](const ClientCodeRequest&) { return c.answer; };
+        testsupport::ScriptedPrompter prompts;
+        prompts.answer(vb::vbYes);
+        const bool kept = c.refused == nullptr;
+        if (kept)
+            prompts.answer(vb::vbOK); // "QOX X-Ref Table has been Updated."
+        try {
+            f.lookup().FindClientCodes("  12", "", "", "M");
+            EXPECT_TRUE(kept) << "no refusal";
+        } catch (const UnsafeValueError& e) {
+            ASSERT_FALSE(kept);
+            EXPECT_EQ(e.record, QStringLiteral("SD"));
+            EXPECT_EQ(e.field, QString::fromUtf8(c.field));
+            EXPECT_EQ(e.value, c.answer.*c.refused);
+            EXPECT_EQ(e.fieldSize, c.size);
+        }
+        EXPECT_EQ(f.xref().size(), kept ? 4u : 3u);
     }
 }
 

@@ -71,6 +71,59 @@ TEST(InvoiceRecords, LineGroupRecordsKeepTheirFieldCountsAndEnds)
     EXPECT_EQ(incompleteMarker().text(), QStringLiteral("ERROR. INVOICE INCOMPLETE"));
 }
 
+// A refused value's field is named the way the window that edits it labels its box,
+// with the stored name after it; a field no window edits keeps its own name.
+TEST(InvoiceRecords, RefusedFieldsAreNamedByTheirBoxCaptions)
+{
+    const QString bad = QStringLiteral("A|B");
+    HeaderRecordValues header;
+    header.freeForm = bad;
+    HeaderRecordValues vendor;
+    vendor.vendorNo = bad;
+    HeaderRecordValues original;
+    original.originalInvNo = bad;
+    AddressBlock name;
+    name.values[1] = bad;
+    D1RunValues apCode{1, {}, {}, bad, {}, {}};
+    D1RunValues reviewer{1, {}, {}, {}, {}, bad};
+    const struct
+    {
+        Record record;
+        const char* name;
+    } cases[] = {
+        {recordH1(header), "Invoice Description (FREEFORM)"},
+        {recordH1(vendor), "RUV Vendor Number (RUVVENDORNO)"},
+        {recordH1(original), "ORIGINALINVNO"},
+        {recordH2(QStringLiteral("CLIENT"), name), "Name (CLIENTNAME)"},
+        {recordH3(bad), "Attachment File Name (ATTACHMENT)"},
+        {recordD1(apCode, {}, {}, false), "Approver Code (APCODE)"},
+        {recordD1(reviewer, {}, {}, false), "Reviewer (REVIEWER)"},
+        {recordD1({}, bad, {}, false), "reference"},
+        {recordD2({}, {}, {}, bad, {}, {}, {}), "quantity"},
+        {recordD3(bad, {}, {}, {}), "name"},
+        {recordSD({}, {}, bad), "GL Code (GLCODE)"},
+        {recordSD(bad, {}, {}), "cost object"},
+        {recordT2(0.0, bad), "Discount Description (DSCDESC)"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<int> field = c.record.unsafeField();
+        ASSERT_TRUE(field.has_value()) << c.name;
+        EXPECT_EQ(c.record.names.at(*field), QString::fromUtf8(c.name));
+    }
+    // The vendor's tab repeats the client's captions; state, zip and country key share one.
+    EXPECT_EQ(
+        recordH2(QStringLiteral("VENDOR"), {}).names,
+        (QStringList{"Vendor Function (VENDORFUNCTION)", "Name (VENDORNAME)",
+                     "Address (VENDORADDRESS)", "City (VENDORCITY)",
+                     "State/Zip/Country Key (VENDORSTATE)", "State/Zip/Country Key (VENDORZIP)",
+                     "State/Zip/Country Key (VENDORCOUNTRYKEY)", "Contact Name (VENDORCONTACTNAME)",
+                     "Contact Phone Number (VENDORCONTACTPHONE)",
+                     "Contact Email (VENDORCONTACTEMAIL)"}));
+    // The client-code dialog's two boxes.
+    EXPECT_EQ(fieldLabel(QStringLiteral("NACODE")),
+              QStringLiteral("Network Activity No. (NACODE)"));
+}
+
 TEST(InvoiceRecords, SeparatorsAndLineBreaksInValuesAreFound)
 {
     for (const char* bad : {"A|B", "A\rB", "A\nB"}) {
@@ -79,4 +132,21 @@ TEST(InvoiceRecords, SeparatorsAndLineBreaksInValuesAreFound)
         EXPECT_EQ(r.names.at(*r.unsafeField()), QStringLiteral("description"));
     }
     EXPECT_FALSE(recordD4(QStringLiteral("PIPE FITTER, 2\" SCH 40")).unsafeField().has_value());
+}
+
+// DEL and the C1 controls are control characters like those below 0x20, whatever
+// byte the code page has for them; the printable characters it keeps at the bytes
+// 0x80 to 0x9F are carried.
+TEST(InvoiceRecords, DelAndTheC1ControlsAreRefusedAndTheCodePagesPrintablesCarried)
+{
+    for (char32_t c = 0x7F; c <= 0x9F; ++c) {
+        const QString value = QStringLiteral("A") + QChar(c) + QStringLiteral("B");
+        EXPECT_EQ(unsafeCharacter(value), std::optional<char32_t>(c)) << static_cast<uint>(c);
+        EXPECT_EQ(characterName(c),
+                  QStringLiteral("U+00") + QString::number(static_cast<uint>(c), 16).toUpper());
+    }
+    EXPECT_EQ(unsafeCharacter(QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ~ ¡ÿ")), std::nullopt);
+    EXPECT_EQ(characterName(U'€'), QString::fromUtf8("\"€\" (U+20AC)"));
+    EXPECT_EQ(characterName(U'~'), QStringLiteral("\"~\" (U+007E)"));
+    EXPECT_EQ(characterName(0xA0), QString::fromUtf8("\"\u00A0\" (U+00A0)"));
 }

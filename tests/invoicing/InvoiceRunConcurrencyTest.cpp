@@ -4,10 +4,12 @@
 // scratch rows, and it holds no write lock while it yields.
 
 #include "invoicing/InvoiceRun.h"
+#include "library/DatabaseHelpers.h"
 #include "support/db/TestDatabases.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,8 +152,17 @@ std::pair<RunEnd, RunEnd> runTogether(SampleSite& site, const Invoice& first, co
         char c = 0;
         if (read(go[0], &c, 1) != 1)
             _exit(Other);
-        ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
-        _exit(site.run(first.bookmark, prompts));
+        // Nothing may leave the child but its exit code: a test runner going on in
+        // it would remove the sample folder both work in.
+        try {
+            ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
+            _exit(site.run(first.bookmark, prompts));
+        } catch (...) {
+            const CaughtError e = vqCaughtError();
+            std::fprintf(stderr, "child: error %d: %s\n", e.number,
+                         e.description.toLocal8Bit().constData());
+            _exit(Other);
+        }
     }
     close(go[0]);
     ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);

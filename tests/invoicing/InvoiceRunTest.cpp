@@ -396,15 +396,20 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
     {
         const char* record;
         const char* field;
+        const char* label; // as the message names the field
         bool profile;
         std::map<QString, vb::Variant> extra;
     };
     const std::vector<Place> places = {
-        {"H1", "FREEFORM", false, {}},
-        {"H2", "VENDORNAME", true, {}},
-        {"H3", "ATTACHMENT", false, {}},
-        {"T2", "DSCDESC", false, {{QStringLiteral("DSCPER"), testdb::Int(5)}}},
-        {"D1", "REVIEWER", false, {}}, // goes out in every D1
+        {"H1", "FREEFORM", "Invoice Description (FREEFORM)", false, {}},
+        {"H2", "VENDORNAME", "Name (VENDORNAME)", true, {}},
+        {"H3", "ATTACHMENT", "Attachment File Name (ATTACHMENT)", false, {}},
+        {"T2",
+         "DSCDESC",
+         "Discount Description (DSCDESC)",
+         false,
+         {{QStringLiteral("DSCPER"), testdb::Int(5)}}},
+        {"D1", "REVIEWER", "Reviewer (REVIEWER)", false, {}}, // goes out in every D1
     };
     for (const Place& place : places) {
         for (const invtest::Refused& r : invtest::refusedValues()) {
@@ -432,7 +437,7 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
             const QString prompt = prompts.messages()[0].prompt;
             EXPECT_TRUE(prompt.startsWith(QStringLiteral("Cannot Write Record ") +
                                           QLatin1String(place.record) + QStringLiteral(": the ") +
-                                          field))
+                                          QLatin1String(place.label) + QStringLiteral(" holds")))
                 << prompt.toStdString();
             expectPromptHolds(prompt, {r.character});
             expectNothingTouched(h, world);

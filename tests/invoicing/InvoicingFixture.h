@@ -18,28 +18,41 @@ namespace invtest {
 inline const QString kJob = QStringLiteral("    1001");
 
 // Every kind of character the file cannot carry: the separator, line breaks and the
-// other control characters, and characters Windows-1252 has no form for.
+// other control characters (C0, DEL and C1), and characters Windows-1252 has no form
+// for.
 struct Refused
 {
     const char* name;
     QString value;
     QString character; // as the message names it
+    QString shown;     // the value as the message shows it
 };
 inline std::vector<Refused> refusedValues()
 {
     return {
-        {"separator", QStringLiteral("A|B"), QStringLiteral("\"|\" (U+007C)")},
-        {"CR", QStringLiteral("A\rB"), QStringLiteral("U+000D")},
-        {"LF", QStringLiteral("A\nB"), QStringLiteral("U+000A")},
-        {"NUL", QStringLiteral("A") + QChar(0) + QStringLiteral("B"), QStringLiteral("U+0000")},
-        {"tab", QStringLiteral("A\tB"), QStringLiteral("U+0009")},
-        {"unit separator",
-         QStringLiteral("A\x1F"
-                        "B"),
-         QStringLiteral("U+001F")},
-        {"L with stroke", QString::fromUtf8("ŁÓDŹ"), QString::fromUtf8("\"Ł\" (U+0141)")},
-        {"emoji", QString::fromUtf8("OK 😀"), QString::fromUtf8("\"😀\" (U+1F600)")},
-        {"CJK name", QString::fromUtf8("王小明"), QString::fromUtf8("\"王\" (U+738B)")},
+        {"separator", QStringLiteral("A|B"), QStringLiteral("\"|\" (U+007C)"),
+         QStringLiteral("A|B")},
+        {"CR", QStringLiteral("A\rB"), QStringLiteral("U+000D"), QStringLiteral("A[U+000D]B")},
+        {"LF", QStringLiteral("A\nB"), QStringLiteral("U+000A"), QStringLiteral("A[U+000A]B")},
+        {"NUL", QStringLiteral("A") + QChar(0) + QStringLiteral("B"), QStringLiteral("U+0000"),
+         QStringLiteral("A[U+0000]B")},
+        {"tab", QStringLiteral("A\tB"), QStringLiteral("U+0009"), QStringLiteral("A[U+0009]B")},
+        {"unit separator", QStringLiteral("A") + QChar(0x1F) + QStringLiteral("B"),
+         QStringLiteral("U+001F"), QStringLiteral("A[U+001F]B")},
+        {"DEL", QStringLiteral("A") + QChar(0x7F) + QStringLiteral("B"), QStringLiteral("U+007F"),
+         QStringLiteral("A[U+007F]B")},
+        // C1 controls: one the code page leaves undefined, one with a printable
+        // character at its byte (0x85 is "…" there).
+        {"C1 0x81", QStringLiteral("A") + QChar(0x81) + QStringLiteral("B"),
+         QStringLiteral("U+0081"), QStringLiteral("A[U+0081]B")},
+        {"next line", QStringLiteral("A") + QChar(0x85) + QStringLiteral("B"),
+         QStringLiteral("U+0085"), QStringLiteral("A[U+0085]B")},
+        {"L with stroke", QString::fromUtf8("ŁÓDŹ"), QString::fromUtf8("\"Ł\" (U+0141)"),
+         QString::fromUtf8("ŁÓDŹ")},
+        {"emoji", QString::fromUtf8("OK 😀"), QString::fromUtf8("\"😀\" (U+1F600)"),
+         QString::fromUtf8("OK 😀")},
+        {"CJK name", QString::fromUtf8("王小明"), QString::fromUtf8("\"王\" (U+738B)"),
+         QString::fromUtf8("王小明")},
     };
 }
 

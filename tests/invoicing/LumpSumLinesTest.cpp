@@ -180,6 +180,75 @@ TEST(LumpSumLines, LookUpTableAnswersDecideWhichItemsAreWritten)
     EXPECT_EQ(testdb::countRows(w.main, "QOXXREF"), 2);
 }
 
+// A client code typed in the dialog longer than the look-up table keeps ends the run
+// after the whole groups before it, told like a value the file cannot carry; a long
+// value is shown by its first 100 characters.
+TEST(LumpSumLines, ATooLongClientCodeEndsTheFileAfterTheWholeGroups)
+{
+    const QString w99 = QString(99, QLatin1Char('W'));
+    const struct
+    {
+        const char* name;
+        QString answer;
+        QString why;   // after the field's name
+        QString shown; // after "Value: "
+    } cases[] = {
+        {"10,000 characters", QString(10000, QLatin1Char('W')),
+         QStringLiteral("holds 10000 characters, too long for the look-up table's field of 24 "
+                        "characters"),
+         w99 + QStringLiteral("W") + QChar(0x2026)},
+        {"25 characters", QString(25, QLatin1Char('W')),
+         QStringLiteral("holds 25 characters, too long for the look-up table's field of 24 "
+                        "characters"),
+         QString(25, QLatin1Char('W'))},
+        {"a long one with a tab", QStringLiteral("\t") + QString(9999, QLatin1Char('W')),
+         QStringLiteral("holds a character the invoice file cannot carry: U+0009"),
+         QStringLiteral("[U+0009]") + w99 + QChar(0x2026)},
+        {"a long one with an emoji across the cut", w99 + QString::fromUtf8("😀") + w99,
+         QString::fromUtf8("holds a character the invoice file cannot carry: \"😀\" (U+1F600)"),
+         w99 + QChar(0x2026)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        invtest::World w;
+        setProfile(w, {{"USELOOKUPTABLE", Int(1)}});
+        setOptions(w, "A", "", "");
+        const vb::Variant job(invtest::kJob);
+        testdb::addRows(w.main, "QOXXREF",
+                        {"MODULEID", "CONO", "JOBNO", "ITEMA", "COSTOBJECT", "NACODE"},
+                        {{S("M"), Int(1), job, S("  10"), S("CO-10"), S("N10")}});
+        addItems(w, {{Int(3), Int(1), job, S("INV-1"), S("First"), S("10"), Sng(100), S("LS"),
+                      S("20240105"), S("LS1")},
+                     {Int(3), Int(1), job, S("INV-1"), S("Second"), S("20"), Sng(50), S("LS"),
+                      S("20240106"), S("LS2")}});
+        const QString bm = w.addHeader({{"INVNO", S("INV-1")}});
+
+        testsupport::ScriptedPrompter prompts;
+        prompts.answer(vb::vbYes); // "Add New Line to Look Up Table?."
+        prompts.answer(vb::vbOK);
+        RunHooks hooks;
+        hooks.clientCodeDialog = [&](const ClientCodeRequest&) {
+            return ClientCodeAnswer{true, c.answer, QStringLiteral("N20")};
+        };
+        const QString expected = kHead + "D1|1|10|PL9||NORTH||LS1||||||\r\n"
+                                         "D2|2024-01-05|2024-01-05|TH|1.000|LS|100.00||\r\n"
+                                         "D3|First|X||11|\r\n"
+                                         "D4||\r\n"
+                                         "SD|100.00|CO-10|N10|4100|\r\n"
+                                         "ERROR. INVOICE INCOMPLETE\r\n";
+        EXPECT_EQ(run(w, bm, hooks).toStdString(), expected.toStdString());
+        ASSERT_EQ(prompts.messages().size(), 2u);
+        const testsupport::PromptCall m = prompts.messages()[1];
+        EXPECT_EQ(m.title, QStringLiteral("Invoice Creation Error"));
+        EXPECT_EQ(m.prompt,
+                  QStringLiteral("Cannot Write Record SD: the Cost Object (COSTOBJECT) ") + c.why +
+                      QStringLiteral("\r\nValue: ") + c.shown +
+                      QStringLiteral("\r\nWhile Billing: Lump-Sum Item: Second"));
+        EXPECT_EQ(w.totals(1), std::make_pair(0.0, 0.0));
+        EXPECT_EQ(testdb::countRows(w.main, "QOXXREF"), 1);
+    }
+}
+
 } // namespace
 
 // A lump-sum item's description (its D3 name and D4) the file cannot carry refuses
@@ -199,8 +268,10 @@ TEST(LumpSumLines, ADescriptionTheFileCannotCarryEndsTheFileAfterTheWholeGroups)
         const QStringList lines = run(w, w.addHeader({})).split(QStringLiteral("\r\n"));
         ASSERT_EQ(prompts.messages().size(), 1u);
         const QString prompt = prompts.messages()[0].prompt;
-        EXPECT_TRUE(prompt.contains(QStringLiteral("D3: the name")) &&
-                    prompt.contains(bad.character))
+        EXPECT_TRUE(
+            prompt.contains(QStringLiteral("D3: the name")) && prompt.contains(bad.character) &&
+            prompt.contains(QStringLiteral("\r\nValue: ") + bad.shown +
+                            QStringLiteral("\r\nWhile Billing: Lump-Sum Item: ") + bad.shown))
             << prompt.toStdString();
         ASSERT_EQ(lines.size(), 3 + 5 + 1 + 1);
         EXPECT_TRUE(lines[3].startsWith(QStringLiteral("D1|1|")));
