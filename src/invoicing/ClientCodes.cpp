@@ -10,11 +10,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString text(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(field)));
-}
-
 // A "Quit Processing?" question: Yes stops the run, No leaves the flag as it was.
 void askQuit(RunState& run, const QString& prompt, const QString& title)
 {
@@ -39,9 +34,9 @@ const QString* picked(const QString& option, const QString& a, const QString& b,
 LookupOptions readLookupOptions(const dao::Recordset& sysSettings, const QString& module)
 {
     LookupOptions o;
-    o.option1 = text(sysSettings, QStringLiteral("QOXL1OPTION") + module);
-    o.option2 = text(sysSettings, QStringLiteral("QOXL2OPTION") + module);
-    o.option3 = text(sysSettings, QStringLiteral("QOXL3OPTION") + module);
+    o.option1 = fieldText(sysSettings, QStringLiteral("QOXL1OPTION") + module);
+    o.option2 = fieldText(sysSettings, QStringLiteral("QOXL2OPTION") + module);
+    o.option3 = fieldText(sysSettings, QStringLiteral("QOXL3OPTION") + module);
     return o;
 }
 
@@ -120,8 +115,8 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
             keys.push_back({vb::Variant(itemC), rs.Fields(QStringLiteral("ITEMC"))});
     }
     if (vqNotBlank(vqSeek(rs, QStringLiteral("QOXXREF"), keys))) {
-        strCOSTOBJECT = text(rs, QStringLiteral("COSTOBJECT"));
-        strNACODE = text(rs, QStringLiteral("NACODE"));
+        strCOSTOBJECT = fieldText(rs, QStringLiteral("COSTOBJECT"));
+        strNACODE = fieldText(rs, QStringLiteral("NACODE"));
         return;
     }
 
@@ -183,8 +178,8 @@ void ClientCodes::readGroup(dao::Recordset& list, const QString& code, const QSt
                 QStringLiteral("Invalid Cost Code Detected"));
         return;
     }
-    invoiceCode = text(list, invoiceField);
-    apCode = text(list, QStringLiteral("APCODE"));
+    invoiceCode = fieldText(list, invoiceField);
+    apCode = fieldText(list, QStringLiteral("APCODE"));
 }
 
 QString ClientCodes::located(const QString& group, const QString& field, const QString (&codes)[3],
