@@ -279,4 +279,53 @@ TEST(InvoiceRunConcurrency, OthersChangeHeadersProfilesAndLumpSumsAtEveryYieldOf
     EXPECT_TRUE(refusals.empty()) << refusals.front();
 }
 
+// Another process holding ZULQOX.MDB past the wait as a labour run starts: its
+// scratch table cannot be emptied, and the finished earlier invoice stays whole
+// with its totals.
+TEST(InvoiceRunConcurrency, ALockAtTheStartOfALabourRunKeepsTheEarlierInvoice)
+{
+    SampleSite site;
+    const Invoice labour = site.invoice(QStringLiteral("L"));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const QString qoxPath = site.layout().dataDiskPath + QStringLiteral("/ZULQOX.MDB");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        try {
+            dao::Workspace ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksHOLD"),
+                                                               QStringLiteral("admin"), QString());
+            dao::Database db = ws.OpenDatabase(qoxPath);
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("QOXSETTINGS"));
+            ws.BeginTrans();
+            rs.AddNew();
+            rs.Update(); // the file's write lock, held until the rollback
+            const char c = 'L';
+            [[maybe_unused]] auto n = write(ready[1], &c, 1);
+            usleep((dao::kLockWaitMs + 3000) * 1000);
+            ws.Rollback();
+        } catch (...) {
+            _exit(Other);
+        }
+        _exit(Complete);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ScriptedPrompter prompts;
+    prompts.answer(vb::vbOK); // vqZap's own message
+    prompts.answer(vb::vbOK);
+    EXPECT_EQ(site.run(labour.bookmark, prompts), Other);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == Complete) << status;
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Error: vqZap"));
+    EXPECT_EQ(prompts.messages()[1].title, QStringLiteral("Invoice Not Created"));
+    EXPECT_TRUE(prompts.messages()[1].prompt.contains(QStringLiteral("LINVBUFF")));
+    QFile f(labour.filePath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), labour.file);
+    EXPECT_EQ(site.totals(labour.bookmark), labour.totals);
+}
+
 } // namespace
