@@ -119,6 +119,8 @@ void DefinitionUpdate::logItem(const QString& table, const QString& index, const
 
 // ---- the wanted definition --------------------------------------------------------
 
+// A read that fails raises (the run's LookupErrorsRaise scope) and ends the
+// update of this database before anything is compared.
 bool DefinitionUpdate::readWanted(dao::Recordset& newDef, dao::Recordset& newIndexes)
 {
     const vb::Variant db(strDBNAME);
@@ -177,7 +179,7 @@ void DefinitionUpdate::UpdateTableDefs()
                 ModifyTable(rows);
             else
                 AddNewTable(rows);
-            m_host.yield();
+            yieldToUser();
             if (!bolRunFlag)
                 return;
             first = end;
@@ -198,7 +200,7 @@ void DefinitionUpdate::AddNewTable(const std::vector<WantedField>& rows)
         if (hasTable(m_target, table)) {
             bolDBComplete = false;
             for (size_t i = 1; i < rows.size(); ++i)
-                m_host.yield();
+                yieldToUser();
             logItem(table, kBlank, kBlank, QStringLiteral("ERROR CREATING TABLE.TABLE EXITS"));
             return;
         }
@@ -459,7 +461,7 @@ void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
             const vb::Variant out = map(v);
             if (++number % kRecordsPerYield == 0 || number == count) {
                 m_host.showRecordNumber(vqRJustifyLong(static_cast<qint32>(number), 10));
-                m_host.yield();
+                yieldToUser();
                 // A Cancel during the copy back takes effect once every
                 // record has its value again.
                 if (stoppable && !bolRunFlag)
@@ -471,6 +473,7 @@ void DefinitionUpdate::rebuildField(const Rebuild& r, bool convert)
     // The questions for `count` values that cannot be converted; false after
     // a No, which stops the run.
     auto ask = [&](qint64 count) {
+        LookupErrorsRaise::Pause userTurn;
         for (qint64 i = 0; i < count; ++i) {
             const int answer =
                 vb::MsgBox(QStringLiteral("Unable to Convert Data in Field: ") + r.field.trimmed() +
@@ -599,7 +602,7 @@ void DefinitionUpdate::UpdateIndexDefs()
                 bolChanges = true;
                 bool stopped = false;
                 while (i < m_oldFields.size() && same(m_oldFields[i].first, table)) {
-                    m_host.yield();
+                    yieldToUser();
                     if (!bolRunFlag) {
                         stopped = true;
                         break;
@@ -723,7 +726,7 @@ void DefinitionUpdate::UpdateOPOS()
                 continue;
             }
             td.Fields(w.field).setOrdinalPosition(w.opos);
-            m_host.yield();
+            yieldToUser();
             if (!bolRunFlag)
                 return;
         }

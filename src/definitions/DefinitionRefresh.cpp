@@ -117,6 +117,9 @@ void DefinitionRefresh::Refresh()
     bolRefresh = true;
     endText1.clear();
     endText2.clear();
+    // A look-up that fails ends the refresh as any error does: a walk cut
+    // short is never taken for the end of the masters or of a list.
+    LookupErrorsRaise lookupErrorsRaise;
     DatabaseSession definitions(QStringLiteral("wksDBU"), QStringLiteral("ZULDEF.mdb"));
     try {
         dao::Recordset databases =
@@ -148,12 +151,16 @@ void DefinitionRefresh::Refresh()
                 FillIndexDef(master.database(), newIndexes, dbName, &m_host);
                 master.close();
             } else {
+                LookupErrorsRaise::Pause userTurn;
                 vb::MsgBox(QStringLiteral("Cannot Locate Target Database: ") + masterPath,
                            vb::vbInformation + vb::vbOKOnly,
                            QStringLiteral("Cannot Locate Target"));
                 complete = false;
             }
-            m_host.yield();
+            {
+                LookupErrorsRaise::Pause userTurn;
+                m_host.yield();
+            }
             if (!bolRefresh)
                 break;
         }
@@ -186,6 +193,7 @@ void DefinitionRefresh::Refresh()
     } catch (...) {
         const CaughtError e = vqCaughtError();
         // Closing the session rolls back what a transaction still holds.
+        LookupErrorsRaise::Pause userTurn;
         m_host.errorMessage(kWindowName, e.number, e.description);
     }
     definitions.close();
@@ -194,7 +202,12 @@ void DefinitionRefresh::Refresh()
 
 void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& zuldef)
 {
-    const QString netPath = m_host.networkDatabase();
+    QString netPath;
+    {
+        // The window's look-up of the network folder tells its own failures.
+        LookupErrorsRaise::Pause userTurn;
+        netPath = m_host.networkDatabase();
+    }
     if (vqIsBlank(netPath))
         return;
     DatabaseSession network(QStringLiteral("wksNET"), netPath);
@@ -218,6 +231,7 @@ void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& 
         } catch (const dao::DaoError&) {
             // The lock goes before the user is told.
             wksDBU.Rollback();
+            LookupErrorsRaise::Pause userTurn;
             vb::MsgBox(message, vb::vbCritical + vb::vbOKOnly, QStringLiteral("Cannot Refresh"));
             bolRefresh = false;
             return;

@@ -112,6 +112,8 @@ void DefinitionUpdate::stepError(const QString& step, bool closeWhenStopped)
 {
     const CaughtError e = vqCaughtError();
     bolDBComplete = false;
+    // The question and the close are the window's: its look-ups trap as always.
+    LookupErrorsRaise::Pause userTurn;
     if (closeWhenStopped && !bolRunFlag) {
         m_host.closeWindow();
         throw Stop();
@@ -121,6 +123,19 @@ void DefinitionUpdate::stepError(const QString& step, bool closeWhenStopped)
         m_host.closeWindow();
         throw Stop();
     }
+}
+
+void DefinitionUpdate::yieldToUser()
+{
+    LookupErrorsRaise::Pause userTurn;
+    m_host.yield();
+}
+
+bool DefinitionUpdate::emptyDefinitionsTable(dao::Recordset& rs)
+{
+    // vqZap tells a failure in a box of its own.
+    LookupErrorsRaise::Pause userTurn;
+    return vqZap(QString(), kDefinitions, rs);
 }
 
 // ---- the log ----------------------------------------------------------------------
@@ -164,6 +179,9 @@ void DefinitionUpdate::ProcessTaggedItems()
     } leave{m_inRun};
 
     dao::Recordset databases;
+    // A look-up that fails is an error of the step that asked it, never
+    // "found nothing": the run decides from what it reads what to remove.
+    LookupErrorsRaise lookupErrorsRaise;
     try {
         try {
             m_host.runStarting();
@@ -177,6 +195,7 @@ void DefinitionUpdate::ProcessTaggedItems()
                     JobSite current = *site;
                     current.folder = current.folder.trimmed();
                     if (current.tag < 1 || current.tag > kHighestSlotTag) {
+                        LookupErrorsRaise::Pause userTurn;
                         showTagRefused(current);
                     } else {
                         tags.setSlot(
@@ -191,7 +210,8 @@ void DefinitionUpdate::ProcessTaggedItems()
 
             m_host.closeJobSiteList();
             databases = m_zuldef.OpenRecordset(QStringLiteral("DATABASES"), dao::dbOpenTable);
-            if (!vqZap(QString(), kDefinitions, m_activityLog)) {
+            if (!emptyDefinitionsTable(m_activityLog)) {
+                LookupErrorsRaise::Pause userTurn;
                 vb::MsgBox(QStringLiteral("Cannot Empty Activity Log."),
                            vb::vbExclamation + vb::vbOKOnly, QStringLiteral("ERROR"));
             } else {
@@ -244,7 +264,7 @@ void DefinitionUpdate::runJobSite(int slot, dao::Recordset& databases)
     while (vqInbounds(databases)) {
         strPATHTEXT = s.folder;
         processRow(databases);
-        m_host.yield();
+        yieldToUser();
         if (!bolRunFlag)
             return;
         databases.MoveNext();
@@ -365,7 +385,7 @@ void DefinitionUpdate::CheckLocation(const LocationCode& location)
 
 bool DefinitionUpdate::emptySnapshotTable(dao::Recordset& rs, const QString& table)
 {
-    if (!vqZap(QString(), kDefinitions, rs))
+    if (!emptyDefinitionsTable(rs))
         return false;
     rs = m_zuldef.OpenRecordset(table, dao::dbOpenTable);
     return true;
@@ -607,6 +627,8 @@ void DefinitionUpdate::endRun(dao::Recordset& databases)
     databases.Close();
     m_activityLog.Close();
     m_activityLog = m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
+    // The activity-log list is the window's and reads as it always does.
+    LookupErrorsRaise::Pause userTurn;
     m_host.runEnded();
 }
 

@@ -21,7 +21,11 @@
 // with the window's name and the step's name, and the answer becomes the run
 // flag. A No ends the run at once (nothing more is changed) and asks the host
 // to close the window; the window closes after the run has returned. Any
-// trapped error marks the database being processed incomplete.
+// trapped error marks the database being processed incomplete. The library's
+// look-ups (vqSeek, vqInbounds, vqNullCheck) raise their errors to the step
+// for the whole run, so a failed read of the wanted definition never reads as
+// "nothing wanted"; while the run yields or the user answers a box, they trap
+// as the user's other windows expect.
 
 #include "definitions/TagList.h"
 #include "platform/dao/Dao.h"
@@ -250,6 +254,11 @@ private:
     // The error question of a step; throws Stop after a No (or, where `ask` is
     // false, when the run flag was already clear).
     void stepError(const QString& step, bool closeWhenStopped);
+    // The run lets the message loop run; the user's other windows trap their
+    // look-ups' errors meanwhile.
+    void yieldToUser();
+    // vqZap on a table of ZULDEF.mdb.
+    bool emptyDefinitionsTable(dao::Recordset& rs);
     void log(const QString& action);
 
     RunHost& m_host;
