@@ -621,15 +621,13 @@ void DefinitionUpdate::UpdateIndexDefs()
                             });
             if (!fieldWanted) {
                 // The field goes with the indexes that have it among their
-                // keys, together or not at all; the other indexes stay.
+                // keys, together or not at all; the other indexes stay. Its
+                // row is the only one: those indexes are not logged.
                 Transaction trans(m_wksTarget);
                 dao::TableDef td = m_target.TableDefs(table);
-                const std::vector<IndexCopy> covering = coveringIndexes(td, field);
-                dropIndexes(td, covering);
+                dropIndexes(td, coveringIndexes(td, field));
                 td.Fields().Delete(field);
                 trans.commit();
-                for (const IndexCopy& c : covering)
-                    m_dropped.push_back({table, c.name});
                 logItem(table, kBlank, field, QStringLiteral("Removed Old Field."));
                 bolChanges = true;
             }
@@ -682,18 +680,9 @@ void DefinitionUpdate::UpdateIndexDefs()
             if (wanted || !hasTable(m_target, o.table))
                 continue;
             dao::TableDef td = m_target.TableDefs(o.table);
-            if (!hasIndex(td, o.name)) {
-                // Removed by this run with an old field.
-                const bool droppedHere =
-                    std::any_of(m_dropped.begin(), m_dropped.end(), [&](const DroppedIndex& d) {
-                        return same(d.table, o.table) && same(d.name, o.name);
-                    });
-                if (droppedHere) {
-                    logItem(o.table, o.name, kBlank, QStringLiteral("Index Removed."));
-                    bolChanges = true;
-                }
+            // Gone already, with an old field of its keys.
+            if (!hasIndex(td, o.name))
                 continue;
-            }
             td.Indexes().Delete(td.Indexes(o.name).Name());
             logItem(o.table, o.name, kBlank, QStringLiteral("Index Removed."));
             bolChanges = true;

@@ -407,7 +407,6 @@ void DefinitionUpdate::UpdateDatabaseDefinition()
     m_wantedIndexes.clear();
     m_oldFields.clear();
     m_oldIndexes.clear();
-    m_dropped.clear();
 
     try {
         dao::Recordset newDef = m_zuldef.OpenRecordset(QStringLiteral("NEWDEF"), dao::dbOpenTable);

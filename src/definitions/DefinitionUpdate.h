@@ -198,13 +198,6 @@ private:
         QString name;
         QString keyString;
     };
-    // An index removed with an old field no longer wanted: its removal is
-    // logged when the unwanted indexes are dealt with.
-    struct DroppedIndex
-    {
-        QString table;
-        QString name;
-    };
     // An index as it is: dropped to change or remove a field, and made again
     // with its own flags and key order when the field is rebuilt.
     struct IndexCopy
@@ -269,7 +262,6 @@ private:
     std::vector<WantedIndex> m_wantedIndexes;
     std::vector<std::pair<QString, QString>> m_oldFields; // table, field
     std::vector<SnapshotIndex> m_oldIndexes;
-    std::vector<DroppedIndex> m_dropped;
     dao::Workspace m_wksDEF;
     dao::Database m_zuldef;
     dao::Recordset m_activityLog;

@@ -163,14 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
                   item("T", "BYB", "B", "Added Field to Index Key."),
                   item("T", "BYB", "A", "Added Field to Index Key.")},
                  {"T.A 4 4 0", "T.B 10 8 1 z", "T!BYB B,A"}},
+        // The indexes that go with the field are not logged on their own.
         PairCase{
-            "UnwantedFieldGoesWithItsIndexAndTheOtherIndexesStayAsTheyWere",
+            "UnwantedFieldGoesWithItsIndexesUnloggedAndTheOtherIndexesStayAsTheyWere",
             "table T\n  field A Long\n  field OLD Text 5\n  index PrimaryKey primary unique : A\n"
-            "  index X : OLD\n",
+            "  index X : OLD\n  index AX : A, OLD\n",
             {{"T", "A", 4, 4, 0}},
             {{"T", "PrimaryKey", {"A"}}},
             false,
-            {item("T", " ", "OLD", "Removed Old Field."), item("T", "X", " ", "Index Removed.")},
+            {item("T", " ", "OLD", "Removed Old Field.")},
             {"T.A 4 4 0", "T!PrimaryKey A P U"}},
         PairCase{
             "UnwantedTableIsRemovedOnce",
