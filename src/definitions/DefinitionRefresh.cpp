@@ -222,17 +222,31 @@ void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& 
     // that cannot be emptied is told apart, and then nothing is copied.
     bolRefresh = true;
     wksDBU.BeginTrans();
-    const std::pair<dao::Recordset*, QString> lists[] = {
-        {&modules, QStringLiteral("Cannot Refresh Network Modules List")},
-        {&items, QStringLiteral("Cannot Refresh Network User Access Items List")}};
-    for (const auto& [list, message] : lists) {
+    struct List
+    {
+        dao::Recordset* rs;
+        QString table;
+        QString message;
+    };
+    const List lists[] = {{&modules, QStringLiteral("MODULES"),
+                           QStringLiteral("Cannot Refresh Network Modules List")},
+                          {&items, QStringLiteral("USERACCESSITEMS"),
+                           QStringLiteral("Cannot Refresh Network User Access Items List")}};
+    for (const List& list : lists) {
         try {
-            deleteRows(*list);
-        } catch (const dao::DaoError&) {
-            // The lock goes before the user is told.
+            deleteRows(*list.rs);
+        } catch (...) {
+            const CaughtError e = vqCaughtError();
+            // The lock goes before the user is told. The rows are emptied
+            // here, in the refresh's own transaction, not by vqZap: its
+            // message is shown as vqZap shows it, then the list's own.
             wksDBU.Rollback();
             LookupErrorsRaise::Pause userTurn;
-            vb::MsgBox(message, vb::vbCritical + vb::vbOKOnly, QStringLiteral("Cannot Refresh"));
+            vb::MsgBox(QStringLiteral("Cannot Empty the Table: ") + list.table +
+                           QStringLiteral("\r\nError: ") + e.description,
+                       vb::vbOKOnly + vb::vbCritical, QStringLiteral("Error: vqZap"));
+            vb::MsgBox(list.message, vb::vbCritical + vb::vbOKOnly,
+                       QStringLiteral("Cannot Refresh"));
             bolRefresh = false;
             return;
         }
