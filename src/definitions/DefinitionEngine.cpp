@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace definitions {
 
@@ -318,10 +319,13 @@ void DefinitionUpdate::restoreIndexes(dao::TableDef& table, const std::vector<In
 // field's values, so it is never dropped while it holds a value no other
 // field holds. When another field holds every value it has, it goes. Its
 // values go back only into the one field that can be its owner for sure: a
-// field of its type and size holding nothing but Null, its default value or
-// TEMPFIELD's own value in each record (a field the interrupted rebuild had
-// just made again), when there is exactly one. Anything else is left as it is
-// for a person to judge, and the database is marked incomplete.
+// field of its type and size holding nothing but Null, its own default value
+// or TEMPFIELD's value in each record (a field the interrupted rebuild had
+// just made again, its copy back cut off part way; a Null of TEMPFIELD is
+// copied back as the empty value), when there is exactly one. A field without
+// a default that holds the empty value where TEMPFIELD holds a value holds
+// data of its own. Anything else is left as it is for a person to judge, and
+// the database is marked incomplete.
 void DefinitionUpdate::recoverTempField(dao::TableDef& table)
 {
     if (!hasField(table, kTempField))
@@ -336,7 +340,7 @@ void DefinitionUpdate::recoverTempField(dao::TableDef& table)
         bool holdsAll = true;  // holds TEMPFIELD's value wherever it has one
         bool candidate = true; // of its type and size, nothing of its own
         vb::Variant empty;
-        QString defaultText;
+        std::optional<QString> defaultText; // none without a default
     };
     std::vector<Other> others;
     {
@@ -345,10 +349,12 @@ void DefinitionUpdate::recoverTempField(dao::TableDef& table)
             const dao::Field f = fields.Item(i);
             if (same(f.Name(), kTempField))
                 continue;
-            QString defaultText = f.DefaultValue();
-            if (defaultText.size() >= 2 && defaultText.startsWith(QLatin1Char('"')) &&
-                defaultText.endsWith(QLatin1Char('"')))
-                defaultText = defaultText.mid(1, defaultText.size() - 2);
+            std::optional<QString> defaultText;
+            if (QString d = f.DefaultValue(); !d.isEmpty()) {
+                if (d.size() >= 2 && d.startsWith(QLatin1Char('"')) && d.endsWith(QLatin1Char('"')))
+                    d = d.mid(1, d.size() - 2);
+                defaultText = d;
+            }
             others.push_back({f.Name(), true, f.Type() == type && f.Size() == size,
                               vqTypedEmptyValue(f.Type(), f.Size()), defaultText});
         }
@@ -368,8 +374,10 @@ void DefinitionUpdate::recoverTempField(dao::TableDef& table)
                 const vb::Variant v = rs.field(o.name);
                 if (!t.isNull() && !sameValue(v, t))
                     o.holdsAll = false;
-                if (o.candidate && !v.isNull() && !sameValue(v, t) && !sameValue(v, o.empty) &&
-                    (o.defaultText.isEmpty() || vb::CStr(v) != o.defaultText))
+                const bool ownersValue = v.isNull() || sameValue(v, t) ||
+                                         (o.defaultText && vb::CStr(v) == *o.defaultText) ||
+                                         (t.isNull() && sameValue(v, o.empty));
+                if (!ownersValue)
                     o.candidate = false;
             }
         }
