@@ -1,5 +1,6 @@
 #include "definitions/DefinitionRefresh.h"
 
+#include "definitions/DefinitionShared.h"
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/vb/Interaction.h"
@@ -8,13 +9,6 @@
 namespace definitions {
 
 namespace {
-
-const QString kBlank = QStringLiteral(" ");
-
-bool isSystemTable(const QString& name)
-{
-    return name.left(4).toUpper() == QLatin1String("MSYS");
-}
 
 // Deletes every row of an open table-type recordset.
 void deleteRows(dao::Recordset& rs)
@@ -26,11 +20,6 @@ void deleteRows(dao::Recordset& rs)
         rs.Delete();
         rs.MoveNext();
     }
-}
-
-QString text(dao::Recordset& rs, const QString& field)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(field)));
 }
 
 } // namespace
@@ -85,14 +74,14 @@ void FillIndexDef(dao::Database& master, dao::Recordset& newIndexes, const QStri
             if (host)
                 host->showIndex(indexName);
             QString keyString;
-            QStringList keySlots(10, vb::Space(20));
+            QStringList keySlots(kKeySlots, vb::Space(kKeySlotWidth));
             const dao::Fields keys = index.Fields();
             for (int k = 0; k < keys.Count(); ++k) {
                 const QString key = keys.Item(k).Name();
                 if (host)
                     host->showField(key);
                 keyString += key;
-                if (k < 10)
+                if (k < kKeySlots)
                     keySlots[k] = key;
             }
             newIndexes.AddNew();
@@ -100,9 +89,8 @@ void FillIndexDef(dao::Database& master, dao::Recordset& newIndexes, const QStri
             newIndexes.setField(QStringLiteral("TNAME"), vb::Variant(name));
             newIndexes.setField(QStringLiteral("IName"), vb::Variant(indexName));
             newIndexes.setField(QStringLiteral("KEYSTRING"), vb::Variant(keyString));
-            for (int k = 0; k < 10; ++k)
-                newIndexes.setField(QStringLiteral("IKEY%1").arg(k + 1, 2, 10, QLatin1Char('0')),
-                                    vb::Variant(keySlots[k]));
+            for (int k = 0; k < kKeySlots; ++k)
+                newIndexes.setField(keySlotField(k + 1), vb::Variant(keySlots[k]));
             newIndexes.Update(dao::dbUpdateRegular);
         }
     }
@@ -133,11 +121,12 @@ void DefinitionRefresh::Refresh()
         deleteRows(newIndexes);
         bool complete = true;
         for (; vqInbounds(databases); databases.MoveNext()) {
-            const QString folder = text(databases, QStringLiteral("FILLLOC"));
-            const QString dbName = text(databases, QStringLiteral("DBNAME")).trimmed().toUpper();
+            const QString folder = fieldText(databases, QStringLiteral("FILLLOC"));
+            const QString dbName =
+                fieldText(databases, QStringLiteral("DBNAME")).trimmed().toUpper();
             const QString masterName =
-                text(databases, QStringLiteral("ALTDBNAME")).trimmed().toUpper();
-            m_host.showDatabase(dbName, text(databases, QStringLiteral("DBDESC")));
+                fieldText(databases, QStringLiteral("ALTDBNAME")).trimmed().toUpper();
+            m_host.showDatabase(dbName, fieldText(databases, QStringLiteral("DBDESC")));
             m_host.showTable(kBlank);
             m_host.showField(kBlank);
             m_host.showIndex(kBlank);
