@@ -1,5 +1,6 @@
 #include "definitions/DefinitionRefresh.h"
 
+#include "definitions/DefinitionShared.h"
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/vb/Interaction.h"
@@ -8,13 +9,6 @@
 namespace definitions {
 
 namespace {
-
-const QString kBlank = QStringLiteral(" ");
-
-bool isSystemTable(const QString& name)
-{
-    return name.left(4).toUpper() == QLatin1String("MSYS");
-}
 
 // Deletes every row of an open table-type recordset.
 void deleteRows(dao::Recordset& rs)
@@ -26,11 +20,6 @@ void deleteRows(dao::Recordset& rs)
         rs.Delete();
         rs.MoveNext();
     }
-}
-
-QString text(dao::Recordset& rs, const QString& field)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(field)));
 }
 
 } // namespace
@@ -85,14 +74,14 @@ void FillIndexDef(dao::Database& master, dao::Recordset& newIndexes, const QStri
             if (host)
                 host->showIndex(indexName);
             QString keyString;
-            QStringList keySlots(10, vb::Space(20));
+            QStringList keySlots(kKeySlots, vb::Space(kKeySlotWidth));
             const dao::Fields keys = index.Fields();
             for (int k = 0; k < keys.Count(); ++k) {
                 const QString key = keys.Item(k).Name();
                 if (host)
                     host->showField(key);
                 keyString += key;
-                if (k < 10)
+                if (k < kKeySlots)
                     keySlots[k] = key;
             }
             newIndexes.AddNew();
@@ -100,9 +89,8 @@ void FillIndexDef(dao::Database& master, dao::Recordset& newIndexes, const QStri
             newIndexes.setField(QStringLiteral("TNAME"), vb::Variant(name));
             newIndexes.setField(QStringLiteral("IName"), vb::Variant(indexName));
             newIndexes.setField(QStringLiteral("KEYSTRING"), vb::Variant(keyString));
-            for (int k = 0; k < 10; ++k)
-                newIndexes.setField(QStringLiteral("IKEY%1").arg(k + 1, 2, 10, QLatin1Char('0')),
-                                    vb::Variant(keySlots[k]));
+            for (int k = 0; k < kKeySlots; ++k)
+                newIndexes.setField(keySlotField(k + 1), vb::Variant(keySlots[k]));
             newIndexes.Update(dao::dbUpdateRegular);
         }
     }
@@ -117,6 +105,9 @@ void DefinitionRefresh::Refresh()
     bolRefresh = true;
     endText1.clear();
     endText2.clear();
+    // A look-up that fails ends the refresh as any error does: a walk cut
+    // short is never taken for the end of the masters or of a list.
+    LookupErrorsRaise lookupErrorsRaise;
     DatabaseSession definitions(QStringLiteral("wksDBU"), QStringLiteral("ZULDEF.mdb"));
     try {
         dao::Recordset databases =
@@ -130,11 +121,12 @@ void DefinitionRefresh::Refresh()
         deleteRows(newIndexes);
         bool complete = true;
         for (; vqInbounds(databases); databases.MoveNext()) {
-            const QString folder = text(databases, QStringLiteral("FILLLOC"));
-            const QString dbName = text(databases, QStringLiteral("DBNAME")).trimmed().toUpper();
+            const QString folder = fieldText(databases, QStringLiteral("FILLLOC"));
+            const QString dbName =
+                fieldText(databases, QStringLiteral("DBNAME")).trimmed().toUpper();
             const QString masterName =
-                text(databases, QStringLiteral("ALTDBNAME")).trimmed().toUpper();
-            m_host.showDatabase(dbName, text(databases, QStringLiteral("DBDESC")));
+                fieldText(databases, QStringLiteral("ALTDBNAME")).trimmed().toUpper();
+            m_host.showDatabase(dbName, fieldText(databases, QStringLiteral("DBDESC")));
             m_host.showTable(kBlank);
             m_host.showField(kBlank);
             m_host.showIndex(kBlank);
@@ -148,12 +140,16 @@ void DefinitionRefresh::Refresh()
                 FillIndexDef(master.database(), newIndexes, dbName, &m_host);
                 master.close();
             } else {
+                LookupErrorsRaise::Pause userTurn;
                 vb::MsgBox(QStringLiteral("Cannot Locate Target Database: ") + masterPath,
                            vb::vbInformation + vb::vbOKOnly,
                            QStringLiteral("Cannot Locate Target"));
                 complete = false;
             }
-            m_host.yield();
+            {
+                LookupErrorsRaise::Pause userTurn;
+                m_host.yield();
+            }
             if (!bolRefresh)
                 break;
         }
@@ -186,6 +182,7 @@ void DefinitionRefresh::Refresh()
     } catch (...) {
         const CaughtError e = vqCaughtError();
         // Closing the session rolls back what a transaction still holds.
+        LookupErrorsRaise::Pause userTurn;
         m_host.errorMessage(kWindowName, e.number, e.description);
     }
     definitions.close();
@@ -194,7 +191,12 @@ void DefinitionRefresh::Refresh()
 
 void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& zuldef)
 {
-    const QString netPath = m_host.networkDatabase();
+    QString netPath;
+    {
+        // The window's look-up of the network folder tells its own failures.
+        LookupErrorsRaise::Pause userTurn;
+        netPath = m_host.networkDatabase();
+    }
     if (vqIsBlank(netPath))
         return;
     DatabaseSession network(QStringLiteral("wksNET"), netPath);
@@ -209,16 +211,31 @@ void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& 
     // that cannot be emptied is told apart, and then nothing is copied.
     bolRefresh = true;
     wksDBU.BeginTrans();
-    const std::pair<dao::Recordset*, QString> lists[] = {
-        {&modules, QStringLiteral("Cannot Refresh Network Modules List")},
-        {&items, QStringLiteral("Cannot Refresh Network User Access Items List")}};
-    for (const auto& [list, message] : lists) {
+    struct List
+    {
+        dao::Recordset* rs;
+        QString table;
+        QString message;
+    };
+    const List lists[] = {{&modules, QStringLiteral("MODULES"),
+                           QStringLiteral("Cannot Refresh Network Modules List")},
+                          {&items, QStringLiteral("USERACCESSITEMS"),
+                           QStringLiteral("Cannot Refresh Network User Access Items List")}};
+    for (const List& list : lists) {
         try {
-            deleteRows(*list);
-        } catch (const dao::DaoError&) {
-            // The lock goes before the user is told.
+            deleteRows(*list.rs);
+        } catch (...) {
+            const CaughtError e = vqCaughtError();
+            // The lock goes before the user is told. The rows are emptied
+            // here, in the refresh's own transaction, not by vqZap: its
+            // message is shown as vqZap shows it, then the list's own.
             wksDBU.Rollback();
-            vb::MsgBox(message, vb::vbCritical + vb::vbOKOnly, QStringLiteral("Cannot Refresh"));
+            LookupErrorsRaise::Pause userTurn;
+            vb::MsgBox(QStringLiteral("Cannot Empty the Table: ") + list.table +
+                           QStringLiteral("\r\nError: ") + e.description,
+                       vb::vbOKOnly + vb::vbCritical, QStringLiteral("Error: vqZap"));
+            vb::MsgBox(list.message, vb::vbCritical + vb::vbOKOnly,
+                       QStringLiteral("Cannot Refresh"));
             bolRefresh = false;
             return;
         }

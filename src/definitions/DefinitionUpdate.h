@@ -1,11 +1,11 @@
 #pragma once
-// The definition update's run, apart from its window: for every tagged job
-// site, each row of DATABASES (ZULDEF.mdb) is judged (optional, once only,
-// where its file lives, missing or there) and handed to the update of one
-// database, which opens or creates the target and takes the snapshot of its
-// definition (OLDDEF, OLDINDEXES) before any change. Every event goes into
-// ACTIVITYLOG through AddActivityLog. After the job sites the user access
-// items can be copied to the network database.
+// The definition update's run and its log, apart from its window: for every
+// tagged job site, each row of DATABASES (ZULDEF.mdb) is judged (optional,
+// once only, where its file lives, missing or there) and handed to the update
+// of one database (DefinitionComparison: the target against its wanted
+// definition; FieldRebuild: a field's type or size change). Every event goes
+// into ACTIVITYLOG through AddActivityLog. After the job sites the user
+// access items can be copied to the network database (NetworkLists).
 //
 // The window (frmDBUDDU) holds the controls; it hands the run what the run
 // asks of it through RunHost: progress texts, the log rows to show, the yield
@@ -21,17 +21,19 @@
 // with the window's name and the step's name, and the answer becomes the run
 // flag. A No ends the run at once (nothing more is changed) and asks the host
 // to close the window; the window closes after the run has returned. Any
-// trapped error marks the database being processed incomplete.
+// trapped error marks the database being processed incomplete. The library's
+// look-ups (vqSeek, vqInbounds, vqNullCheck) raise their errors to the step
+// for the whole run, so a failed read of the wanted definition never reads as
+// "nothing wanted"; while the run yields or the user answers a box, they trap
+// as the user's other windows expect.
 
 #include "definitions/TagList.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace definitions {
 
@@ -144,7 +146,7 @@ public:
     bool running() const { return m_inRun; }
     bool started() const { return m_started; }
 
-    // ---- run state (shared with the engine's steps) ------------------------
+    // ---- run state (shared with the steps of one database's update) --------
     bool bolRunFlag = false;
     bool bolDBOK = false;
     bool bolDBComplete = false;
@@ -162,105 +164,41 @@ public:
     static inline const QString kWindowName = QStringLiteral("frmDBUDDU");
 
 private:
+    // The steps of one database's update share the run's state, its log, its
+    // error question and its yield.
+    friend class DefinitionComparison;
+    friend class FieldRebuild;
+
+    // An error answered No: nothing more is done.
     struct Stop
     {
     };
-    // An error answered Yes inside a field rebuild: the rest of the table's
+    // An error answered Yes inside a field's change: the rest of the table's
     // wanted rows are skipped.
     struct SkipTable
     {
-    };
-
-    // The wanted and the snapshot definitions of the database being updated,
-    // read once; every name decision compares them trimmed and in upper case.
-    struct WantedField
-    {
-        QString table; // TNAME as stored
-        QString field; // FNAME trimmed
-        qint16 size = 0;
-        qint16 type = 0;
-        qint16 opos = 0;
-    };
-    struct WantedIndex
-    {
-        QString table;
-        QString name;
-        QString keyString;
-        QStringList keys; // the non-blank slots, in slot order
-    };
-    struct SnapshotIndex
-    {
-        QString table;
-        QString name;
-        QString keyString;
-    };
-    // An index removed with an old field no longer wanted: its removal is
-    // logged when the unwanted indexes are dealt with.
-    struct DroppedIndex
-    {
-        QString table;
-        QString name;
-    };
-    // An index as it is: dropped to change or remove a field, and made again
-    // with its own flags and key order when the field is rebuilt.
-    struct IndexCopy
-    {
-        QString name;
-        bool primary = false;
-        bool unique = false;
-        bool ignoreNulls = false;
-        bool required = false;
-        std::vector<std::pair<QString, int>> keys; // name, attributes (dbDescending)
-    };
-    // What a field rebuild needs: the field as it is and as it is wanted.
-    struct Rebuild
-    {
-        QString table;
-        QString field;
-        int presentType = 0;
-        int presentSize = 0;
-        int wantedType = 0;
-        int wantedSize = 0;
     };
 
     void runJobSite(int slot, dao::Recordset& databases);
     void processRow(dao::Recordset& databases);
     void CheckLocation(const LocationCode& location);
     void UpdateDatabaseDefinition();
-    void FillTableDef(dao::Database& target, dao::Recordset& oldDef);
-    void FillIndexDef(dao::Database& target, dao::Recordset& oldIndexes);
-    bool readWanted(dao::Recordset& newDef, dao::Recordset& newIndexes);
-    void UpdateTableDefs();
-    void AddNewTable(const std::vector<WantedField>& rows);
-    void ModifyTable(const std::vector<WantedField>& rows);
-    void ConvertFieldType(const Rebuild& r);
-    void ChangeFieldSize(const Rebuild& r);
-    void rebuildField(const Rebuild& r, bool convert);
-    void recoverTempField(dao::TableDef& table);
-    static std::vector<IndexCopy> coveringIndexes(dao::TableDef& table, const QString& field);
-    static void dropIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes);
-    static void restoreIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes);
-    void UpdateIndexDefs();
-    void UpdateOPOS();
+    void endRun(dao::Recordset& databases);
+    // A row of the job site and database being updated.
+    void log(const QString& action);
     void logItem(const QString& table, const QString& index, const QString& field,
                  const QString& action);
-    bool emptySnapshotTable(dao::Recordset& rs, const QString& table);
-    void copyUserAccessItems();
-    void endRun(dao::Recordset& databases);
-    // The error question of a step; throws Stop after a No (or, where `ask` is
-    // false, when the run flag was already clear).
+    // The error question of a step (called inside a catch block); throws Stop
+    // after a No, or at once without a question when `closeWhenStopped` and
+    // the run flag was already clear.
     void stepError(const QString& step, bool closeWhenStopped);
-    void log(const QString& action);
+    // The run lets the message loop run; the user's other windows trap their
+    // look-ups' errors meanwhile.
+    void yieldToUser();
+    // vqZap on a table of ZULDEF.mdb.
+    bool emptyDefinitionsTable(dao::Recordset& rs);
 
     RunHost& m_host;
-    // The target and its workspace while one database is updated.
-    dao::Workspace m_wksTarget;
-    dao::Database m_target;
-    std::vector<WantedField> m_wantedFields;
-    std::vector<WantedIndex> m_wantedIndexes;
-    std::vector<std::pair<QString, QString>> m_oldFields; // table, field
-    std::vector<SnapshotIndex> m_oldIndexes;
-    std::vector<DroppedIndex> m_dropped;
     dao::Workspace m_wksDEF;
     dao::Database m_zuldef;
     dao::Recordset m_activityLog;

@@ -1,10 +1,12 @@
 // A field rebuild interrupted by the user's Cancel or by the end of the
 // process: every index keeps its flags and order, no record changes, and the
-// next run finishes the work.
+// next run finishes the work. An engine error at any statement of an update
+// loses no index either, and is always told.
 
 #include "DefinitionsFixture.h"
 #include "RunFixture.h"
 #include "platform/dao/FaultSeam.h"
+#include "support/prompter/ScriptedPrompter.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -16,6 +18,29 @@ using deftest::RunTest;
 namespace {
 
 const QString kTarget = QStringLiteral("drive_c/SITES/S1/JOB.mdb");
+
+// Copies of database files taken once and put back before each run of a
+// sweep, so that every run starts from the same files.
+class PristineFiles
+{
+public:
+    explicit PristineFiles(const QStringList& files) : m_files(files)
+    {
+        for (const QString& f : m_files)
+            EXPECT_TRUE(QFile::copy(f, f + QStringLiteral(".orig"))) << f.toStdString();
+    }
+    void restore() const
+    {
+        for (const QString& f : m_files) {
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(f + QLatin1String(suffix));
+            EXPECT_TRUE(QFile::copy(f + QStringLiteral(".orig"), f)) << f.toStdString();
+        }
+    }
+
+private:
+    QStringList m_files;
+};
 
 // Every field of T (by name: a rebuilt field comes last until the field
 // order is set) and its indexes in collection order, with the flags a wanted
@@ -191,19 +216,7 @@ TEST_F(InterruptTest, AProcessKilledAtAnyStatementOfTheRebuildsLeavesTheTableWho
 {
     // The statements of the two rebuilds, counted in an undisturbed run on a
     // copy of the same folder's files.
-    const QString pristineTarget = path + QStringLiteral(".orig");
-    const QString pristineDef = folder.zuldef() + QStringLiteral(".orig");
-    ASSERT_TRUE(QFile::copy(path, pristineTarget));
-    ASSERT_TRUE(QFile::copy(folder.zuldef(), pristineDef));
-    auto restore = [&] {
-        for (const auto& [file, copy] :
-             {std::pair{path, pristineTarget}, std::pair{folder.zuldef(), pristineDef}}) {
-            QFile::remove(file);
-            QFile::remove(file + QStringLiteral("-wal"));
-            QFile::remove(file + QStringLiteral("-shm"));
-            ASSERT_TRUE(QFile::copy(copy, file));
-        }
-    };
+    const PristineFiles pristine({path, folder.zuldef()});
     int first = 0;
     int last = 0;
     {
@@ -223,7 +236,7 @@ TEST_F(InterruptTest, AProcessKilledAtAnyStatementOfTheRebuildsLeavesTheTableWho
 
     const int stride = std::max(1, (last - first) / 40);
     for (int n = first - 5; n <= last + 1; n += stride) {
-        restore();
+        pristine.restore();
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -243,5 +256,107 @@ TEST_F(InterruptTest, AProcessKilledAtAnyStatementOfTheRebuildsLeavesTheTableWho
             break;
     }
 }
+
+// ---- one engine error at every statement ---------------------------------------------
+
+// The boxes the library's look-ups show when they trap an error: a look-up
+// that shows one has answered "found nothing" to its caller.
+bool isLookupBox(const testsupport::PromptCall& c)
+{
+    return c.title == QLatin1String("Error") || c.title == QLatin1String("vq NullCheck Error");
+}
+
+const QStringList kSweepIndexes{"!PrimaryKey K P U R", "!ByA -A,K U I"};
+QStringList sweepDefinition(int sizeA)
+{
+    return QStringList{QStringLiteral("A 10 %1").arg(sizeA), "K 4 4"} + kSweepIndexes;
+}
+
+// T of two records whose A grows: one rebuild, under an index with flags the
+// wanted indexes do not carry. The answer to every error question is the
+// test's parameter.
+class FaultSweepTest : public RunTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        testdb::addRows(
+            folder.zuldef(), QStringLiteral("DATABASES"),
+            {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
+            {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
+              vb::Variant(QStringLiteral("A"))}});
+        folder.addWanted(QStringLiteral("JOB"), {{"T", "K", 4, 4, 0}, {"T", "A", 20, 10, 1}});
+        folder.addWantedIndex("JOB", "T", "PrimaryKey", {"K"});
+        folder.addWantedIndex("JOB", "T", "ByA", {"A", "K"});
+        folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
+        path = folder.target(kTarget, "table T\n  field K Long\n  field A Text 10\n"
+                                      "  index PrimaryKey primary unique : K\n"
+                                      "  index ByA unique ignorenulls : A desc, K\n");
+        testdb::addRows(path, "T", {"K", "A"},
+                        {{testdb::Lng(1), vb::Variant("ANNA")}, {testdb::Lng(2), testdb::Null()}});
+        ASSERT_EQ(definition(path), sweepDefinition(10));
+    }
+    QString path;
+};
+
+TEST_P(FaultSweepTest, AnErrorAtAnyStatementLosesNoIndexAndNothingSilently)
+{
+    const bool goOn = GetParam();
+    const PristineFiles pristine({path, folder.zuldef()});
+    // (A rebuilt A holds blanks where it held Null.)
+    auto rows = [&] {
+        QStringList out;
+        for (const testdb::Row& r : testdb::readRows(path, "T", {"K", "A"}))
+            out << vb::CStr(r[0]) + QLatin1Char('|') +
+                       (r[1].isNull() ? QString() : vb::CStr(r[1]).trimmed());
+        return out;
+    };
+    int statements = 0;
+    {
+        dao::testing::FaultScope counting;
+        host.onRunStarting = [] { dao::testing::countStatements(); };
+        runOver(1);
+        statements = dao::testing::statementsRun();
+        ASSERT_EQ(definition(path), sweepDefinition(20));
+    }
+    ASSERT_GT(statements, 0);
+
+    testsupport::ScriptedPrompter boxes(testsupport::ScriptedPrompter::AnswerDefaults);
+    for (int n = 1; n <= statements; ++n) {
+        SCOPED_TRACE(n);
+        pristine.restore();
+        host = {};
+        host.answers = {goOn, goOn, goOn};
+        boxes.clearCalls();
+        {
+            dao::testing::FaultScope fault;
+            host.onRunStarting = [n] { dao::testing::failStatement(n, dao::errDiskFull); };
+            runOver(1);
+            EXPECT_TRUE(dao::testing::fired());
+        }
+        for (const testsupport::PromptCall& c : boxes.calls())
+            EXPECT_FALSE(isLookupBox(c)) << c;
+        const QStringList after = definition(path);
+        EXPECT_TRUE(after == sweepDefinition(10) || after == sweepDefinition(20))
+            << after.join(" | ").toStdString();
+        EXPECT_EQ(rows(), (QStringList{"1|ANNA", "2|"}));
+        const std::vector<LogRow> log = folder.log();
+        const bool incomplete = std::any_of(log.begin(), log.end(), [](const LogRow& r) {
+            return r.action == QLatin1String("DATABASE DEFINITION UPDATE INCOMPLETE.");
+        });
+        if (after != sweepDefinition(20)) {
+            // Told: a question, a box, or the database logged incomplete.
+            EXPECT_TRUE(!host.questions.isEmpty() || !boxes.calls().empty());
+            if (host.line2 == QLatin1String("Database Definitions Have Been Updated.")) {
+                EXPECT_TRUE(incomplete);
+            }
+        }
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FaultSweepTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Yes" : "No"; });
 
 } // namespace

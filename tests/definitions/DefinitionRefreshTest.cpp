@@ -202,6 +202,12 @@ TEST_F(RefreshTest, AListThatCannotBeEmptiedIsToldAndNeitherListChanges)
                         {{vb::Variant(QStringLiteral("NEWM"))}});
         dao::testing::FaultScope fault;
         dao::testing::failWriteTo(QString::fromLatin1(c.table), dao::errDiskIO);
+        // What emptying the table shows, then what the refresh makes of it.
+        prompter.expectMessage(QStringLiteral("Error: vqZap"),
+                               QStringLiteral("Cannot Empty the Table: ") +
+                                   QString::fromLatin1(c.table) +
+                                   QStringLiteral("\r\nError: Disk or network error."),
+                               vb::vbCritical + vb::vbOKOnly);
         prompter.expectMessage(QStringLiteral("Cannot Refresh"), QString::fromLatin1(c.message),
                                vb::vbCritical + vb::vbOKOnly);
         DefinitionRefresh r(host);

@@ -9,6 +9,7 @@
 
 #include "definitions/DefinitionUpdate.h"
 #include "definitions/TagList.h"
+#include "library/DatabaseHelpers.h"
 #include "platform/vb/DateTime.h"
 #include "support/prompter/ScriptedPrompter.h"
 
@@ -16,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace definitions;
 using deftest::DbRow;
@@ -466,6 +468,35 @@ TEST_F(RunTest, AnErrorAnsweredNoStopsAtOnceAndClosesTheWindow)
     EXPECT_EQ(host.shown, (std::vector<LogRow>{row(kSite1, "GONE", kMissing)}));
     EXPECT_TRUE(host.line1.isEmpty());
     EXPECT_FALSE(host.ended);
+}
+
+TEST_F(RunTest, LookupErrorsRaiseInTheRunsWorkAndAreTrappedWhileTheUserHasTheTurn)
+{
+    // A look-up's error ends the step that asked it; the window's own lists
+    // and boxes, met in a yield, a question or the end, trap theirs as always.
+    folder.addDatabases({{"GONE", "DBPATHS"}, {"ALSO", "DBPATHS"}});
+    host.answers = {true, true};
+    std::set<QString> seen;
+    auto note = [&](const char* where) {
+        return [&seen, where](auto&&...) {
+            seen.insert(QString::fromLatin1(where) + (LookupErrorsRaise::active()
+                                                          ? QStringLiteral(" raises")
+                                                          : QStringLiteral(" traps")));
+        };
+    };
+    host.onLog = note("log");
+    host.onYield = note("yield");
+    host.onQuestion = note("question");
+    host.onRunEnded = note("end");
+    DefinitionUpdate run(host);
+    host.run = &run;
+    run.strMODULEID = QStringLiteral("M");
+    run.openDefinitions();
+    run.tags.toggle(site(1, QStringLiteral("SITE1"), QStringLiteral("C:\\NOWHERE")));
+    run.ProcessTaggedItems();
+    EXPECT_EQ(seen,
+              (std::set<QString>{"log raises", "yield traps", "question traps", "end traps"}));
+    EXPECT_FALSE(LookupErrorsRaise::active());
 }
 
 // ---- the user access items ------------------------------------------------------------

@@ -32,7 +32,10 @@ struct Host : RunHost
     std::optional<JobSite> current;
     qint16 taggedCurrent = 0;
     bool uai = false;
+    std::function<void()> onRunStarting;
     std::function<void()> onYield;
+    std::function<void()> onQuestion;
+    std::function<void()> onRunEnded;
     std::function<void(const LogRow&)> onLog;
     int yields = 0;
     QString line1, line2;
@@ -41,7 +44,11 @@ struct Host : RunHost
     bool recordLabels = false;
     QString lastRecord;
 
-    void runStarting() override {}
+    void runStarting() override
+    {
+        if (onRunStarting)
+            onRunStarting();
+    }
     std::optional<JobSite> currentJobSite() override { return current; }
     void currentJobSiteTagged(qint16 tag) override { taggedCurrent = tag; }
     void closeJobSiteList() override {}
@@ -72,6 +79,8 @@ struct Host : RunHost
     bool continueOnError(const QString& procedure, int number, const QString&) override
     {
         questions << procedure + QStringLiteral(" ") + QString::number(number);
+        if (onQuestion)
+            onQuestion();
         const bool a = answers.empty() ? false : answers.front();
         if (!answers.empty())
             answers.pop_front();
@@ -79,7 +88,12 @@ struct Host : RunHost
     }
     void closeWindow() override { ++closes; }
     bool updateUserAccessItems() override { return uai; }
-    void runEnded() override { ended = true; }
+    void runEnded() override
+    {
+        ended = true;
+        if (onRunEnded)
+            onRunEnded();
+    }
 };
 
 class RunTest : public ::testing::Test
