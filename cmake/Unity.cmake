@@ -8,11 +8,11 @@ function(tavrilo_unity_alone dir)
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# The invoice line builders each read their fields through their own helpers.
+# The invoice line builders each keep their own "kCrLf" and small helpers.
 tavrilo_unity_alone(src/invoicing
   EquipmentLines.cpp LaborLines.cpp LumpSumLines.cpp MaterialLines.cpp PerDiemLines.cpp
   PeriodEnding.cpp InvoiceRun.cpp)
-tavrilo_unity_alone(src/definitions DefinitionEngine.cpp DefinitionUpdate.cpp)
+tavrilo_unity_alone(src/definitions DefinitionUpdate.cpp)
 tavrilo_unity_alone(tests/invoicing ClientCodesTest.cpp LumpSumLinesTest.cpp MaterialLinesTest.cpp)
 tavrilo_unity_alone(tests/library SuiteLookupsTest.cpp)
 # Test files whose common fixture names ("kTables", "kTarget") the other files
