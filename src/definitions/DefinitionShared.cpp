@@ -26,16 +26,6 @@ QString keySlotField(int slot)
     return QStringLiteral("IKEY%1").arg(slot, 2, 10, QLatin1Char('0'));
 }
 
-QString fieldText(dao::Recordset& rs, const QString& field)
-{
-    return vb::CStr(vqNullCheck(rs.Fields(field)));
-}
-
-qint16 fieldInteger(dao::Recordset& rs, const QString& field)
-{
-    return vb::CInt(vqNullCheck(rs.Fields(field)));
-}
-
 bool hasTable(dao::Database& db, const QString& name)
 {
     dao::TableDefs tables = db.TableDefs();

@@ -5,6 +5,7 @@
 // look-ups by name in a target's definition and the paths of the current
 // folder.
 
+#include "library/DatabaseHelpers.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -31,11 +32,6 @@ inline constexpr int kKeySlots = 10;
 inline constexpr int kKeySlotWidth = 20;
 // The field of slot 1 .. 10 ("IKEY01").
 QString keySlotField(int slot);
-
-// A field of the current row read null-safely (vqNullCheck), as text or as a
-// 16-bit integer.
-QString fieldText(dao::Recordset& rs, const QString& field);
-qint16 fieldInteger(dao::Recordset& rs, const QString& field);
 
 // A target's table, field or index of that name (sameName).
 bool hasTable(dao::Database& db, const QString& name);
