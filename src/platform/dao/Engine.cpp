@@ -330,14 +330,12 @@ Recordset Database::OpenRecordset(const QString& name, int type, int options, in
     DatabaseImpl& d = dbi(m_impl);
     if (type != dbOpenTable)
         throw DaoError::make(errInvalidArgument);
-    auto table = d.conn->table(name);
     auto r = std::make_shared<RecordsetImpl>();
     r->database = m_impl;
     r->conn = d.conn;
-    r->table = table;
     r->options = options;
     r->lockEdit = lockEdit;
-    r->init();
+    r->init(name);
     d.recordsets.push_back(r);
     return Recordset(r);
 }
@@ -345,12 +343,10 @@ Recordset Database::OpenRecordset(const QString& name, int type, int options, in
 Appender Database::OpenAppender(const QString& table, const QStringList& fields)
 {
     DatabaseImpl& d = dbi(m_impl);
-    auto info = d.conn->table(table);
     auto r = std::make_shared<RecordsetImpl>();
     r->database = m_impl;
     r->conn = d.conn;
-    r->table = info;
-    r->initAppend(fields);
+    r->initAppend(table, fields);
     d.recordsets.push_back(r);
     return Appender(r);
 }

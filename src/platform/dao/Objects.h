@@ -101,7 +101,11 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     bool hasAutoIncrement = false;
 
     ~RecordsetImpl();
-    void init(); // after open: registers and stands on the first record
+    // The named table and the version of the catalog it is in, from one look
+    // (3078 when missing).
+    void takeTable(const QString& tableName);
+    // After open: takes the table, registers and stands on the first record.
+    void init(const QString& tableName);
     // Reads the table's definition afresh when another connection changed
     // the catalog: 3265 when the table, or a field being edited, is gone.
     void syncCatalog();
@@ -114,7 +118,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     void dropEdit();
     bool updatable() const;
 
-    bool moveFirstOrLast(bool last, bool raiseWhenEmpty);
+    // `catalogChecked`: the catalog was just read in the read this move reads in.
+    bool moveFirstOrLast(bool last, bool raiseWhenEmpty, bool catalogChecked = false);
     void moveRelative(bool forward);
     void seek(const QString& comparison, const std::vector<vb::Variant>& keys);
     void setIndex(const QString& name);
@@ -132,7 +137,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     void insertRow(std::vector<SqlValue>& values);
     // An appender's: the fields it is given values for (by id), and a record.
     std::vector<qint64> appendFields;
-    void initAppend(const QStringList& fieldNames);
+    void initAppend(const QString& tableName, const QStringList& fieldNames);
     void append(const std::vector<vb::Variant>& values);
     void checkIndexNulls(const std::vector<SqlValue>& values) const;
 

@@ -70,13 +70,28 @@ void RecordsetImpl::buildSelect()
     }
 }
 
-void RecordsetImpl::init()
+// One look at the catalog gives the table and the version it is known by. A
+// second look could take in another process's rebuild of the table (dropped
+// and created again under a new physical name), and the recordset would take
+// the old table for current and go on naming it.
+void RecordsetImpl::takeTable(const QString& tableName)
 {
-    catalogVersion = conn->catalog()->version;
+    const auto cat = conn->catalog();
+    table = cat->find(tableName);
+    if (!table)
+        throw DaoError::make(errTableNotFound, tableName);
+    catalogVersion = cat->version;
+    syncedInRead = conn->heldRead();
+}
+
+// The first record comes from the read the table was found in.
+void RecordsetImpl::init(const QString& tableName)
+{
+    takeTable(tableName);
     buildSelect();
     conn->registerRecordset(table->id);
     registered = true;
-    moveFirstOrLast(false, false);
+    moveFirstOrLast(false, false, true);
 }
 
 void RecordsetImpl::forgetStatements()
@@ -459,10 +474,11 @@ void RecordsetImpl::positionEnd(bool after)
         bof = true;
 }
 
-bool RecordsetImpl::moveFirstOrLast(bool last, bool raiseWhenEmpty)
+bool RecordsetImpl::moveFirstOrLast(bool last, bool raiseWhenEmpty, bool catalogChecked)
 {
     dropEdit();
-    syncCatalog();
+    if (!catalogChecked)
+        syncCatalog();
     noMatch = false;
     const quint64 shape = last ? ShapeLast : ShapeFirst;
     const ScanKey key = scanKey(shape, 0, 0, 0, index, 0);
@@ -861,9 +877,9 @@ void RecordsetImpl::insertRow(std::vector<SqlValue>& values)
     a.commit();
 }
 
-void RecordsetImpl::initAppend(const QStringList& fieldNames)
+void RecordsetImpl::initAppend(const QString& tableName, const QStringList& fieldNames)
 {
-    catalogVersion = conn->catalog()->version;
+    takeTable(tableName);
     buildSelect();
     for (const QString& name : fieldNames) {
         const int i = table->fieldIndex(name);

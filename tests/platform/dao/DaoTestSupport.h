@@ -65,14 +65,16 @@ struct Child
         char c = 0;
         return read(fd, &c, 1) == 1 ? c : 0;
     }
+    // What was said on `fd`, without waiting: 0 when nothing was said yet.
+    char hearNow(int fd) const
+    {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1 ? hear(fd) : 0;
+    }
     char fromChild() const { return hear(toParent[0]); }
     char fromParent() const { return hear(toChild[0]); }
-    // What the parent said, without waiting: 0 when it said nothing yet.
-    char fromParentNow() const
-    {
-        pollfd p{toChild[0], POLLIN, 0};
-        return ::poll(&p, 1, 0) == 1 ? hear(toChild[0]) : 0;
-    }
+    char fromChildNow() const { return hearNow(toParent[0]); }
+    char fromParentNow() const { return hearNow(toChild[0]); }
     void toTheChild(char c) const { [[maybe_unused]] auto n = write(toChild[1], &c, 1); }
     int wait() const
     {

@@ -4,10 +4,12 @@
 #include "DaoTestSupport.h"
 #include "platform/dao/FaultSeam.h"
 #include "platform/dao/Internal.h"
+#include "platform/dao/Session.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 #include <set>
 #include <sqlite3.h>
 
@@ -360,6 +362,117 @@ TEST_F(SharingTest, AnActionChecksTheCatalogInTheReadItsRowsComeFrom)
     rows.setField(QStringLiteral("N"), Variant(1));
     rows.Update();
     EXPECT_EQ(sqlite3_txn_state(handle, "main"), SQLITE_TXN_NONE);
+}
+
+// Empties ITEMS as the library's table emptying does: drops the table and
+// creates it again from its definition (fields, then the index), in one
+// transaction of a workspace of its own. With `refill`, its three records
+// come back in a second transaction.
+void rebuildItems(const QString& file, bool refill)
+{
+    dao::Session s(QStringLiteral("wksTEMP"), file);
+    dao::Database& db = s.database();
+    s.workspace().BeginTrans();
+    db.TableDefs().Delete(QStringLiteral("ITEMS"));
+    dao::TableDef td = db.CreateTableDef(QStringLiteral("ITEMS"));
+    td.Fields().Append(td.CreateField(QStringLiteral("N"), dao::dbLong));
+    dao::Field name = td.CreateField(QStringLiteral("NAME"), dao::dbText, 40);
+    td.Fields().Append(name);
+    name.setAllowZeroLength(true);
+    db.TableDefs().Append(td);
+    dao::Index key = td.CreateIndex(QStringLiteral("N"));
+    key.Fields().Append(key.CreateField(QStringLiteral("N")));
+    td.Indexes().Append(key);
+    s.workspace().CommitTrans();
+    if (!refill)
+        return;
+    Recordset rs = db.OpenRecordset(QStringLiteral("ITEMS"));
+    s.workspace().BeginTrans();
+    for (int n = 1; n <= 3; ++n) {
+        rs.AddNew();
+        rs.setField(QStringLiteral("N"), Variant(n));
+        rs.setField(QStringLiteral("NAME"), Variant(QStringLiteral("Name %1").arg(n)));
+        rs.Update();
+    }
+    s.workspace().CommitTrans();
+}
+
+// Another process empties a table by building it again (under a new physical
+// name) while this one opens it: the recordset takes the table, the catalog's
+// version and its first record from one read, so it stands on the table as
+// one commit or the other left it, never on the table the rebuild dropped.
+TEST_F(SharingTest, ATableRebuiltByAnotherProcessOpensAsOneOfItsCommitsLeftIt)
+{
+    constexpr int kRebuilds = 200;
+    Child child;
+    child.start([&](Child& c) {
+        if (c.fromParent() != 'g')
+            _exit(2);
+        int code = 0;
+        try {
+            for (int n = 0; n < kRebuilds; ++n)
+                rebuildItems(file, true);
+        } catch (const vb::RuntimeError&) {
+            code = 3;
+        }
+        c.tell('d'); // the parent reads until then
+        _exit(code);
+    });
+    const QStringList filled = {QStringLiteral("Name 1"), QStringLiteral("Name 2"),
+                                QStringLiteral("Name 3")};
+    std::map<int, int> errors; // engine error number: times raised
+    int reads = 0;
+    child.toTheChild('g');
+    while (child.fromChildNow() != 'd') {
+        try {
+            dao::Session s(QStringLiteral("wksLIST"), file);
+            Recordset rs = s.database().OpenRecordset(QStringLiteral("ITEMS"));
+            QStringList names;
+            for (; !rs.EOF_(); rs.MoveNext())
+                names << vb::CStr(rs.field(QStringLiteral("NAME")));
+            if (!names.isEmpty()) {
+                EXPECT_EQ(names, filled);
+            }
+            ++reads;
+        } catch (const dao::DaoError& e) {
+            ++errors[e.number()];
+        }
+    }
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(errors, (std::map<int, int>{}));
+    EXPECT_GT(reads, 0);
+}
+
+// An appender's open looks at the catalog once: a rebuild by another process
+// right after it leaves the appender on a table that is gone, told as such
+// at its first record, not as a damaged file.
+TEST_F(SharingTest, AnAppenderOpenedBeforeAnotherProcessRebuiltItsTableFindsItGone)
+{
+    Child child;
+    child.start([&](Child& c) {
+        if (c.fromParent() != 'g')
+            _exit(2);
+        rebuildItems(file, false);
+        c.tell('d');
+    });
+    Workspace ws = workspace("wksRUN");
+    dao::Database db = ws.OpenDatabase(file);
+    db.OpenRecordset(QStringLiteral("OTHER")).Close(); // the catalog is read
+    QCoreApplication::processEvents();
+    dao::testing::FaultScope seam;
+    // The open's look at the catalog is the first statement.
+    dao::testing::atStatement(2, [&] {
+        child.toTheChild('g');
+        EXPECT_EQ(child.fromChild(), 'd');
+    });
+    dao::Appender lines = db.OpenAppender(QStringLiteral("ITEMS"), {QStringLiteral("N")});
+    EXPECT_DAO_ERROR(dao::errItemNotFound, lines.Append({Variant(4)}));
+    EXPECT_TRUE(dao::testing::fired());
+    EXPECT_EQ(child.wait(), 0);
+    lines.Close();
+    dao::Appender again = db.OpenAppender(QStringLiteral("ITEMS"), {QStringLiteral("N")});
+    again.Append({Variant(4)});
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("ITEMS")).RecordCount(), 1);
 }
 
 // A tag draw as the program makes it: the counter under the pessimistic
