@@ -570,6 +570,7 @@ void InvoiceRun::CreateInvoice()
     s.bolContinue = true;
     s.dblDSCAMT = 0.0;
     s.dblINVTOTAL = 0.0;
+    s.intLineCount = 1;
     s.setCurrentItem(QString());
     m_started = false;
     RunScope scope(*this);
@@ -590,7 +591,6 @@ void InvoiceRun::CreateInvoice()
             s.bolContinue = false;
             return;
         }
-        s.intLineCount = 1;
         m_file = std::make_unique<files::TextWriter>(s.strTEXTFILE);
         s.m_file = m_file.get();
         for (const Record& r : m_headerRecords)
@@ -598,14 +598,11 @@ void InvoiceRun::CreateInvoice()
         m_builder->build(s);
     } catch (...) {
         const QString why = failureText();
-        if (!m_started) {
-            m_started = true; // an error, not a refusal: the window reports the run
-            reportNotCreated(why);
-            return;
-        }
         if (s.intLineCount == 1) {
             // Nothing billed yet: an invoice of header records and the marker would
-            // only replace a good one.
+            // only replace a good one. An error (unlike a refusal) is a run the
+            // window reports.
+            m_started = true;
             QString prompt = why;
             if (!s.currentItem().isEmpty())
                 prompt += kCrLf + QStringLiteral("While Billing: ") + visible(s.currentItem());
