@@ -11,7 +11,7 @@ vb::Variant headerValue(const dao::Recordset& rs, const char* field)
 
 QString headerText(const dao::Recordset& rs, const char* field)
 {
-    return vb::CStr(headerValue(rs, field));
+    return fieldText(rs, QString::fromLatin1(field));
 }
 
 } // namespace

@@ -109,8 +109,9 @@ public:
         rs.Update();
     }
 
-    // One run of the header, as the window starts it.
-    RunEnd run(const QString& bookmark, ScriptedPrompter& prompts)
+    // One run of the header, as the window starts it (its boxes go to the
+    // caller's prompter).
+    RunEnd run(const QString& bookmark)
     {
         invoicing::InvoiceRun run;
         run.load(layout().dataPath, bookmark);
@@ -119,7 +120,6 @@ public:
             return Refused;
         const bool complete = run.state.bolContinue;
         run.unload();
-        (void)prompts;
         return complete ? Complete : Other;
     }
 
@@ -127,7 +127,7 @@ private:
     Invoice alone(const QString& bookmark)
     {
         ScriptedPrompter prompts; // the sample asks nothing
-        EXPECT_EQ(run(bookmark, prompts), Complete);
+        EXPECT_EQ(run(bookmark), Complete);
         Invoice inv{bookmark, filePath(bookmark), {}, totals(bookmark)};
         QFile f(inv.filePath);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -156,7 +156,7 @@ std::pair<RunEnd, RunEnd> runTogether(SampleSite& site, const Invoice& first, co
         // it would remove the sample folder both work in.
         try {
             ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
-            _exit(site.run(first.bookmark, prompts));
+            _exit(site.run(first.bookmark));
         } catch (...) {
             const CaughtError e = vqCaughtError();
             std::fprintf(stderr, "child: error %d: %s\n", e.number,
@@ -169,7 +169,7 @@ std::pair<RunEnd, RunEnd> runTogether(SampleSite& site, const Invoice& first, co
     const char c = 'G';
     EXPECT_EQ(write(go[1], &c, 1), 1);
     close(go[1]);
-    const RunEnd here = site.run(second.bookmark, prompts);
+    const RunEnd here = site.run(second.bookmark);
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, 0), pid);
     const RunEnd there = WIFEXITED(status) ? static_cast<RunEnd>(WEXITSTATUS(status)) : Other;
@@ -314,7 +314,7 @@ TEST(InvoiceRunConcurrency, ALockAtTheStartOfALabourRunKeepsTheEarlierInvoice)
     ScriptedPrompter prompts;
     prompts.answer(vb::vbOK); // vqZap's own message
     prompts.answer(vb::vbOK);
-    EXPECT_EQ(site.run(labour.bookmark, prompts), Other);
+    EXPECT_EQ(site.run(labour.bookmark), Other);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == Complete) << status;
