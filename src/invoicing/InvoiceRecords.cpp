@@ -148,14 +148,23 @@ QHash<QString, QString> storedFieldLabels()
 }
 
 // Every field a writer names goes through fieldLabel, so a message names it the way
-// the window that edits it does.
-Record make(const QString& tag, const QStringList& names, QStringList values,
+// the window that edits it does. The writers label their fixed lists once, not for
+// every record of a run.
+QStringList labelled(const QStringList& names)
+{
+    QStringList labels;
+    labels.reserve(names.size());
+    for (const QString& name : names)
+        labels << fieldLabel(name);
+    return labels;
+}
+
+Record make(const QString& tag, const QStringList& labels, QStringList values,
             bool finalSeparator = true)
 {
     Record r;
     r.tag = tag;
-    for (const QString& name : names)
-        r.names << fieldLabel(name);
+    r.names = labels;
     r.values = std::move(values);
     r.finalSeparator = finalSeparator;
     return r;
@@ -171,11 +180,12 @@ QString fieldLabel(const QString& field)
 
 Record recordH1(const HeaderRecordValues& v)
 {
-    return make(QStringLiteral("H1"),
-                {QStringLiteral("RUVVENDORNO"), QStringLiteral("INVNO"), QStringLiteral("INVLDATE"),
-                 QStringLiteral("CREDIT"), QStringLiteral("CONTRACT"), QStringLiteral("TYPE"),
-                 QStringLiteral("COCODE"), QStringLiteral("ORIGINALINVNO"),
-                 QStringLiteral("FREEFORM"), QStringLiteral("SHIPINFO")},
+    static const QStringList labels =
+        labelled({QStringLiteral("RUVVENDORNO"), QStringLiteral("INVNO"),
+                  QStringLiteral("INVLDATE"), QStringLiteral("CREDIT"), QStringLiteral("CONTRACT"),
+                  QStringLiteral("TYPE"), QStringLiteral("COCODE"), QStringLiteral("ORIGINALINVNO"),
+                  QStringLiteral("FREEFORM"), QStringLiteral("SHIPINFO")});
+    return make(QStringLiteral("H1"), labels,
                 {v.vendorNo, v.invNo, v.invDate, v.kind, v.contract, v.typeCode, v.coCode,
                  v.originalInvNo, v.freeForm, v.shipInfo});
 }
@@ -187,12 +197,13 @@ Record recordH2(const QString& prefix, const AddressBlock& block)
         names << prefix + AddressBlock::suffixes()[i];
         values << block.values[i];
     }
-    return make(QStringLiteral("H2"), names, values);
+    return make(QStringLiteral("H2"), labelled(names), values);
 }
 
 Record recordH3(const QString& attachmentName)
 {
-    return make(QStringLiteral("H3"), {QStringLiteral("ATTACHMENT")}, {attachmentName});
+    static const QStringList labels = labelled({QStringLiteral("ATTACHMENT")});
+    return make(QStringLiteral("H3"), labels, {attachmentName});
 }
 
 Record recordD1(const D1RunValues& run, const QString& reference, const QString& itemCode,
@@ -211,63 +222,65 @@ Record recordD1(const D1RunValues& run, const QString& reference, const QString&
                           QString(),
                           QString(),
                           run.reviewer};
-    QStringList names = {QStringLiteral("line group number"), QStringLiteral("CONTRACTLINENO"),
-                         QStringLiteral("PLANTCODE"),         QStringLiteral("APCODE"),
-                         QStringLiteral("WORKLOC"),           QStringLiteral("reference"),
-                         QStringLiteral("item code"),         QStringLiteral("field 9"),
-                         QStringLiteral("item code"),         QStringLiteral("field 11"),
-                         QStringLiteral("field 12"),          QStringLiteral("field 13"),
-                         QStringLiteral("REVIEWER")};
-    return make(QStringLiteral("D1"), names, values, false);
+    static const QStringList labels = labelled(
+        {QStringLiteral("line group number"), QStringLiteral("CONTRACTLINENO"),
+         QStringLiteral("PLANTCODE"), QStringLiteral("APCODE"), QStringLiteral("WORKLOC"),
+         QStringLiteral("reference"), QStringLiteral("item code"), QStringLiteral("field 9"),
+         QStringLiteral("item code"), QStringLiteral("field 11"), QStringLiteral("field 12"),
+         QStringLiteral("field 13"), QStringLiteral("REVIEWER")});
+    return make(QStringLiteral("D1"), labels, values, false);
 }
 
 Record recordD2(const QString& firstDay, const QString& lastDay, const QString& timeCode,
                 const QString& quantity, const QString& unit, const QString& rate,
                 const QString& secondAmount)
 {
-    return make(QStringLiteral("D2"),
-                {QStringLiteral("first day"), QStringLiteral("last day"),
-                 QStringLiteral("time code"), QStringLiteral("quantity"),
-                 QStringLiteral("unit of measure"), QStringLiteral("rate"),
-                 QStringLiteral("second amount")},
+    static const QStringList labels = labelled(
+        {QStringLiteral("first day"), QStringLiteral("last day"), QStringLiteral("time code"),
+         QStringLiteral("quantity"), QStringLiteral("unit of measure"), QStringLiteral("rate"),
+         QStringLiteral("second amount")});
+    return make(QStringLiteral("D2"), labels,
                 {firstDay, lastDay, timeCode, quantity, unit, rate, secondAmount});
 }
 
 Record recordD3(const QString& name, const QString& firstName, const QString& middleInitial,
                 const QString& number)
 {
-    return make(QStringLiteral("D3"),
-                {QStringLiteral("name"), QStringLiteral("first name"),
-                 QStringLiteral("middle initial"), QStringLiteral("number")},
-                {name, firstName, middleInitial, number});
+    static const QStringList labels =
+        labelled({QStringLiteral("name"), QStringLiteral("first name"),
+                  QStringLiteral("middle initial"), QStringLiteral("number")});
+    return make(QStringLiteral("D3"), labels, {name, firstName, middleInitial, number});
 }
 
 Record recordD4(const QString& description)
 {
-    return make(QStringLiteral("D4"), {QStringLiteral("description")}, {description});
+    static const QStringList labels = labelled({QStringLiteral("description")});
+    return make(QStringLiteral("D4"), labels, {description});
 }
 
 Record recordSD(const QString& costObject, const QString& networkActivity, const QString& glCode)
 {
-    return make(QStringLiteral("SD"),
-                {QStringLiteral("percent"), QStringLiteral("cost object"),
-                 QStringLiteral("network activity"), QStringLiteral("GLCODE")},
+    static const QStringList labels =
+        labelled({QStringLiteral("percent"), QStringLiteral("cost object"),
+                  QStringLiteral("network activity"), QStringLiteral("GLCODE")});
+    return make(QStringLiteral("SD"), labels,
                 {QStringLiteral("100.00"), costObject, networkActivity, glCode});
 }
 
 Record recordT1(double total, int groups)
 {
-    return make(
-        QStringLiteral("T1"),
-        {QStringLiteral("total"), QStringLiteral("line groups"), QStringLiteral("currency")},
-        {formatAmount(total), QString::number(groups), QStringLiteral("USD")});
+    static const QStringList labels = labelled(
+        {QStringLiteral("total"), QStringLiteral("line groups"), QStringLiteral("currency")});
+    return make(QStringLiteral("T1"), labels,
+                {formatAmount(total), QString::number(groups), QStringLiteral("USD")});
 }
 
 Record recordT2(double discount, const QString& description)
 {
-    return make(QStringLiteral("T2"),
-                {QStringLiteral("kind"), QStringLiteral("code"), QStringLiteral("discount"),
-                 QStringLiteral("DSCDESC")},
+    static const QStringList labels =
+        labelled({QStringLiteral("kind"), QStringLiteral("code"), QStringLiteral("discount"),
+                  QStringLiteral("DSCDESC")});
+    return make(QStringLiteral("T2"), labels,
                 {QStringLiteral("A"), QStringLiteral("DSC"),
                  QStringLiteral("-") + formatAmount(discount), description},
                 false);
