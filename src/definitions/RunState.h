@@ -100,11 +100,8 @@ public:
     QString strTargetPath;
     QString strRunDate;
     QString strRunTime;
-    // The databases updated once only in this run.
+    // The once-only databases this run has taken, then blanks.
     std::array<QString, kTagSlots> strOnceOnly;
-
-    // The window's ACTIVITYLOG recordset on the definitions database.
-    dao::Recordset rsActivityLog;
 
     // The window's name, in front of every step's name in the error question.
     static inline const QString kWindowName = QStringLiteral("frmDBUDDU");
@@ -159,6 +156,11 @@ public:
     void yieldToUser();
     // vqZap on a table of ZULDEF.mdb (it tells a failure in a box of its own).
     bool emptyDefinitionsTable(dao::Recordset& rs);
+
+protected:
+    // The window's ACTIVITYLOG recordset on the definitions database, which
+    // the run opens and reopens; the parts only append to it.
+    dao::Recordset rsActivityLog;
 
 private:
     RunHost& m_host;
