@@ -12,10 +12,8 @@ endfunction()
 tavrilo_unity_alone(src/invoicing
   EquipmentLines.cpp LaborLines.cpp LumpSumLines.cpp MaterialLines.cpp PerDiemLines.cpp
   PeriodEnding.cpp InvoiceRun.cpp)
-tavrilo_unity_alone(src/definitions DefinitionUpdate.cpp)
 tavrilo_unity_alone(tests/invoicing ClientCodesTest.cpp LumpSumLinesTest.cpp MaterialLinesTest.cpp)
 tavrilo_unity_alone(tests/library SuiteLookupsTest.cpp)
 # Test files whose common fixture names ("kTables", "kTarget") the other files
 # of their binaries stay free to use.
 tavrilo_unity_alone(tests/platform/dao SharingTest.cpp)
-tavrilo_unity_alone(tests/definitions DefinitionEngineTest.cpp)

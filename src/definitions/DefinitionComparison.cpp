@@ -2,6 +2,7 @@
 
 #include "definitions/DefinitionShared.h"
 #include "definitions/FieldRebuild.h"
+#include "definitions/RunState.h"
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/vb/Text.h"
@@ -10,8 +11,8 @@
 
 namespace definitions {
 
-DefinitionComparison::DefinitionComparison(DefinitionUpdate& run, dao::Database& zuldef)
-    : m_run(run), m_host(run.m_host), m_zuldef(zuldef)
+DefinitionComparison::DefinitionComparison(RunState& run, dao::Database& zuldef)
+    : m_run(run), m_host(run.host()), m_zuldef(zuldef)
 {
 }
 
@@ -27,7 +28,7 @@ bool DefinitionComparison::emptySnapshotTable(dao::Recordset& rs, const QString&
 
 void DefinitionComparison::UpdateDatabaseDefinition()
 {
-    try {
+    m_run.step(QStringLiteral("UpdateDatabaseDefinition"), true, [&] {
         dao::Recordset newDef = m_zuldef.OpenRecordset(QStringLiteral("NEWDEF"), dao::dbOpenTable);
         dao::Recordset newIndexes =
             m_zuldef.OpenRecordset(QStringLiteral("NEWINDEXES"), dao::dbOpenTable);
@@ -83,16 +84,12 @@ void DefinitionComparison::UpdateDatabaseDefinition()
         oldIndexes.Close();
         newDef.Close();
         newIndexes.Close();
-    } catch (const DefinitionUpdate::Stop&) {
-        throw;
-    } catch (...) {
-        m_run.stepError(QStringLiteral("UpdateDatabaseDefinition"), true);
-    }
+    });
 }
 
 void DefinitionComparison::FillTableDef(dao::Database& target, dao::Recordset& oldDef)
 {
-    try {
+    m_run.step(QStringLiteral("FillTableDef"), false, [&] {
         // One row per field; a table without fields gets one row of its own.
         auto addRow = [&](const QString& table, const QString& field, qint16 size, qint16 type,
                           qint16 position) {
@@ -123,16 +120,12 @@ void DefinitionComparison::FillTableDef(dao::Database& target, dao::Recordset& o
                        static_cast<qint16>(field.OrdinalPosition()));
             }
         }
-    } catch (const DefinitionUpdate::Stop&) {
-        throw;
-    } catch (...) {
-        m_run.stepError(QStringLiteral("FillTableDef"), false);
-    }
+    });
 }
 
 void DefinitionComparison::FillIndexDef(dao::Database& target, dao::Recordset& oldIndexes)
 {
-    try {
+    m_run.step(QStringLiteral("FillIndexDef"), false, [&] {
         dao::TableDefs tables = target.TableDefs();
         for (int t = 0; t < tables.Count(); ++t) {
             dao::TableDef table = tables.Item(t);
@@ -161,11 +154,7 @@ void DefinitionComparison::FillIndexDef(dao::Database& target, dao::Recordset& o
                 m_oldIndexes.push_back({name, index.Name().trimmed(), keyString});
             }
         }
-    } catch (const DefinitionUpdate::Stop&) {
-        throw;
-    } catch (...) {
-        m_run.stepError(QStringLiteral("FillIndexDef"), false);
-    }
+    });
 }
 
 // ---- the wanted definition --------------------------------------------------------
@@ -208,7 +197,7 @@ bool DefinitionComparison::readWanted(dao::Recordset& newDef, dao::Recordset& ne
 
 void DefinitionComparison::UpdateTableDefs()
 {
-    try {
+    m_run.step(QStringLiteral("UpdateTableDefs"), false, [&] {
         // The wanted rows table by table; the index orders names without
         // regard to case, so a table's rows stand together.
         size_t first = 0;
@@ -233,17 +222,13 @@ void DefinitionComparison::UpdateTableDefs()
                 return;
             first = end;
         }
-    } catch (const DefinitionUpdate::Stop&) {
-        throw;
-    } catch (...) {
-        m_run.stepError(QStringLiteral("UpdateTableDefs"), false);
-    }
+    });
 }
 
 void DefinitionComparison::AddNewTable(const std::vector<WantedField>& rows)
 {
     const QString table = rows.front().table;
-    try {
+    m_run.step(QStringLiteral("AddNewTable"), false, [&] {
         // A table the snapshot missed (an earlier step failed) is never
         // created twice.
         if (hasTable(m_target, table)) {
@@ -263,58 +248,58 @@ void DefinitionComparison::AddNewTable(const std::vector<WantedField>& rows)
             m_run.bolChanges = true;
         }
         m_target.TableDefs().Append(td);
-    } catch (const DefinitionUpdate::Stop&) {
-        throw;
-    } catch (...) {
-        m_run.stepError(QStringLiteral("AddNewTable"), false);
-    }
+    });
 }
 
 void DefinitionComparison::ModifyTable(const std::vector<WantedField>& rows)
 {
-    const QString table = rows.front().table;
-    try {
-        dao::TableDef td = m_target.TableDefs(table);
-        FieldRebuild rebuild(m_run, m_wksTarget, m_target);
-        rebuild.recoverTempField(td);
-        for (const WantedField& w : rows) {
-            qint16 wantedSize = w.size;
-            // Job sites with TORV keep longer cost codes for their employees.
-            if (m_run.bolTORV && table == QLatin1String("EMPLOYEE") &&
-                w.field.left(8) == QLatin1String("COSTCODE"))
-                wantedSize = 24;
-
-            const bool inSnapshot =
-                std::any_of(m_oldFields.begin(), m_oldFields.end(), [&](const auto& f) {
-                    return sameName(f.first, table) && sameName(f.second, w.field);
-                });
-            if (!inSnapshot) {
-                m_run.logItem(table, kBlank, w.field, QStringLiteral("Added New Field"));
-                td.Fields().Append(
-                    newField(td, w.field, w.type, wantedSize, w.type == dao::dbText));
-                m_run.bolChanges = true;
-            } else {
-                dao::Field f = td.Fields(w.field);
-                const Rebuild r{table,  f.Name(),  f.Type(), static_cast<qint16>(f.Size()),
-                                w.type, wantedSize};
-                if (r.presentType != r.wantedType)
-                    rebuild.ConvertFieldType(r);
-                else if (r.presentSize != r.wantedSize)
-                    rebuild.ChangeFieldSize(r);
-                else if (w.type == dao::dbText && !f.AllowZeroLength())
-                    f.setAllowZeroLength(true);
-            }
-            if (!m_run.bolRunFlag)
-                return;
+    m_run.step(QStringLiteral("ModifyTable"), false, [&] {
+        try {
+            changeFields(rows);
+        } catch (const RunState::SkipTable&) {
+            // The rebuild has asked its own question, or kept a TEMPFIELD
+            // and logged it: the rest of the table's rows wait.
         }
-    } catch (const DefinitionUpdate::Stop&) {
-        throw;
-    } catch (const DefinitionUpdate::SkipTable&) {
-        // The rebuild asked its own question.
-    } catch (...) {
-        m_run.stepError(QStringLiteral("ModifyTable"), false);
+    });
+}
+
+void DefinitionComparison::changeFields(const std::vector<WantedField>& rows)
+{
+    const QString table = rows.front().table;
+    dao::TableDef td = m_target.TableDefs(table);
+    FieldRebuild rebuild(m_run, m_wksTarget, m_target);
+    rebuild.recoverTempField(td);
+    for (const WantedField& w : rows) {
+        qint16 wantedSize = w.size;
+        // Job sites with TORV keep longer cost codes for their employees.
+        if (m_run.bolTORV && table == QLatin1String("EMPLOYEE") &&
+            w.field.left(8) == QLatin1String("COSTCODE"))
+            wantedSize = 24;
+
+        const bool inSnapshot =
+            std::any_of(m_oldFields.begin(), m_oldFields.end(), [&](const auto& f) {
+                return sameName(f.first, table) && sameName(f.second, w.field);
+            });
+        if (!inSnapshot) {
+            m_run.logItem(table, kBlank, w.field, QStringLiteral("Added New Field"));
+            td.Fields().Append(newField(td, w.field, w.type, wantedSize, w.type == dao::dbText));
+            m_run.bolChanges = true;
+        } else {
+            dao::Field f = td.Fields(w.field);
+            const Rebuild r{table,  f.Name(),  f.Type(), static_cast<qint16>(f.Size()),
+                            w.type, wantedSize};
+            if (r.presentType != r.wantedType)
+                rebuild.ConvertFieldType(r);
+            else if (r.presentSize != r.wantedSize)
+                rebuild.ChangeFieldSize(r);
+            else if (w.type == dao::dbText && !f.AllowZeroLength())
+                f.setAllowZeroLength(true);
+        }
+        if (!m_run.bolRunFlag)
+            return;
     }
 }
+
 // ---- indexes and field order ------------------------------------------------------
 
 void DefinitionComparison::UpdateIndexDefs()
@@ -323,7 +308,7 @@ void DefinitionComparison::UpdateIndexDefs()
         return std::any_of(m_wantedFields.begin(), m_wantedFields.end(),
                            [&](const WantedField& w) { return sameName(w.table, table); });
     };
-    try {
+    m_run.step(QStringLiteral("UpdateIndexDefs"), false, [&] {
         // Phase 1: fields and tables no longer wanted.
         for (size_t i = 0; i < m_oldFields.size();) {
             const QString table = m_oldFields[i].first;
@@ -420,17 +405,15 @@ void DefinitionComparison::UpdateIndexDefs()
             m_run.logItem(o.table, o.name, kBlank, QStringLiteral("Index Removed."));
             m_run.bolChanges = true;
         }
-    } catch (const DefinitionUpdate::Stop&) {
-        throw;
-    } catch (...) {
-        m_run.stepError(QStringLiteral("UpdateIndexDefs"), false);
-    }
+    });
 }
 
 void DefinitionComparison::UpdateOPOS()
 {
     QString table = kBlank;
-    try {
+    // The error names the table the step is at.
+    const auto stepName = [&] { return QStringLiteral("UpdateOPOS Table: ") + table; };
+    m_run.step(stepName, false, [&] {
         for (const WantedField& w : m_wantedFields) {
             if (!sameName(w.table, table)) {
                 table = w.table;
@@ -452,11 +435,7 @@ void DefinitionComparison::UpdateOPOS()
             if (!m_run.bolRunFlag)
                 return;
         }
-    } catch (const DefinitionUpdate::Stop&) {
-        throw;
-    } catch (...) {
-        m_run.stepError(QStringLiteral("UpdateOPOS Table: ") + table, false);
-    }
+    });
 }
 
 } // namespace definitions

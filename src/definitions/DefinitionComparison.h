@@ -11,9 +11,9 @@
 // Every decision compares the snapshot with the wanted rows, never the
 // target's changing state; names match trimmed and without regard to case
 // (sameName), so a name that differs only in case is never taken for an
-// unwanted one. Each step asks the run's error question for its own errors.
+// unwanted one. Each step asks the run's error question for its own errors
+// (RunState::step).
 
-#include "definitions/DefinitionUpdate.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -24,11 +24,14 @@
 
 namespace definitions {
 
+class RunHost;
+class RunState;
+
 class DefinitionComparison
 {
 public:
-    // `zuldef`: the run's definitions database.
-    DefinitionComparison(DefinitionUpdate& run, dao::Database& zuldef);
+    // `run`: the state of the run; `zuldef`: its definitions database.
+    DefinitionComparison(RunState& run, dao::Database& zuldef);
 
     // Runs everything above for the run's database (its name, target path
     // and flags are the run's).
@@ -65,10 +68,13 @@ private:
     void UpdateTableDefs();
     void AddNewTable(const std::vector<WantedField>& rows);
     void ModifyTable(const std::vector<WantedField>& rows);
+    // ModifyTable's work: its fields added, rebuilt or let accept zero-length
+    // values; a rebuild may skip the rest (RunState::SkipTable).
+    void changeFields(const std::vector<WantedField>& rows);
     void UpdateIndexDefs();
     void UpdateOPOS();
 
-    DefinitionUpdate& m_run;
+    RunState& m_run;
     RunHost& m_host;
     dao::Database& m_zuldef;
     // The target and its workspace while the database is updated; let go

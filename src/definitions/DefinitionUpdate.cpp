@@ -56,7 +56,7 @@ QString userFolder(const QString& strUSERPATH)
     return strUSERPATH;
 }
 
-DefinitionUpdate::DefinitionUpdate(RunHost& host) : m_host(host) {}
+DefinitionUpdate::DefinitionUpdate(RunHost& host) : RunState(host), m_host(host) {}
 
 DefinitionUpdate::~DefinitionUpdate()
 {
@@ -68,80 +68,16 @@ void DefinitionUpdate::openDefinitions()
     m_wksDEF = dao::DBEngine::CreateWorkspace(QStringLiteral("wksDEF"), QStringLiteral("admin"),
                                               QString(), dao::dbUseJet);
     m_zuldef = m_wksDEF.OpenDatabase(kDefinitionsFile);
-    m_activityLog = m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
+    rsActivityLog = m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
 }
 
 void DefinitionUpdate::closeDefinitions()
 {
     // Releasing the handles closes the recordset, the database and the
     // workspace; nothing here may throw out of a destructor.
-    m_activityLog = dao::Recordset();
+    rsActivityLog = dao::Recordset();
     m_zuldef = dao::Database();
     m_wksDEF = dao::Workspace();
-}
-
-// ---- errors -----------------------------------------------------------------------
-
-// Called inside a catch block.
-void DefinitionUpdate::stepError(const QString& step, bool closeWhenStopped)
-{
-    const CaughtError e = vqCaughtError();
-    bolDBComplete = false;
-    // The question and the close are the window's: its look-ups trap as always.
-    LookupErrorsRaise::Pause userTurn;
-    if (closeWhenStopped && !bolRunFlag) {
-        m_host.closeWindow();
-        throw Stop();
-    }
-    bolRunFlag = m_host.continueOnError(kWindowName + kBlank + step, e.number, e.description);
-    if (!bolRunFlag) {
-        m_host.closeWindow();
-        throw Stop();
-    }
-}
-
-void DefinitionUpdate::yieldToUser()
-{
-    LookupErrorsRaise::Pause userTurn;
-    m_host.yield();
-}
-
-bool DefinitionUpdate::emptyDefinitionsTable(dao::Recordset& rs)
-{
-    // vqZap tells a failure in a box of its own.
-    LookupErrorsRaise::Pause userTurn;
-    return vqZap(QString(), kDefinitionsFile, rs);
-}
-
-// ---- the log ----------------------------------------------------------------------
-
-void DefinitionUpdate::AddActivityLog(const QString& pathName, const QString& dbName,
-                                      const QString& table, const QString& index,
-                                      const QString& field, const QString& action)
-{
-    dao::Recordset& rs = m_activityLog;
-    rs.AddNew();
-    rs.setField(QStringLiteral("PATHNAME"), vb::Variant(pathName));
-    rs.setField(QStringLiteral("DBNAME"), vb::Variant(dbName));
-    rs.setField(QStringLiteral("TABLENAME"), vb::Variant(table));
-    rs.setField(QStringLiteral("INDEXNAME"), vb::Variant(index));
-    rs.setField(QStringLiteral("FIELDNAME"), vb::Variant(field));
-    rs.setField(QStringLiteral("Action"), vb::Variant(action));
-    rs.setField(QStringLiteral("FDATE"), vb::Variant(strRunDate));
-    rs.setField(QStringLiteral("PTIME"), vb::Variant(strRunTime));
-    rs.Update(dao::dbUpdateRegular);
-    m_host.showLogRow({pathName, dbName, table, index, field, action});
-}
-
-void DefinitionUpdate::log(const QString& action)
-{
-    AddActivityLog(strPATHNAME, strDBNAME, kBlank, kBlank, kBlank, action);
-}
-
-void DefinitionUpdate::logItem(const QString& table, const QString& index, const QString& field,
-                               const QString& action)
-{
-    AddActivityLog(strPATHNAME, strDBNAME, table, index, field, action);
 }
 
 // ---- the run ----------------------------------------------------------------------
@@ -164,7 +100,8 @@ void DefinitionUpdate::ProcessTaggedItems()
     // "found nothing": the run decides from what it reads what to remove.
     LookupErrorsRaise lookupErrorsRaise;
     try {
-        try {
+        // The run's own steps: an error ends the run where it stands.
+        step(QStringLiteral("ProcessTaggedItems"), true, [&] {
             m_host.runStarting();
             bolRunFlag = true;
 
@@ -191,13 +128,13 @@ void DefinitionUpdate::ProcessTaggedItems()
 
             m_host.closeJobSiteList();
             databases = m_zuldef.OpenRecordset(QStringLiteral("DATABASES"), dao::dbOpenTable);
-            if (!emptyDefinitionsTable(m_activityLog)) {
+            if (!emptyDefinitionsTable(rsActivityLog)) {
                 LookupErrorsRaise::Pause userTurn;
                 vb::MsgBox(QStringLiteral("Cannot Empty Activity Log."),
                            vb::vbExclamation + vb::vbOKOnly, QStringLiteral("ERROR"));
             } else {
-                m_activityLog.Close();
-                m_activityLog =
+                rsActivityLog.Close();
+                rsActivityLog =
                     m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
 
                 for (int slot = 0; slot < kTagSlots; ++slot) {
@@ -209,7 +146,7 @@ void DefinitionUpdate::ProcessTaggedItems()
                 }
 
                 if (m_host.updateUserAccessItems())
-                    copyUserAccessItems(*this, m_zuldef);
+                    copyUserAccessItems(*this, m_zuldef, bolDeveloper);
 
                 if (bolRunFlag)
                     m_host.showEndTexts(QStringLiteral("Finished"),
@@ -220,12 +157,7 @@ void DefinitionUpdate::ProcessTaggedItems()
                         QStringLiteral("WARNING: DATABASE DEFINITION UPDATE INCOMPLETE."));
             }
             endRun(databases);
-        } catch (const Stop&) {
-            throw;
-        } catch (...) {
-            // The run's own steps: the run ends where it stands.
-            stepError(QStringLiteral("ProcessTaggedItems"), true);
-        }
+        });
     } catch (const Stop&) {
         // A No: nothing more is done; the window closes when the run returns.
     }
@@ -331,7 +263,7 @@ void DefinitionUpdate::processRow(dao::Recordset& databases)
 
 void DefinitionUpdate::CheckLocation(const LocationCode& location)
 {
-    try {
+    const bool checked = step(location.procedure, false, [&] {
         if (vqIsBlank(vqDir(inCurrentFolder(location.database)))) {
             bolDBOK = false;
             return;
@@ -354,12 +286,10 @@ void DefinitionUpdate::CheckLocation(const LocationCode& location)
         }
         rs.Close();
         session.close();
-    } catch (const Stop&) {
-        throw;
-    } catch (...) {
+    });
+    // A location that could not be read updates nothing.
+    if (!checked)
         bolDBOK = false;
-        stepError(location.procedure, false);
-    }
 }
 
 // ---- one database -----------------------------------------------------------------
@@ -374,8 +304,8 @@ void DefinitionUpdate::UpdateDatabaseDefinition()
 void DefinitionUpdate::endRun(dao::Recordset& databases)
 {
     databases.Close();
-    m_activityLog.Close();
-    m_activityLog = m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
+    rsActivityLog.Close();
+    rsActivityLog = m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
     // The activity-log list is the window's and reads as it always does.
     LookupErrorsRaise::Pause userTurn;
     m_host.runEnded();

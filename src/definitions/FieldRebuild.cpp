@@ -2,6 +2,7 @@
 
 #include "definitions/DefinitionShared.h"
 #include "definitions/FieldConversion.h"
+#include "definitions/RunState.h"
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/dao/FieldPass.h"
@@ -93,8 +94,8 @@ void restoreIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes)
 
 // ---- a TEMPFIELD left behind --------------------------------------------------------
 
-FieldRebuild::FieldRebuild(DefinitionUpdate& run, dao::Workspace& wksTarget, dao::Database& target)
-    : m_run(run), m_host(run.m_host), m_wksTarget(wksTarget), m_target(target)
+FieldRebuild::FieldRebuild(RunState& run, dao::Workspace& wksTarget, dao::Database& target)
+    : m_run(run), m_host(run.host()), m_wksTarget(wksTarget), m_target(target)
 {
 }
 
@@ -175,7 +176,7 @@ void FieldRebuild::recoverTempField(dao::TableDef& table)
         m_run.bolDBComplete = false;
         m_run.logItem(tableName, kBlank, kTempField,
                       QStringLiteral("TEMPFIELD Left By An Earlier Update Kept."));
-        throw DefinitionUpdate::SkipTable();
+        throw RunState::SkipTable();
     }
 
     QString owner;
@@ -344,7 +345,7 @@ void FieldRebuild::rebuildField(const Rebuild& r, bool convert)
         } catch (const Cancelled&) {
             stopped();
             return;
-        } catch (const DefinitionUpdate::Stop&) {
+        } catch (const RunState::Stop&) {
             throw;
         } catch (...) {
             // The transaction has rolled back: the indexes are there again.
@@ -357,7 +358,7 @@ void FieldRebuild::rebuildField(const Rebuild& r, bool convert)
             m_run.stepError(convert ? QStringLiteral("ConvertFieldType")
                                     : QStringLiteral("ChangeFieldSize"),
                             false);
-            throw DefinitionUpdate::SkipTable();
+            throw RunState::SkipTable();
         }
     }
 

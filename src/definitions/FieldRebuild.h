@@ -6,7 +6,6 @@
 // Each change is one transaction of the target's workspace: a stop, an error
 // or the end of the process leaves the table as it was.
 
-#include "definitions/DefinitionUpdate.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -14,6 +13,9 @@
 #include <vector>
 
 namespace definitions {
+
+class RunHost;
+class RunState;
 
 inline const QString kTempField = QStringLiteral("TEMPFIELD");
 
@@ -64,11 +66,11 @@ struct Rebuild
 
 // The field changes of one target table, for the run's ModifyTable. Errors
 // are asked through the run's error question; one answered Yes skips the rest
-// of the table (DefinitionUpdate::SkipTable), one answered No stops the run.
+// of the table (RunState::SkipTable), one answered No stops the run.
 class FieldRebuild
 {
 public:
-    FieldRebuild(DefinitionUpdate& run, dao::Workspace& wksTarget, dao::Database& target);
+    FieldRebuild(RunState& run, dao::Workspace& wksTarget, dao::Database& target);
 
     // The field rebuilt with the wanted type, each value converted by
     // convertValue; values that cannot be converted are asked about.
@@ -83,7 +85,7 @@ public:
 private:
     void rebuildField(const Rebuild& r, bool convert);
 
-    DefinitionUpdate& m_run;
+    RunState& m_run;
     RunHost& m_host;
     dao::Workspace& m_wksTarget;
     dao::Database& m_target;

@@ -1,20 +1,20 @@
 #include "definitions/NetworkLists.h"
 
 #include "definitions/DefinitionShared.h"
-#include "definitions/DefinitionUpdate.h"
+#include "definitions/RunState.h"
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 
 namespace definitions {
 
-void copyUserAccessItems(DefinitionUpdate& run, dao::Database& zuldef)
+void copyUserAccessItems(RunState& run, dao::Database& zuldef, bool developer)
 {
     auto uaiLog = [&](const QString& action) {
         run.AddActivityLog(QStringLiteral("ALL"), QStringLiteral("ZULNET"), kBlank, kBlank, kBlank,
                            action);
     };
 
-    if (run.bolDeveloper) {
+    if (developer) {
         uaiLog(QStringLiteral("Cannot Update UAI. Development Databases."));
         return;
     }

@@ -9,11 +9,12 @@
 
 namespace definitions {
 
-class DefinitionUpdate;
+class RunState;
 
-// Logs its rows ("ALL", "ZULNET") through the run's AddActivityLog. The
-// network rows are replaced in one transaction, so an error (it goes to the
-// caller) leaves them as they were.
-void copyUserAccessItems(DefinitionUpdate& run, dao::Database& zuldef);
+// Logs its rows ("ALL", "ZULNET") through the run's AddActivityLog; on the
+// developer's machine it only says it cannot. The network rows are replaced
+// in one transaction, so an error (it goes to the caller) leaves them as they
+// were.
+void copyUserAccessItems(RunState& run, dao::Database& zuldef, bool developer);
 
 } // namespace definitions

@@ -13,11 +13,10 @@
 #include <unistd.h>
 
 using namespace definitions;
+using deftest::kTarget;
 using deftest::RunTest;
 
 namespace {
-
-const QString kTarget = QStringLiteral("drive_c/SITES/S1/JOB.mdb");
 
 // Copies of database files taken once and put back before each run of a
 // sweep, so that every run starts from the same files.

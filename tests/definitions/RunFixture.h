@@ -20,6 +20,10 @@ inline JobSite site(int tag, const QString& name, const QString& folder)
     return {tag, name, folder};
 }
 
+// The database JOB of the first job site runOver tags (C:\SITES\S1), from
+// the test's temporary folder.
+inline const QString kTarget = QStringLiteral("drive_c/SITES/S1/JOB.mdb");
+
 // ---- a host that records what the window would show ---------------------------------
 
 struct Host : RunHost
@@ -120,8 +124,8 @@ protected:
                 site(s, QStringLiteral("SITE%1").arg(s), QStringLiteral("C:\\SITES\\S%1").arg(s)));
         }
         run.ProcessTaggedItems();
-        runFlag = run.bolRunFlag;
-        onceOnly = run.strOnceOnly[0];
+        runFlag = run.state().bolRunFlag;
+        onceOnly = run.state().strOnceOnly[0];
         host.run = nullptr;
     }
 

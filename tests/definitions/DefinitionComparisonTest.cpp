@@ -13,6 +13,7 @@
 using namespace definitions;
 using deftest::DefinitionsFolder;
 using deftest::Host;
+using deftest::kTarget;
 using deftest::row;
 using deftest::RunTest;
 using Wanted = deftest::DefinitionsFolder::WantedField;
@@ -22,7 +23,6 @@ namespace {
 const QString S1 = QStringLiteral("SITE1");
 const QString kOk = QStringLiteral("Database Ok. No Changes Made.");
 const QString kIncomplete = QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE.");
-const QString kTarget = QStringLiteral("drive_c/SITES/S1/JOB.mdb");
 
 LogRow item(const QString& table, const QString& index, const QString& field, const QString& action)
 {
