@@ -95,6 +95,14 @@ public:
     int askOnKey = -1;     // a key the window answers with a message box
     bool everyKey = false; // the window handles every key itself
 
+    // Key preview on, OK the default button and Cancel the cancel button.
+    void previewWithButtons()
+    {
+        setKeyPreview(true);
+        setDefaultButton(cmdOK);
+        setCancelButton(cmdCancel);
+    }
+
     TextBox* txtA;
     TextBox* txtB;
     CheckBox* ckbFlag;
@@ -303,9 +311,7 @@ TEST_F(FormTest, DefaultAndCancelButtonsTakeEnterAndEscBeforeTheWindow)
     main.Show();
     frmProbe child(&log);
     child.setMdiChild(true);
-    child.setKeyPreview(true);
-    child.setDefaultButton(child.cmdOK);
-    child.setCancelButton(child.cmdCancel);
+    child.previewWithButtons();
     child.Show();
     ASSERT_TRUE(child.subWindow());
     testsupport::focus(child.txtA);
@@ -344,10 +350,8 @@ TEST_F(FormTest, AHiddenDefaultButtonLeavesEnterToTheWindow)
 TEST_F(FormTest, AWindowThatHandlesEveryKeySeesEnterAndEscBeforeItsButtons)
 {
     frmProbe f(&log);
-    f.setKeyPreview(true);
+    f.previewWithButtons();
     f.everyKey = true;
-    f.setDefaultButton(f.cmdOK);
-    f.setCancelButton(f.cmdCancel);
     f.Show();
     const struct
     {
@@ -385,9 +389,7 @@ TEST_F(FormTest, TheKeysOfAnOpenListAreTheListsNotTheWindows)
     main.Show();
     frmProbe child(&log);
     child.setMdiChild(true);
-    child.setKeyPreview(true);
-    child.setDefaultButton(child.cmdOK);
-    child.setCancelButton(child.cmdCancel);
+    child.previewWithButtons();
     for (int style : {0, 2}) {
         auto* cbo = new ComboBox(&child, QStringLiteral("cboType%1").arg(style), style);
         Move(cbo, 120, 1500 + style * 200, 2000, 315);
