@@ -16,9 +16,10 @@
 //   closes the window.
 // - A close asked for while a run yields (close box, the main window closing)
 //   stops the run; the window closes once the run has ended its document.
-// - Ready: the window takes every key itself: Page Down, Page Up, Home and
-//   End page the preview, "P" (either case) prints (printReport()). While idle
-//   or running, keys go to the controls as usual.
+// - Ready: the window takes every key itself, Enter and Esc included (no
+//   button sees them): Page Down, Page Up, Home and End page the preview, "P"
+//   (either case) prints (printReport()). While idle or running, keys go to
+//   the controls as usual.
 // - Ready: every resize lays the window out with the print frame's layout
 //   (vqPrintLayout) and hides the report buttons again.
 // - Unload puts the control's orientation back as the load found it.
@@ -143,6 +144,8 @@ protected:
     void Form_Unload(bool& cancel) override;
     void Form_Resize() override;
     void Form_KeyDown(int& keyCode, int shift) override;
+    // Ready, the window takes every key: Enter and Esc too, before any button.
+    bool handlesEveryKey() const override { return m_state == State::Ready; }
 
     // Lays the window out for its state (ready windows only).
     void layout();

@@ -8,6 +8,7 @@
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -240,6 +241,62 @@ TEST_F(ProfileForm, ATabClickInEditModeGoesToItsFirstFieldAndFunctionsAreUpperCa
     testsupport::key(w->box("CLIENTFUNCTION"), Qt::Key_Return); // Enter acts as Tab
     EXPECT_EQ(w->box("CLIENTFUNCTION")->text(), QStringLiteral("AB"));
     EXPECT_EQ(testsupport::focused(), w->box("CLIENTNAME"));
+}
+
+// The tabs by keyboard: Ctrl+PgDn shows each tab in turn, round to the first,
+// with the focus on its first field; Ctrl+PgUp and Ctrl+Tab go back and on.
+TEST_F(ProfileForm, CtrlPageDownReachesEveryTabOnItsFirstField)
+{
+    const QString bm = addNorth(13, "A", "1", "B", "2");
+    open("E", bm, 13);
+    testsupport::focus(w->box("CLIENTNAME"));
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int tab;
+        QWidget* field;
+    } steps[] = {{Qt::Key_PageDown, Qt::ControlModifier, 1, w->box("VENDORFUNCTION")},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 2, w->ckbUSELOOKUPTABLE},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 3, w->box("PDSERVICENO")},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 4, w->box("BPSERVICENO")},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 0, w->box("CLIENTFUNCTION")},
+                 {Qt::Key_PageUp, Qt::ControlModifier, 4, w->box("BPSERVICENO")},
+                 {Qt::Key_Tab, Qt::ControlModifier, 0, w->box("CLIENTFUNCTION")}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.tab);
+        testsupport::key(testsupport::focused(), s.key, s.mods);
+        EXPECT_EQ(w->SSTab1->Tab(), s.tab);
+        EXPECT_EQ(testsupport::focused(), s.field);
+    }
+    EXPECT_TRUE(w->isLoaded());
+}
+
+// Esc in an open cost-code group list closes the list only: the form stays
+// with what was typed; closed, Esc is Cancel again.
+TEST_F(ProfileForm, EscInAnOpenGroupListKeepsTheFormAndItsEdit)
+{
+    const QString bm = addNorth(14, "A", "1", "B", "2");
+    open("E", bm, 14);
+    QWidget* name = w->box("CLIENTNAME");
+    w->SSTab1->setTab(0);
+    testsupport::focus(name);
+    testsupport::type(name, " X");
+    const QString typed = w->box("CLIENTNAME")->text();
+    ASSERT_TRUE(typed.contains(QLatin1Char('X')));
+    w->SSTab1->setTab(2);
+    testsupport::focus(w->cboLOC1GROUP);
+    const QString group = w->cboLOC1GROUP->Text();
+    testsupport::key(testsupport::focused(), Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    testsupport::key(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(w->isLoaded());
+    EXPECT_EQ(w->box("CLIENTNAME")->text(), typed);
+    EXPECT_EQ(w->cboLOC1GROUP->Text(), group);
+    testsupport::key(testsupport::focused(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isLoaded());
 }
 
 TEST_F(ProfileForm, ASecondProfileForAKeyIsRefusedOnAddAndOnEdit)

@@ -145,16 +145,16 @@ TEST_F(ReportWindowTest, ReadyWindowPagesWithTheKeysAndPrintsOnP)
     {
         Qt::Key key;
         int page;
-    } steps[] = {{Qt::Key_PageDown, 2},
-                 {Qt::Key_End, 4},
-                 {Qt::Key_PageUp, 3},
-                 {Qt::Key_Home, 1},
-                 {Qt::Key_A, 1}};
+    } steps[] = {{Qt::Key_PageDown, 2}, {Qt::Key_End, 4},   {Qt::Key_PageUp, 3},
+                 {Qt::Key_Home, 1},     {Qt::Key_A, 1},     {Qt::Key_Space, 1},
+                 {Qt::Key_Return, 1},   {Qt::Key_Enter, 1}, {Qt::Key_Escape, 1}};
+    testsupport::focus(w->cmdExit);
     for (const auto& s : steps) {
         testsupport::key(w->cmdExit, s.key);
         EXPECT_EQ(vsp.PreviewPage(), s.page) << s.key;
+        // Keys reach no control: Space or Enter would press Exit.
+        ASSERT_TRUE(w->isLoaded()) << s.key;
     }
-    EXPECT_TRUE(w->isLoaded()); // keys reach no control: Space or Enter would press Exit
 
     system.confirm = false;
     testsupport::key(w->cmdExit, Qt::Key_P);

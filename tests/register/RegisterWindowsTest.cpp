@@ -162,6 +162,34 @@ TEST_F(RegisterWindowsTest, ViewModeRefusesEntryAndHidesUpdate)
     EXPECT_EQ(testsupport::focused(), form->cmdCancel);
 }
 
+// Esc in the open Invoice Type list closes the list only: the form stays
+// open with the description as typed; closed, Esc is Cancel again.
+TEST_F(RegisterWindowsTest, EscInTheOpenTypeListKeepsTheFormAndItsEdit)
+{
+    addHeader(1, 3, "A-1");
+    frmQOXINV01& l = openList();
+    key(l.hsbMAIN, Qt::Key_E);
+    frmQOXINV02* form = l.lastHeaderForm();
+    ASSERT_NE(form, nullptr);
+    focus(form->txtFREEFORM);
+    type(form->txtFREEFORM, QStringLiteral(" X"));
+    const QString typed = form->txtFREEFORM->text();
+    ASSERT_TRUE(typed.contains(QLatin1Char('X')));
+    const QString invType = form->cboINVTYPE->Text();
+    focus(form->cboINVTYPE);
+    key(testsupport::focused(), Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    key(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(form->isLoaded());
+    EXPECT_EQ(form->txtFREEFORM->text(), typed);
+    EXPECT_EQ(form->cboINVTYPE->Text(), invType);
+    const QPointer<frmQOXINV02> guard(form);
+    key(testsupport::focused(), Qt::Key_Escape);
+    EXPECT_TRUE(!guard || !guard->isLoaded());
+}
+
 // Both buttons open their report window on the current header, not a
 // "not ready" message.
 TEST_F(RegisterWindowsTest, ViewTextFileAndPrintOpenTheirWindows)

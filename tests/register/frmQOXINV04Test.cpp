@@ -132,6 +132,22 @@ TEST_F(TextFileViewer, ShowsTheFileOnLandscapePagesWithItsNameDateAndPageNumbers
     EXPECT_EQ(vsp.Orientation(), printer::Printer::orPortrait); // as it was before the load
 }
 
+// Ready, the viewer takes every key itself: with the focus on Exit, Enter,
+// Space and Esc do nothing; a click on Exit still closes it.
+TEST_F(TextFileViewer, ReadyEveryKeyIsTheViewersEvenEnterOnExit)
+{
+    frmQOXINV04& win = open(file);
+    ASSERT_EQ(win.reportState(), ReportWindow::State::Ready);
+    testsupport::focus(win.cmdExit);
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
+        testsupport::key(win.cmdExit, k);
+        ASSERT_TRUE(win.isLoaded()) << k;
+        EXPECT_EQ(win.VSPrinter->PreviewPage(), 1) << k;
+    }
+    testsupport::click(win.cmdExit);
+    EXPECT_FALSE(win.isLoaded());
+}
+
 TEST_F(TextFileViewer, PrintsThePageRangeChosenToAPdfByButtonOrP)
 {
     frmQOXINV04& win = open(file);

@@ -9,6 +9,7 @@
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -193,6 +194,37 @@ TEST(frmZULSYS, ExitAsksOnlyAfterAChangeThatCounts)
     EXPECT_FALSE(w.isLoaded());
     EXPECT_TRUE(site.stored(QStringLiteral("USESTATECODE")).isNull());
     EXPECT_EQ(site.stored(QStringLiteral("JOBNOTYPE")).stringValue(), QStringLiteral("C"));
+}
+
+// Esc in an open group list closes the list only: the window stays, with what
+// was typed and without a question, changed or not; closed, Esc is Exit again.
+TEST(frmZULSYS, EscInAnOpenListClosesTheListNotTheWindow)
+{
+    SettingsSite site;
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        frmZULSYS w;
+        open(w, site);
+        ScriptedPrompter prompts;
+        if (changed) {
+            testsupport::focus(w.txtJEVETUOM);
+            testsupport::type(w.txtJEVETUOM, QStringLiteral(" X"));
+        }
+        const QString typed = w.txtJEVETUOM->Text();
+        testsupport::focus(w.cboL1CCGBOQ);
+        testsupport::key(testsupport::focused(), Qt::Key_Down, Qt::AltModifier);
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr);
+        testsupport::key(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(w.isLoaded());
+        EXPECT_EQ(w.txtJEVETUOM->Text(), typed);
+        if (changed)
+            prompts.expectMessage(QStringLiteral("Verify Exit"), QStringLiteral("Abandon Changes?"),
+                                  vb::vbQuestion | vb::vbYesNo, vb::vbYes);
+        testsupport::key(testsupport::focused(), Qt::Key_Escape);
+        EXPECT_FALSE(w.isLoaded());
+    }
 }
 
 TEST(frmZULSYS, RejectedJobNumberSettingsChangeNothingNotEvenTheSound)

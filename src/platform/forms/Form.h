@@ -24,7 +24,10 @@
 //
 // Keys (see the Runtime): with KeyPreview on, Form_KeyDown and Form_KeyPress
 // see each key before the control; the default button takes Enter and the
-// cancel button Esc before either, a hidden or disabled one excepted; a
+// cancel button Esc before either, a hidden or disabled one excepted, and
+// except in a window that handles every key itself (handlesEveryKey()); the
+// keys of an open drop-down list are the list's; Ctrl+PgDn, Ctrl+PgUp,
+// Ctrl+Tab and Ctrl+Shift+Tab change the tab of a tabbed window; a
 // handler that sets the key to 0 ends it there; a character code a handler
 // changes is what the control receives.
 //
@@ -252,6 +255,9 @@ protected:
         (void)shift;
     }
     virtual void Form_KeyPress(int& keyAscii) { (void)keyAscii; }
+    // With KeyPreview on: true while the window handles every key itself, so
+    // Enter and Esc reach Form_KeyDown before the default and cancel buttons.
+    virtual bool handlesEveryKey() const { return false; }
     virtual void Form_KeyUp(int& keyCode, int shift)
     {
         (void)keyCode;

@@ -4,6 +4,8 @@
 #include "platform/forms/Modal.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -112,25 +114,30 @@ QString keepPathsWhole(const QString& text)
 
 int titleRoom(const QString& title)
 {
-    // The window manager's title font is not known here: the window font in
-    // bold, a little larger, stands in for it; the frame adds its icon, three
-    // buttons and margins.
-    QFont font = QApplication::font();
+    // The window manager draws the title in a font of its own that the
+    // program cannot read; the windows' font is a small narrow one, far from
+    // it. The desktop's title font, as Qt reports it, in bold stands in for
+    // it; the frame adds its icon, three buttons and margins.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
-    return QFontMetrics(font).horizontalAdvance(title) + 4 * 24 + 2 * 12;
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * 28 + 2 * 16;
 }
 
 void keepTitleWhole(QDialog& dialog, const QString& title)
 {
     const int room = titleRoom(title);
-    // QMessageBox sets its own fixed size from its layout: a spacer across
-    // the layout's last row makes that size hold the title.
+    // The message box and the input dialog set their own size from their
+    // layouts: a spacer across the layout makes that size hold the title.
+    auto* spacer = new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
+        grid->addItem(spacer, grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
         return;
     }
+    if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout())) {
+        box->addSpacerItem(spacer);
+        return;
+    }
+    delete spacer;
     dialog.setMinimumWidth(room);
 }
 
@@ -167,9 +174,11 @@ QString QtPrompter::inputBox(const QString& prompt, const QString& title,
 {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
-    keepTitleWhole(dialog, title);
     dialog.setLabelText(promptText(prompt));
     dialog.setTextValue(defaultText);
+    // The dialog makes its layout when first measured.
+    (void)dialog.minimumSizeHint();
+    keepTitleWhole(dialog, title);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();

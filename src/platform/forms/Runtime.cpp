@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace forms {
 
@@ -38,6 +39,11 @@ void Runtime::setMdiArea(QMdiArea* area)
         return;
     m_area = area;
     if (area) {
+        // The area watches every key of the program for its own Ctrl+Tab;
+        // the run time sees them first, so that a tabbed child window's
+        // Ctrl+Tab changes its tab (the filter installed last runs first).
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* s) {
             if (s)
                 recomputeActive();
@@ -154,6 +160,69 @@ OptionButton* chosenOption(OptionButton* option)
 bool isAccessKey(const QKeyEvent* e)
 {
     return (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
+}
+
+// A key sent to a popup window of a control (the open list of a combo box)
+// that the list answers itself: it moves in the list, chooses or closes it.
+// Qt may close the list while it offers the key as a shortcut, so the key is
+// told by where it was sent, not by whether the list still shows.
+bool isListKey(const QWidget* w, int key)
+{
+    if (w->window()->windowType() != Qt::Popup)
+        return false;
+    switch (key) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Ctrl+PgDn and Ctrl+Tab show the next tab, Ctrl+PgUp and Ctrl+Shift+Tab the
+// one before: 1 or -1, 0 for any other key.
+int tabStepOf(int key, Qt::KeyboardModifiers mods)
+{
+    if ((mods & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
+        return 0;
+    const bool shift = mods & Qt::ShiftModifier;
+    if (key == Qt::Key_PageDown && !shift)
+        return 1;
+    if (key == Qt::Key_PageUp && !shift)
+        return -1;
+    if (key == Qt::Key_Tab)
+        return shift ? -1 : 1;
+    if (key == Qt::Key_Backtab)
+        return -1;
+    return 0;
+}
+
+// The tab control a tab key works on: the one the focus is in, else the
+// window's only tab control that shows.
+QTabWidget* tabControlFor(QWidget* w, Form* f)
+{
+    for (QObject* p = w; p && p != f; p = p->parent()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(p))
+            return tabs;
+    }
+    QTabWidget* found = nullptr;
+    for (QTabWidget* tabs : f->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible() || Runtime::formOf(tabs) != f)
+            continue;
+        if (found)
+            return nullptr;
+        found = tabs;
+    }
+    return found;
 }
 
 } // namespace
@@ -292,43 +361,113 @@ void Runtime::focusChanged(QWidget* old, QWidget* now)
         f->fire(controlWidget, &Form::Handlers::gotFocus);
 }
 
+namespace {
+
+QWidget* focusTarget(QWidget* w)
+{
+    while (w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
+// Whether Tab stops at `w`, a widget of the window `f`.
+bool isTabStop(QWidget* w, Form* f)
+{
+    return f->isAncestorOf(w) && Runtime::formOf(w) == f && w->isVisible() && w->isEnabled() &&
+           (w->focusPolicy() & Qt::TabFocus);
+}
+
+// A group of options (the options of one container) is entered on its chosen
+// option.
+QWidget* entryOf(QWidget* t)
+{
+    if (auto* option = qobject_cast<OptionButton*>(t)) {
+        if (OptionButton* chosen = chosenOption(option))
+            return chosen;
+    }
+    return t;
+}
+
+// The first control of `area` in the window's tab order, or nothing.
+QWidget* firstTabStopIn(QWidget* area, Form* f)
+{
+    QWidget* w = f;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == f)
+            return nullptr;
+        if (area->isAncestorOf(w) && isTabStop(w, f))
+            return entryOf(focusTarget(w));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool Runtime::tabFrom(QWidget* from, bool forward)
 {
     Form* f = formOf(from);
     if (!f)
         return false;
-    auto target = [](QWidget* w) {
-        while (w->focusProxy())
-            w = w->focusProxy();
-        return w;
-    };
-    QWidget* current = target(from);
+    QWidget* current = focusTarget(from);
     QWidget* w = from;
     for (int guard = 0; guard < 10000; ++guard) {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from)
             return true; // nowhere else to go: the focus stays
-        if (!f->isAncestorOf(w) || formOf(w) != f)
+        if (!isTabStop(w, f))
             continue;
-        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
-            continue;
-        QWidget* t = target(w);
+        QWidget* t = focusTarget(w);
         if (t == current || current->isAncestorOf(t) || t->isAncestorOf(current))
             continue;
-        // A group of options (the options of one container) is one stop: Tab
-        // leaves the group it is in, and enters a group on its chosen option.
-        if (auto* option = qobject_cast<OptionButton*>(t)) {
-            if (qobject_cast<OptionButton*>(current) &&
-                current->parentWidget() == option->parentWidget())
-                continue;
-            if (OptionButton* chosen = chosenOption(option); chosen && chosen != option)
-                t = chosen;
-        }
-        t->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        // Tab leaves the group of options it is in as one stop.
+        if (qobject_cast<OptionButton*>(t) && qobject_cast<OptionButton*>(current) &&
+            current->parentWidget() == t->parentWidget())
+            continue;
+        entryOf(t)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
     return true;
 }
+
+namespace {
+
+// Shows the tab `step` away (the next enabled one, round the end).
+bool stepTab(QTabWidget* tabs, int step)
+{
+    QPointer<Form> f = Runtime::formOf(tabs);
+    const int n = tabs->count();
+    int next = -1;
+    for (int i = 1; i < n && next < 0; ++i) {
+        const int at = ((tabs->currentIndex() + step * i) % n + n) % n;
+        if (tabs->isTabEnabled(at) && tabs->isTabVisible(at))
+            next = at;
+    }
+    if (next < 0)
+        return false;
+    QPointer<QTabWidget> guard(tabs);
+    QWidget* left = tabs->currentWidget();
+    QWidget* before = QApplication::focusWidget();
+    const bool onPageLeft = left && before && left->isAncestorOf(before);
+    QWidget* page = tabs->widget(next);
+    // Qt gives the focus back to the control the page had it on last.
+    const QPointer<QWidget> lastOnPage = page ? page->focusWidget() : nullptr;
+    tabs->setCurrentIndex(next); // the window hears of it (Click) first
+    if (!guard || !f || !f->eventsLive() || !page)
+        return true;
+    // Leaving a page from one of its controls, the focus goes on to the new
+    // page's first control, unless the window's Click chose another there; a
+    // control outside the tabs keeps the focus.
+    QWidget* now = QApplication::focusWidget();
+    const bool chosen = now && page->isAncestorOf(now) && now != lastOnPage;
+    if (onPageLeft && !chosen) {
+        if (QWidget* first = firstTabStopIn(page, f))
+            first->setFocus(Qt::TabFocusReason);
+    }
+    return true;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Keys
@@ -341,6 +480,11 @@ bool Runtime::keyPress(QWidget* w, QKeyEvent* e)
     const int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();
     const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
+
+    // The keys of an open drop-down list are the list's, never the window's
+    // (Esc closes the list, Enter chooses in it).
+    if (isListKey(w, key))
+        return false;
 
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && plain)
         return tabFrom(w, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
@@ -368,7 +512,10 @@ bool Runtime::keyPress(QWidget* w, QKeyEvent* e)
     }
 
     QObject* control = controlOf(w, f);
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain) {
+    // A window that handles every key itself sees Enter and Esc before its
+    // buttons do.
+    const bool buttonsFirst = !(f->m_keyPreview && f->handlesEveryKey());
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain && buttonsFirst) {
         // Enter presses the command button that has the focus, else the
         // window's default button.
         if (auto* b = qobject_cast<QPushButton*>(control); b && b->isEnabled()) {
@@ -380,7 +527,7 @@ bool Runtime::keyPress(QWidget* w, QKeyEvent* e)
             return true;
         }
     }
-    if (key == Qt::Key_Escape && plain && usable(f->m_cancelButton, f)) {
+    if (key == Qt::Key_Escape && plain && buttonsFirst && usable(f->m_cancelButton, f)) {
         f->m_cancelButton->click();
         return true;
     }
@@ -398,6 +545,13 @@ bool Runtime::keyPress(QWidget* w, QKeyEvent* e)
     f->fireKey(control, code, shift, &Form::Handlers::keyDown);
     if (code == 0 || !f || !f->eventsLive() || !guard)
         return true;
+
+    // The tab keys change the tab of a tabbed window wherever the focus is
+    // in it, as the desktop does (Ctrl+Tab is not the main window's here).
+    if (const int step = tabStepOf(key, mods)) {
+        if (QTabWidget* tabs = tabControlFor(w, f); tabs && stepTab(tabs, step))
+            return true;
+    }
 
     // Alt with a character that is no access key of the window types
     // nothing (Qt would put the letter in a text box).
@@ -433,7 +587,7 @@ bool Runtime::keyRelease(QWidget* w, QKeyEvent* e)
     QPointer<Form> f = formOf(w);
     if (!f || !f->eventsLive())
         return false;
-    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || isListKey(w, e->key()))
         return false;
     int code = keyCodeOf(e);
     const int shift = shiftOf(e->modifiers());

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <string>
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -91,7 +92,16 @@ public:
     bool refuseQuery = false;
     bool upperCase = false;
     int previewSwallow = 0;
-    int askOnKey = -1; // a key the window answers with a message box
+    int askOnKey = -1;     // a key the window answers with a message box
+    bool everyKey = false; // the window handles every key itself
+
+    // Key preview on, OK the default button and Cancel the cancel button.
+    void previewWithButtons()
+    {
+        setKeyPreview(true);
+        setDefaultButton(cmdOK);
+        setCancelButton(cmdCancel);
+    }
 
     TextBox* txtA;
     TextBox* txtB;
@@ -126,6 +136,7 @@ protected:
             code = 0;
     }
     void Form_KeyPress(int& k) override { note(QStringLiteral("Form_KeyPress %1").arg(k)); }
+    bool handlesEveryKey() const override { return everyKey; }
 
 private:
     void note(const QString& s) { m_log->append(m_tag + QLatin1Char(' ') + s); }
@@ -300,9 +311,7 @@ TEST_F(FormTest, DefaultAndCancelButtonsTakeEnterAndEscBeforeTheWindow)
     main.Show();
     frmProbe child(&log);
     child.setMdiChild(true);
-    child.setKeyPreview(true);
-    child.setDefaultButton(child.cmdOK);
-    child.setCancelButton(child.cmdCancel);
+    child.previewWithButtons();
     child.Show();
     ASSERT_TRUE(child.subWindow());
     testsupport::focus(child.txtA);
@@ -334,6 +343,94 @@ TEST_F(FormTest, AHiddenDefaultButtonLeavesEnterToTheWindow)
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(log.value(0), QStringLiteral("P Form_KeyDown 13 0"));
     EXPECT_EQ(log.value(1), QStringLiteral("P Form_KeyPress 13"));
+}
+
+// A window that handles every key itself sees Enter and Esc first, on a
+// button too; its buttons take neither.
+TEST_F(FormTest, AWindowThatHandlesEveryKeySeesEnterAndEscBeforeItsButtons)
+{
+    frmProbe f(&log);
+    f.previewWithButtons();
+    f.everyKey = true;
+    f.Show();
+    const struct
+    {
+        QWidget* at;
+        Qt::Key key;
+        int code;
+    } cases[] = {{f.cmdCancel, Qt::Key_Return, 13},
+                 {f.cmdOK, Qt::Key_Enter, 13},
+                 {f.txtA, Qt::Key_Return, 13},
+                 {f.txtA, Qt::Key_Escape, 27},
+                 {f.cmdOK, Qt::Key_Escape, 27}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at->objectName().toStdString() + " " + std::to_string(c.key));
+        f.previewSwallow = c.code;
+        testsupport::focus(c.at);
+        log.clear();
+        testsupport::key(c.at, c.key);
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(f.strResult, QString());
+        EXPECT_EQ(log.value(0), QStringLiteral("P Form_KeyDown %1 0").arg(c.code));
+    }
+    // Once it no longer does, the buttons take them first again.
+    f.everyKey = false;
+    testsupport::focus(f.txtA);
+    testsupport::key(f.txtA, Qt::Key_Escape);
+    EXPECT_EQ(f.strResult, QStringLiteral(" "));
+}
+
+// The keys of an open drop-down list are the list's: Esc closes the list and
+// Enter chooses in it, the arrows and paging keys move in it; the window, its
+// buttons and its key preview see none of them. Closed, Esc is the window's.
+TEST_F(FormTest, TheKeysOfAnOpenListAreTheListsNotTheWindows)
+{
+    MDIForm main;
+    main.Show();
+    frmProbe child(&log);
+    child.setMdiChild(true);
+    child.previewWithButtons();
+    for (int style : {0, 2}) {
+        auto* cbo = new ComboBox(&child, QStringLiteral("cboType%1").arg(style), style);
+        Move(cbo, 120, 1500 + style * 200, 2000, 315);
+        for (const char* item : {"Labor", "Lump Sum", "Materials", "Other"})
+            cbo->AddItem(QString::fromLatin1(item));
+    }
+    child.Show();
+    const struct
+    {
+        QList<Qt::Key> keys; // pressed in the open list
+        int chosen;
+    } cases[] = {{{Qt::Key_Escape}, 0},
+                 {{Qt::Key_Down, Qt::Key_Escape}, 0},
+                 {{Qt::Key_Down, Qt::Key_Return}, 1},
+                 {{Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Enter}, 2},
+                 {{Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_Return}, 1}};
+    for (int style : {0, 2}) {
+        auto* cbo = child.findChild<ComboBox*>(QStringLiteral("cboType%1").arg(style));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(style) + " " + std::to_string(c.keys.size()) + " keys to " +
+                         std::to_string(c.chosen));
+            cbo->setListIndex(0);
+            testsupport::focus(cbo);
+            testsupport::key(testsupport::focused(), Qt::Key_Down, Qt::AltModifier);
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+            log.clear();
+            for (Qt::Key k : c.keys) {
+                QWidget* list = QApplication::activePopupWidget();
+                ASSERT_NE(list, nullptr);
+                testsupport::key(list->focusWidget() ? list->focusWidget() : list, k);
+            }
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_TRUE(child.isLoaded());
+            EXPECT_EQ(child.strResult, QString());
+            EXPECT_EQ(cbo->ListIndex(), c.chosen);
+            EXPECT_TRUE(only(log, "Form_Key").isEmpty()) << log.join('|').toStdString();
+        }
+    }
+    testsupport::key(testsupport::focused(), Qt::Key_Escape);
+    EXPECT_EQ(child.strResult, QStringLiteral(" "));
+    EXPECT_FALSE(child.isLoaded());
 }
 
 TEST_F(FormTest, KeyPreviewSeesKeysFirstAndCanSwallowThem)

@@ -4,8 +4,12 @@
 
 #include "platform/forms/QtPrompter.h"
 
+#include "platform/forms/Fonts.h"
+
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -120,14 +124,34 @@ TEST(QtPrompter, ALiveBoxShowsTitleTextAndAnswersTheButtonPressed)
     EXPECT_EQ(icon, B::Question);
 }
 
+// The room a frame needs for a title: the title in the desktop's title font
+// (what a window manager draws it in, bold at most) and the frame's icon,
+// three buttons and margins.
+static int frameRoomFor(const QString& title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * 24 + 2 * 12;
+}
+
+// The program's own small, narrow window font, as the program sets it.
+class WindowFontScope
+{
+public:
+    WindowFontScope() : m_before(QApplication::font()) { QApplication::setFont(windowFont()); }
+    ~WindowFontScope() { QApplication::setFont(m_before); }
+
+private:
+    QFont m_before;
+};
+
 // A box as wide as its title needs, however short its text; a dialog's
 // frame: no minimise, no maximise, a fixed size.
-TEST(QtPrompter, ABoxIsAtLeastAsWideAsItsTitleWithADialogsFrame)
+TEST(QtPrompter, ABoxShowsItsWholeTitleWithADialogsFrame)
 {
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    for (const char* t : {"Update Not Allowed", "Cannot Delete Record", "Invalid Date",
-                          "Error During Processing"}) {
+    WindowFontScope windowFont;
+    for (const char* t : {"Invoice Creation in Progress", "Update Not Allowed",
+                          "Cannot Delete Record", "Invalid Date", "Error During Processing"}) {
         const QString title = QString::fromLatin1(t);
         SCOPED_TRACE(t);
         QtPrompter p;
@@ -148,12 +172,30 @@ TEST(QtPrompter, ABoxIsAtLeastAsWideAsItsTitleWithADialogsFrame)
                 w->close();
         });
         p.msgBox(QStringLiteral("OK?"), vb::vbOKOnly, title);
-        EXPECT_GE(width, titleRoom(title));
-        // The title in bold, and the frame's icon and three buttons.
-        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 20);
+        EXPECT_GE(width, frameRoomFor(title));
         EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
         EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
         EXPECT_EQ(minimum, maximum) << "a fixed size";
     }
+}
+
+TEST(QtPrompter, AnInputBoxShowsItsWholeTitle)
+{
+    WindowFontScope windowFont;
+    const QString title = QStringLiteral("Invoice Creation in Progress");
+    QtPrompter p;
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        width = dialog->width();
+        dialog->reject();
+    });
+    QTimer::singleShot(5000, [] {
+        if (auto* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    EXPECT_EQ(p.inputBox(QStringLiteral("No."), title, QString()), QString());
+    EXPECT_GE(width, frameRoomFor(title));
 }
