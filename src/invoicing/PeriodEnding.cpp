@@ -59,8 +59,8 @@ PeriodDays periodDays(dao::Recordset& pelist, qint16 tag)
     pelist.setIndex(QStringLiteral("PETAG"));
     pelist.Seek(QStringLiteral("="), {vb::Variant::fromInteger(tag)});
     if (!pelist.NoMatch()) {
-        first = vb::CStr(vqNullCheck(pelist.Fields(QStringLiteral("FBDATE"))));
-        last = vb::CStr(vqNullCheck(pelist.Fields(QStringLiteral("FEDATE"))));
+        first = fieldText(pelist, QStringLiteral("FBDATE"));
+        last = fieldText(pelist, QStringLiteral("FEDATE"));
     }
     return {hyphenDate(vqDateToYMD(first, 0, QString())),
             hyphenDate(vqDateToYMD(last, 0, QString()))};
