@@ -82,6 +82,23 @@ void ClientCodes::FindClientCodes(const QString& codeA, const QString& codeB, co
     strNACODE = strNACODE.trimmed();
 }
 
+std::optional<LineCostCodes> ClientCodes::lineCodes(const dao::Recordset& rs,
+                                                    const QString& moduleLetter)
+{
+    const JobValues& j = m_run.job;
+    const LineCostCodes codes{
+        vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA),
+        vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB),
+        vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC)};
+    resetLine();
+    if (anyNonReimbursable(codes.a, codes.b, codes.c))
+        return std::nullopt;
+    FindClientCodes(codes.a, codes.b, codes.c, moduleLetter);
+    if (!m_run.bolContinue)
+        return std::nullopt;
+    return codes;
+}
+
 void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const QString& codeC,
                               const QString& moduleLetter)
 {

@@ -84,7 +84,6 @@ void EquipmentLines::build(RunState& run)
     run.profile.WORKLOC.clear();
 
     const HeaderValues& h = run.header;
-    const JobValues& job = run.job;
     const vb::Variant cono = vb::Variant::fromInteger(h.CONO);
     const vb::Variant jobno(h.JOBNO);
     const dao::Field etCONO = rsETLIST.Fields(QStringLiteral("CONO"));
@@ -100,21 +99,10 @@ void EquipmentLines::build(RunState& run)
         const QString reference =
             QString::number(vb::CLng(vqNullCheck(rsETLIST.Fields(QStringLiteral("ETTAG")))));
         run.setCurrentItem(QStringLiteral("Equipment Time Item Number: ") + reference);
-        const QString codeA = vqFormatCode(fieldText(rsETLIST, QStringLiteral("COSTCODEA")),
-                                           job.CCTYPEA, job.CCSIZEA);
-        const QString codeB = vqFormatCode(fieldText(rsETLIST, QStringLiteral("COSTCODEB")),
-                                           job.CCTYPEB, job.CCSIZEB);
-        const QString codeC = vqFormatCode(fieldText(rsETLIST, QStringLiteral("COSTCODEC")),
-                                           job.CCTYPEC, job.CCSIZEC);
         const qint16 eqTag = integer(rsETLIST, QStringLiteral("EQTAG"));
         const qint16 catTag = integer(rsETLIST, QStringLiteral("CATTAG"));
         const qint16 scTag = integer(rsETLIST, QStringLiteral("SCTAG"));
-
-        codes.resetLine();
-        if (codes.anyNonReimbursable(codeA, codeB, codeC))
-            return false;
-        codes.FindClientCodes(codeA, codeB, codeC, QStringLiteral("E"));
-        if (!run.bolContinue)
+        if (!codes.lineCodes(rsETLIST, QStringLiteral("E")))
             return false;
 
         LineGroup g;

@@ -224,21 +224,11 @@ void LaborLines::writeCard(RunState& run)
 
     if (!isCardBilled(hours, run.header.CREDIT))
         return;
-    const JobValues& j = run.job;
-    const QString codeA =
-        vqFormatCode(fieldText(tc.Fields(QStringLiteral("COSTCODEA"))), j.CCTYPEA, j.CCSIZEA);
-    const QString codeB =
-        vqFormatCode(fieldText(tc.Fields(QStringLiteral("COSTCODEB"))), j.CCTYPEB, j.CCSIZEB);
-    const QString codeC =
-        vqFormatCode(fieldText(tc.Fields(QStringLiteral("COSTCODEC"))), j.CCTYPEC, j.CCSIZEC);
-    if (m_codes->anyNonReimbursable(codeA, codeB, codeC))
+    const std::optional<LineCostCodes> codes = m_codes->lineCodes(tc, QStringLiteral("L"));
+    if (!codes)
         return;
     if (run.bolContractFromGroupC)
-        run.profile.CONTRACTLINENO = codeC.right(1);
-    m_codes->resetLine();
-    m_codes->FindClientCodes(codeA, codeB, codeC, QStringLiteral("L"));
-    if (!run.bolContinue)
-        return;
+        run.profile.CONTRACTLINENO = codes->c.right(1);
 
     const qint16 pctag = vb::CInt(vqNullCheck(tc.Fields(QStringLiteral("PCTAG"))));
     m_rsPCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pctag)});

@@ -36,11 +36,9 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
                  dao::Recordset& requisitions)
 {
     const HeaderValues& h = run.header;
-    const JobValues& j = run.job;
     LineGroup g;
     g.timeCode = QStringLiteral("TH");
     g.number = QStringLiteral("11");
-    codes.resetLine();
 
     const qint32 potag = tag(payments, QStringLiteral("POTAG"));
     orders.Seek(QStringLiteral("="), {vb::Variant::fromLong(potag)});
@@ -110,16 +108,7 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
     if (requisitions.NoMatch())
         return;
     const QString desc = fieldText(requisitions, QStringLiteral("Desc"));
-    const QString a =
-        vqFormatCode(fieldText(requisitions, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA);
-    const QString b =
-        vqFormatCode(fieldText(requisitions, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB);
-    const QString c =
-        vqFormatCode(fieldText(requisitions, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC);
-    if (codes.anyNonReimbursable(a, b, c))
-        return;
-    codes.FindClientCodes(a, b, c, QStringLiteral("M"));
-    if (!run.bolContinue)
+    if (!codes.lineCodes(requisitions, QStringLiteral("M")))
         return;
     g.costObject = codes.strCOSTOBJECT;
     g.networkActivity = codes.strNACODE;
