@@ -16,7 +16,6 @@ namespace invoicing {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr qint16 kLastLineGroup = 32766; // the counter is 16-bit and must still advance
 
 // A run that would pass the numbering the file's 16-bit counter allows.
@@ -94,6 +93,22 @@ void UnsafeValueError::check(const Record& r)
         const QString& value = r.values.at(*bad);
         throw UnsafeValueError(r.tag, r.names.value(*bad), value, *unsafeCharacter(value));
     }
+}
+
+QDate headerDate(const QString& stored)
+{
+    return QDate::fromString(vqFormatDate(stored), QStringLiteral("MM/dd/yyyy"));
+}
+
+float fieldSingle(const dao::Recordset& rs, const QString& field)
+{
+    return vb::CSng(vqNullCheck(rs.Fields(field)));
+}
+
+void askToQuit(RunState& run, const QString& prompt, const QString& title)
+{
+    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbCritical, title) == vb::vbYes)
+        run.stop();
 }
 
 bool RunState::yield()

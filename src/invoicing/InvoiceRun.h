@@ -93,6 +93,7 @@
 #include "platform/dao/Dao.h"
 
 #include <QChar>
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -278,6 +279,21 @@ private:
     files::TextWriter* m_file = nullptr;
     ScreenCopy* m_screen = nullptr;
 };
+
+// The line break of the run's messages.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+// A header date (month/day/year, as stored) as a date; one that is not a date (the
+// run refuses those before a builder is called) as a null date, which walks no day.
+QDate headerDate(const QString& stored);
+
+// A field of the record `rs` stands on, null-safe, as a Single.
+float fieldSingle(const dao::Recordset& rs, const QString& field);
+
+// A "Quit Processing?" question after a failed look-up (critical, Yes and No): Yes
+// stops the run; No lets it go on as it stood (a Cancel given meanwhile is never
+// undone). The record asked about is not billed either way.
+void askToQuit(RunState& run, const QString& prompt, const QString& title);
 
 // Bills the items of one invoice type.
 class LineBuilder

@@ -10,8 +10,6 @@ namespace invoicing {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 double number(const dao::Recordset& rs, const QString& field)
 {
     return vb::CDbl(vqNullCheck(rs.Fields(field)));
@@ -20,13 +18,6 @@ double number(const dao::Recordset& rs, const QString& field)
 qint32 tag(const dao::Recordset& rs, const QString& field)
 {
     return vb::CLng(vqNullCheck(rs.Fields(field)));
-}
-
-// A "Quit Processing?" question (Yes is the default): Yes stops the run.
-void askQuit(RunState& run, const QString& prompt, const QString& title)
-{
-    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbCritical, title) == vb::vbYes)
-        run.stop();
 }
 
 // One payment: a line group when it is billable, else nothing (perhaps after a
@@ -43,10 +34,10 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
     const qint32 potag = tag(payments, QStringLiteral("POTAG"));
     orders.Seek(QStringLiteral("="), {vb::Variant::fromLong(potag)});
     if (orders.NoMatch()) {
-        askQuit(run,
-                QStringLiteral("Cannot Find Purchase Order Tag: ") + QString::number(potag) +
-                    kCrLf + QStringLiteral("Quit Processing?"),
-                QStringLiteral("Cannot Find PO"));
+        askToQuit(run,
+                  QStringLiteral("Cannot Find Purchase Order Tag: ") + QString::number(potag) +
+                      kCrLf + QStringLiteral("Quit Processing?"),
+                  QStringLiteral("Cannot Find PO"));
         return;
     }
     if (vb::CInt(vqNullCheck(orders.Fields(QStringLiteral("CONO")))) != h.CONO ||
@@ -91,13 +82,13 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
         {vb::Variant(h.JOBNO), invoiceCodes.Fields(QStringLiteral("JOBNO"))},
         {vb::Variant(g.itemCode), invoiceCodes.Fields(QStringLiteral("INVCODE"))}};
     if (vqIsBlank(vqSeek(invoiceCodes, QStringLiteral("INVCODES"), code))) {
-        askQuit(run,
-                QStringLiteral("Cannot Find Invoice Code: ") +
-                    (vqIsBlank(g.itemCode) ? QStringLiteral("<none>") : g.itemCode) + kCrLf +
-                    QStringLiteral("For Company Number: ") + QString::number(h.CONO) + kCrLf +
-                    QStringLiteral("and Job Number: ") + h.JOBNO.trimmed() + kCrLf + kCrLf +
-                    QStringLiteral("Quit Processing?"),
-                QStringLiteral("Cannot Find Code"));
+        askToQuit(run,
+                  QStringLiteral("Cannot Find Invoice Code: ") +
+                      (vqIsBlank(g.itemCode) ? QStringLiteral("<none>") : g.itemCode) + kCrLf +
+                      QStringLiteral("For Company Number: ") + QString::number(h.CONO) + kCrLf +
+                      QStringLiteral("and Job Number: ") + h.JOBNO.trimmed() + kCrLf + kCrLf +
+                      QStringLiteral("Quit Processing?"),
+                  QStringLiteral("Cannot Find Code"));
         return;
     }
     g.unit = fieldText(invoiceCodes, QStringLiteral("UOM")).trimmed();

@@ -10,7 +10,6 @@ namespace invoicing {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kQuit = QStringLiteral("Quit Processing?");
 
 } // namespace
@@ -107,12 +106,6 @@ EmployeeTables openEmployeeTables(dao::Database& main, dao::Database& codes)
     t.positions.setIndex(QStringLiteral("PCTAG"));
     t.classes.setIndex(QStringLiteral("CCTAG"));
     return t;
-}
-
-void askToQuit(RunState& run, const QString& prompt, const QString& title)
-{
-    if (vb::MsgBox(prompt, vb::vbCritical + vb::vbYesNo, title) == vb::vbYes)
-        run.stop();
 }
 
 qint16 daysWorked(const dao::Recordset& rs)
