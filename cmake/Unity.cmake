@@ -8,14 +8,7 @@ function(tavrilo_unity_alone dir)
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# The invoice line builders each keep their own "kCrLf" and small helpers.
-tavrilo_unity_alone(src/invoicing
-  EquipmentLines.cpp LaborLines.cpp LumpSumLines.cpp MaterialLines.cpp PerDiemLines.cpp
-  PeriodEnding.cpp InvoiceRun.cpp)
 tavrilo_unity_alone(src/definitions DefinitionUpdate.cpp)
-tavrilo_unity_alone(tests/invoicing ClientCodesTest.cpp LumpSumLinesTest.cpp MaterialLinesTest.cpp)
-tavrilo_unity_alone(tests/library SuiteLookupsTest.cpp)
-# Test files whose common fixture names ("kTables", "kTarget") the other files
-# of their binaries stay free to use.
-tavrilo_unity_alone(tests/platform/dao SharingTest.cpp)
+# A test file whose common fixture name ("kTarget") the other files of its
+# binary stay free to use.
 tavrilo_unity_alone(tests/definitions DefinitionEngineTest.cpp)
