@@ -2,6 +2,7 @@
 
 #include "library/DatabaseHelpers.h"
 #include "library/InvoiceHeaderRow.h"
+#include "library/InvoiceTextFile.h"
 #include "library/SuiteLookups.h"
 #include "library/TextHelpers.h"
 #include "platform/files/FileSystem.h"
@@ -509,7 +510,7 @@ void InvoiceRun::readHeaderForFile()
     h.BEGDATE = row.BEGDATE;
     h.ENDDATE = row.ENDDATE;
     h.FNAME = row.FNAME;
-    s.strTEXTFILE = invoiceFilePath(s.strDATAPATH, h.FNAME);
+    s.strTEXTFILE = invoiceTextFilePath(s.strDATAPATH, h.FNAME);
     h.FREEFORM = row.FREEFORM.trimmed();
     h.ORIGINALINVNO = row.ORIGINALINVNO.trimmed();
     h.SHIPINFO = row.SHIPINFO.trimmed();

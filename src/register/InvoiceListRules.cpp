@@ -154,7 +154,7 @@ bool copyTextFile(dao::Recordset& rs, const QString& bookmark, const QString& da
                      QStringLiteral("File Not Found."));
             return false;
         }
-        files::FileCopy(source, invoiceTextFileIn(transferFolder, name));
+        files::FileCopy(source, invoiceTextFilePath(transferFolder, name));
     } catch (const std::exception&) {
         // The copy writes beside the target and renames, so a failure leaves
         // any earlier copy whole.
