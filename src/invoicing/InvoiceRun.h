@@ -122,7 +122,7 @@ struct HeaderValues
     QString BEGDATE;       // as stored (month/day/year)
     QString ENDDATE;       // as stored (month/day/year)
     QString INVLDATE;      // year-month-day with hyphens (from the stored eight digits)
-    QString FREEFORM;      // trimmed for the file; as stored for the window
+    QString FREEFORM;      // as stored (the file has it trimmed)
     QString ORIGINALINVNO; // trimmed
     QString SHIPINFO;      // trimmed
     QString REVIEWER;      // trimmed
