@@ -43,6 +43,12 @@ ClientCodes::ClientCodes(RunState& run) : m_run(run)
     rsCCCLIST.setIndex(QStringLiteral("CCCLIST"));
 }
 
+void ClientCodes::readOptions(const QString& module)
+{
+    DatabaseSession sys(QStringLiteral("wksSYS"), m_run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
+    setOptions(readLookupOptions(sys.openTable(QStringLiteral("SYSSETTINGS")), module));
+}
+
 bool ClientCodes::IsNonReimbursable(const QString& code, dao::Recordset& list)
 {
     list.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_run.header.CONO),

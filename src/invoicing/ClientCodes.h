@@ -4,9 +4,9 @@
 // the builders of labour ("L"), materials, accounts-payable and lump-sum ("M") and
 // equipment ("E") lines:
 //
-//     // once per run, before the loop (the builder's own ZULSYS.MDB session):
+//     // once per run, before the loop:
 //     invoicing::ClientCodes codes(run);   // opens QOXXREF, CCALIST, CCBLIST, CCCLIST on MAIN
-//     codes.setOptions(invoicing::readLookupOptions(rsSYSSETTINGS, QStringLiteral("PYX")));
+//     codes.readOptions(QStringLiteral("PYX"));   // from ZULSYS.MDB
 //     ... for each line, the source record `rs` standing on it:
 //         const auto cc = codes.lineCodes(rs, QStringLiteral("M"));
 //         if (!cc && !run.bolContinue)
@@ -69,6 +69,9 @@ public:
     explicit ClientCodes(RunState& run);
 
     void setOptions(const LookupOptions& options) { m_options = options; }
+    // setOptions with the options of `module` read from the job site's ZULSYS.MDB, in a
+    // session of its own that is closed again.
+    void readOptions(const QString& module);
     const LookupOptions& options() const { return m_options; }
 
     // The line's client codes, filled by FindClientCodes (trimmed).

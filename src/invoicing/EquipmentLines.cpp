@@ -49,12 +49,7 @@ void EquipmentLines::build(RunState& run)
     dao::Recordset rsSCRATES = wksJEV.openTable(QStringLiteral("SCRATES"));
     dao::Recordset rsSCRDETAIL = wksJEV.openTable(QStringLiteral("SCRDETAIL"));
     dao::Recordset rsSUBCATS = wksJEV.openTable(QStringLiteral("SUBCATS"));
-    {
-        DatabaseSession wksSYS(QStringLiteral("wksSYS"),
-                               run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
-        codes.setOptions(readLookupOptions(wksSYS.openTable(QStringLiteral("SYSSETTINGS")),
-                                           QStringLiteral("JEV")));
-    }
+    codes.readOptions(QStringLiteral("JEV"));
     rsEQUIPMENT.setIndex(QStringLiteral("EQTAG"));
     rsETLIST.setIndex(QStringLiteral("ETINV"));
     rsCATCODES.setIndex(QStringLiteral("CATTAG"));

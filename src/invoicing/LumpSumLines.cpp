@@ -11,12 +11,7 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
 {
     dao::Recordset rs = run.dbQOX.OpenRecordset(QStringLiteral("LUMPSUM"));
     ClientCodes codes(run);
-    {
-        DatabaseSession sys(QStringLiteral("wksSYS"),
-                            run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
-        const dao::Recordset settings = sys.openTable(QStringLiteral("SYSSETTINGS"));
-        codes.setOptions(readLookupOptions(settings, QStringLiteral("PYX")));
-    }
+    codes.readOptions(QStringLiteral("PYX"));
     rs.setIndex(QStringLiteral("LUMPSUM"));
 
     const HeaderValues& h = run.header;

@@ -142,12 +142,7 @@ void MaterialLines::BuildMaterialLines(RunState& run)
     dao::Recordset vendors = pyx.openTable(QStringLiteral("VENDORS"));
     dao::Recordset invoiceCodes = pyx.openTable(QStringLiteral("INVCODES"));
     ClientCodes codes(run);
-    {
-        DatabaseSession sys(QStringLiteral("wksSYS"),
-                            run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
-        const dao::Recordset settings = sys.openTable(QStringLiteral("SYSSETTINGS"));
-        codes.setOptions(readLookupOptions(settings, QStringLiteral("PYX")));
-    }
+    codes.readOptions(QStringLiteral("PYX"));
     requisitions.setIndex(QStringLiteral("RQITAG"));
     orders.setIndex(QStringLiteral("POTAG"));
     invoiceCodes.setIndex(QStringLiteral("INVCODES"));
