@@ -1,6 +1,6 @@
 # Sources compiled on their own in a unity build (TAVRILO_UNITY): each keeps
 # helpers under the same names as another file of its target (a "text" reader,
-# "kCrLf", a fixture's "S"), which one batch cannot hold twice. Included once
+# "kCrLf", a fixture's "kTarget"), which one batch cannot hold twice. Included once
 # every folder has made its targets.
 function(tavrilo_unity_alone dir)
   list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/${dir}/ OUTPUT_VARIABLE files)
