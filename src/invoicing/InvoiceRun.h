@@ -69,7 +69,7 @@
 // - Add each billed line's amount with addToTotal().
 // - Call yield() after each source record or step and return when it answers false
 //   (the lump-sum builder never yields). A "Quit Processing?" question answered Yes
-//   calls stop().
+//   calls stop() (askToQuit, below).
 // - Let engine and file errors go: the run catches them, ends the file with
 //   "ERROR. INVOICE INCOMPLETE", writes 0 and 0 back and names the error and the item
 //   last set with setCurrentItem(); an error before the first line group keeps the
@@ -279,6 +279,8 @@ private:
     files::TextWriter* m_file = nullptr;
     ScreenCopy* m_screen = nullptr;
 };
+
+// ---- what the line builders share ----
 
 // The line break of the run's messages.
 inline const QString kCrLf = QStringLiteral("\r\n");
