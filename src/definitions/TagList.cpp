@@ -83,8 +83,8 @@ JobSite readJobSite(dao::Recordset& dbpaths)
 {
     JobSite site;
     site.tag = vb::CLng(vqNullCheck(dbpaths.Fields(QStringLiteral("DBTAG"))));
-    site.name = vb::CStr(vqNullCheck(dbpaths.Fields(QStringLiteral("PATHNAME"))));
-    site.folder = vb::CStr(vqNullCheck(dbpaths.Fields(QStringLiteral("PathText"))));
+    site.name = fieldText(dbpaths, QStringLiteral("PATHNAME"));
+    site.folder = fieldText(dbpaths, QStringLiteral("PathText"));
     return site;
 }
 

@@ -246,7 +246,7 @@ frmDBUDDU::frmDBUDDU(QWidget* parent) : browse::BrowseWindow(parent)
                                    QStringLiteral("TABLENAME"), QStringLiteral("INDEXNAME"),
                                    QStringLiteral("FIELDNAME"), QStringLiteral("Action")};
         for (int c = 0; c < 6; ++c)
-            m_alCells->setCaption(row, c, kBlank + vb::CStr(vqNullCheck(rs.Fields(fields[c]))));
+            m_alCells->setCaption(row, c, kBlank + fieldText(rs, fields[c]));
     };
     m_alList->focusHolder = [this] { forms::SetFocus(hsbALMAIN); };
     m_alList->ownKey = [this](int& keyCode, int) {

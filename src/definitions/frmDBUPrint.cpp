@@ -94,11 +94,10 @@ void frmDBUPrint::PrintActivityLog()
     while (vqInbounds(m_rs) && keepRunning()) {
         QString cells[6];
         for (int c = 0; c < 6; ++c)
-            cells[c] = vb::CStr(vqNullCheck(m_rs.Fields(kFields[c])));
+            cells[c] = fieldText(m_rs, kFields[c]);
         if (bolNewPage) {
-            strDate =
-                vqFormatDate(vb::CStr(vqNullCheck(m_rs.Fields(QStringLiteral("FDATE")))), 0, 0);
-            strTime = vb::CStr(vqNullCheck(m_rs.Fields(QStringLiteral("PTIME"))));
+            strDate = vqFormatDate(fieldText(m_rs, QStringLiteral("FDATE")), 0, 0);
+            strTime = fieldText(m_rs, QStringLiteral("PTIME"));
             PrintPageHeader();
         }
         printRow(cells);

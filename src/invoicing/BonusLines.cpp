@@ -16,11 +16,6 @@ namespace invoicing {
 
 namespace {
 
-float single(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CSng(vqNullCheck(rs.Fields(field)));
-}
-
 QDate dateOf(const dao::Recordset& rs, const QString& field)
 {
     return vb::toQDate(vb::CDate(vqNullCheck(rs.Fields(field))));
@@ -108,9 +103,9 @@ void BonusLines::build(RunState& run)
             const QString workJobno = fieldText(rsBONUSPLANS, QStringLiteral("WKJOBNO"));
             g.itemCode = fieldText(rsBONUSPLANS, QStringLiteral("INVCODE")).trimmed();
             BonusPlan plan;
-            plan.percent = single(rsBONUSPLANS, QStringLiteral("BPPERCENT"));
-            plan.billRate = single(rsBONUSPLANS, QStringLiteral("BPBILLRATE"));
-            plan.minPayment = single(rsBONUSPLANS, QStringLiteral("MINPAYMENT"));
+            plan.percent = fieldSingle(rsBONUSPLANS, QStringLiteral("BPPERCENT"));
+            plan.billRate = fieldSingle(rsBONUSPLANS, QStringLiteral("BPBILLRATE"));
+            plan.minPayment = fieldSingle(rsBONUSPLANS, QStringLiteral("MINPAYMENT"));
 
             // The wages of the plan period: the employee's cards of the plan's company
             // and job, compared as stored.
@@ -131,10 +126,10 @@ void BonusLines::build(RunState& run)
                             const float payRate = static_cast<float>(zulFindPayRate(
                                 t.classes, rsCCRATES, ccTag,
                                 fieldText(rsTCLIST, QStringLiteral("LDATE")), 0, false));
-                            wages.addCard(single(rsTCLIST, QStringLiteral("ST")),
-                                          single(rsTCLIST, QStringLiteral("OT")),
-                                          single(rsTCLIST, QStringLiteral("DT")),
-                                          single(rsTCLIST, QStringLiteral("ADJAMT")), payRate);
+                            wages.addCard(fieldSingle(rsTCLIST, QStringLiteral("ST")),
+                                          fieldSingle(rsTCLIST, QStringLiteral("OT")),
+                                          fieldSingle(rsTCLIST, QStringLiteral("DT")),
+                                          fieldSingle(rsTCLIST, QStringLiteral("ADJAMT")), payRate);
                         }
                         rsTCLIST.MoveNext();
                         if (!run.yield()) {

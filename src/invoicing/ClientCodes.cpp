@@ -8,15 +8,6 @@ namespace invoicing {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
-// A "Quit Processing?" question: Yes stops the run, No leaves the flag as it was.
-void askQuit(RunState& run, const QString& prompt, const QString& title)
-{
-    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbCritical, title) == vb::vbYes)
-        run.stop();
-}
-
 // The code of the group an option names; nullptr for any other option.
 const QString* picked(const QString& option, const QString& a, const QString& b, const QString& c)
 {
@@ -52,6 +43,12 @@ ClientCodes::ClientCodes(RunState& run) : m_run(run)
     rsCCCLIST.setIndex(QStringLiteral("CCCLIST"));
 }
 
+void ClientCodes::readOptions(const QString& module)
+{
+    DatabaseSession sys(QStringLiteral("wksSYS"), m_run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
+    setOptions(readLookupOptions(sys.openTable(QStringLiteral("SYSSETTINGS")), module));
+}
+
 bool ClientCodes::IsNonReimbursable(const QString& code, dao::Recordset& list)
 {
     list.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_run.header.CONO),
@@ -82,6 +79,23 @@ void ClientCodes::FindClientCodes(const QString& codeA, const QString& codeB, co
     strNACODE = strNACODE.trimmed();
 }
 
+std::optional<LineCostCodes> ClientCodes::lineCodes(const dao::Recordset& rs,
+                                                    const QString& moduleLetter)
+{
+    const JobValues& j = m_run.job;
+    const LineCostCodes codes{
+        vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA),
+        vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB),
+        vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC)};
+    resetLine();
+    if (anyNonReimbursable(codes.a, codes.b, codes.c))
+        return std::nullopt;
+    FindClientCodes(codes.a, codes.b, codes.c, moduleLetter);
+    if (!m_run.bolContinue)
+        return std::nullopt;
+    return codes;
+}
+
 void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const QString& codeC,
                               const QString& moduleLetter)
 {
@@ -90,9 +104,10 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
     if (const QString* code = picked(m_options.option1, codeA, codeB, codeC))
         itemA = *code;
     else
-        askQuit(run,
-                QStringLiteral("Look Up Table Cost Code Designation #1 is Empty. Quit Processing?"),
-                QStringLiteral("Invalid Look Up Table Option"));
+        askToQuit(
+            run,
+            QStringLiteral("Look Up Table Cost Code Designation #1 is Empty. Quit Processing?"),
+            QStringLiteral("Invalid Look Up Table Option"));
     if (!run.bolContinue)
         return;
     if (const QString* code = picked(m_options.option2, codeA, codeB, codeC))
@@ -172,10 +187,10 @@ void ClientCodes::readGroup(dao::Recordset& list, const QString& code, const QSt
     list.Seek(QStringLiteral("="), {vb::Variant::fromInteger(m_run.header.CONO),
                                     vb::Variant(m_run.header.JOBNO), vb::Variant(code)});
     if (list.NoMatch()) {
-        askQuit(m_run,
-                QStringLiteral("Cannot Find Group ") + group + QStringLiteral(" Cost Code: ") +
-                    code.trimmed() + QStringLiteral(". Quit Processing?"),
-                QStringLiteral("Invalid Cost Code Detected"));
+        askToQuit(m_run,
+                  QStringLiteral("Cannot Find Group ") + group + QStringLiteral(" Cost Code: ") +
+                      code.trimmed() + QStringLiteral(". Quit Processing?"),
+                  QStringLiteral("Invalid Cost Code Detected"));
         return;
     }
     invoiceCode = fieldText(list, invoiceField);

@@ -4,16 +4,15 @@
 // the builders of labour ("L"), materials, accounts-payable and lump-sum ("M") and
 // equipment ("E") lines:
 //
-//     // once per run, before the loop (the builder's own ZULSYS.MDB session):
+//     // once per run, before the loop:
 //     invoicing::ClientCodes codes(run);   // opens QOXXREF, CCALIST, CCBLIST, CCCLIST on MAIN
-//     codes.setOptions(invoicing::readLookupOptions(rsSYSSETTINGS, QStringLiteral("PYX")));
-//     ... for each line (codes formatted with vqFormatCode, blank when the line has none):
-//         codes.resetLine();                     // cost object and NA code empty
-//         if (codes.anyNonReimbursable(a, b, c))
-//             continue;                          // not written, nothing asked
-//         codes.FindClientCodes(a, b, c, QStringLiteral("M"));
-//         if (!run.bolContinue)
+//     codes.readOptions(QStringLiteral("PYX"));   // from ZULSYS.MDB
+//     ... for each line, the source record `rs` standing on it:
+//         const auto cc = codes.lineCodes(rs, QStringLiteral("M"));
+//         if (!cc && !run.bolContinue)
 //             break;                             // not written; the run ends incomplete
+//         if (!cc)
+//             continue;                          // non-reimbursable: not written, nothing asked
 //         g.costObject = codes.strCOSTOBJECT;    // trimmed
 //         g.networkActivity = codes.strNACODE;   // trimmed
 //         run.writeLineGroup(g);                 // D1 carries run.profile.APCODE, which
@@ -40,6 +39,7 @@
 #include "platform/dao/Dao.h"
 
 #include <QString>
+#include <optional>
 
 namespace invoicing {
 
@@ -54,6 +54,13 @@ struct LookupOptions
 // SYSSETTINGS recordset stands on, as stored (module "BOQ", "PYX" or "JEV").
 LookupOptions readLookupOptions(const dao::Recordset& sysSettings, const QString& module);
 
+// A line's three cost codes (COSTCODEA, COSTCODEB, COSTCODEC of its source record),
+// formatted as the job's groups say (vqFormatCode); blank where the line has none.
+struct LineCostCodes
+{
+    QString a, b, c;
+};
+
 class ClientCodes
 {
 public:
@@ -62,6 +69,9 @@ public:
     explicit ClientCodes(RunState& run);
 
     void setOptions(const LookupOptions& options) { m_options = options; }
+    // setOptions with the options of `module` read from the job site's ZULSYS.MDB, in a
+    // session of its own that is closed again.
+    void readOptions(const QString& module);
     const LookupOptions& options() const { return m_options; }
 
     // The line's client codes, filled by FindClientCodes (trimmed).
@@ -85,6 +95,12 @@ public:
     // QOXXREF row, or replace run.profile.APCODE (see above).
     void FindClientCodes(const QString& codeA, const QString& codeB, const QString& codeC,
                          const QString& moduleLetter);
+
+    // Every line builder's step for one line: its cost codes read from the record `rs`
+    // stands on and formatted, the client codes emptied, a line with a non-reimbursable
+    // code dropped, and FindClientCodes for the others. Nothing when the line is not
+    // written: a non-reimbursable code (nothing asked) or a stopped run (bolContinue).
+    std::optional<LineCostCodes> lineCodes(const dao::Recordset& rs, const QString& moduleLetter);
 
     dao::Recordset rsQOXXREF, rsCCALIST, rsCCBLIST, rsCCCLIST;
 

@@ -12,30 +12,13 @@ namespace invoicing {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kQuit = QStringLiteral(" Quit Processing?");
-
-qint16 integer(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CInt(vqNullCheck(rs.Fields(field)));
-}
-
-float single(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CSng(vqNullCheck(rs.Fields(field)));
-}
+const QString kQuitAfterTag = QStringLiteral(" Quit Processing?");
 
 // A failed look-up: the row is not billed; Yes also ends the run after it.
 bool notFound(RunState& run, const QString& prompt, const QString& title)
 {
-    if (vb::MsgBox(prompt, vb::vbCritical + vb::vbYesNo, title) == vb::vbYes)
-        run.stop();
+    askToQuit(run, prompt, title);
     return false;
-}
-
-QDate headerDate(const QString& stored)
-{
-    return QDate::fromString(vqFormatDate(stored, 0, 0).trimmed(), QStringLiteral("MM/dd/yyyy"));
 }
 
 } // namespace
@@ -66,12 +49,7 @@ void EquipmentLines::build(RunState& run)
     dao::Recordset rsSCRATES = wksJEV.openTable(QStringLiteral("SCRATES"));
     dao::Recordset rsSCRDETAIL = wksJEV.openTable(QStringLiteral("SCRDETAIL"));
     dao::Recordset rsSUBCATS = wksJEV.openTable(QStringLiteral("SUBCATS"));
-    {
-        DatabaseSession wksSYS(QStringLiteral("wksSYS"),
-                               run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
-        codes.setOptions(readLookupOptions(wksSYS.openTable(QStringLiteral("SYSSETTINGS")),
-                                           QStringLiteral("JEV")));
-    }
+    codes.readOptions(QStringLiteral("JEV"));
     rsEQUIPMENT.setIndex(QStringLiteral("EQTAG"));
     rsETLIST.setIndex(QStringLiteral("ETINV"));
     rsCATCODES.setIndex(QStringLiteral("CATTAG"));
@@ -84,7 +62,6 @@ void EquipmentLines::build(RunState& run)
     run.profile.WORKLOC.clear();
 
     const HeaderValues& h = run.header;
-    const JobValues& job = run.job;
     const vb::Variant cono = vb::Variant::fromInteger(h.CONO);
     const vb::Variant jobno(h.JOBNO);
     const dao::Field etCONO = rsETLIST.Fields(QStringLiteral("CONO"));
@@ -95,26 +72,15 @@ void EquipmentLines::build(RunState& run)
     // One time row; false when it is not billed.
     const auto billRow = [&]() -> bool {
         const QString dayKey = fieldText(rsETLIST, QStringLiteral("LDATE"));
-        const float hours = single(rsETLIST, QStringLiteral("ET"));
+        const float hours = fieldSingle(rsETLIST, QStringLiteral("ET"));
         const QString rateCode = fieldText(rsETLIST, QStringLiteral("RATECODE"));
         const QString reference =
             QString::number(vb::CLng(vqNullCheck(rsETLIST.Fields(QStringLiteral("ETTAG")))));
         run.setCurrentItem(QStringLiteral("Equipment Time Item Number: ") + reference);
-        const QString codeA = vqFormatCode(fieldText(rsETLIST, QStringLiteral("COSTCODEA")),
-                                           job.CCTYPEA, job.CCSIZEA);
-        const QString codeB = vqFormatCode(fieldText(rsETLIST, QStringLiteral("COSTCODEB")),
-                                           job.CCTYPEB, job.CCSIZEB);
-        const QString codeC = vqFormatCode(fieldText(rsETLIST, QStringLiteral("COSTCODEC")),
-                                           job.CCTYPEC, job.CCSIZEC);
-        const qint16 eqTag = integer(rsETLIST, QStringLiteral("EQTAG"));
-        const qint16 catTag = integer(rsETLIST, QStringLiteral("CATTAG"));
-        const qint16 scTag = integer(rsETLIST, QStringLiteral("SCTAG"));
-
-        codes.resetLine();
-        if (codes.anyNonReimbursable(codeA, codeB, codeC))
-            return false;
-        codes.FindClientCodes(codeA, codeB, codeC, QStringLiteral("E"));
-        if (!run.bolContinue)
+        const qint16 eqTag = fieldInteger(rsETLIST, QStringLiteral("EQTAG"));
+        const qint16 catTag = fieldInteger(rsETLIST, QStringLiteral("CATTAG"));
+        const qint16 scTag = fieldInteger(rsETLIST, QStringLiteral("SCTAG"));
+        if (!codes.lineCodes(rsETLIST, QStringLiteral("E")))
             return false;
 
         LineGroup g;
@@ -122,7 +88,7 @@ void EquipmentLines::build(RunState& run)
         if (rsEQUIPMENT.NoMatch())
             return notFound(run,
                             QStringLiteral("Cannot Find Equipment Tag : ") +
-                                QString::number(eqTag) + kQuit,
+                                QString::number(eqTag) + kQuitAfterTag,
                             QStringLiteral("Invalid Equipment Tag"));
         g.number = vqRemoveChar(fieldText(rsEQUIPMENT, QStringLiteral("EQNO")).trimmed(),
                                 QStringLiteral("-"));
@@ -131,7 +97,7 @@ void EquipmentLines::build(RunState& run)
         if (rsCATCODES.NoMatch())
             return notFound(run,
                             QStringLiteral("Cannot Find Category Code Tag : ") +
-                                QString::number(catTag) + kQuit,
+                                QString::number(catTag) + kQuitAfterTag,
                             QStringLiteral("Invalid Category Code Tag"));
         g.description = fieldText(rsCATCODES, QStringLiteral("CATNAME")).trimmed();
 
@@ -139,7 +105,7 @@ void EquipmentLines::build(RunState& run)
         if (rsSUBCATS.NoMatch())
             return notFound(run,
                             QStringLiteral("Cannot Find Subcategory Code Tag : ") +
-                                QString::number(scTag) + kQuit,
+                                QString::number(scTag) + kQuitAfterTag,
                             QStringLiteral("Invalid Subcategory Code Tag"));
         const QString subcat = fieldText(rsSUBCATS, QStringLiteral("SUBCAT"));
         g.description +=
@@ -149,7 +115,8 @@ void EquipmentLines::build(RunState& run)
         if (rsRATECODES.NoMatch())
             return notFound(run,
                             QStringLiteral("Cannot Find Rate Code: ") + rateCode +
-                                QStringLiteral(" for Company: ") + QString::number(h.CONO) + kQuit,
+                                QStringLiteral(" for Company: ") + QString::number(h.CONO) +
+                                kQuitAfterTag,
                             QStringLiteral("Invalid Rate Code"));
         g.description +=
             QStringLiteral(" - ") + fieldText(rsRATECODES, QStringLiteral("RCNAME")).trimmed();
@@ -160,20 +127,20 @@ void EquipmentLines::build(RunState& run)
             return notFound(run,
                             QStringLiteral("Cannot Find Rates for Subcategory/Rate") +
                                 QStringLiteral(" Code Pair : ") + kCrLf + subcat.trimmed() +
-                                QStringLiteral("/") + rateCode.trimmed() + kQuit,
+                                QStringLiteral("/") + rateCode.trimmed() + kQuitAfterTag,
                             QStringLiteral("Cannot Find Rates"));
-        float rate = single(rsSCRATES, QStringLiteral("HOURLY"));
+        float rate = fieldSingle(rsSCRATES, QStringLiteral("HOURLY"));
         g.itemCode = fieldText(rsSCRATES, QStringLiteral("ETYPE")).trimmed();
         g.unit = fieldText(rsSCRATES, QStringLiteral("UOM")).trimmed();
         // The dated changes in index order: the last one on or before the day wins; a
         // change after the day is passed over, not a stop.
         const vb::Variant scdTag =
-            vb::Variant::fromInteger(integer(rsSCRATES, QStringLiteral("SCDTAG")));
+            vb::Variant::fromInteger(fieldInteger(rsSCRATES, QStringLiteral("SCDTAG")));
         const KeyList detailKeys = {{scdTag, detailTag}};
         if (vqNotBlank(vqSeek(rsSCRDETAIL, QStringLiteral("SCRDETAIL"), detailKeys))) {
             for (; vqInbounds(rsSCRDETAIL, detailKeys); rsSCRDETAIL.MoveNext())
                 if (fieldText(rsSCRDETAIL, QStringLiteral("LDATE")) <= dayKey)
-                    rate = single(rsSCRDETAIL, QStringLiteral("HOURLY"));
+                    rate = fieldSingle(rsSCRDETAIL, QStringLiteral("HOURLY"));
         }
         if (rate == 0 || hours == 0 || !run.bolContinue)
             return false;

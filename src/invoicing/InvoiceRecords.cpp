@@ -86,12 +86,6 @@ QString bareAttachmentName(const QString& attachment)
     return name;
 }
 
-QString invoiceFilePath(const QString& dataFolder, const QString& fname)
-{
-    return dataFolder.trimmed() + QLatin1Char('\\') + fname.trimmed().toUpper() +
-           QStringLiteral(".txt");
-}
-
 QString formatAmount(double value)
 {
     return vb::Format(vb::Variant(value), QStringLiteral("#########.00")).trimmed();

@@ -82,9 +82,6 @@ QString hyphenDate(const QString& yyyymmdd);
 // then what follows the last ":".
 QString bareAttachmentName(const QString& attachment);
 
-// The invoice file: the data folder trimmed, "\", FNAME trimmed and upper case, ".txt".
-QString invoiceFilePath(const QString& dataFolder, const QString& fname);
-
 // A number with the pattern "#########.00", trimmed (".00" for zero; an exact half
 // goes away from zero).
 QString formatAmount(double value);

@@ -2,6 +2,7 @@
 
 #include "library/DatabaseHelpers.h"
 #include "library/InvoiceHeaderRow.h"
+#include "library/InvoiceTextFile.h"
 #include "library/SuiteLookups.h"
 #include "library/TextHelpers.h"
 #include "platform/files/FileSystem.h"
@@ -16,7 +17,6 @@ namespace invoicing {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr qint16 kLastLineGroup = 32766; // the counter is 16-bit and must still advance
 
 // A run that would pass the numbering the file's 16-bit counter allows.
@@ -25,6 +25,32 @@ class LineLimitError : public std::runtime_error
 public:
     LineLimitError() : std::runtime_error("line group limit") {}
 };
+
+// The header as the run keeps it: trimmed, cut and formatted as the window and the
+// file need it.
+HeaderValues headerValues(const InvoiceHeaderRow& row)
+{
+    HeaderValues h;
+    h.PATHTAG = row.PATHTAG;
+    h.CONO = row.CONO;
+    h.JOBNO = row.JOBNO;
+    h.FNAME = row.FNAME;
+    h.INVTYPE = row.INVTYPE;
+    h.INVNO = row.INVNO.trimmed();
+    h.INVDATE = row.INVDATE;
+    h.BEGDATE = row.BEGDATE;
+    h.ENDDATE = row.ENDDATE;
+    h.INVLDATE = hyphenDate(row.INVLDATE);
+    h.FREEFORM = row.FREEFORM;
+    h.ORIGINALINVNO = row.ORIGINALINVNO.trimmed();
+    h.SHIPINFO = row.SHIPINFO.trimmed();
+    h.REVIEWER = row.REVIEWER.trimmed();
+    h.ATTACHMENT = bareAttachmentName(row.ATTACHMENT);
+    h.CREDIT = row.CREDIT;
+    h.DSCPER = row.DSCPER;
+    h.DSCDESC = row.DSCDESC;
+    return h;
+}
 
 QString trimmedField(const dao::Recordset& rs, const QString& field)
 {
@@ -94,6 +120,22 @@ void UnsafeValueError::check(const Record& r)
         const QString& value = r.values.at(*bad);
         throw UnsafeValueError(r.tag, r.names.value(*bad), value, *unsafeCharacter(value));
     }
+}
+
+QDate headerDate(const QString& stored)
+{
+    return QDate::fromString(vqFormatDate(stored), QStringLiteral("MM/dd/yyyy"));
+}
+
+float fieldSingle(const dao::Recordset& rs, const QString& field)
+{
+    return vb::CSng(vqNullCheck(rs.Fields(field)));
+}
+
+void askToQuit(RunState& run, const QString& prompt, const QString& title)
+{
+    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbCritical, title) == vb::vbYes)
+        run.stop();
 }
 
 bool RunState::yield()
@@ -250,20 +292,8 @@ void InvoiceRun::load(const QString& dataFolder, const QString& bookmark)
     m_screen->attach(m_wksUSER, m_dbUSER.OpenRecordset(QStringLiteral("INVOICETEXT")));
 
     m_rsINVLIST.setBookmark(bookmark);
-    const InvoiceHeaderRow row = readInvoiceHeaderRow(m_rsINVLIST);
-    HeaderValues& h = s.header;
-    h.PATHTAG = row.PATHTAG;
-    h.CONO = row.CONO;
-    h.JOBNO = row.JOBNO;
-    h.FNAME = row.FNAME;
-    h.INVTYPE = row.INVTYPE;
-    h.INVNO = row.INVNO.trimmed();
-    h.INVDATE = row.INVDATE;
-    h.BEGDATE = row.BEGDATE;
-    h.ENDDATE = row.ENDDATE;
-    h.FREEFORM = row.FREEFORM;
-    h.DSCPER = row.DSCPER;
-    h.DSCDESC = row.DSCDESC;
+    s.header = headerValues(readInvoiceHeaderRow(m_rsINVLIST));
+    const HeaderValues& h = s.header;
 
     // The job site, in the list's stored order. The tags are compared as whole
     // numbers: a tag beyond the 16-bit range matches nothing instead of failing.
@@ -456,10 +486,10 @@ bool InvoiceRun::checkFileRecords()
     const RunState& s = state;
     const HeaderValues& h = s.header;
     const ProfileValues& p = s.profile;
-    m_headerRecords = {recordH1({p.RUVVENDORNO, h.INVNO, h.INVLDATE, s.strINVKIND, p.CONTRACT,
-                                 s.strTYPECODE, p.COCODE, h.ORIGINALINVNO, h.FREEFORM, h.SHIPINFO}),
-                       recordH2(QStringLiteral("CLIENT"), p.client),
-                       recordH2(QStringLiteral("VENDOR"), p.vendor)};
+    m_headerRecords = {
+        recordH1({p.RUVVENDORNO, h.INVNO, h.INVLDATE, s.strINVKIND, p.CONTRACT, s.strTYPECODE,
+                  p.COCODE, h.ORIGINALINVNO, h.FREEFORM.trimmed(), h.SHIPINFO}),
+        recordH2(QStringLiteral("CLIENT"), p.client), recordH2(QStringLiteral("VENDOR"), p.vendor)};
     if (vqNotBlank(h.ATTACHMENT))
         m_headerRecords.push_back(recordH3(h.ATTACHMENT));
     std::vector<Record> checked = m_headerRecords;
@@ -481,29 +511,18 @@ bool InvoiceRun::checkFileRecords()
 }
 
 // The header's values again, as the run writes them: it may have changed since the
-// window's load.
+// window's load. The job site, company and job stay those the checks looked up.
 void InvoiceRun::readHeaderForFile()
 {
     RunState& s = state;
-    HeaderValues& h = s.header;
     m_rsINVLIST.setBookmark(m_bookmark);
-    const InvoiceHeaderRow row = readInvoiceHeaderRow(m_rsINVLIST);
-    h.INVTYPE = row.INVTYPE;
-    h.INVNO = row.INVNO.trimmed();
-    h.INVLDATE = hyphenDate(row.INVLDATE);
-    h.BEGDATE = row.BEGDATE;
-    h.ENDDATE = row.ENDDATE;
-    h.FNAME = row.FNAME;
-    s.strTEXTFILE = invoiceFilePath(s.strDATAPATH, h.FNAME);
-    h.FREEFORM = row.FREEFORM.trimmed();
-    h.ORIGINALINVNO = row.ORIGINALINVNO.trimmed();
-    h.SHIPINFO = row.SHIPINFO.trimmed();
-    h.REVIEWER = row.REVIEWER.trimmed();
-    h.CREDIT = row.CREDIT;
+    HeaderValues h = headerValues(readInvoiceHeaderRow(m_rsINVLIST));
+    h.PATHTAG = s.header.PATHTAG;
+    h.CONO = s.header.CONO;
+    h.JOBNO = s.header.JOBNO;
+    s.header = h;
+    s.strTEXTFILE = invoiceTextFilePath(s.strDATAPATH, h.FNAME);
     s.strINVKIND = h.CREDIT ? QStringLiteral("CR") : QStringLiteral("IN");
-    h.ATTACHMENT = bareAttachmentName(row.ATTACHMENT);
-    h.DSCPER = row.DSCPER;
-    h.DSCDESC = row.DSCDESC;
 }
 
 // A run that ended before its first line group, or whose end could not be stored:

@@ -69,7 +69,7 @@
 // - Add each billed line's amount with addToTotal().
 // - Call yield() after each source record or step and return when it answers false
 //   (the lump-sum builder never yields). A "Quit Processing?" question answered Yes
-//   calls stop().
+//   calls stop() (askToQuit, below).
 // - Let engine and file errors go: the run catches them, ends the file with
 //   "ERROR. INVOICE INCOMPLETE", writes 0 and 0 back and names the error and the item
 //   last set with setCurrentItem(); an error before the first line group keeps the
@@ -93,6 +93,7 @@
 #include "platform/dao/Dao.h"
 
 #include <QChar>
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -121,7 +122,7 @@ struct HeaderValues
     QString BEGDATE;       // as stored (month/day/year)
     QString ENDDATE;       // as stored (month/day/year)
     QString INVLDATE;      // year-month-day with hyphens (from the stored eight digits)
-    QString FREEFORM;      // trimmed for the file; as stored for the window
+    QString FREEFORM;      // as stored (the file has it trimmed)
     QString ORIGINALINVNO; // trimmed
     QString SHIPINFO;      // trimmed
     QString REVIEWER;      // trimmed
@@ -278,6 +279,23 @@ private:
     files::TextWriter* m_file = nullptr;
     ScreenCopy* m_screen = nullptr;
 };
+
+// ---- what the line builders share ----
+
+// The line break of the run's messages.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+// A header date (month/day/year, as stored) as a date; one that is not a date (the
+// run refuses those before a builder is called) as a null date, which walks no day.
+QDate headerDate(const QString& stored);
+
+// A field of the record `rs` stands on, null-safe, as a Single.
+float fieldSingle(const dao::Recordset& rs, const QString& field);
+
+// A "Quit Processing?" question after a failed look-up (critical, Yes and No): Yes
+// stops the run; No lets it go on as it stood (a Cancel given meanwhile is never
+// undone). The record asked about is not billed either way.
+void askToQuit(RunState& run, const QString& prompt, const QString& title);
 
 // Bills the items of one invoice type.
 class LineBuilder

@@ -11,26 +11,9 @@ namespace invoicing {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
-// A "Quit Processing?" question about one card: Yes stops the run; No lets it go on
-// as it stood (a Cancel given meanwhile is never undone).
-void askQuit(RunState& run, const QString& prompt, const QString& title)
-{
-    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbCritical, title) == vb::vbYes)
-        run.stop();
-}
-
 QString tagText(qint16 tag)
 {
     return vqRJustify(tag, 5).trimmed();
-}
-
-// A header date (month/day/year) as a date; an invalid one (the run refuses those
-// before the builder is called) as a null date, which walks no day.
-QDate headerDate(const QString& stored)
-{
-    return QDate::fromString(vqFormatDate(stored), QStringLiteral("MM/dd/yyyy"));
 }
 
 } // namespace
@@ -224,30 +207,20 @@ void LaborLines::writeCard(RunState& run)
 
     if (!isCardBilled(hours, run.header.CREDIT))
         return;
-    const JobValues& j = run.job;
-    const QString codeA =
-        vqFormatCode(fieldText(tc.Fields(QStringLiteral("COSTCODEA"))), j.CCTYPEA, j.CCSIZEA);
-    const QString codeB =
-        vqFormatCode(fieldText(tc.Fields(QStringLiteral("COSTCODEB"))), j.CCTYPEB, j.CCSIZEB);
-    const QString codeC =
-        vqFormatCode(fieldText(tc.Fields(QStringLiteral("COSTCODEC"))), j.CCTYPEC, j.CCSIZEC);
-    if (m_codes->anyNonReimbursable(codeA, codeB, codeC))
+    const std::optional<LineCostCodes> codes = m_codes->lineCodes(tc, QStringLiteral("L"));
+    if (!codes)
         return;
     if (run.bolContractFromGroupC)
-        run.profile.CONTRACTLINENO = codeC.right(1);
-    m_codes->resetLine();
-    m_codes->FindClientCodes(codeA, codeB, codeC, QStringLiteral("L"));
-    if (!run.bolContinue)
-        return;
+        run.profile.CONTRACTLINENO = codes->c.right(1);
 
     const qint16 pctag = vb::CInt(vqNullCheck(tc.Fields(QStringLiteral("PCTAG"))));
     m_rsPCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pctag)});
     if (m_rsPCLIST.NoMatch()) {
-        askQuit(run,
-                QStringLiteral("Cannot Find Position Code Tag Number: ") + tagText(pctag) + kCrLf +
-                    kCrLf + QStringLiteral("Time Card Item Number: ") + itemText + kCrLf + kCrLf +
-                    QStringLiteral("Quit Processing?"),
-                QStringLiteral("Invalid Position Code Tag"));
+        askToQuit(run,
+                  QStringLiteral("Cannot Find Position Code Tag Number: ") + tagText(pctag) +
+                      kCrLf + kCrLf + QStringLiteral("Time Card Item Number: ") + itemText + kCrLf +
+                      kCrLf + QStringLiteral("Quit Processing?"),
+                  QStringLiteral("Invalid Position Code Tag"));
         return;
     }
     const QString description = fieldText(m_rsPCLIST.Fields(QStringLiteral("PCNAME"))).trimmed();
@@ -256,11 +229,11 @@ void LaborLines::writeCard(RunState& run)
     const vb::Variant ccKey = vb::Variant::fromInteger(cctag);
     m_rsCCLIST.Seek(QStringLiteral("="), {ccKey});
     if (m_rsCCLIST.NoMatch()) {
-        askQuit(run,
-                QStringLiteral("Cannot Find Class Code Tag: ") + tagText(cctag) + kCrLf + kCrLf +
-                    QStringLiteral("Time Card Item Number: ") + itemText + kCrLf + kCrLf +
-                    QStringLiteral("Quit Processing?"),
-                QStringLiteral("Invalid Class Code Tag"));
+        askToQuit(run,
+                  QStringLiteral("Cannot Find Class Code Tag: ") + tagText(cctag) + kCrLf + kCrLf +
+                      QStringLiteral("Time Card Item Number: ") + itemText + kCrLf + kCrLf +
+                      QStringLiteral("Quit Processing?"),
+                  QStringLiteral("Invalid Class Code Tag"));
         return;
     }
     auto rates = [](const dao::Recordset& rs) {

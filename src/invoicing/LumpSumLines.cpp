@@ -11,16 +11,10 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
 {
     dao::Recordset rs = run.dbQOX.OpenRecordset(QStringLiteral("LUMPSUM"));
     ClientCodes codes(run);
-    {
-        DatabaseSession sys(QStringLiteral("wksSYS"),
-                            run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
-        const dao::Recordset settings = sys.openTable(QStringLiteral("SYSSETTINGS"));
-        codes.setOptions(readLookupOptions(settings, QStringLiteral("PYX")));
-    }
+    codes.readOptions(QStringLiteral("PYX"));
     rs.setIndex(QStringLiteral("LUMPSUM"));
 
     const HeaderValues& h = run.header;
-    const JobValues& j = run.job;
     rs.Seek(QStringLiteral("="),
             {vb::Variant::fromInteger(h.PATHTAG), vb::Variant::fromInteger(h.CONO),
              vb::Variant(h.JOBNO), vb::Variant(h.INVNO)});
@@ -42,7 +36,6 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
         g.unit = fieldText(rs, QStringLiteral("UOM"));
         // Only a cost-code group's AP code reaches a lump-sum line, never the profile's.
         run.profile.APCODE.clear();
-        codes.resetLine();
 
         const vb::Variant amount =
             vb::Variant::fromSingle(vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT")))));
@@ -52,17 +45,11 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
         g.firstName = QStringLiteral("X");
         g.number = QStringLiteral("11");
 
-        const QString a =
-            vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA);
-        const QString b =
-            vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB);
-        const QString c =
-            vqFormatCode(fieldText(rs, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC);
-        if (codes.anyNonReimbursable(a, b, c))
+        if (!codes.lineCodes(rs, QStringLiteral("M"))) {
+            if (!run.bolContinue)
+                break;
             continue;
-        codes.FindClientCodes(a, b, c, QStringLiteral("M"));
-        if (!run.bolContinue)
-            break;
+        }
         g.costObject = codes.strCOSTOBJECT;
         g.networkActivity = codes.strNACODE;
         run.writeLineGroup(g);

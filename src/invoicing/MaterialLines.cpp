@@ -10,8 +10,6 @@ namespace invoicing {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 double number(const dao::Recordset& rs, const QString& field)
 {
     return vb::CDbl(vqNullCheck(rs.Fields(field)));
@@ -22,13 +20,6 @@ qint32 tag(const dao::Recordset& rs, const QString& field)
     return vb::CLng(vqNullCheck(rs.Fields(field)));
 }
 
-// A "Quit Processing?" question (Yes is the default): Yes stops the run.
-void askQuit(RunState& run, const QString& prompt, const QString& title)
-{
-    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbCritical, title) == vb::vbYes)
-        run.stop();
-}
-
 // One payment: a line group when it is billable, else nothing (perhaps after a
 // question that stops the run).
 void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
@@ -36,19 +27,17 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
                  dao::Recordset& requisitions)
 {
     const HeaderValues& h = run.header;
-    const JobValues& j = run.job;
     LineGroup g;
     g.timeCode = QStringLiteral("TH");
     g.number = QStringLiteral("11");
-    codes.resetLine();
 
     const qint32 potag = tag(payments, QStringLiteral("POTAG"));
     orders.Seek(QStringLiteral("="), {vb::Variant::fromLong(potag)});
     if (orders.NoMatch()) {
-        askQuit(run,
-                QStringLiteral("Cannot Find Purchase Order Tag: ") + QString::number(potag) +
-                    kCrLf + QStringLiteral("Quit Processing?"),
-                QStringLiteral("Cannot Find PO"));
+        askToQuit(run,
+                  QStringLiteral("Cannot Find Purchase Order Tag: ") + QString::number(potag) +
+                      kCrLf + QStringLiteral("Quit Processing?"),
+                  QStringLiteral("Cannot Find PO"));
         return;
     }
     if (vb::CInt(vqNullCheck(orders.Fields(QStringLiteral("CONO")))) != h.CONO ||
@@ -93,13 +82,13 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
         {vb::Variant(h.JOBNO), invoiceCodes.Fields(QStringLiteral("JOBNO"))},
         {vb::Variant(g.itemCode), invoiceCodes.Fields(QStringLiteral("INVCODE"))}};
     if (vqIsBlank(vqSeek(invoiceCodes, QStringLiteral("INVCODES"), code))) {
-        askQuit(run,
-                QStringLiteral("Cannot Find Invoice Code: ") +
-                    (vqIsBlank(g.itemCode) ? QStringLiteral("<none>") : g.itemCode) + kCrLf +
-                    QStringLiteral("For Company Number: ") + QString::number(h.CONO) + kCrLf +
-                    QStringLiteral("and Job Number: ") + h.JOBNO.trimmed() + kCrLf + kCrLf +
-                    QStringLiteral("Quit Processing?"),
-                QStringLiteral("Cannot Find Code"));
+        askToQuit(run,
+                  QStringLiteral("Cannot Find Invoice Code: ") +
+                      (vqIsBlank(g.itemCode) ? QStringLiteral("<none>") : g.itemCode) + kCrLf +
+                      QStringLiteral("For Company Number: ") + QString::number(h.CONO) + kCrLf +
+                      QStringLiteral("and Job Number: ") + h.JOBNO.trimmed() + kCrLf + kCrLf +
+                      QStringLiteral("Quit Processing?"),
+                  QStringLiteral("Cannot Find Code"));
         return;
     }
     g.unit = fieldText(invoiceCodes, QStringLiteral("UOM")).trimmed();
@@ -110,16 +99,7 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
     if (requisitions.NoMatch())
         return;
     const QString desc = fieldText(requisitions, QStringLiteral("Desc"));
-    const QString a =
-        vqFormatCode(fieldText(requisitions, QStringLiteral("COSTCODEA")), j.CCTYPEA, j.CCSIZEA);
-    const QString b =
-        vqFormatCode(fieldText(requisitions, QStringLiteral("COSTCODEB")), j.CCTYPEB, j.CCSIZEB);
-    const QString c =
-        vqFormatCode(fieldText(requisitions, QStringLiteral("COSTCODEC")), j.CCTYPEC, j.CCSIZEC);
-    if (codes.anyNonReimbursable(a, b, c))
-        return;
-    codes.FindClientCodes(a, b, c, QStringLiteral("M"));
-    if (!run.bolContinue)
+    if (!codes.lineCodes(requisitions, QStringLiteral("M")))
         return;
     g.costObject = codes.strCOSTOBJECT;
     g.networkActivity = codes.strNACODE;
@@ -162,12 +142,7 @@ void MaterialLines::BuildMaterialLines(RunState& run)
     dao::Recordset vendors = pyx.openTable(QStringLiteral("VENDORS"));
     dao::Recordset invoiceCodes = pyx.openTable(QStringLiteral("INVCODES"));
     ClientCodes codes(run);
-    {
-        DatabaseSession sys(QStringLiteral("wksSYS"),
-                            run.strDBPATH + QStringLiteral("\\ZULSYS.MDB"));
-        const dao::Recordset settings = sys.openTable(QStringLiteral("SYSSETTINGS"));
-        codes.setOptions(readLookupOptions(settings, QStringLiteral("PYX")));
-    }
+    codes.readOptions(QStringLiteral("PYX"));
     requisitions.setIndex(QStringLiteral("RQITAG"));
     orders.setIndex(QStringLiteral("POTAG"));
     invoiceCodes.setIndex(QStringLiteral("INVCODES"));

@@ -9,17 +9,6 @@
 
 namespace invoicing {
 
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-bool answeredYes(const QString& prompt, const QString& title)
-{
-    return vb::MsgBox(prompt, vb::vbCritical + vb::vbYesNo, title) == vb::vbYes;
-}
-
-} // namespace
-
 PerDiemPrice pricePerDiem(qint16 days, float rate, qint16 adj, bool credit)
 {
     PerDiemPrice p;
@@ -80,11 +69,12 @@ void PerDiemLines::build(RunState& run)
                     t.positions.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pcTag)});
                     if (!t.positions.NoMatch())
                         g.description = fieldText(t.positions, QStringLiteral("PCNAME")).trimmed();
-                    else if (answeredYes(QStringLiteral("Cannot Find Position Code Tag : ") +
-                                             QString::number(pcTag) + kCrLf +
-                                             QStringLiteral("Quit Processing?"),
-                                         QStringLiteral("Invalid Position Code Tag")))
-                        run.stop();
+                    else
+                        askToQuit(run,
+                                  QStringLiteral("Cannot Find Position Code Tag : ") +
+                                      QString::number(pcTag) + kCrLf +
+                                      QStringLiteral("Quit Processing?"),
+                                  QStringLiteral("Invalid Position Code Tag"));
                 }
                 if (!run.bolContinue)
                     return;
@@ -92,11 +82,11 @@ void PerDiemLines::build(RunState& run)
                 if (!t.classes.NoMatch())
                     g.description = g.description.trimmed() + QStringLiteral(" - ") +
                                     fieldText(t.classes, QStringLiteral("CCNAME")).trimmed();
-                else if (answeredYes(QStringLiteral("Cannot Find Class Code Tag : ") +
-                                         QString::number(ccTag) +
-                                         QStringLiteral(" Quit Processing?"),
-                                     QStringLiteral("Invalid Class Code Tag")))
-                    run.stop();
+                else
+                    askToQuit(run,
+                              QStringLiteral("Cannot Find Class Code Tag : ") +
+                                  QString::number(ccTag) + QStringLiteral(" Quit Processing?"),
+                              QStringLiteral("Invalid Class Code Tag"));
                 if (!run.bolContinue)
                     return;
             }

@@ -10,7 +10,6 @@ namespace invoicing {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kQuit = QStringLiteral("Quit Processing?");
 
 } // namespace
@@ -59,8 +58,8 @@ PeriodDays periodDays(dao::Recordset& pelist, qint16 tag)
     pelist.setIndex(QStringLiteral("PETAG"));
     pelist.Seek(QStringLiteral("="), {vb::Variant::fromInteger(tag)});
     if (!pelist.NoMatch()) {
-        first = vb::CStr(vqNullCheck(pelist.Fields(QStringLiteral("FBDATE"))));
-        last = vb::CStr(vqNullCheck(pelist.Fields(QStringLiteral("FEDATE"))));
+        first = fieldText(pelist, QStringLiteral("FBDATE"));
+        last = fieldText(pelist, QStringLiteral("FEDATE"));
     }
     return {hyphenDate(vqDateToYMD(first, 0, QString())),
             hyphenDate(vqDateToYMD(last, 0, QString()))};
@@ -107,12 +106,6 @@ EmployeeTables openEmployeeTables(dao::Database& main, dao::Database& codes)
     t.positions.setIndex(QStringLiteral("PCTAG"));
     t.classes.setIndex(QStringLiteral("CCTAG"));
     return t;
-}
-
-void askToQuit(RunState& run, const QString& prompt, const QString& title)
-{
-    if (vb::MsgBox(prompt, vb::vbCritical + vb::vbYesNo, title) == vb::vbYes)
-        run.stop();
 }
 
 qint16 daysWorked(const dao::Recordset& rs)

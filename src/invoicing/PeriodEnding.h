@@ -63,10 +63,6 @@ struct EmployeeTables
 };
 EmployeeTables openEmployeeTables(dao::Database& main, dao::Database& codes);
 
-// Asks whether to quit after a failed look-up (critical, Yes and No); Yes stops the
-// run. The record is not billed either way.
-void askToQuit(RunState& run, const QString& prompt, const QString& title);
-
 // How many of the record's days DAY1 to DAY7 are not blank.
 qint16 daysWorked(const dao::Recordset& rs);
 

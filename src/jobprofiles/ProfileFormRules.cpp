@@ -35,7 +35,7 @@ ProfileFormRules::ProfileFormRules(library::RecordFormCycle& cycle,
     o.jobFound = [this](dao::Recordset& jobs) {
         const char* fields[] = {"CCNAMEA", "CCNAMEB", "CCNAMEC"};
         for (int i = 0; i < 3; ++i) {
-            const QString name = vb::CStr(vqNullCheck(jobs.Fields(QString::fromLatin1(fields[i]))));
+            const QString name = fieldText(jobs, QString::fromLatin1(fields[i]));
             m_groupNames[i] = m_loading ? name : vb::Trim(name);
         }
         ++m_groupFills;

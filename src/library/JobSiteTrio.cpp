@@ -110,10 +110,9 @@ bool JobSiteTrio::load(qint16 pathTag, qint16 company, const QString& jobNumber)
         m_dbpaths.MoveFirst();
         while (!m_dbpaths.EOF_()) {
             if (vqNullCheck(m_dbpaths.Fields(QStringLiteral("DBTAG"))).longValue() == pathTag) {
-                m_name = vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PATHNAME"))));
+                m_name = fieldText(m_dbpaths, QStringLiteral("PATHNAME"));
                 boxes.pathName = m_name;
-                m_folder =
-                    vb::Trim(vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PathText")))));
+                m_folder = vb::Trim(fieldText(m_dbpaths, QStringLiteral("PathText")));
                 break;
             }
             m_dbpaths.MoveNext();
@@ -132,7 +131,7 @@ bool JobSiteTrio::load(qint16 pathTag, qint16 company, const QString& jobNumber)
         m_colist.Seek(QStringLiteral("="), {vb::Variant::fromInteger(company)});
         if (!m_colist.NoMatch()) {
             m_company = vqNullCheck(m_colist.Fields(QStringLiteral("CONO"))).integerValue();
-            boxes.coName = vb::CStr(vqNullCheck(m_colist.Fields(QStringLiteral("CONAME"))));
+            boxes.coName = fieldText(m_colist, QStringLiteral("CONAME"));
         } else {
             boxes.coName = notFoundName();
             if (m_options.blankCompanyWhenMissingOnLoad)
@@ -145,7 +144,7 @@ bool JobSiteTrio::load(qint16 pathTag, qint16 company, const QString& jobNumber)
         m_joblist.Seek(QStringLiteral("="),
                        {vb::Variant::fromInteger(m_company), vb::Variant(jobNumber)});
         if (!m_joblist.NoMatch()) {
-            boxes.jobName = vb::CStr(vqNullCheck(m_joblist.Fields(QStringLiteral("JOBNAME"))));
+            boxes.jobName = fieldText(m_joblist, QStringLiteral("JOBNAME"));
             if (m_options.jobFound)
                 m_options.jobFound(m_joblist);
         } else if (m_options.questionMarksForMissingJob) {
@@ -224,11 +223,10 @@ void JobSiteTrio::checkJobSite(bool verifyOnly)
         if (m_dbpaths.RecordCount() > 0) {
             m_dbpaths.MoveFirst();
             while (!m_dbpaths.EOF_()) {
-                if (vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PATHNAME")))) == name) {
+                if (fieldText(m_dbpaths, QStringLiteral("PATHNAME")) == name) {
                     found = true;
                     foundTag = vqNullCheck(m_dbpaths.Fields(QStringLiteral("DBTAG"))).longValue();
-                    foundFolder =
-                        vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PathText"))));
+                    foundFolder = fieldText(m_dbpaths, QStringLiteral("PathText"));
                     break;
                 }
                 m_dbpaths.MoveNext();
@@ -323,7 +321,7 @@ void JobSiteTrio::checkCompany(bool verifyOnly)
         resetCompany();
     // Also for an unchanged number: the name may have been cleared by a change of
     // job site since the company was last checked.
-    boxes.coName = vb::CStr(vqNullCheck(m_colist.Fields(QStringLiteral("CONAME"))));
+    boxes.coName = fieldText(m_colist, QStringLiteral("CONAME"));
 }
 
 void JobSiteTrio::checkJob(bool verifyOnly)
@@ -351,7 +349,7 @@ void JobSiteTrio::checkJob(bool verifyOnly)
             boxes.jobName = notFoundName();
         return;
     }
-    boxes.jobName = vb::CStr(vqNullCheck(m_joblist.Fields(QStringLiteral("JOBNAME"))));
+    boxes.jobName = fieldText(m_joblist, QStringLiteral("JOBNAME"));
     if (!verifyOnly && m_options.jobFound)
         m_options.jobFound(m_joblist);
 }
@@ -361,7 +359,7 @@ void JobSiteTrio::searchJobSite()
     const QString bm = m_services.searchJobSite();
     if (vqNotBlank(bm) && !m_dbpaths.isNothing()) {
         m_dbpaths.setBookmark(bm);
-        boxes.pathName = vb::CStr(vqNullCheck(m_dbpaths.Fields(QStringLiteral("PATHNAME"))));
+        boxes.pathName = fieldText(m_dbpaths, QStringLiteral("PATHNAME"));
     }
     m_cycle.requestFocus(m_options.jobSiteField);
 }
@@ -379,7 +377,7 @@ void JobSiteTrio::searchCompany()
         boxes.cono = vqRJustify(m_company, 2);
         if (m_company != m_remembered) {
             resetCompany();
-            boxes.coName = vb::CStr(vqNullCheck(m_colist.Fields(QStringLiteral("CONAME"))));
+            boxes.coName = fieldText(m_colist, QStringLiteral("CONAME"));
         }
     }
     m_cycle.requestFocus(m_options.companyField);
@@ -394,10 +392,10 @@ void JobSiteTrio::searchJob()
     const QString bm = m_services.searchJob(vb::Trim(m_folder), m_company);
     if (vqNotBlank(bm)) {
         m_joblist.setBookmark(bm);
-        m_jobNumber = vb::CStr(vqNullCheck(m_joblist.Fields(QStringLiteral("JOBNO"))));
+        m_jobNumber = fieldText(m_joblist, QStringLiteral("JOBNO"));
         boxes.jobNo = m_jobNumber;
         if (m_options.showJobNameOnSearch)
-            boxes.jobName = vb::CStr(vqNullCheck(m_joblist.Fields(QStringLiteral("JOBNAME"))));
+            boxes.jobName = fieldText(m_joblist, QStringLiteral("JOBNAME"));
     }
     m_cycle.requestFocus(m_options.jobField);
 }

@@ -87,7 +87,7 @@ QString PrintColumns::cellText(const dao::Field& field, int column) const
     if (vqIsBlank(letter))
         letter = QStringLiteral("C");
     if (letter == QLatin1String("C"))
-        return QStringLiteral(" ") + vb::CStr(vqNullCheck(field));
+        return QStringLiteral(" ") + fieldText(field);
     if (letter == QLatin1String("N"))
         return vqFormatNumber(vqNullCheck(field), strFMask[column]);
     if (letter == QLatin1String("B"))

@@ -193,7 +193,7 @@ QString zulGetJOBNOTYPE(const QString& folder)
     dao::Recordset rs = session.openTable(QStringLiteral("SYSSETTINGS"));
     if (rs.RecordCount() > 0) {
         rs.MoveFirst();
-        type = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("JOBNOTYPE"))));
+        type = fieldText(rs, QStringLiteral("JOBNOTYPE"));
         if (vqIsBlank(type)) {
             typeMessage(QStringLiteral("Job Number Type is Empty. "));
             type = QStringLiteral("C");
@@ -235,7 +235,7 @@ double zulFindPayRate(dao::Recordset& classCodes, dao::Recordset& rates, qint16 
         // Every row of the tag is visited: a row dated after the date is skipped,
         // and the last one that qualifies in index order wins.
         while (vqInbounds(rates, {{tag, rateTag}})) {
-            if (date >= vb::CStr(vqNullCheck(rates.Fields(QStringLiteral("LDATE")))))
+            if (date >= fieldText(rates, QStringLiteral("LDATE")))
                 rate = vb::CDbl(vqNullCheck(rates.Fields(QStringLiteral("PAYRATE"))));
             rates.MoveNext();
         }
@@ -304,7 +304,7 @@ QString vqNetPath(bool quiet)
                 rs.Update();
             }
             rs.MoveFirst();
-            path = vb::Trim(vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("Path")))));
+            path = vb::Trim(fieldText(rs, QStringLiteral("Path")));
             if (vqIsBlank(path)) {
                 path = files::CurDir();
                 rs.Edit();

@@ -37,7 +37,7 @@ bool findJobSite(dao::Recordset& dbpaths, qint16 tag)
 QString fileNameAt(dao::Recordset& rs, const QString& bookmark)
 {
     rs.setBookmark(bookmark);
-    return vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("FNAME"))));
+    return readInvoiceHeaderRow(rs).FNAME;
 }
 
 } // namespace
@@ -54,7 +54,7 @@ ListStart listStart(dao::Recordset& rs)
     rs.MoveLast();
     s.last = rs.Bookmark();
     s.top = s.current = s.last;
-    s.pathTag = vqNullCheck(rs.Fields(QStringLiteral("PATHTAG"))).integerValue();
+    s.pathTag = readInvoiceHeaderRow(rs).PATHTAG;
     for (int i = 0; i < 2; ++i) {
         rs.MovePrevious();
         if (!vqInbounds(rs))
@@ -70,7 +70,7 @@ QString jobSiteCellText(dao::Recordset& dbpaths, qint16 pathTag)
     if (pathTag == 0)
         return QStringLiteral("(none)");
     if (findJobSite(dbpaths, pathTag))
-        return kBlank + vb::CStr(vqNullCheck(dbpaths.Fields(QStringLiteral("PATHNAME"))));
+        return kBlank + fieldText(dbpaths, QStringLiteral("PATHNAME"));
     return QStringLiteral("??????????");
 }
 
@@ -154,7 +154,7 @@ bool copyTextFile(dao::Recordset& rs, const QString& bookmark, const QString& da
                      QStringLiteral("File Not Found."));
             return false;
         }
-        files::FileCopy(source, invoiceTextFileIn(transferFolder, name));
+        files::FileCopy(source, invoiceTextFilePath(transferFolder, name));
     } catch (const std::exception&) {
         // The copy writes beside the target and renames, so a failure leaves
         // any earlier copy whole.
@@ -172,9 +172,9 @@ bool createAllowed(dao::Recordset& rs, const QString& bookmark, dao::Recordset& 
                    qint16& pathTag)
 {
     rs.setBookmark(bookmark);
-    pathTag = vqNullCheck(rs.Fields(QStringLiteral("PATHTAG"))).integerValue();
-    const QString name = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("FNAME"))));
-    if (vqIsBlank(name)) {
+    const InvoiceHeaderRow h = readInvoiceHeaderRow(rs);
+    pathTag = h.PATHTAG;
+    if (vqIsBlank(h.FNAME)) {
         critical(QStringLiteral("File Name for Text File is Missing."),
                  QStringLiteral("Invalid File Name"));
         return false;
@@ -185,7 +185,7 @@ bool createAllowed(dao::Recordset& rs, const QString& bookmark, dao::Recordset& 
         return false;
     }
     if (!findJobSite(dbpaths, pathTag) ||
-        vqIsBlank(vb::CStr(vqNullCheck(dbpaths.Fields(QStringLiteral("PathText")))))) {
+        vqIsBlank(fieldText(dbpaths, QStringLiteral("PathText")))) {
         critical(QStringLiteral("Cannot Find the Target Job Site."),
                  QStringLiteral("Invalid Job Site"));
         return false;

@@ -1,6 +1,7 @@
 #include "register/InvoiceReports.h"
 
 #include "library/DatabaseHelpers.h"
+#include "library/InvoiceHeaderRow.h"
 #include "library/PrintFrame.h"
 #include "library/SuiteLookups.h"
 #include "library/TextHelpers.h"
@@ -12,16 +13,6 @@
 namespace invoicereports {
 
 namespace {
-
-vb::Variant value(dao::Recordset& rs, const QString& name)
-{
-    return vqNullCheck(rs.Fields(name));
-}
-
-QString text(dao::Recordset& rs, const QString& name)
-{
-    return vb::CStr(value(rs, name));
-}
 
 // The title of a report: Arial 18 bold at the left margin, centred by the
 // alignment code; then the text font of the body.
@@ -80,8 +71,8 @@ QString jobSiteName(dao::Recordset& dbpaths, qint32 tag)
     if (dbpaths.RecordCount() > 0) {
         dbpaths.MoveFirst();
         while (!dbpaths.EOF_()) {
-            if (vb::CLng(value(dbpaths, QStringLiteral("DBTAG"))) == tag)
-                return text(dbpaths, QStringLiteral("PATHNAME"));
+            if (vb::CLng(vqNullCheck(dbpaths.Fields(QStringLiteral("DBTAG")))) == tag)
+                return fieldText(dbpaths, QStringLiteral("PATHNAME"));
             dbpaths.MoveNext();
         }
     }
@@ -90,24 +81,24 @@ QString jobSiteName(dao::Recordset& dbpaths, qint32 tag)
 
 InvoicePrintFields FillText(dao::Recordset& invoices, dao::Recordset& dbpaths)
 {
+    const InvoiceHeaderRow h = readInvoiceHeaderRow(invoices);
     InvoicePrintFields f;
-    f.jobSite = jobSiteName(dbpaths, vb::CInt(value(invoices, QStringLiteral("PATHTAG"))));
-    f.companyNumber = text(invoices, QStringLiteral("CONO"));
-    f.jobNumber = vb::Trim(text(invoices, QStringLiteral("JOBNO")));
-    f.invoiceNumber = text(invoices, QStringLiteral("INVNO"));
-    f.invoiceDate = text(invoices, QStringLiteral("INVDATE"));
-    f.fileName = text(invoices, QStringLiteral("FNAME"));
-    f.startDate = text(invoices, QStringLiteral("BEGDATE"));
-    f.endDate = text(invoices, QStringLiteral("ENDDATE"));
-    f.invoiceType = zulItemTypeName(text(invoices, QStringLiteral("INVTYPE")));
-    f.credit = vb::CBool(value(invoices, QStringLiteral("CREDIT"))) ? QStringLiteral("Yes")
-                                                                    : QStringLiteral("No");
+    f.jobSite = jobSiteName(dbpaths, h.PATHTAG);
+    f.companyNumber = QString::number(h.CONO);
+    f.jobNumber = vb::Trim(h.JOBNO);
+    f.invoiceNumber = h.INVNO;
+    f.invoiceDate = h.INVDATE;
+    f.fileName = h.FNAME;
+    f.startDate = h.BEGDATE;
+    f.endDate = h.ENDDATE;
+    f.invoiceType = zulItemTypeName(h.INVTYPE);
+    f.credit = h.CREDIT ? QStringLiteral("Yes") : QStringLiteral("No");
     f.invoiceTotal =
-        vb::Format(value(invoices, QStringLiteral("INVTOTAL")), QStringLiteral("###,###,###.00"));
-    f.description = text(invoices, QStringLiteral("FREEFORM"));
-    f.discountPercentage = vqRJustify(vb::CInt(value(invoices, QStringLiteral("DSCPER"))), 3);
-    f.discountDescription = text(invoices, QStringLiteral("DSCDESC"));
-    f.attachment = text(invoices, QStringLiteral("ATTACHMENT"));
+        vb::Format(vb::Variant::fromDouble(h.INVTOTAL), QStringLiteral("###,###,###.00"));
+    f.description = h.FREEFORM;
+    f.discountPercentage = vqRJustify(h.DSCPER, 3);
+    f.discountDescription = h.DSCDESC;
+    f.attachment = h.ATTACHMENT;
     return f;
 }
 

@@ -106,7 +106,7 @@ std::optional<QString> deleteJobSite(dao::Recordset& rs, const QString& bookmark
     try {
         next = vqNextBookmark(rs, bookmark);
         rs.setBookmark(bookmark);
-        name = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PATHNAME"))));
+        name = fieldText(rs, QStringLiteral("PATHNAME"));
     } catch (...) {
         const CaughtError e = vqCaughtError();
         reportJobSiteError(e.number, e.description);
@@ -148,9 +148,9 @@ std::optional<QString> jobSiteFolderOf(dao::Recordset& rs, const QString& chosen
     rs.setIndex(QStringLiteral("DBPATHS"));
     rs.MoveFirst();
     while (!rs.EOF_()) {
-        const QString name = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PATHNAME"))));
+        const QString name = fieldText(rs, QStringLiteral("PATHNAME"));
         if (vb::UCase(vb::Trim(name)) == chosenName)
-            return vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PathText"))));
+            return fieldText(rs, QStringLiteral("PathText"));
         rs.MoveNext();
     }
     return std::nullopt;

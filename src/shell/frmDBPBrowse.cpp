@@ -112,8 +112,8 @@ frmDBPBrowse::frmDBPBrowse(QWidget* parent) : browse::BrowseWindow(parent)
     makeList({&lblPATHNAME, &lblPATHTEXT}, nullptr, o);
     m_list->showRecordInRow = [this](int row) {
         dao::Recordset& rs = m_list->recordset();
-        lblPATHNAME(row)->setText(vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PATHNAME")))));
-        lblPATHTEXT(row)->setText(vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PathText")))));
+        lblPATHNAME(row)->setText(fieldText(rs, QStringLiteral("PATHNAME")));
+        lblPATHTEXT(row)->setText(fieldText(rs, QStringLiteral("PathText")));
     };
     addOrEdit([this] { cmdAdd_Click(); }, [this] { cmdEdit_Click(); });
     setOwnKeys({{browse::KeyReturn, [this] { m_list->action(); }},
@@ -249,8 +249,8 @@ void frmDBPBrowse::cmdEdit_Click()
     try {
         l.positionOn(l.strCurBookmark);
         dao::Recordset& rs = l.recordset();
-        txtPATHNAME->setText(vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PATHNAME")))));
-        const QString location = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("PathText"))));
+        txtPATHNAME->setText(fieldText(rs, QStringLiteral("PATHNAME")));
+        const QString location = fieldText(rs, QStringLiteral("PathText"));
         txtPATHTEXT->setMaxLength(
             qMax(shell::kJobSiteLocationLength, static_cast<int>(location.size())));
         txtPATHTEXT->setText(location);

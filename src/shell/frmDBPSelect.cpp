@@ -50,8 +50,7 @@ void frmDBPSelect::Form_Load()
             m_rs.setIndex(QStringLiteral("DBPATHS"));
             m_rs.MoveFirst();
             while (!m_rs.EOF_()) {
-                lstPATHNAME->AddItem(
-                    vb::CStr(vqNullCheck(m_rs.Fields(QStringLiteral("PATHNAME")))));
+                lstPATHNAME->AddItem(fieldText(m_rs, QStringLiteral("PATHNAME")));
                 m_rs.MoveNext();
             }
         }

@@ -36,7 +36,7 @@ StoredPair readPairSetting(dao::Recordset& settings)
     settings.MoveFirst();
     StoredPair pair;
     pair.company = vb::CInt(vqNullCheck(settings.Fields(QStringLiteral("CONOPAIR"))));
-    pair.job = vb::CStr(vqNullCheck(settings.Fields(QStringLiteral("JOBNOPAIR"))));
+    pair.job = fieldText(settings, QStringLiteral("JOBNOPAIR"));
     return pair;
 }
 
@@ -98,8 +98,8 @@ void PairPicker::showFirstJob()
     if (bookmark.isEmpty())
         return;
     m_jobs.setBookmark(bookmark);
-    view.txtJOBNO = vb::CStr(vqNullCheck(m_jobs.Fields(QStringLiteral("JOBNO"))));
-    view.lblJOBNAME = vb::CStr(vqNullCheck(m_jobs.Fields(QStringLiteral("JOBNAME"))));
+    view.txtJOBNO = fieldText(m_jobs, QStringLiteral("JOBNO"));
+    view.lblJOBNAME = fieldText(m_jobs, QStringLiteral("JOBNAME"));
 }
 
 bool PairPicker::ValidateCompany(bool message)
@@ -122,7 +122,7 @@ bool PairPicker::ValidateCompany(bool message)
                     QStringLiteral("Cannot Find Company Number: ") + view.txtCONO.trimmed(), title,
                     CompanyField);
     }
-    view.lblCONAME = vb::CStr(vqNullCheck(m_companies.Fields(QStringLiteral("CONAME"))));
+    view.lblCONAME = fieldText(m_companies, QStringLiteral("CONAME"));
     if (heldCompany != lastAccepted) {
         lastAccepted = heldCompany;
         resetJob();
@@ -148,7 +148,7 @@ bool PairPicker::ValidateJob(bool message)
         return fail(message, QStringLiteral("Cannot Find Job Number: ") + view.txtJOBNO.trimmed(),
                     title, JobField);
     }
-    view.lblJOBNAME = vb::CStr(vqNullCheck(m_jobs.Fields(QStringLiteral("JOBNAME"))));
+    view.lblJOBNAME = fieldText(m_jobs, QStringLiteral("JOBNAME"));
     return true;
 }
 
@@ -184,8 +184,7 @@ void PairPicker::companyChosen(const QString& bookmark)
 void PairPicker::jobChosen(const QString& bookmark)
 {
     m_jobs.setBookmark(bookmark);
-    heldJob =
-        vqFormatCode(vb::CStr(vqNullCheck(m_jobs.Fields(QStringLiteral("JOBNO")))), m_type, m_size);
+    heldJob = vqFormatCode(fieldText(m_jobs, QStringLiteral("JOBNO")), m_type, m_size);
     view.txtJOBNO = heldJob.left(m_size);
     m_register = JobField;
     ValidateJob(false);

@@ -167,7 +167,7 @@ void writeSiteSettings(dao::Recordset& rs, const SiteSettings& s)
 bool writeJobNoSettings(dao::Recordset& rs, const QString& type, qint16 size)
 {
     rs.MoveFirst();
-    const QString storedType = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("JOBNOTYPE"))));
+    const QString storedType = fieldText(rs, QStringLiteral("JOBNOTYPE"));
     const qint16 storedSize = vb::CInt(vqNullCheck(rs.Fields(QStringLiteral("JOBNOSIZE"))));
     if (storedType == type && storedSize == size)
         return false;

@@ -74,7 +74,7 @@ void frmVORSET::Form_Load()
             dao::Recordset rs = session.openTable(QStringLiteral("VORPATH"));
             if (rs.RecordCount() > 0) {
                 rs.MoveFirst();
-                strVORPATH = vb::CStr(vqNullCheck(rs.Fields(QStringLiteral("Path"))));
+                strVORPATH = fieldText(rs, QStringLiteral("Path"));
             } else {
                 strVORPATH = vb::Space(100);
                 rs.AddNew();

@@ -14,17 +14,14 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 using namespace invoicing;
+using invtest::kJob;
+using invtest::S;
 using testdb::Int;
 using testdb::Null;
 
 namespace {
 
-const QString kJob = QStringLiteral("    1001");
 const vb::Variant J(kJob);
-vb::Variant S(const char* s)
-{
-    return vb::Variant(QString::fromUtf8(s));
-}
 vb::Variant B(bool b)
 {
     return vb::Variant::fromBoolean(b);

@@ -23,10 +23,8 @@ TEST(InvoiceRecords, AttachmentIsCutToItsBareName)
             << c.stored;
 }
 
-TEST(InvoiceRecords, FileNameAndDates)
+TEST(InvoiceRecords, Dates)
 {
-    EXPECT_EQ(invoiceFilePath(QStringLiteral("D:\\DATA "), QStringLiteral(" jan24 ")),
-              QStringLiteral("D:\\DATA\\JAN24.txt"));
     EXPECT_EQ(hyphenDate(QStringLiteral("20240131")), QStringLiteral("2024-01-31"));
     EXPECT_EQ(hyphenDate(QStringLiteral("        ")), QStringLiteral("    -  -  "));
 }

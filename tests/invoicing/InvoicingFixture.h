@@ -17,6 +17,18 @@ namespace invtest {
 
 inline const QString kJob = QStringLiteral("    1001");
 
+// A text value of a row.
+inline vb::Variant S(const char* s)
+{
+    return vb::Variant(QString::fromUtf8(s));
+}
+
+// The header records of an invoice INV-1 of 31 January 2024 (type IN) under the
+// World's job profile: H1 and the two H2.
+inline const QString kHead = QStringLiteral("H1|V100|INV-1|2024-01-31|IN|C-77|S|CO1||||\r\n"
+                                            "H2|BT|GULF REFINING||HOUSTON|||||||\r\n"
+                                            "H2|RE|ACME|||||||||\r\n");
+
 // Every kind of character the file cannot carry: the separator, line breaks and the
 // other control characters (C0, DEL and C1), and characters Windows-1252 has no form
 // for.

@@ -8,20 +8,13 @@
 #include <gtest/gtest.h>
 
 using namespace invoicing;
+using invtest::kHead;
+using invtest::S;
 using testdb::Int;
 using testdb::Null;
 using testdb::Sng;
 
 namespace {
-
-vb::Variant S(const char* s)
-{
-    return vb::Variant(QString::fromUtf8(s));
-}
-
-const QString kHead = QStringLiteral("H1|V100|INV-1|2024-01-31|IN|C-77|S|CO1||||\r\n"
-                                     "H2|BT|GULF REFINING||HOUSTON|||||||\r\n"
-                                     "H2|RE|ACME|||||||||\r\n");
 
 // Items of invoice INV-1 of site 3, company 1, the job; codes of group A.
 void addItems(invtest::World& w, const std::vector<testdb::Row>& rows)

@@ -10,17 +10,14 @@
 #include <gtest/gtest.h>
 
 using namespace invoicing;
+using invtest::kHead;
+using invtest::S;
 using testdb::Dbl;
 using testdb::Int;
 using testdb::Lng;
 using testdb::Null;
 
 namespace {
-
-vb::Variant S(const char* s)
-{
-    return vb::Variant(QString::fromUtf8(s));
-}
 
 TEST(MaterialLines, UnitFactorsAndDescription)
 {
@@ -95,10 +92,6 @@ protected:
     invtest::World w;
     QString pyx;
 };
-
-const QString kHead = QStringLiteral("H1|V100|INV-1|2024-01-31|IN|C-77|S|CO1||||\r\n"
-                                     "H2|BT|GULF REFINING||HOUSTON|||||||\r\n"
-                                     "H2|RE|ACME|||||||||\r\n");
 
 TEST_F(MaterialInvoice, TypesMAndAWriteTheSameFile)
 {

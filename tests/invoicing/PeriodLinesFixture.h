@@ -15,11 +15,6 @@
 
 namespace invtest {
 
-inline vb::Variant S(const char* s)
-{
-    return vb::Variant(QString::fromUtf8(s));
-}
-
 class PeriodWorld : public World
 {
 public:

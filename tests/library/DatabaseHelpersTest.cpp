@@ -12,8 +12,6 @@ using vb::Variant;
 
 namespace {
 
-const int kCritical = vb::vbOKOnly + vb::vbCritical;
-
 // ITEMS: a two-key index over company and code, with texts that differ from the
 // keys only by case or by a trailing blank.
 const char* kItemsSchema = R"(

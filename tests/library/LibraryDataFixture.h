@@ -16,6 +16,9 @@ namespace librarytest {
 
 using Row = testdb::Row;
 
+// The buttons and icon of the procedures' error boxes.
+inline const int kCritical = vb::vbOKOnly + vb::vbCritical;
+
 class LibraryDataTest : public ::testing::Test
 {
 protected:

@@ -12,8 +12,6 @@ using vb::Variant;
 
 namespace {
 
-const int kCritical = vb::vbOKOnly + vb::vbCritical;
-
 // ---- module and item type names -----------------------------------------------------
 
 TEST(SuiteNames, ModuleLettersCompareExactly)

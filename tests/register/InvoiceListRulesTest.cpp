@@ -179,6 +179,22 @@ TEST_F(ListRulesTest, ViewAndCopyFindTheTextFileByItsSharedName)
     EXPECT_FALSE(copyTextFile(rs, bookmarkOf(1), dataPath(), missing));
 }
 
+TEST_F(ListRulesTest, ADataFolderWithBlanksAroundItNamesTheFileTheRunWrote)
+{
+    addHeader(1, 3, "A", "inv1");
+    writeFile(dataPath() + QStringLiteral("/INV1.txt"), "H|1\r\n");
+    const QString transfer = dir.filePath(QStringLiteral("XFER"));
+    ASSERT_TRUE(QDir().mkpath(transfer));
+    dao::Recordset rs = headers();
+    const QString padded = QStringLiteral(" ") + dataPath() + QStringLiteral(" ");
+
+    EXPECT_EQ(textFileToView(rs, bookmarkOf(1), padded), dataPath() + QStringLiteral("\\INV1.txt"));
+    prompter.expectMessage("File Copied.", QStringLiteral("Text File Copied to: ") + transfer,
+                           vb::vbInformation);
+    EXPECT_TRUE(copyTextFile(rs, bookmarkOf(1), padded, transfer));
+    EXPECT_EQ(readFile(transfer + QStringLiteral("/INV1.txt")), QByteArray("H|1\r\n"));
+}
+
 TEST_F(ListRulesTest, CreateRefusesOnlyByTheFirstFailingCheck)
 {
     addHeader(1, 0, "A", " "); // blank file name and no job site: only the file name speaks

@@ -20,7 +20,7 @@ using vb::Variant;
 
 namespace {
 
-const QString kTables = QStringLiteral(R"(
+const QString kSharingTables = QStringLiteral(R"(
 table ITEMS
   field N Long
   field NAME Text 40 zerolength
@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         file = path(QStringLiteral("S.MDB"));
-        dao::Database db = makeDb(QStringLiteral("S.MDB"), kTables);
+        dao::Database db = makeDb(QStringLiteral("S.MDB"), kSharingTables);
         Recordset rs = db.OpenRecordset(QStringLiteral("ITEMS"));
         for (int n = 1; n <= 3; ++n) {
             rs.AddNew();
