@@ -185,20 +185,49 @@ TEST_F(ProfileForm, StoredLocationsSelectTheirItemsAndTheSaveStoresWhatShows)
     }
 }
 
-TEST_F(ProfileForm, LeavingAValidJobEmptiesBothGroupCombos)
+// Tabbing through the job site, company and job of a profile checks the job
+// again: the same job keeps the groups chosen (and Update stores them), another
+// job empties both group combos.
+TEST_F(ProfileForm, TheSameJobKeepsTheChosenGroupsAndAnotherJobEmptiesThem)
 {
     const QString bm = addNorth(5, "B", "1", "C", "2");
     open("E", bm, 5);
+    EXPECT_EQ(w->cboLOC1GROUP->Text(), QStringLiteral("B - "));
     EXPECT_EQ(w->cboLOC2GROUP->Text(), QStringLiteral("C - Equipment"));
+    testsupport::focus(w->txtPATHNAME);
+    for (QWidget* box : {static_cast<QWidget*>(w->txtPATHNAME), static_cast<QWidget*>(w->txtCONO),
+                         static_cast<QWidget*>(w->txtJOBNO)})
+        testsupport::key(box, Qt::Key_Tab);
+    ASSERT_EQ(testsupport::focused(), w->box("RUVVENDORNO"));
+    EXPECT_EQ(w->cboLOC1GROUP->ListIndex(), 2);
+    EXPECT_EQ(w->cboLOC2GROUP->Text(), QStringLiteral("C - Equipment"));
+    // A text typed into a group combo stays as typed through the same job.
+    w->cboLOC2GROUP->setText("c - mine");
     enter(w->txtJOBNO, "100");
+    EXPECT_EQ(w->cboLOC1GROUP->Text(), QStringLiteral("B - "));
+    EXPECT_EQ(w->cboLOC2GROUP->Text(), QStringLiteral("c - mine"));
+    EXPECT_EQ(w->cboLOC1GROUP->ListCount(), 4);
+    testsupport::click(w->cmdUpdate);
+    testsupport::settle();
+    jobprofiles::JobProfile p = stored("kept", 5);
+    EXPECT_EQ(p.text("LOC1GROUP"), QStringLiteral("B"));
+    EXPECT_EQ(p.text("LOC2GROUP"), QStringLiteral("c"));
+
+    open("E", bm, 5);
+    enter(w->txtJOBNO, "200");
+    EXPECT_EQ(w->lblJOBNAME->text(), QStringLiteral("CAMP"));
     EXPECT_EQ(w->cboLOC1GROUP->Text(), QString());
     EXPECT_EQ(w->cboLOC2GROUP->Text(), QString());
-    EXPECT_EQ(w->cboLOC1GROUP->ListCount(), 4);
+    EXPECT_EQ(w->cboLOC1GROUP->List(2), QStringLiteral("B - Area"));
+    // Back to the job the combos were filled for: nothing left to choose again.
+    enter(w->txtJOBNO, "100");
+    EXPECT_EQ(w->cboLOC1GROUP->Text(), QString());
     // Text typed into a group combo is stored as its first character, as typed.
     w->cboLOC2GROUP->setText("b - mine");
     testsupport::click(w->cmdUpdate);
     testsupport::settle();
-    const jobprofiles::JobProfile p = stored("refilled", 5);
+    p = stored("another job", 5);
+    EXPECT_EQ(p.JOBNO, QStringLiteral("     100"));
     EXPECT_EQ(p.text("LOC1GROUP"), QString());
     EXPECT_EQ(p.text("LOC2GROUP"), QStringLiteral("b"));
     EXPECT_EQ(p.text("LOC1FIELD"), QStringLiteral("1"));
