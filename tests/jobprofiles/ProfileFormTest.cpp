@@ -3,6 +3,7 @@
 // what lands in JPLIST and in the window registry.
 
 #include "JobProfilesFixture.h"
+#include "invoicing/InvoiceRecords.h"
 #include "jobprofiles/frmQOXJP02.h"
 #include "library/WindowRegistry.h"
 #include "support/forms/UserActions.h"
@@ -231,6 +232,63 @@ TEST_F(ProfileForm, TheSameJobKeepsTheChosenGroupsAndAnotherJobEmptiesThem)
     EXPECT_EQ(p.text("LOC1GROUP"), QString());
     EXPECT_EQ(p.text("LOC2GROUP"), QStringLiteral("b"));
     EXPECT_EQ(p.text("LOC1FIELD"), QStringLiteral("1"));
+}
+
+// A refusal of the invoice run names each field of the profile as this form labels
+// it: the caption beside its box, after its frame or tab where the form shows that
+// caption more than once, and the stored name after it.
+TEST_F(ProfileForm, TheInvoiceRunNamesEachFieldAsTheFormLabelsIt)
+{
+    open("A");
+    QHash<QString, int> shown; // how often the form shows each caption
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        ++shown[l->text()];
+    QStringList fields = {"RUVVENDORNO", "CONTRACT", "CONTRACTLINENO", "COCODE",
+                          "PLANTCODE",   "APCODE",   "WORKLOC",        "GLCODE"};
+    for (const char* partner : {"CLIENT", "VENDOR"})
+        for (const char* part : {"FUNCTION", "NAME", "ADDRESS", "CITY", "STATE", "ZIP",
+                                 "COUNTRYKEY", "CONTACTNAME", "CONTACTPHONE", "CONTACTEMAIL"})
+            fields << QString::fromLatin1(partner) + QString::fromLatin1(part);
+    for (const char* frame : {"PD", "CC", "BP"})
+        for (const char* code : {"SERVICENO", "COCODE", "NACODE"})
+            fields << QString::fromLatin1(frame) + QString::fromLatin1(code);
+    // The caption labels whose names are not "lbl" and the field.
+    const QHash<QString, QString> labelOf = {{"CONTRACT", "lblContract"},
+                                             {"CONTRACTLINENO", "lblContractLineNo"},
+                                             {"CLIENTZIP", "lblCLIENTSTATE"},
+                                             {"CLIENTCOUNTRYKEY", "lblCLIENTSTATE"},
+                                             {"VENDORZIP", "lblVENDORSTATE"},
+                                             {"VENDORCOUNTRYKEY", "lblVENDORSTATE"},
+                                             {"PDSERVICENO", "lblHPDSERVICENO"},
+                                             {"PDCOCODE", "lblHPDCOCODE"},
+                                             {"PDNACODE", "lblHPDNACODE"},
+                                             {"CCSERVICENO", "lblHCCSERVICENO"},
+                                             {"CCCOCODE", "lblHCCCOCODE"},
+                                             {"CCNACODE", "lblHCCNACODE"},
+                                             {"BPSERVICENO", "Label2"},
+                                             {"BPCOCODE", "Label3"},
+                                             {"BPNACODE", "Label1"}};
+    for (const QString& field : fields) {
+        SCOPED_TRACE(field.toStdString());
+        const auto* label = w->findChild<QLabel*>(labelOf.value(field, "lbl" + field));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->text().endsWith(QLatin1Char(':')));
+        QString place;
+        if (shown.value(label->text()) > 1) {
+            for (const QWidget* p = label->parentWidget(); p && place.isEmpty();
+                 p = p->parentWidget()) {
+                if (const auto* frame = qobject_cast<const forms::Frame*>(p))
+                    place = frame->Caption();
+                for (int t = 0; t < w->SSTab1->Tabs(); ++t)
+                    if (p == w->SSTab1->page(t))
+                        place = w->SSTab1->TabCaption(t).trimmed();
+            }
+            ASSERT_FALSE(place.isEmpty());
+            place += QStringLiteral(" - ");
+        }
+        EXPECT_EQ(invoicing::fieldLabel(field),
+                  place + label->text().chopped(1) + " (" + field + ")");
+    }
 }
 
 TEST_F(ProfileForm, TheCheckBoxGreysTheCombosAndInViewModeLeadsToTheEntryGuard)
