@@ -12,6 +12,7 @@
 //     if (mode != Add && !rules.load(strJPBookmark)) -> load failure
 //     ... fields: cycle.enterField(n) runs rules.check(n) through the cycle;
 //         after each call, groupFills() tells whether the group combos refill
+//         and groupTexts() what they then show
 //     ... Update clicked: if (rules.update(strDATAPATH, strJPBookmark, lngJPTAG)) Unload
 
 #include "jobprofiles/JobProfile.h"
