@@ -160,6 +160,8 @@ void BonusLines::build(RunState& run)
             g.rate = bonusAmountText(amount);
             g.costObject = costObject;
             g.networkActivity = activity;
+            g.from.costObject = QStringLiteral("BPCOCODE");
+            g.from.networkActivity = QStringLiteral("BPNACODE");
             run.writeLineGroup(g);
             run.addToTotal(amount);
         });

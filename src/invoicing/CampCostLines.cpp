@@ -69,6 +69,8 @@ void CampCostLines::build(RunState& run)
             g.rate = price.rate;
             g.costObject = costObject;
             g.networkActivity = activity;
+            g.from.costObject = QStringLiteral("CCCOCODE");
+            g.from.networkActivity = QStringLiteral("CCNACODE");
             run.writeLineGroup(g);
             run.addToTotal(static_cast<double>(price.amount));
         });

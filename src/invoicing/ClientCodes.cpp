@@ -132,6 +132,8 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
     if (vqNotBlank(vqSeek(rs, QStringLiteral("QOXXREF"), keys))) {
         strCOSTOBJECT = fieldText(rs, QStringLiteral("COSTOBJECT"));
         strNACODE = fieldText(rs, QStringLiteral("NACODE"));
+        costObjectFrom = QStringLiteral("COSTOBJECT");
+        naCodeFrom = QStringLiteral("NACODE");
         return;
     }
 
@@ -167,6 +169,8 @@ void ClientCodes::lookUpTable(const QString& codeA, const QString& codeB, const 
     }
     strCOSTOBJECT = answer.strCOSTOBJECT;
     strNACODE = answer.strNACODE;
+    costObjectFrom = QStringLiteral("COSTOBJECT");
+    naCodeFrom = QStringLiteral("NACODE");
     rs.AddNew();
     rs.setField(QStringLiteral("MODULEID"), vb::Variant(moduleLetter));
     rs.setField(QStringLiteral("CONO"), vb::Variant::fromInteger(cono));
@@ -198,7 +202,8 @@ void ClientCodes::readGroup(dao::Recordset& list, const QString& code, const QSt
 }
 
 QString ClientCodes::located(const QString& group, const QString& field, const QString (&codes)[3],
-                             const QString (&invoiceCodes)[3], const QString (&apCodes)[3])
+                             const QString (&invoiceCodes)[3], const QString (&apCodes)[3],
+                             QString& from)
 {
     int g = -1;
     if (group == QLatin1String("A"))
@@ -210,10 +215,12 @@ QString ClientCodes::located(const QString& group, const QString& field, const Q
     if (g < 0)
         return QString();
     QString value;
-    if (field == QLatin1String("1"))
+    if (field == QLatin1String("1")) {
         value = codes[g].trimmed();
-    else if (field == QLatin1String("2"))
+        from = m_codeFields[g];
+    } else if (field == QLatin1String("2")) {
         value = invoiceCodes[g].trimmed();
+    }
     if (vqNotBlank(apCodes[g]))
         m_run.profile.APCODE = apCodes[g];
     return value;
@@ -236,8 +243,8 @@ void ClientCodes::costCodeGroups(const QString& codeA, const QString& codeB, con
     if (!run.bolContinue)
         return;
     const ProfileValues& p = run.profile;
-    strCOSTOBJECT = located(p.LOC1GROUP, p.LOC1FIELD, codes, invoiceCodes, apCodes);
-    strNACODE = located(p.LOC2GROUP, p.LOC2FIELD, codes, invoiceCodes, apCodes);
+    strCOSTOBJECT = located(p.LOC1GROUP, p.LOC1FIELD, codes, invoiceCodes, apCodes, costObjectFrom);
+    strNACODE = located(p.LOC2GROUP, p.LOC2FIELD, codes, invoiceCodes, apCodes, naCodeFrom);
 }
 
 } // namespace invoicing

@@ -15,6 +15,8 @@
 //             continue;                          // non-reimbursable: not written, nothing asked
 //         g.costObject = codes.strCOSTOBJECT;    // trimmed
 //         g.networkActivity = codes.strNACODE;   // trimmed
+//         g.from.costObject = codes.costObjectFrom;  // how a refusal names them
+//         g.from.networkActivity = codes.naCodeFrom;
 //         run.writeLineGroup(g);                 // D1 carries run.profile.APCODE, which
 //                                                // the group way may have replaced
 //
@@ -39,6 +41,7 @@
 #include "platform/dao/Dao.h"
 
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace invoicing {
@@ -77,12 +80,21 @@ public:
     // The line's client codes, filled by FindClientCodes (trimmed).
     QString strCOSTOBJECT;
     QString strNACODE;
-    // Empties both before a line.
+    // The stored field each came from, for LineGroup::from: COSTOBJECT and NACODE of
+    // the look-up table, or the line's own cost code where setCodeFields names it;
+    // empty for a job's invoice code or no code.
+    QString costObjectFrom, naCodeFrom;
+    // Empties the codes before a line.
     void resetLine()
     {
         strCOSTOBJECT.clear();
         strNACODE.clear();
+        costObjectFrom.clear();
+        naCodeFrom.clear();
     }
+    // The stored fields of codes A, B and C, when a window of this program edits
+    // them (the lump-sum items'); none by default.
+    void setCodeFields(const std::array<QString, 3>& fields) { m_codeFields = fields; }
 
     // The code's NONREIM in `list` (its current index over company, job and cost code);
     // false when the code is not in the list or the flag is Null.
@@ -112,10 +124,11 @@ private:
     void readGroup(dao::Recordset& list, const QString& code, const QString& group,
                    const QString& invoiceField, QString& invoiceCode, QString& apCode);
     QString located(const QString& group, const QString& field, const QString (&codes)[3],
-                    const QString (&invoiceCodes)[3], const QString (&apCodes)[3]);
+                    const QString (&invoiceCodes)[3], const QString (&apCodes)[3], QString& from);
 
     RunState& m_run;
     LookupOptions m_options;
+    std::array<QString, 3> m_codeFields;
 };
 
 } // namespace invoicing

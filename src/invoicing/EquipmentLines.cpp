@@ -154,6 +154,8 @@ void EquipmentLines::build(RunState& run)
         g.name = g.firstName = QStringLiteral("X");
         g.costObject = codes.strCOSTOBJECT;
         g.networkActivity = codes.strNACODE;
+        g.from.costObject = codes.costObjectFrom;
+        g.from.networkActivity = codes.naCodeFrom;
         run.writeLineGroup(g);
         run.addToTotal(price.amount);
         return true;

@@ -93,34 +93,71 @@ QString formatAmount(double value)
 
 namespace {
 
-// The labels of the stored fields the file carries that a window edits: the caption
-// of the box (without accelerator and colon), then the stored name in parentheses.
+// The names of the stored fields the file carries. A window's caption is written as
+// the window shows it, without accelerator and colon; where the window shows one
+// caption for several boxes (the client's and the vendor's tabs, the three invoicing
+// code frames), its tab or frame stands before it.
+struct StoredField
+{
+    const char* field;
+    const char* caption;
+    const char* place = nullptr; // tab or frame
+};
+
+const StoredField kStoredFields[] = {
+    // the invoice header form
+    {"INVNO", "Invoice Number"},
+    {"INVLDATE", "Invoice Date"},
+    {"CREDIT", "Credit?"},
+    {"FREEFORM", "Invoice Description"},
+    {"DSCDESC", "Discount Description"},
+    {"ATTACHMENT", "Attachment File Name"},
+    {"REVIEWER", "Reviewer"},
+    // the job profile form
+    {"RUVVENDORNO", "RUV Vendor Number"},
+    {"CONTRACT", "Contract Number"},
+    {"CONTRACTLINENO", "Contract Line Number"},
+    {"COCODE", "Company Code"},
+    {"PLANTCODE", "Plant Code"},
+    {"APCODE", "Approver Code"},
+    {"WORKLOC", "Work Location"},
+    {"GLCODE", "GL Code"},
+    {"CLIENTFUNCTION", "Client Function"},
+    {"VENDORFUNCTION", "Vendor Function"},
+    {"PDSERVICENO", "RUV Service Number", "Per Diem Invoicing Codes"},
+    {"PDCOCODE", "Cost Object", "Per Diem Invoicing Codes"},
+    {"PDNACODE", "Network Activity Code", "Per Diem Invoicing Codes"},
+    {"CCSERVICENO", "RUV Service Number", "Camp Cost Invoicing Codes"},
+    {"CCCOCODE", "Cost Object", "Camp Cost Invoicing Codes"},
+    {"CCNACODE", "Network Activity Code", "Camp Cost Invoicing Codes"},
+    {"BPSERVICENO", "RUV Service Number", "Bonus Invoicing Codes"},
+    {"BPCOCODE", "Cost Object", "Bonus Invoicing Codes"},
+    {"BPNACODE", "Network Activity Code", "Bonus Invoicing Codes"},
+    // the lump-sum window (the cost-code columns as headed before a job names its groups)
+    {"Desc", "Description"},
+    {"COSTCODEA", "Cost Code A"},
+    {"COSTCODEB", "Cost Code B"},
+    {"COSTCODEC", "Cost Code C"},
+    {"UOM", "UOM"},
+    {"LCODE", "Service Master #"},
+    // the client-code dialog
+    {"COSTOBJECT", "Cost Object"},
+    {"NACODE", "Network Activity No."},
+    // the header's fields that no window edits: what they hold
+    {"ORIGINALINVNO", "original invoice number"},
+    {"SHIPINFO", "shipping information"},
+};
+
 QHash<QString, QString> storedFieldLabels()
 {
-    QHash<QString, QString> captions = {
-        // the invoice header form
-        {QStringLiteral("INVNO"), QStringLiteral("Invoice Number")},
-        {QStringLiteral("INVLDATE"), QStringLiteral("Invoice Date")},
-        {QStringLiteral("CREDIT"), QStringLiteral("Credit?")},
-        {QStringLiteral("FREEFORM"), QStringLiteral("Invoice Description")},
-        {QStringLiteral("DSCDESC"), QStringLiteral("Discount Description")},
-        {QStringLiteral("ATTACHMENT"), QStringLiteral("Attachment File Name")},
-        {QStringLiteral("REVIEWER"), QStringLiteral("Reviewer")},
-        // the job profile form
-        {QStringLiteral("RUVVENDORNO"), QStringLiteral("RUV Vendor Number")},
-        {QStringLiteral("CONTRACT"), QStringLiteral("Contract Number")},
-        {QStringLiteral("CONTRACTLINENO"), QStringLiteral("Contract Line Number")},
-        {QStringLiteral("COCODE"), QStringLiteral("Company Code")},
-        {QStringLiteral("PLANTCODE"), QStringLiteral("Plant Code")},
-        {QStringLiteral("APCODE"), QStringLiteral("Approver Code")},
-        {QStringLiteral("WORKLOC"), QStringLiteral("Work Location")},
-        {QStringLiteral("GLCODE"), QStringLiteral("GL Code")},
-        {QStringLiteral("CLIENTFUNCTION"), QStringLiteral("Client Function")},
-        {QStringLiteral("VENDORFUNCTION"), QStringLiteral("Vendor Function")},
-        // the client-code dialog
-        {QStringLiteral("COSTOBJECT"), QStringLiteral("Cost Object")},
-        {QStringLiteral("NACODE"), QStringLiteral("Network Activity No.")},
+    QHash<QString, QString> labels;
+    auto add = [&labels](const QString& field, const QString& caption, const QString& place) {
+        labels.insert(field, (place.isEmpty() ? QString() : place + QStringLiteral(" - ")) +
+                                 caption + QStringLiteral(" (") + field + QLatin1Char(')'));
     };
+    for (const StoredField& f : kStoredFields)
+        add(QString::fromLatin1(f.field), QString::fromLatin1(f.caption),
+            QString::fromLatin1(f.place));
     // The client's and the vendor's tabs share the captions of the other nine boxes;
     // state, zip and country key stand on one line under one caption.
     const QString shared[] = {QStringLiteral("Name"),
@@ -132,13 +169,14 @@ QHash<QString, QString> storedFieldLabels()
                               QStringLiteral("Contact Name"),
                               QStringLiteral("Contact Phone Number"),
                               QStringLiteral("Contact Email")};
-    for (const QString& prefix : {QStringLiteral("CLIENT"), QStringLiteral("VENDOR")}) {
+    const std::pair<QString, QString> tabs[] = {
+        {QStringLiteral("CLIENT"), QStringLiteral("Client Information")},
+        {QStringLiteral("VENDOR"), QStringLiteral("Vendor Information")}};
+    for (const auto& [prefix, tab] : tabs) {
         for (size_t i = 1; i < AddressBlock::suffixes().size(); ++i)
-            captions.insert(prefix + AddressBlock::suffixes()[i], shared[i - 1]);
+            add(prefix + AddressBlock::suffixes()[i], shared[i - 1], tab);
     }
-    for (auto it = captions.begin(); it != captions.end(); ++it)
-        *it += QStringLiteral(" (") + it.key() + QLatin1Char(')');
-    return captions;
+    return labels;
 }
 
 // Every field a writer names goes through fieldLabel, so a message names it the way
@@ -259,6 +297,35 @@ Record recordSD(const QString& costObject, const QString& networkActivity, const
                   QStringLiteral("network activity"), QStringLiteral("GLCODE")});
     return make(QStringLiteral("SD"), labels,
                 {QStringLiteral("100.00"), costObject, networkActivity, glCode});
+}
+
+std::array<Record, 5> lineGroupRecords(const D1RunValues& run, const LineGroup& g,
+                                       const QString& glCode)
+{
+    std::array<Record, 5> records = {
+        recordD1(run, g.reference, g.itemCode, g.codeInField10),
+        recordD2(g.firstDay, g.lastDay, g.timeCode, g.quantity, g.unit, g.rate, g.secondAmount),
+        recordD3(g.name, g.firstName, g.middleInitial, g.number),
+        recordD4(g.description),
+        recordSD(g.costObject, g.networkActivity, glCode),
+    };
+    const struct
+    {
+        int record, index;
+        const QString& from;
+    } sources[] = {
+        {0, g.codeInField10 ? 8 : 6, g.from.itemCode},
+        {1, 4, g.from.unit},
+        {2, 0, g.from.name},
+        {3, 0, g.from.description},
+        {4, 1, g.from.costObject},
+        {4, 2, g.from.networkActivity},
+    };
+    for (const auto& s : sources) {
+        if (!s.from.isEmpty())
+            records[s.record].names[s.index] = fieldLabel(s.from);
+    }
+    return records;
 }
 
 Record recordT1(double total, int groups)

@@ -40,10 +40,14 @@ std::optional<char32_t> unsafeCharacter(const QString& value);
 // surrogate), else the character in quotes and its code ("\"Ł\" (U+0141)").
 QString characterName(char32_t c);
 
-// How a message names a field: a stored field that a window of this program edits
-// (the invoice header form, the job profile form, the client-code dialog) by the
-// caption of its box and the stored name after it ("Invoice Description (FREEFORM)");
-// any other field by the name it is given ("ORIGINALINVNO", "quantity").
+// How every message names a field, from one table: a stored field that a window of
+// this program edits (the invoice header form, the job profile form, the lump-sum
+// window, the client-code dialog) by the caption of its box as that window shows it,
+// after its tab or frame where the window shows that caption more than once, and the
+// stored name after it ("Invoice Description (FREEFORM)", "Per Diem Invoicing Codes -
+// Cost Object (PDCOCODE)", "Vendor Information - Name (VENDORNAME)"); a stored field
+// no window edits by what it holds and its stored name ("shipping information
+// (SHIPINFO)"); any other value by the name it is given ("quantity", "cost object").
 QString fieldLabel(const QString& field);
 
 // The ten fields of a client's or vendor's block, in the order written.
@@ -72,6 +76,15 @@ struct LineGroup
     QString description;
     // SD
     QString costObject, networkActivity;
+
+    // The stored field a value came from, where a window of this program edits it
+    // ("PDCOCODE", "Desc", "COSTOBJECT"): a refusal names the value as fieldLabel
+    // names that field. Empty: the record's own name for the place ("cost object").
+    struct Sources
+    {
+        QString itemCode, unit, name, description, costObject, networkActivity;
+    };
+    Sources from;
 };
 
 // Year-month-day with hyphens from eight stored characters: 1-4, "-", 5-6, "-", 7-8
@@ -112,6 +125,9 @@ Record recordD3(const QString& name, const QString& firstName, const QString& mi
                 const QString& number);
 Record recordD4(const QString& description);
 Record recordSD(const QString& costObject, const QString& networkActivity, const QString& glCode);
+// D1, D2, D3, D4 and SD of a line group, each value named after its source.
+std::array<Record, 5> lineGroupRecords(const D1RunValues& run, const LineGroup& group,
+                                       const QString& glCode);
 Record recordT1(double total, int groups);
 Record recordT2(double discount, const QString& description);
 Record incompleteMarker();

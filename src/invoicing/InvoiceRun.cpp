@@ -176,13 +176,7 @@ void RunState::writeLineGroup(const LineGroup& g)
     v.apCode = profile.APCODE;
     v.workLocation = profile.WORKLOC;
     v.reviewer = header.REVIEWER;
-    const Record records[] = {
-        recordD1(v, g.reference, g.itemCode, g.codeInField10),
-        recordD2(g.firstDay, g.lastDay, g.timeCode, g.quantity, g.unit, g.rate, g.secondAmount),
-        recordD3(g.name, g.firstName, g.middleInitial, g.number),
-        recordD4(g.description),
-        recordSD(g.costObject, g.networkActivity, profile.GLCODE),
-    };
+    const std::array<Record, 5> records = lineGroupRecords(v, g, profile.GLCODE);
     // The whole group is checked first: a file never holds half a group.
     for (const Record& r : records)
         UnsafeValueError::check(r);

@@ -277,6 +277,8 @@ void LaborLines::writeCard(RunState& run)
         g.description = description;
         g.costObject = m_codes->strCOSTOBJECT;
         g.networkActivity = m_codes->strNACODE;
+        g.from.costObject = m_codes->costObjectFrom;
+        g.from.networkActivity = m_codes->naCodeFrom;
         run.writeLineGroup(g);
         run.addToTotal(line.amount);
     }

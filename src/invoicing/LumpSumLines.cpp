@@ -12,6 +12,8 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
     dao::Recordset rs = run.dbQOX.OpenRecordset(QStringLiteral("LUMPSUM"));
     ClientCodes codes(run);
     codes.readOptions(QStringLiteral("PYX"));
+    codes.setCodeFields(
+        {QStringLiteral("COSTCODEA"), QStringLiteral("COSTCODEB"), QStringLiteral("COSTCODEC")});
     rs.setIndex(QStringLiteral("LUMPSUM"));
 
     const HeaderValues& h = run.header;
@@ -30,6 +32,9 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
         LineGroup g;
         g.name = fieldText(rs, QStringLiteral("Desc")).trimmed();
         g.itemCode = fieldText(rs, QStringLiteral("LCODE")).trimmed();
+        g.from.name = QStringLiteral("Desc");
+        g.from.itemCode = QStringLiteral("LCODE");
+        g.from.unit = QStringLiteral("UOM");
         g.codeInField10 = codeInField10;
         run.setCurrentItem(QStringLiteral("Lump-Sum Item: ") + g.name);
         g.firstDay = g.lastDay = hyphenDate(fieldText(rs, QStringLiteral("LDATE")));
@@ -52,6 +57,8 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
         }
         g.costObject = codes.strCOSTOBJECT;
         g.networkActivity = codes.strNACODE;
+        g.from.costObject = codes.costObjectFrom;
+        g.from.networkActivity = codes.naCodeFrom;
         run.writeLineGroup(g);
         run.addToTotal(vb::Val(vb::Format(amount, QStringLiteral("###########.00"))));
     }

@@ -103,6 +103,8 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
         return;
     g.costObject = codes.strCOSTOBJECT;
     g.networkActivity = codes.strNACODE;
+    g.from.costObject = codes.costObjectFrom;
+    g.from.networkActivity = codes.naCodeFrom;
     g.description = materialDescription(venInv, checkNo, checkDate, desc);
     run.writeLineGroup(g);
     run.addToTotal(amount);

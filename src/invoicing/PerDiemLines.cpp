@@ -98,6 +98,9 @@ void PerDiemLines::build(RunState& run)
             g.rate = price.rate;
             g.costObject = costObject;
             g.networkActivity = activity;
+            g.from.costObject = QStringLiteral("PDCOCODE");
+            g.from.networkActivity = QStringLiteral("PDNACODE");
+            g.from.itemCode = QStringLiteral("PDSERVICENO");
             run.writeLineGroup(g);
             run.addToTotal(static_cast<double>(price.amount));
         });

@@ -281,6 +281,12 @@ QString locationValue(const QString& comboText)
     return comboText.left(1);
 }
 
+QString groupTextAfterRefill(const QStringList& items, const QString& shown)
+{
+    const int index = locationItemIndex(items, locationValue(shown));
+    return index < 0 ? shown : items.at(index);
+}
+
 QString contractLineNo(const QString& text)
 {
     return rJustify(vb::CInt(vb::Variant::fromDouble(vb::Val(text))), 2);

@@ -34,6 +34,8 @@ struct ProfileKey
     qint16 pathTag = 0;
     qint16 cono = 0;
     QString jobNo;
+
+    bool operator==(const ProfileKey&) const = default;
 };
 
 // The text fields of a profile, in the order the profile form writes them;
@@ -131,6 +133,11 @@ std::array<QString, 3> defaultGroupNames();
 int locationItemIndex(const QStringList& items, const QString& value);
 // The value stored from a combo's text: its first character ("" for none).
 QString locationValue(const QString& comboText);
+// What a group combo shows after it is filled again for the job it was filled
+// for: the item that stands for the text it showed (the first whose first
+// character is the text's), else that text as it stood (typed by the user, or
+// empty).
+QString groupTextAfterRefill(const QStringList& items, const QString& shown);
 
 // ---- field rules ---------------------------------------------------------------------
 

@@ -32,12 +32,24 @@ ProfileFormRules::ProfileFormRules(library::RecordFormCycle& cycle,
     o.blankCompanyWhenMissingOnLoad = true;
     // A job found brings its group names, and the group combos fill anew:
     // as stored when the profile loads, trimmed when the job passes its check.
+    // The check runs each time the job box is left, changed or not: the same
+    // job keeps the groups the user chose (a profile saved with them emptied
+    // would bill every line without its client codes); another job starts
+    // with both empty.
     o.jobFound = [this](dao::Recordset& jobs) {
         const char* fields[] = {"CCNAMEA", "CCNAMEB", "CCNAMEC"};
         for (int i = 0; i < 3; ++i) {
             const QString name = fieldText(jobs, QString::fromLatin1(fields[i]));
             m_groupNames[i] = m_loading ? name : vb::Trim(name);
         }
+        const ProfileKey job{m_trio->tag(),
+                             vqNullCheck(jobs.Fields(QStringLiteral("CONO"))).integerValue(),
+                             vb::CStr(vqNullCheck(jobs.Fields(QStringLiteral("JOBNO"))))};
+        const bool sameJob = m_groupsFilledFor == job;
+        m_groupsFilledFor = job;
+        const QStringList items = locationGroupItems(m_groupNames);
+        m_groupTexts = {sameJob ? groupTextAfterRefill(items, boxes.loc1Group) : QString(),
+                        sameJob ? groupTextAfterRefill(items, boxes.loc2Group) : QString()};
         ++m_groupFills;
     };
     m_trio = std::make_unique<library::JobSiteTrio>(cycle, services, o);

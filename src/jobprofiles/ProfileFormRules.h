@@ -12,6 +12,7 @@
 //     if (mode != Add && !rules.load(strJPBookmark)) -> load failure
 //     ... fields: cycle.enterField(n) runs rules.check(n) through the cycle;
 //         after each call, groupFills() tells whether the group combos refill
+//         and groupTexts() what they then show
 //     ... Update clicked: if (rules.update(strDATAPATH, strJPBookmark, lngJPTAG)) Unload
 
 #include "jobprofiles/JobProfile.h"
@@ -22,6 +23,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace jobprofiles {
 
@@ -78,6 +80,10 @@ public:
     // Counts the times a job passed its check (or was found at load): each
     // time the group combos are cleared and filled again with the names.
     int groupFills() const { return m_groupFills; }
+    // What the two group combos show after a job check filled them again: what
+    // they showed before (groupTextAfterRefill) when the job is the one they
+    // were filled for, nothing when it is another job.
+    const std::array<QString, 2>& groupTexts() const { return m_groupTexts; }
 
     // The profile as Update writes it (key, texts, locations, check box).
     JobProfile profileToWrite() const;
@@ -94,6 +100,8 @@ private:
     std::array<QString, 4> m_locations;
     std::array<QString, 3> m_groupNames;
     int m_groupFills = 0;
+    std::optional<ProfileKey> m_groupsFilledFor; // job site, company and job
+    std::array<QString, 2> m_groupTexts;
     bool m_loading = false; // the profile's load is finding its job
     QString m_loadedJobNo;
     QString m_loadedJobBox;

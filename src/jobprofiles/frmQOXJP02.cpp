@@ -360,10 +360,21 @@ void frmQOXJP02::push()
     if (ckbUSELOOKUPTABLE->Value() != check)
         ckbUSELOOKUPTABLE->setValue(check); // its Click greys or frees the combos
     // A job that passed its check brings its group names: the group combos are
-    // filled anew and show nothing until the user chooses again.
+    // filled anew and show what the rules say (the choice kept for the same job,
+    // nothing for another).
     if (m_rules->groupFills() != m_groupFills) {
         m_groupFills = m_rules->groupFills();
         fillGroupCombos();
+        forms::ComboBox* combos[] = {cboLOC1GROUP, cboLOC2GROUP};
+        for (int i = 0; i < 2; ++i) {
+            const QString& text = m_rules->groupTexts()[i];
+            const QSignalBlocker quiet(combos[i]);
+            const int index = combos[i]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index >= 0)
+                combos[i]->setListIndex(index);
+            else
+                combos[i]->setText(text);
+        }
     }
 }
 

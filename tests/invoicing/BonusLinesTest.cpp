@@ -249,3 +249,16 @@ TEST(BonusLines, CancelInTheWageStepFinishesTheRecordInHand)
     EXPECT_EQ(r.last.toStdString(), std::string("ERROR. INVOICE INCOMPLETE"));
     EXPECT_EQ(r.total, 0.0);
 }
+
+TEST(BonusLines, AProfileCodeTheFileCannotCarryIsNamedAsTheProfileFormShowsIt)
+{
+    invtest::expectProfileCodesRefused(
+        {{"BPCOCODE", "SD", "Bonus Invoicing Codes - Cost Object (BPCOCODE)"},
+         {"BPNACODE", "SD", "Bonus Invoicing Codes - Network Activity Code (BPNACODE)"}},
+        [](invtest::PeriodWorld& w) {
+            addPlans(w);
+            addCards(w, {{1, 1, 2, invtest::kJob, 0, 2, 8, 2, 0, 0}});
+            addBonuses(w, {{1, 1, 1, 1, 1, 7}});
+            return bonusHeader(w);
+        });
+}

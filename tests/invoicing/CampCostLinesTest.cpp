@@ -169,3 +169,14 @@ TEST(CampCostLines, YesOrCancelEndTheInvoiceIncomplete)
         EXPECT_EQ(r.total, 0.0);
     }
 }
+
+TEST(CampCostLines, AProfileCodeTheFileCannotCarryIsNamedAsTheProfileFormShowsIt)
+{
+    invtest::expectProfileCodesRefused(
+        {{"CCCOCODE", "SD", "Camp Cost Invoicing Codes - Cost Object (CCCOCODE)"},
+         {"CCNACODE", "SD", "Camp Cost Invoicing Codes - Network Activity Code (CCNACODE)"}},
+        [](invtest::PeriodWorld& w) {
+            addCampCosts(w, {{1, 1, 1, 1, "XXXXX", 42.5}});
+            return campHeader(w);
+        });
+}

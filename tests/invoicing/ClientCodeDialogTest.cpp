@@ -1,6 +1,7 @@
 // The client-code dialog as the look-up shows it: what it shows, and what Update,
 // Cancel and the close box hand back.
 
+#include "invoicing/InvoiceRecords.h"
 #include "invoicing/frmQOXINV03.h"
 #include "invoicing/frmQOXINV05.h"
 #include "support/forms/ScriptedModals.h"
@@ -110,3 +111,14 @@ TEST(ClientCodeDialog, IsTheOneTheInvoiceRunShows)
 }
 
 } // namespace
+
+// A refusal names the dialog's two codes as the dialog labels their boxes, wherever
+// the run meets them: typed here, or read back from the look-up table.
+TEST(ClientCodeDialogCaptions, TheInvoiceRunNamesBothCodesAsTheDialogLabelsThem)
+{
+    frmQOXINV05 w; // not shown: the captions as the dialog makes them
+    EXPECT_EQ(invoicing::fieldLabel("COSTOBJECT"),
+              w.lblHCOSTOBJECT->text().chopped(1) + QStringLiteral(" (COSTOBJECT)"));
+    EXPECT_EQ(invoicing::fieldLabel("NACODE"),
+              w.lblHNACODE->text().chopped(1) + QStringLiteral(" (NACODE)"));
+}

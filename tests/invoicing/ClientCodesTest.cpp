@@ -226,6 +226,45 @@ TEST_F(ClientCodesTest, OneLineFindsItsCodesAsTheProfileSays)
     EXPECT_EQ(xref().size(), 3u); // nothing was added
 }
 
+// Where each code came from, for the name a refusal gives it: the look-up table's
+// two fields, or a line's own cost code where the builder names its fields; an
+// invoice code of the job, or no code, has no source.
+TEST_F(ClientCodesTest, EachCodeTellsTheStoredFieldItCameFrom)
+{
+    const struct
+    {
+        const char* name;
+        bool useTable;
+        bool codeFields;
+        QString loc1f, loc2f;
+        const char *costObjectFrom, *naCodeFrom;
+    } cases[] = {
+        {"table", true, true, "", "", "COSTOBJECT", "NACODE"},
+        {"groups, code B itself and B's invoice code", false, true, "1", "2", "COSTCODEB", ""},
+        {"groups, no location field", false, true, "", "1", "", "COSTCODEB"},
+        {"groups, code itself, its fields unnamed", false, false, "1", "1", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.profile.USELOOKUPTABLE = c.useTable;
+        run.profile.LOC1GROUP = run.profile.LOC2GROUP = QStringLiteral("B");
+        run.profile.LOC1FIELD = c.loc1f;
+        run.profile.LOC2FIELD = c.loc2f;
+        testsupport::ScriptedPrompter prompts; // asks nothing
+        codes.reset();
+        ClientCodes& line = lookup();
+        line.setOptions({"A", "B", "C"});
+        if (c.codeFields)
+            line.setCodeFields({"COSTCODEA", "COSTCODEB", "COSTCODEC"});
+        // A line before this one left its sources: the reset clears them.
+        line.costObjectFrom = line.naCodeFrom = QStringLiteral("PREVIOUS");
+        line.resetLine();
+        line.FindClientCodes("  10", "  20", "  30", "M");
+        EXPECT_EQ(line.costObjectFrom, QString::fromLatin1(c.costObjectFrom));
+        EXPECT_EQ(line.naCodeFrom, QString::fromLatin1(c.naCodeFrom));
+    }
+}
+
 TEST_F(ClientCodesTest, AConfirmedDialogAddsTheRowThatLaterLinesFind)
 {
     run.profile.USELOOKUPTABLE = true;
@@ -254,6 +293,7 @@ TEST_F(ClientCodesTest, AConfirmedDialogAddsTheRowThatLaterLinesFind)
         lookup().FindClientCodes("  12", "  20", "  30", "M");
         EXPECT_EQ(lookup().strCOSTOBJECT, QStringLiteral("co 9"));
         EXPECT_EQ(lookup().strNACODE, QStringLiteral("N9"));
+        EXPECT_EQ(lookup().costObjectFrom, QStringLiteral("COSTOBJECT"));
         EXPECT_TRUE(run.bolContinue);
     }
     {

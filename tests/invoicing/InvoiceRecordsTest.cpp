@@ -70,7 +70,9 @@ TEST(InvoiceRecords, LineGroupRecordsKeepTheirFieldCountsAndEnds)
 }
 
 // A refused value's field is named the way the window that edits it labels its box,
-// with the stored name after it; a field no window edits keeps its own name.
+// after its tab or frame where the window repeats the caption, with the stored name
+// after it; a stored field no window edits by what it holds; a value of the run or a
+// line group without a source by its place.
 TEST(InvoiceRecords, RefusedFieldsAreNamedByTheirBoxCaptions)
 {
     const QString bad = QStringLiteral("A|B");
@@ -80,6 +82,8 @@ TEST(InvoiceRecords, RefusedFieldsAreNamedByTheirBoxCaptions)
     vendor.vendorNo = bad;
     HeaderRecordValues original;
     original.originalInvNo = bad;
+    HeaderRecordValues shipping;
+    shipping.shipInfo = bad;
     AddressBlock name;
     name.values[1] = bad;
     D1RunValues apCode{1, {}, {}, bad, {}, {}};
@@ -91,8 +95,9 @@ TEST(InvoiceRecords, RefusedFieldsAreNamedByTheirBoxCaptions)
     } cases[] = {
         {recordH1(header), "Invoice Description (FREEFORM)"},
         {recordH1(vendor), "RUV Vendor Number (RUVVENDORNO)"},
-        {recordH1(original), "ORIGINALINVNO"},
-        {recordH2(QStringLiteral("CLIENT"), name), "Name (CLIENTNAME)"},
+        {recordH1(original), "original invoice number (ORIGINALINVNO)"},
+        {recordH1(shipping), "shipping information (SHIPINFO)"},
+        {recordH2(QStringLiteral("CLIENT"), name), "Client Information - Name (CLIENTNAME)"},
         {recordH3(bad), "Attachment File Name (ATTACHMENT)"},
         {recordD1(apCode, {}, {}, false), "Approver Code (APCODE)"},
         {recordD1(reviewer, {}, {}, false), "Reviewer (REVIEWER)"},
@@ -111,15 +116,69 @@ TEST(InvoiceRecords, RefusedFieldsAreNamedByTheirBoxCaptions)
     // The vendor's tab repeats the client's captions; state, zip and country key share one.
     EXPECT_EQ(
         recordH2(QStringLiteral("VENDOR"), {}).names,
-        (QStringList{"Vendor Function (VENDORFUNCTION)", "Name (VENDORNAME)",
-                     "Address (VENDORADDRESS)", "City (VENDORCITY)",
-                     "State/Zip/Country Key (VENDORSTATE)", "State/Zip/Country Key (VENDORZIP)",
-                     "State/Zip/Country Key (VENDORCOUNTRYKEY)", "Contact Name (VENDORCONTACTNAME)",
-                     "Contact Phone Number (VENDORCONTACTPHONE)",
-                     "Contact Email (VENDORCONTACTEMAIL)"}));
+        (QStringList{"Vendor Function (VENDORFUNCTION)", "Vendor Information - Name (VENDORNAME)",
+                     "Vendor Information - Address (VENDORADDRESS)",
+                     "Vendor Information - City (VENDORCITY)",
+                     "Vendor Information - State/Zip/Country Key (VENDORSTATE)",
+                     "Vendor Information - State/Zip/Country Key (VENDORZIP)",
+                     "Vendor Information - State/Zip/Country Key (VENDORCOUNTRYKEY)",
+                     "Vendor Information - Contact Name (VENDORCONTACTNAME)",
+                     "Vendor Information - Contact Phone Number (VENDORCONTACTPHONE)",
+                     "Vendor Information - Contact Email (VENDORCONTACTEMAIL)"}));
     // The client-code dialog's two boxes.
     EXPECT_EQ(fieldLabel(QStringLiteral("NACODE")),
               QStringLiteral("Network Activity No. (NACODE)"));
+}
+
+// A line group's value is named after the stored field it came from, in whichever
+// record and place it goes; without a source, by its place.
+TEST(InvoiceRecords, ALineGroupValueIsNamedAfterItsSource)
+{
+    const QString bad = QStringLiteral("A|B");
+    const struct
+    {
+        const char* source;
+        QString LineGroup::*value;
+        QString LineGroup::Sources::*from;
+        bool codeInField10;
+        int record;
+        const char* name;
+    } cases[] = {
+        {"PDSERVICENO", &LineGroup::itemCode, &LineGroup::Sources::itemCode, false, 0,
+         "Per Diem Invoicing Codes - RUV Service Number (PDSERVICENO)"},
+        {"LCODE", &LineGroup::itemCode, &LineGroup::Sources::itemCode, true, 0,
+         "Service Master # (LCODE)"},
+        {"UOM", &LineGroup::unit, &LineGroup::Sources::unit, false, 1, "UOM (UOM)"},
+        {"Desc", &LineGroup::name, &LineGroup::Sources::name, false, 2, "Description (Desc)"},
+        {"", &LineGroup::name, &LineGroup::Sources::name, false, 2, "name"},
+        {"", &LineGroup::description, &LineGroup::Sources::description, false, 3, "description"},
+        {"COSTOBJECT", &LineGroup::costObject, &LineGroup::Sources::costObject, false, 4,
+         "Cost Object (COSTOBJECT)"},
+        {"BPCOCODE", &LineGroup::costObject, &LineGroup::Sources::costObject, false, 4,
+         "Bonus Invoicing Codes - Cost Object (BPCOCODE)"},
+        {"COSTCODEB", &LineGroup::costObject, &LineGroup::Sources::costObject, false, 4,
+         "Cost Code B (COSTCODEB)"},
+        {"", &LineGroup::costObject, &LineGroup::Sources::costObject, false, 4, "cost object"},
+        {"CCNACODE", &LineGroup::networkActivity, &LineGroup::Sources::networkActivity, false, 4,
+         "Camp Cost Invoicing Codes - Network Activity Code (CCNACODE)"},
+        {"", &LineGroup::networkActivity, &LineGroup::Sources::networkActivity, false, 4,
+         "network activity"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineGroup g;
+        g.codeInField10 = c.codeInField10;
+        g.*c.value = bad;
+        g.from.*c.from = QString::fromLatin1(c.source);
+        const std::array<Record, 5> records = lineGroupRecords({}, g, QStringLiteral("4100"));
+        for (int r = 0; r < 5; ++r) {
+            const std::optional<int> field = records[r].unsafeField();
+            ASSERT_EQ(field.has_value(), r == c.record) << r;
+            if (field) {
+                EXPECT_EQ(records[r].names.at(*field), QString::fromLatin1(c.name));
+            }
+        }
+    }
 }
 
 TEST(InvoiceRecords, SeparatorsAndLineBreaksInValuesAreFound)

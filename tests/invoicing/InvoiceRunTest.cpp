@@ -402,7 +402,9 @@ TEST(InvoiceRun, AHeaderOrProfileValueTheFileCannotCarryTouchesNoFile)
     };
     const std::vector<Place> places = {
         {"H1", "FREEFORM", "Invoice Description (FREEFORM)", false, {}},
-        {"H2", "VENDORNAME", "Name (VENDORNAME)", true, {}},
+        {"H1", "SHIPINFO", "shipping information (SHIPINFO)", false, {}},
+        {"H2", "VENDORNAME", "Vendor Information - Name (VENDORNAME)", true, {}},
+        {"H2", "CLIENTNAME", "Client Information - Name (CLIENTNAME)", true, {}},
         {"H3", "ATTACHMENT", "Attachment File Name (ATTACHMENT)", false, {}},
         {"T2",
          "DSCDESC",

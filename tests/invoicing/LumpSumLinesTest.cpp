@@ -244,31 +244,49 @@ TEST(LumpSumLines, ATooLongClientCodeEndsTheFileAfterTheWholeGroups)
 
 } // namespace
 
-// A lump-sum item's description (its D3 name and D4) the file cannot carry refuses
-// that item's line group whole: the file ends with the groups before it and the marker.
-TEST(LumpSumLines, ADescriptionTheFileCannotCarryEndsTheFileAfterTheWholeGroups)
+// A value of a lump-sum item the file cannot carry refuses that item's line group
+// whole: the file ends with the groups before it and the marker. The message names
+// the field as the lump-sum window heads its column.
+TEST(LumpSumLines, AnItemValueTheFileCannotCarryEndsTheFileAfterTheWholeGroups)
 {
-    for (const invtest::Refused& bad : invtest::refusedValues()) {
-        SCOPED_TRACE(bad.name);
-        invtest::World w;
-        const vb::Variant job(invtest::kJob);
-        addItems(w, {{Int(3), Int(1), job, S("INV-1"), S("Mobilization"), S(""), Sng(100), S("LS"),
-                      S("20240105"), S("LS1")},
-                     {Int(3), Int(1), job, S("INV-1"), vb::Variant(bad.value), S(""), Sng(5),
-                      S("LS"), S("20240106"), S("LS2")}});
-        testsupport::ScriptedPrompter prompts;
-        prompts.answer(vb::vbOK);
-        const QStringList lines = run(w, w.addHeader({})).split(QStringLiteral("\r\n"));
-        ASSERT_EQ(prompts.messages().size(), 1u);
-        const QString prompt = prompts.messages()[0].prompt;
-        EXPECT_TRUE(
-            prompt.contains(QStringLiteral("D3: the name")) && prompt.contains(bad.character) &&
-            prompt.contains(QStringLiteral("\r\nValue: ") + bad.shown +
-                            QStringLiteral("\r\nWhile Billing: Lump-Sum Item: ") + bad.shown))
-            << prompt.toStdString();
-        ASSERT_EQ(lines.size(), 3 + 5 + 1 + 1);
-        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("D1|1|")));
-        EXPECT_EQ(lines[8], QStringLiteral("ERROR. INVOICE INCOMPLETE"));
-        EXPECT_EQ(w.totals(1), std::make_pair(0.0, 0.0));
+    const struct
+    {
+        const char* field;
+        const char* record;
+        const char* name;
+    } places[] = {{"Desc", "D3", "Description (Desc)"},
+                  {"LCODE", "D1", "Service Master # (LCODE)"}};
+    for (const auto& place : places) {
+        for (const invtest::Refused& bad : invtest::refusedValues()) {
+            SCOPED_TRACE(std::string(place.field) + ", " + bad.name);
+            const bool desc = place.field == std::string("Desc");
+            if (!desc && bad.value.size() > 10)
+                continue; // LCODE holds ten characters
+            invtest::World w;
+            const vb::Variant job(invtest::kJob);
+            addItems(w, {{Int(3), Int(1), job, S("INV-1"), S("Mobilization"), S(""), Sng(100),
+                          S("LS"), S("20240105"), S("LS1")},
+                         {Int(3), Int(1), job, S("INV-1"),
+                          desc ? vb::Variant(bad.value) : S("Second"), S(""), Sng(5), S("LS"),
+                          S("20240106"), desc ? S("LS2") : vb::Variant(bad.value)}});
+            testsupport::ScriptedPrompter prompts;
+            prompts.answer(vb::vbOK);
+            const QStringList lines = run(w, w.addHeader({})).split(QStringLiteral("\r\n"));
+            ASSERT_EQ(prompts.messages().size(), 1u);
+            const QString prompt = prompts.messages()[0].prompt;
+            const QString item = desc ? bad.shown : QStringLiteral("Second");
+            EXPECT_TRUE(prompt.startsWith(QStringLiteral("Cannot Write Record ") +
+                                          QLatin1String(place.record) + QStringLiteral(": the ") +
+                                          QLatin1String(place.name) + QStringLiteral(" holds")) &&
+                        prompt.contains(bad.character) &&
+                        prompt.endsWith(QStringLiteral("\r\nValue: ") + bad.shown +
+                                        QStringLiteral("\r\nWhile Billing: Lump-Sum Item: ") +
+                                        item))
+                << prompt.toStdString();
+            ASSERT_EQ(lines.size(), 3 + 5 + 1 + 1);
+            EXPECT_TRUE(lines[3].startsWith(QStringLiteral("D1|1|")));
+            EXPECT_EQ(lines[8], QStringLiteral("ERROR. INVOICE INCOMPLETE"));
+            EXPECT_EQ(w.totals(1), std::make_pair(0.0, 0.0));
+        }
     }
 }

@@ -309,3 +309,18 @@ TEST(PerDiemLines, AnEmployeeNameTheFileCannotCarryEndsTheFileAfterTheWholeGroup
         EXPECT_FALSE(r.complete);
     }
 }
+
+// The profile's per diem codes are named as the job profile form shows them: the
+// form has three boxes captioned "Cost Object" and so on, one in each frame.
+TEST(PerDiemLines, AProfileCodeTheFileCannotCarryIsNamedAsTheProfileFormShowsIt)
+{
+    invtest::expectProfileCodesRefused(
+        {{"PDSERVICENO", "D1", "Per Diem Invoicing Codes - RUV Service Number (PDSERVICENO)"},
+         {"PDCOCODE", "SD", "Per Diem Invoicing Codes - Cost Object (PDCOCODE)"},
+         {"PDNACODE", "SD", "Per Diem Invoicing Codes - Network Activity Code (PDNACODE)"}},
+        [](invtest::PeriodWorld& w) {
+            perDiemProfile(w);
+            addPerDiem(w, {{1, 1, 1, "XXXXX", 85, 0}});
+            return perDiemHeader(w);
+        });
+}

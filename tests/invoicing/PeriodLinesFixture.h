@@ -9,9 +9,11 @@
 
 #include "InvoicingFixture.h"
 #include "invoicing/InvoiceRun.h"
+#include "support/prompter/ScriptedPrompter.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace invtest {
 
@@ -103,6 +105,57 @@ inline QStringList periodGroup(int number, const QString& workLoc, const QString
             QStringLiteral("D2|%1|%2|TH|%3|%4|%5||").arg(first, last, quantity, unit, rate),
             QStringLiteral("D3|%1|").arg(names), QStringLiteral("D4|%1|").arg(description),
             QStringLiteral("SD|100.00|%1|%2|4100|").arg(costObject, activity)};
+}
+
+// A code of the job profile that a period builder writes into every line group, and
+// how a refusal names it: as the job profile form shows it.
+struct ProfileCode
+{
+    const char* field;
+    const char* record; // the record it goes into
+    const char* name;
+};
+
+// Tries every refused value in each code, one run each: `setUp` adds what bills one
+// line group and answers the header. The code goes into every group, so the run
+// writes no invoice, with one message that names the code. A value longer than the
+// field is left out: the profile cannot hold it.
+inline void expectProfileCodesRefused(const std::vector<ProfileCode>& codes,
+                                      const std::function<QString(PeriodWorld&)>& setUp)
+{
+    for (const ProfileCode& code : codes) {
+        for (const Refused& bad : refusedValues()) {
+            SCOPED_TRACE(std::string(code.field) + ", " + bad.name);
+            PeriodWorld w;
+            const QString bookmark = setUp(w);
+            {
+                testdb::OpenDb db(w.qox);
+                dao::Recordset rs = db.table(QStringLiteral("JPLIST"));
+                rs.MoveFirst();
+                const QString field = QString::fromLatin1(code.field);
+                if (bad.value.size() > rs.Fields(field).Size())
+                    continue;
+                rs.Edit();
+                rs.setField(field, vb::Variant(bad.value));
+                rs.Update();
+            }
+            testsupport::ScriptedPrompter prompts;
+            prompts.answer(vb::vbOK);
+            invoicing::InvoiceRun run;
+            run.load(QStringLiteral("C:\\DATA"), bookmark);
+            run.CreateInvoice();
+            EXPECT_FALSE(run.state.bolContinue);
+            run.unload();
+            ASSERT_EQ(prompts.messages().size(), 1u);
+            const QString prompt = prompts.messages()[0].prompt;
+            EXPECT_TRUE(prompt.contains(QStringLiteral("Cannot Write Record ") +
+                                        QLatin1String(code.record) + QStringLiteral(": the ") +
+                                        QLatin1String(code.name) + QStringLiteral(" holds")) &&
+                        prompt.contains(bad.character))
+                << prompt.toStdString();
+            EXPECT_FALSE(w.fileExists());
+        }
+    }
 }
 
 } // namespace invtest

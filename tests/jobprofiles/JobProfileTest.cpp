@@ -215,6 +215,17 @@ TEST(LocationCombos, StoredValueSelectsItsItemAndTheItemGivesTheValueBack)
     // What the user types is stored as its first character, as typed.
     EXPECT_EQ(locationValue(QStringLiteral("b - whatever")), QStringLiteral("b"));
     EXPECT_EQ(locationValue(QString()), QString());
+    // Filled again for the same job, a group combo shows the item that stands for
+    // what it showed (the names as the job now gives them), else what it showed.
+    const std::pair<const char*, const char*> refills[] = {{"A - Labour  ", "A - Labour"},
+                                                           {"B - Old name", "B - "},
+                                                           {"  - (none)", "  - (none)           "},
+                                                           {"b - typed", "b - typed"},
+                                                           {"", ""}};
+    for (const auto& [shown, after] : refills)
+        EXPECT_EQ(groupTextAfterRefill(groups, QString::fromLatin1(shown)),
+                  QString::fromLatin1(after))
+            << shown;
 }
 
 TEST(ContractLineNumber, IsTheNumberRightJustifiedInTwo)

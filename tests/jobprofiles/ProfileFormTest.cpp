@@ -3,6 +3,7 @@
 // what lands in JPLIST and in the window registry.
 
 #include "JobProfilesFixture.h"
+#include "invoicing/InvoiceRecords.h"
 #include "jobprofiles/frmQOXJP02.h"
 #include "library/WindowRegistry.h"
 #include "support/forms/UserActions.h"
@@ -186,23 +187,109 @@ TEST_F(ProfileForm, StoredLocationsSelectTheirItemsAndTheSaveStoresWhatShows)
     }
 }
 
-TEST_F(ProfileForm, LeavingAValidJobEmptiesBothGroupCombos)
+// Tabbing through the job site, company and job of a profile checks the job
+// again: the same job keeps the groups chosen (and Update stores them), another
+// job empties both group combos.
+TEST_F(ProfileForm, TheSameJobKeepsTheChosenGroupsAndAnotherJobEmptiesThem)
 {
     const QString bm = addNorth(5, "B", "1", "C", "2");
     open("E", bm, 5);
+    EXPECT_EQ(w->cboLOC1GROUP->Text(), QStringLiteral("B - "));
     EXPECT_EQ(w->cboLOC2GROUP->Text(), QStringLiteral("C - Equipment"));
+    testsupport::focus(w->txtPATHNAME);
+    for (QWidget* box : {static_cast<QWidget*>(w->txtPATHNAME), static_cast<QWidget*>(w->txtCONO),
+                         static_cast<QWidget*>(w->txtJOBNO)})
+        testsupport::key(box, Qt::Key_Tab);
+    ASSERT_EQ(testsupport::focused(), w->box("RUVVENDORNO"));
+    EXPECT_EQ(w->cboLOC1GROUP->ListIndex(), 2);
+    EXPECT_EQ(w->cboLOC2GROUP->Text(), QStringLiteral("C - Equipment"));
+    // A text typed into a group combo stays as typed through the same job.
+    w->cboLOC2GROUP->setText("c - mine");
     enter(w->txtJOBNO, "100");
+    EXPECT_EQ(w->cboLOC1GROUP->Text(), QStringLiteral("B - "));
+    EXPECT_EQ(w->cboLOC2GROUP->Text(), QStringLiteral("c - mine"));
+    EXPECT_EQ(w->cboLOC1GROUP->ListCount(), 4);
+    testsupport::click(w->cmdUpdate);
+    testsupport::settle();
+    jobprofiles::JobProfile p = stored("kept", 5);
+    EXPECT_EQ(p.text("LOC1GROUP"), QStringLiteral("B"));
+    EXPECT_EQ(p.text("LOC2GROUP"), QStringLiteral("c"));
+
+    open("E", bm, 5);
+    enter(w->txtJOBNO, "200");
+    EXPECT_EQ(w->lblJOBNAME->text(), QStringLiteral("CAMP"));
     EXPECT_EQ(w->cboLOC1GROUP->Text(), QString());
     EXPECT_EQ(w->cboLOC2GROUP->Text(), QString());
-    EXPECT_EQ(w->cboLOC1GROUP->ListCount(), 4);
+    EXPECT_EQ(w->cboLOC1GROUP->List(2), QStringLiteral("B - Area"));
+    // Back to the job the combos were filled for: nothing left to choose again.
+    enter(w->txtJOBNO, "100");
+    EXPECT_EQ(w->cboLOC1GROUP->Text(), QString());
     // Text typed into a group combo is stored as its first character, as typed.
     w->cboLOC2GROUP->setText("b - mine");
     testsupport::click(w->cmdUpdate);
     testsupport::settle();
-    const jobprofiles::JobProfile p = stored("refilled", 5);
+    p = stored("another job", 5);
+    EXPECT_EQ(p.JOBNO, QStringLiteral("     100"));
     EXPECT_EQ(p.text("LOC1GROUP"), QString());
     EXPECT_EQ(p.text("LOC2GROUP"), QStringLiteral("b"));
     EXPECT_EQ(p.text("LOC1FIELD"), QStringLiteral("1"));
+}
+
+// A refusal of the invoice run names each field of the profile as this form labels
+// it: the caption beside its box, after its frame or tab where the form shows that
+// caption more than once, and the stored name after it.
+TEST_F(ProfileForm, TheInvoiceRunNamesEachFieldAsTheFormLabelsIt)
+{
+    open("A");
+    QHash<QString, int> shown; // how often the form shows each caption
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        ++shown[l->text()];
+    QStringList fields = {"RUVVENDORNO", "CONTRACT", "CONTRACTLINENO", "COCODE",
+                          "PLANTCODE",   "APCODE",   "WORKLOC",        "GLCODE"};
+    for (const char* partner : {"CLIENT", "VENDOR"})
+        for (const char* part : {"FUNCTION", "NAME", "ADDRESS", "CITY", "STATE", "ZIP",
+                                 "COUNTRYKEY", "CONTACTNAME", "CONTACTPHONE", "CONTACTEMAIL"})
+            fields << QString::fromLatin1(partner) + QString::fromLatin1(part);
+    for (const char* frame : {"PD", "CC", "BP"})
+        for (const char* code : {"SERVICENO", "COCODE", "NACODE"})
+            fields << QString::fromLatin1(frame) + QString::fromLatin1(code);
+    // The caption labels whose names are not "lbl" and the field.
+    const QHash<QString, QString> labelOf = {{"CONTRACT", "lblContract"},
+                                             {"CONTRACTLINENO", "lblContractLineNo"},
+                                             {"CLIENTZIP", "lblCLIENTSTATE"},
+                                             {"CLIENTCOUNTRYKEY", "lblCLIENTSTATE"},
+                                             {"VENDORZIP", "lblVENDORSTATE"},
+                                             {"VENDORCOUNTRYKEY", "lblVENDORSTATE"},
+                                             {"PDSERVICENO", "lblHPDSERVICENO"},
+                                             {"PDCOCODE", "lblHPDCOCODE"},
+                                             {"PDNACODE", "lblHPDNACODE"},
+                                             {"CCSERVICENO", "lblHCCSERVICENO"},
+                                             {"CCCOCODE", "lblHCCCOCODE"},
+                                             {"CCNACODE", "lblHCCNACODE"},
+                                             {"BPSERVICENO", "Label2"},
+                                             {"BPCOCODE", "Label3"},
+                                             {"BPNACODE", "Label1"}};
+    for (const QString& field : fields) {
+        SCOPED_TRACE(field.toStdString());
+        const auto* label = w->findChild<QLabel*>(labelOf.value(field, "lbl" + field));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->text().endsWith(QLatin1Char(':')));
+        QString place;
+        if (shown.value(label->text()) > 1) {
+            for (const QWidget* p = label->parentWidget(); p && place.isEmpty();
+                 p = p->parentWidget()) {
+                if (const auto* frame = qobject_cast<const forms::Frame*>(p))
+                    place = frame->Caption();
+                for (int t = 0; t < w->SSTab1->Tabs(); ++t)
+                    if (p == w->SSTab1->page(t))
+                        place = w->SSTab1->TabCaption(t).trimmed();
+            }
+            ASSERT_FALSE(place.isEmpty());
+            place += QStringLiteral(" - ");
+        }
+        EXPECT_EQ(invoicing::fieldLabel(field),
+                  place + label->text().chopped(1) + " (" + field + ")");
+    }
 }
 
 TEST_F(ProfileForm, TheCheckBoxGreysTheCombosAndInViewModeLeadsToTheEntryGuard)

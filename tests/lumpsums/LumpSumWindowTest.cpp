@@ -3,6 +3,7 @@
 // rows, the error box and ZULQOX.MDB.
 
 #include "LumpSumsFixture.h"
+#include "invoicing/InvoiceRecords.h"
 #include "library/frmvqSearch.h"
 #include "lumpsums/frmQOXLS01.h"
 #include "lumpsums/frmQOXLS02.h"
@@ -655,3 +656,16 @@ TEST(LumpSumSample, OpensOnTheSampleJobSitesWeekOfItems)
 }
 
 } // namespace
+
+// A refusal of the invoice run names a lump-sum item's fields as this window heads
+// their columns; the cost-code columns as headed before a job names its groups.
+TEST(LumpSumWindowHeadings, TheInvoiceRunNamesEachItemFieldAsItsColumnIsHeaded)
+{
+    frmQOXLS01 w; // not shown: the headings as the window makes them
+    const std::pair<const forms::Label*, QString> columns[] = {
+        {w.LabelH2, "Desc"},      {w.lblHCCA, "COSTCODEA"}, {w.lblHCCB, "COSTCODEB"},
+        {w.lblHCCC, "COSTCODEC"}, {w.lblHUOM, "UOM"},       {w.lblHLCode, "LCODE"}};
+    for (const auto& [heading, field] : columns)
+        EXPECT_EQ(invoicing::fieldLabel(field),
+                  heading->text().trimmed() + QStringLiteral(" (") + field + QLatin1Char(')'));
+}

@@ -3,6 +3,7 @@
 // refuses entry, and Create refuses or shows the header's stored total.
 
 #include "RegisterFixture.h"
+#include "invoicing/InvoiceRecords.h"
 #include "invoicing/frmQOXINV03.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MdiForm.h"
@@ -373,4 +374,18 @@ TEST(RegisterSample, TheSampleFolderListsItsHeadersOnItsJobSites)
     }
     l->Unload();
     delete l;
+}
+
+// A refusal of the invoice run names each header field the file carries as the
+// header form labels its box, the stored name after it.
+TEST(InvoiceHeaderCaptions, TheInvoiceRunNamesEachHeaderFieldAsTheFormLabelsIt)
+{
+    frmQOXINV02 w; // not shown: the captions as the form makes them
+    const std::pair<const forms::Label*, QString> boxes[] = {
+        {w.lblINVNO, "INVNO"},       {w.lblINVDATE, "INVLDATE"}, {w.lblCREDIT, "CREDIT"},
+        {w.lblFREEFORM, "FREEFORM"}, {w.lblDSCDESC, "DSCDESC"},  {w.lblATTACHMENT, "ATTACHMENT"},
+        {w.lblHREVIEWER, "REVIEWER"}};
+    for (const auto& [caption, field] : boxes)
+        EXPECT_EQ(invoicing::fieldLabel(field),
+                  caption->text().chopped(1) + QStringLiteral(" (") + field + QLatin1Char(')'));
 }
