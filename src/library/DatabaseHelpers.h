@@ -38,7 +38,9 @@ inline const KeyPair vqMissing{};
 
 // While one lives on this thread, vqSeek, vqInbounds and vqNullCheck show no box
 // and let an error go to their caller instead of answering "", False or the typed
-// empty value, which their callers read as "found nothing". Opened by the runs
+// empty value, and vqDir lets the files layer's error go (files::FileSystemError,
+// with its number) instead of answering " ": their callers read each of these as
+// "found nothing". Opened by the runs
 // that write a client's file or change definitions, so that a failed look-up
 // ends them as any other engine error does instead of billing or removing less.
 // The event loop entered during a run (a yield, a window the run opens) belongs
@@ -106,8 +108,10 @@ QString vqNextBookmark(dao::Recordset& rs, const QString& bookmark, const KeyLis
 // failure leaves the table as it was. True when done.
 bool vqZap(const QString& folder, const QString& databaseFile, dao::Recordset& rs);
 
-// The name of the first normal file matching `path`, "" when none does, " " when
-// the look-up itself fails (a bad drive or name).
+// The name of the first normal file matching `path`, "" when none does (a folder
+// on the way that does not exist included), " " when the look-up itself fails (a
+// bad drive or name, a folder that cannot be read); inside a LookupErrorsRaise
+// scope that failure raises instead.
 QString vqDir(const QString& path);
 
 // ---- the opening convention ---------------------------------------------------------
