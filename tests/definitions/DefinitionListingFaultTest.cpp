@@ -15,8 +15,6 @@ using deftest::RunTest;
 
 namespace {
 
-const QString kEmployees = QStringLiteral("drive_c/SITES/S1/JOB.mdb");
-
 // Every field of EMPLOYEE with its type and size, then its records.
 QStringList employees(const QString& path)
 {
@@ -40,8 +38,10 @@ QStringList employees(const QString& path)
 const QStringList kKept{"TAGNO 3 2", "COSTCODE1 10 24", "7|ABCDEFGHIJKLMNOPQRSTUVWX"};
 
 // A TORV job site whose EMPLOYEE keeps its cost code at 24 characters where the
-// wanted definition says 12: nothing to change. The answer to the error
-// question is the test's parameter.
+// wanted definition says 12, in a database of the job site and in one found
+// through the location database QOXPATH.mdb: nothing to change. The user
+// access items are asked for, with no NETPATH.mdb: nothing to copy. The answer
+// to the error question is the test's parameter.
 class DefinitionListingFaultTest : public RunTest, public ::testing::WithParamInterface<bool>
 {
 protected:
@@ -51,20 +51,32 @@ protected:
             folder.zuldef(), QStringLiteral("DATABASES"),
             {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
             {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
+              vb::Variant(QStringLiteral("A"))},
+             {vb::Variant(QStringLiteral("ZULQOX")), vb::Variant(QStringLiteral("QOXPATH")),
               vb::Variant(QStringLiteral("A"))}});
-        folder.addWanted(QStringLiteral("JOB"),
-                         {{"EMPLOYEE", "TAGNO", 2, 3, 0}, {"EMPLOYEE", "COSTCODE1", 12, 10, 1}});
         folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
-        path = folder.target(kEmployees, "table EMPLOYEE\n  field TAGNO Integer\n"
-                                         "  field COSTCODE1 Text 24\n");
         folder.target(QStringLiteral("drive_c/SITES/S1/TORV.mdb"));
-        testdb::addRows(
-            path, QStringLiteral("EMPLOYEE"),
-            {QStringLiteral("TAGNO"), QStringLiteral("COSTCODE1")},
-            {{testdb::Int(7), vb::Variant(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"))}});
-        ASSERT_EQ(employees(path), kKept);
+        folder.location(QStringLiteral("QOXPATH.mdb"), QStringLiteral("C:\\SITES\\S1"));
+        for (const QString& db : {QStringLiteral("JOB"), QStringLiteral("ZULQOX")}) {
+            folder.addWanted(
+                db, {{"EMPLOYEE", "TAGNO", 2, 3, 0}, {"EMPLOYEE", "COSTCODE1", 12, 10, 1}});
+            const QString path =
+                folder.target(QStringLiteral("drive_c/SITES/S1/") + db + QStringLiteral(".mdb"),
+                              "table EMPLOYEE\n  field TAGNO Integer\n  field COSTCODE1 Text 24\n");
+            testdb::addRows(
+                path, QStringLiteral("EMPLOYEE"),
+                {QStringLiteral("TAGNO"), QStringLiteral("COSTCODE1")},
+                {{testdb::Int(7), vb::Variant(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"))}});
+            ASSERT_EQ(employees(path), kKept);
+            paths << path;
+        }
     }
-    QString path;
+    void runOnce()
+    {
+        host.uai = true;
+        runOver(1);
+    }
+    QStringList paths;
 };
 
 TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
@@ -72,13 +84,13 @@ TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
     const bool goOn = GetParam();
     testsupport::ListingFaults listings;
     host.onRunStarting = [&] { listings.restart(); };
-    runOver(1);
+    runOnce();
     const int count = listings.count();
     const std::vector<LogRow> good = folder.log();
-    ASSERT_EQ(good,
-              (std::vector<LogRow>{deftest::row(QStringLiteral("SITE1"), QStringLiteral("JOB"),
-                                                QStringLiteral("Database Ok. No Changes Made."))}));
-    ASSERT_EQ(employees(path), kKept);
+    const QString ok = QStringLiteral("Database Ok. No Changes Made.");
+    ASSERT_EQ(good, (std::vector<LogRow>{
+                        deftest::row(QStringLiteral("SITE1"), QStringLiteral("JOB"), ok),
+                        deftest::row(QStringLiteral("SITE1"), QStringLiteral("ZULQOX"), ok)}));
     ASSERT_GT(count, 0);
 
     for (int n = 1; n <= count; ++n) {
@@ -87,17 +99,18 @@ TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
         host.answers = {goOn};
         host.onRunStarting = [&, n] { listings.failNth(n); };
         testsupport::ScriptedPrompter boxes; // the run's questions are the host's: no box
-        runOver(1);
+        runOnce();
         SCOPED_TRACE(listings.failed().toStdString());
         EXPECT_FALSE(listings.failed().isEmpty());
-        EXPECT_EQ(employees(path), kKept);
+        for (const QString& path : paths)
+            EXPECT_EQ(employees(path), kKept) << path.toStdString();
         if (host.questions.isEmpty()) {
             EXPECT_EQ(folder.log(), good);
             EXPECT_EQ(host.line2, QStringLiteral("Database Definitions Have Been Updated."));
             continue;
         }
         // Asked once, with the files layer's number; No closes the window, Yes
-        // ends the run where it stands.
+        // skips the row (a location check) or ends the run where it stands.
         ASSERT_EQ(host.questions.size(), 1);
         EXPECT_TRUE(host.questions[0].endsWith(QStringLiteral(" ") +
                                                QString::number(files::PathFileAccessError)))
@@ -105,7 +118,7 @@ TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
         EXPECT_EQ(host.closes, goOn ? 0 : 1);
         for (const LogRow& r : folder.log())
             EXPECT_TRUE(r.action == QLatin1String("DATABASE DEFINITION UPDATE INCOMPLETE.") ||
-                        r == good.front())
+                        std::find(good.begin(), good.end(), r) != good.end())
                 << testing::PrintToString(r);
     }
 }
