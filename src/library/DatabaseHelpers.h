@@ -40,9 +40,10 @@ inline const KeyPair vqMissing{};
 // and let an error go to their caller instead of answering "", False or the typed
 // empty value, and vqDir lets the files layer's error go (files::FileSystemError,
 // with its number) instead of answering " ": their callers read each of these as
-// "found nothing". Opened by the runs
-// that write a client's file or change definitions, so that a failed look-up
-// ends them as any other engine error does instead of billing or removing less.
+// "found nothing". Opened by the runs that write a client's file or change
+// definitions, so that a failed look-up ends them as any other engine error does
+// instead of billing or removing less, or taking a file they could not see for
+// one that is not there.
 // The event loop entered during a run (a yield, a window the run opens) belongs
 // to the user's other windows, which trap as they always do: open a Pause there.
 class LookupErrorsRaise
