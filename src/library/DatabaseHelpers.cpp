@@ -331,6 +331,10 @@ QString vqDir(const QString& path)
     try {
         return files::Dir(path, files::vbNormal);
     } catch (...) {
+        // " " reads as "no such file" to every caller: a run must not bill or
+        // change definitions on a folder it could not read.
+        if (LookupErrorsRaise::active())
+            throw;
         return QStringLiteral(" ");
     }
 }

@@ -38,9 +38,12 @@ inline const KeyPair vqMissing{};
 
 // While one lives on this thread, vqSeek, vqInbounds and vqNullCheck show no box
 // and let an error go to their caller instead of answering "", False or the typed
-// empty value, which their callers read as "found nothing". Opened by the runs
-// that write a client's file or change definitions, so that a failed look-up
-// ends them as any other engine error does instead of billing or removing less.
+// empty value, and vqDir lets the files layer's error go (files::FileSystemError,
+// with its number) instead of answering " ": their callers read each of these as
+// "found nothing". Opened by the runs that write a client's file or change
+// definitions, so that a failed look-up ends them as any other engine error does
+// instead of billing or removing less, or taking a file they could not see for
+// one that is not there.
 // The event loop entered during a run (a yield, a window the run opens) belongs
 // to the user's other windows, which trap as they always do: open a Pause there.
 class LookupErrorsRaise
@@ -106,8 +109,10 @@ QString vqNextBookmark(dao::Recordset& rs, const QString& bookmark, const KeyLis
 // failure leaves the table as it was. True when done.
 bool vqZap(const QString& folder, const QString& databaseFile, dao::Recordset& rs);
 
-// The name of the first normal file matching `path`, "" when none does, " " when
-// the look-up itself fails (a bad drive or name).
+// The name of the first normal file matching `path`, "" when none does (a folder
+// on the way that does not exist included), " " when the look-up itself fails (a
+// bad drive or name, a folder that cannot be read); inside a LookupErrorsRaise
+// scope that failure raises instead.
 QString vqDir(const QString& path);
 
 // ---- the opening convention ---------------------------------------------------------

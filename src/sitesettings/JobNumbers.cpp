@@ -4,6 +4,7 @@
 #include "library/TextHelpers.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/FieldPass.h"
+#include "platform/files/FileSystemError.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Variant.h"
 
@@ -55,6 +56,17 @@ QString numbersOnlyPrompt()
 }
 
 const QString dataMayBeLost = QStringLiteral("DATA MAY BE LOST");
+
+// The window's turn (its labels, its events): the look-ups there trap their
+// errors as they always do.
+template <typename Callback, typename... Args>
+void windowTurn(const Callback& callback, const Args&... args)
+{
+    if (!callback)
+        return;
+    LookupErrorsRaise::Pause userTurn;
+    callback(args...);
+}
 
 } // namespace
 
@@ -115,15 +127,25 @@ JobNumberRefresh::JobNumberRefresh(QString dataPath, QString type, qint16 size)
 bool JobNumberRefresh::run()
 {
     m_continue = true;
+    // Which databases are there decides which are rewritten: a folder that
+    // could not be read stops the run with its error, never skips a database
+    // whose job numbers would then keep the old form beside the new ones.
+    LookupErrorsRaise lookupErrorsRaise;
     const QStringList files{QStringLiteral("MAIN.mdb"), QStringLiteral("ZULPYX.mdb"),
                             QStringLiteral("ZULJEV.mdb"), QStringLiteral("ZULQOX.mdb")};
     for (const QString& file : files) {
         if (!m_continue)
             break;
-        if (!vqNotBlank(vqDir(vqDatabasePath(m_dataPath, file))))
+        bool there = false;
+        try {
+            there = vqNotBlank(vqDir(vqDatabasePath(m_dataPath, file)));
+        } catch (const files::FileSystemError& e) {
+            stop(file, QString(), e.number(), e.description());
+            break;
+        }
+        if (!there)
             continue;
-        if (m_progress.database)
-            m_progress.database(file);
+        windowTurn(m_progress.database, file);
         refreshDatabase(file);
     }
     return m_continue;
@@ -141,10 +163,8 @@ void JobNumberRefresh::refreshDatabase(const QString& file)
             tableName = table.Name().trimmed();
             if (tableName.left(4).toUpper() == QLatin1String("MSYS"))
                 continue;
-            if (m_progress.table)
-                m_progress.table(tableName, QString::number(table.RecordCount()));
-            if (m_progress.counter)
-                m_progress.counter(QStringLiteral(" "));
+            windowTurn(m_progress.table, tableName, QString::number(table.RecordCount()));
+            windowTurn(m_progress.counter, QStringLiteral(" "));
             const dao::Fields fields = table.Fields();
             int jobField = -1;
             for (int f = 0; f < fields.Count() && jobField < 0; ++f)
@@ -167,10 +187,8 @@ void JobNumberRefresh::refreshDatabase(const QString& file)
                 bool taken = false;
                 const auto recordDone = [&] {
                     ++counter;
-                    if (m_progress.counter)
-                        m_progress.counter(QString::number(counter));
-                    if (m_yield)
-                        m_yield();
+                    windowTurn(m_progress.counter, QString::number(counter));
+                    windowTurn(m_yield);
                 };
                 dao::SetField(session.database(), tableName, QStringLiteral("JOBNO"),
                               QStringLiteral("JOBNO"), [&](const vb::Variant& stored) {
@@ -194,18 +212,26 @@ void JobNumberRefresh::refreshDatabase(const QString& file)
                 throw;
             }
         }
-        if (m_progress.counter)
-            m_progress.counter(QStringLiteral("Finished"));
+        windowTurn(m_progress.counter, QStringLiteral("Finished"));
         session.close();
     } catch (const vb::RuntimeError& e) {
-        m_continue = false;
-        vb::MsgBox(QStringLiteral("Cannot Refresh Job Numbers in Database: ") + file +
-                       (tableName.isEmpty() ? QString() : QStringLiteral("  Table: ") + tableName) +
-                       QStringLiteral("\r\n") + QStringLiteral("Error Number: ") +
-                       QString::number(e.number()) + QStringLiteral("\r\n") +
-                       QStringLiteral("Error: ") + e.description(),
-                   vb::vbCritical | vb::vbOKOnly, QStringLiteral("Job Number Refresh Error"));
+        stop(file, tableName, e.number(), e.description());
+    } catch (const files::FileSystemError& e) {
+        stop(file, tableName, e.number(), e.description());
     }
+}
+
+void JobNumberRefresh::stop(const QString& file, const QString& tableName, int number,
+                            const QString& description)
+{
+    m_continue = false;
+    LookupErrorsRaise::Pause userTurn;
+    vb::MsgBox(QStringLiteral("Cannot Refresh Job Numbers in Database: ") + file +
+                   (tableName.isEmpty() ? QString() : QStringLiteral("  Table: ") + tableName) +
+                   QStringLiteral("\r\n") + QStringLiteral("Error Number: ") +
+                   QString::number(number) + QStringLiteral("\r\n") + QStringLiteral("Error: ") +
+                   description,
+               vb::vbCritical | vb::vbOKOnly, QStringLiteral("Job Number Refresh Error"));
 }
 
 void JobNumberRefresh::showFinished(bool completed)

@@ -48,7 +48,9 @@ struct RefreshProgress
 // begin with "MSYS" in any case and which has a field named exactly "JOBNO", as
 // vqFormatCode(JOBNO, type, size). Each table is rewritten in a transaction of
 // its own: a cancel keeps the records done, an error rolls the table back, is
-// reported naming the database and table, and stops the run.
+// reported naming the database and table, and stops the run. A look-up that
+// fails is such an error too (LookupErrorsRaise): a folder that cannot be read
+// stops the run at that database instead of skipping it.
 class JobNumberRefresh
 {
 public:
@@ -70,6 +72,9 @@ public:
 
 private:
     void refreshDatabase(const QString& file);
+    // Ends the run with the error's message naming the database (and table).
+    void stop(const QString& file, const QString& tableName, int number,
+              const QString& description);
 
     QString m_dataPath;
     QString m_type;

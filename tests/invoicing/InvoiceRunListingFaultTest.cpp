@@ -1,0 +1,105 @@
+// One folder listing that fails (a folder the files layer cannot read), at each
+// listing of whole runs of every invoice type of the sample folder, whose job
+// sites keep an alternate rate structure (ZULARS.MDB) beside MAIN.mdb. A run
+// completes with exactly the fault-free file and totals, or tells why it failed
+// and keeps the earlier file and totals: it never bills from MAIN.mdb's rates
+// because it could not see ZULARS.MDB.
+
+#include "SampleInvoiceRun.h"
+#include "support/ListingFaults.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using invtest::RunOutcome;
+using invtest::SampleInvoice;
+using testsupport::PromptCall;
+
+// The job site's alternate rate structure: MAIN.mdb's positions and class codes,
+// each position renamed and each rate 5.00 higher, so that a line billed from
+// MAIN.mdb's rates shows.
+void addAlternateRates(const sample::JobSite& site)
+{
+    const QString ars = site.diskPath + QStringLiteral("/ZULARS.MDB");
+    ASSERT_TRUE(QFile::copy(site.diskPath + QStringLiteral("/MAIN.mdb"), ars));
+    testdb::OpenDb db(ars);
+    dao::Recordset positions = db.table(QStringLiteral("PCLIST"));
+    for (; !positions.EOF_(); positions.MoveNext()) {
+        positions.Edit();
+        positions.setField(
+            QStringLiteral("PCNAME"),
+            vb::Variant(QStringLiteral("ALT ") +
+                        vb::CStr(positions.field(QStringLiteral("PCNAME"))).trimmed()));
+        positions.Update();
+    }
+    for (const QString& table : {QStringLiteral("CCLIST"), QStringLiteral("CCRATES")}) {
+        dao::Recordset rs = db.table(table);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            rs.Edit();
+            const dao::Fields fields = rs.Fields();
+            for (int f = 0; f < fields.Count(); ++f) {
+                dao::Field rate = fields.Item(f);
+                if (rate.Type() == dao::dbSingle)
+                    rate = vb::Variant::fromSingle(vb::CSng(rate.Value()) + 5.0f);
+            }
+            rs.Update();
+        }
+    }
+}
+
+TEST(InvoiceRunListingFaults, AFolderThatCannotBeReadNeverBillsFromTheWrongRates)
+{
+    testdb::SampleFolder sample;
+    const sample::Layout& l = sample.layout();
+    const std::vector<invtest::SampleHeader> headers = invtest::sampleHeaders(l);
+    ASSERT_EQ(headers.size(), 8u);
+    // The files billed from MAIN.mdb's rates.
+    std::map<QString, QByteArray> fromMain;
+    for (const invtest::SampleHeader& h : headers)
+        fromMain[h.type] = SampleInvoice(l, h).run().file;
+    for (const sample::JobSite& site : l.sites)
+        addAlternateRates(site);
+
+    for (const invtest::SampleHeader& h : headers) {
+        const QString& type = h.type;
+        SCOPED_TRACE(type.toStdString());
+        const SampleInvoice invoice(l, h);
+        testsupport::ListingFaults listings;
+        const RunOutcome good = invoice.run([&] { listings.restart(); });
+        ASSERT_TRUE(good.complete);
+        ASSERT_TRUE(good.boxes.empty()) << good.boxes.front();
+        if (type == QLatin1String("L") || type == QLatin1String("B")) {
+            // The alternate rates show in the file.
+            ASSERT_NE(good.file, fromMain[type]);
+        }
+        const int count = listings.count();
+        ASSERT_GT(count, 0);
+        for (int n = 1; n <= count; ++n) {
+            const QByteArray oldFile = invoice.fileBytes();
+            const std::pair<double, double> oldTotals = invoice.totals();
+            const RunOutcome got = invoice.run([&] { listings.failNth(n); });
+            SCOPED_TRACE("listing " + std::to_string(n) + " of " + std::to_string(count) + ": " +
+                         listings.failed().toStdString());
+            EXPECT_FALSE(listings.failed().isEmpty());
+            if (got.complete) {
+                EXPECT_EQ(got.file, good.file);
+                EXPECT_EQ(got.totals, good.totals);
+                EXPECT_TRUE(got.boxes.empty()) << got.boxes.front();
+                continue;
+            }
+            // Told in one box, and nothing changed.
+            EXPECT_EQ(got.file, oldFile);
+            EXPECT_EQ(got.totals, oldTotals);
+            EXPECT_EQ(got.boxes.size(), 1u);
+            for (const PromptCall& box : got.boxes) {
+                EXPECT_EQ(box.buttons(), vb::vbOKOnly) << box;
+                EXPECT_EQ(box.icon(), vb::vbCritical) << box;
+            }
+        }
+    }
+}
+
+} // namespace

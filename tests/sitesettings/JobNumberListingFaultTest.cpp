@@ -1,0 +1,115 @@
+// The Job Number Refresh with one folder listing failing (a folder the files
+// layer cannot read), at each listing of a whole refresh in turn: it never
+// skips a database silently, which would leave its job numbers in the old form
+// beside the new ones. It finishes as without the fault, or stops with its
+// error naming the database and changes no database after it.
+
+#include "library/DatabaseHelpers.h"
+#include "platform/files/FileSystemError.h"
+#include "sitesettings/JobNumbers.h"
+#include "support/ListingFaults.h"
+#include "support/db/TestDatabases.h"
+#include "support/prompter/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sitesettings::JobNumberRefresh;
+
+const QStringList kDatabases{QStringLiteral("MAIN.mdb"), QStringLiteral("ZULPYX.mdb"),
+                             QStringLiteral("ZULJEV.mdb"), QStringLiteral("ZULQOX.mdb")};
+
+// A job site whose four databases each keep two job numbers.
+struct FourDatabases
+{
+    testdb::TempFolder dir;
+    FourDatabases()
+    {
+        for (const QString& file : kDatabases) {
+            const QString path =
+                dir.createFromText(file, QStringLiteral("table JOBS\n  field JOBNO Text 8\n"));
+            testdb::addRows(
+                path, QStringLiteral("JOBS"), {QStringLiteral("JOBNO")},
+                {{vb::Variant(QStringLiteral("ab1"))}, {vb::Variant(QStringLiteral("42"))}});
+        }
+    }
+    // The job numbers of each database.
+    std::vector<QStringList> jobs() const
+    {
+        std::vector<QStringList> out;
+        for (const QString& file : kDatabases) {
+            QStringList numbers;
+            for (const testdb::Row& r : testdb::readRows(dir.filePath(file), QStringLiteral("JOBS"),
+                                                         {QStringLiteral("JOBNO")}))
+                numbers << vb::CStr(r[0]);
+            out.push_back(numbers);
+        }
+        return out;
+    }
+};
+
+TEST(JobNumberRefreshListingFaults, NoDatabaseIsSkippedSilently)
+{
+    const std::vector<QStringList> before(kDatabases.size(), QStringList{"ab1", "42"});
+    const std::vector<QStringList> after(kDatabases.size(), QStringList{"   AB1", "    42"});
+    testsupport::ListingFaults listings;
+    int count = 0;
+    {
+        FourDatabases site;
+        ASSERT_EQ(site.jobs(), before);
+        JobNumberRefresh refresh(site.dir.path(), QStringLiteral("C"), 6);
+        // The window's labels and events trap their look-ups as always.
+        int windowTurns = 0;
+        int raising = 0;
+        const auto windowTurn = [&] {
+            ++windowTurns;
+            raising += LookupErrorsRaise::active() ? 1 : 0;
+        };
+        refresh.setProgress({[&](const QString&) { windowTurn(); },
+                             [&](const QString&, const QString&) { windowTurn(); },
+                             [&](const QString&) { windowTurn(); }});
+        refresh.setYield(windowTurn);
+        listings.restart();
+        EXPECT_TRUE(refresh.run());
+        count = listings.count();
+        ASSERT_EQ(site.jobs(), after);
+        EXPECT_GT(windowTurns, 0);
+        EXPECT_EQ(raising, 0);
+    }
+    ASSERT_GT(count, 0);
+
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE("listing " + std::to_string(n) + " of " + std::to_string(count));
+        FourDatabases site;
+        // Recorded, and every one judged below.
+        testsupport::ScriptedPrompter boxes(testsupport::ScriptedPrompter::AnswerDefaults);
+        listings.failNth(n);
+        const bool completed = JobNumberRefresh(site.dir.path(), QStringLiteral("C"), 6).run();
+        EXPECT_FALSE(listings.failed().isEmpty());
+        const std::vector<QStringList> got = site.jobs();
+        if (completed) {
+            EXPECT_EQ(got, after);
+            EXPECT_TRUE(boxes.calls().empty());
+            continue;
+        }
+        // Stopped at one database, told with the files layer's error: those
+        // before it are refreshed, it and those after it are as they were.
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        const testsupport::PromptCall& box = boxes.calls()[0];
+        EXPECT_EQ(box.title, QStringLiteral("Job Number Refresh Error"));
+        EXPECT_EQ(box.buttons(), vb::vbOKOnly);
+        size_t done = 0;
+        while (done < got.size() && got[done] == after[done])
+            ++done;
+        ASSERT_LT(done, kDatabases.size());
+        EXPECT_EQ(box.prompt, QStringLiteral("Cannot Refresh Job Numbers in Database: ") +
+                                  kDatabases[static_cast<qsizetype>(done)] +
+                                  QStringLiteral("\r\nError Number: 75\r\nError: ") +
+                                  files::errorDescription(files::PathFileAccessError));
+        for (size_t k = done; k < got.size(); ++k)
+            EXPECT_EQ(got[k], before[k]) << kDatabases[static_cast<qsizetype>(k)].toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// The files layer's folder listings counted, and one of them failed: for sweeps
+// that fail the Nth listing of a whole run, one N at a time.
+//
+//   testsupport::ListingFaults listings;   // counts from here
+//   run();
+//   const int count = listings.count();
+//   for (int n = 1; n <= count; ++n) {
+//       listings.failNth(n);               // the Nth listing from here reads EIO
+//       run();
+//       ... listings.failed() is the folder it failed (empty: none failed)
+//   }
+//
+// The seam is removed with the object.
+
+#include "platform/files/Testing.h"
+
+#include <QString>
+#include <cerrno>
+
+namespace testsupport {
+
+class ListingFaults
+{
+public:
+    ListingFaults()
+    {
+        files::testing::setListFault([this](const QString& folder) {
+            if (++m_count != m_failAt)
+                return 0;
+            m_failed = folder;
+            return EIO;
+        });
+    }
+    ~ListingFaults() { files::testing::clearFaults(); }
+    ListingFaults(const ListingFaults&) = delete;
+    ListingFaults& operator=(const ListingFaults&) = delete;
+
+    // Counts again from zero; no listing fails.
+    void restart()
+    {
+        m_count = 0;
+        m_failAt = 0;
+        m_failed.clear();
+    }
+    // Counts again from zero; the Nth listing fails.
+    void failNth(int n)
+    {
+        restart();
+        m_failAt = n;
+    }
+    // The listings since the last restart() or failNth().
+    int count() const { return m_count; }
+    // The native folder whose listing failed; empty while none did.
+    const QString& failed() const { return m_failed; }
+
+private:
+    int m_count = 0;
+    int m_failAt = 0;
+    QString m_failed;
+};
+
+} // namespace testsupport
