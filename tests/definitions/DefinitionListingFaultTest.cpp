@@ -35,7 +35,7 @@ QStringList employees(const QString& path)
     return out;
 }
 
-const QStringList kKept{"TAGNO 3 2", "COSTCODE1 10 24", "7|ABCDEFGHIJKLMNOPQRSTUVWX"};
+const QStringList kEmployeesKept{"TAGNO 3 2", "COSTCODE1 10 24", "7|ABCDEFGHIJKLMNOPQRSTUVWX"};
 
 // A TORV job site whose EMPLOYEE keeps its cost code at 24 characters where the
 // wanted definition says 12, in a database of the job site and in one found
@@ -67,7 +67,7 @@ protected:
                 path, QStringLiteral("EMPLOYEE"),
                 {QStringLiteral("TAGNO"), QStringLiteral("COSTCODE1")},
                 {{testdb::Int(7), vb::Variant(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"))}});
-            ASSERT_EQ(employees(path), kKept);
+            ASSERT_EQ(employees(path), kEmployeesKept);
             paths << path;
         }
     }
@@ -103,7 +103,7 @@ TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
         SCOPED_TRACE(listings.failed().toStdString());
         EXPECT_FALSE(listings.failed().isEmpty());
         for (const QString& path : paths)
-            EXPECT_EQ(employees(path), kKept) << path.toStdString();
+            EXPECT_EQ(employees(path), kEmployeesKept) << path.toStdString();
         if (host.questions.isEmpty()) {
             EXPECT_EQ(folder.log(), good);
             EXPECT_EQ(host.line2, QStringLiteral("Database Definitions Have Been Updated."));
