@@ -398,6 +398,17 @@ void rebuildItems(const QString& file, bool refill)
     s.workspace().CommitTrans();
 }
 
+// Another process that rebuilds ITEMS once told 'g', and says 'd' when it has.
+void startRebuild(Child& child, const QString& file, bool refill)
+{
+    child.start([&](Child& c) {
+        if (c.fromParent() != 'g')
+            _exit(2);
+        rebuildItems(file, refill);
+        c.tell('d');
+    });
+}
+
 // Another process empties a table by building it again (under a new physical
 // name) while this one opens it: the recordset takes the table, the catalog's
 // version and its first record from one read, so it stands on the table as
@@ -452,12 +463,7 @@ TEST_F(SharingTest, ATableRebuiltByAnotherProcessOpensAsOneOfItsCommitsLeftIt)
 TEST_F(SharingTest, ATableRebuiltUnderARecordsetIsGoneAtEveryAccess)
 {
     Child child;
-    child.start([&](Child& c) {
-        if (c.fromParent() != 'g')
-            _exit(2);
-        rebuildItems(file, true);
-        c.tell('d');
-    });
+    startRebuild(child, file, true);
     using Access = std::function<void(Recordset&)>;
     QString bookmark;
     const Access update = [](Recordset& rs) { rs.Update(); };
@@ -558,12 +564,7 @@ TEST_F(SharingTest, ATableRebuiltUnderARecordsetIsGoneAtEveryAccess)
 TEST_F(SharingTest, AnAppenderOpenedBeforeAnotherProcessRebuiltItsTableFindsItGone)
 {
     Child child;
-    child.start([&](Child& c) {
-        if (c.fromParent() != 'g')
-            _exit(2);
-        rebuildItems(file, false);
-        c.tell('d');
-    });
+    startRebuild(child, file, false);
     Workspace ws = workspace("wksRUN");
     dao::Database db = ws.OpenDatabase(file);
     db.OpenRecordset(QStringLiteral("OTHER")).Close(); // the catalog is read
