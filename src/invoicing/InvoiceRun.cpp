@@ -324,14 +324,17 @@ void InvoiceRun::unload()
 // another, is refused before it touches anything.
 bool InvoiceRun::takeRunLocks()
 {
-    m_screenLock = files::RunLock::tryLock(screenCopyLockPath());
+    m_screenLock = files::RunLock::tryLock(screenCopyLockPath(),
+                                           userFolder() + QStringLiteral("\\ZULUSER.MDB"));
     if (!m_screenLock) {
         refuse(QStringLiteral("An invoice is being created in another window.") + kCrLf +
                    QStringLiteral("Try again when it has finished."),
                QStringLiteral("Invoice Creation in Progress"));
         return false;
     }
-    m_jobSiteLock = files::RunLock::tryLock(jobSiteLockPath(state.strDATAPATH));
+    m_jobSiteLock =
+        files::RunLock::tryLock(jobSiteLockPath(state.strDATAPATH),
+                                vqDatabasePath(state.strDATAPATH, QStringLiteral("ZULQOX.MDB")));
     if (!m_jobSiteLock) {
         refuse(QStringLiteral("An invoice is being created for this job site by another user "
                               "or in another window: ") +

@@ -60,6 +60,9 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     int lockEdit = 0;
     bool closed = false;
     bool registered = false;
+    // Another connection took the table away (dropped it, or rebuilt it under
+    // the same name): every later access says so, as the first one did.
+    bool tableGone = false;
 
     // Position: on a record (its row id and values), or before/after the ends.
     bool onRow = false;
@@ -108,6 +111,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     void init(const QString& tableName);
     // Reads the table's definition afresh when another connection changed
     // the catalog: 3265 when the table, or a field being edited, is gone.
+    // A table gone stays gone for this recordset (a rebuilt one is another
+    // table), however often it is asked.
     void syncCatalog();
     void forgetStatements();
     void buildSelect();

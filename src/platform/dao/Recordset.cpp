@@ -122,6 +122,8 @@ int RecordsetImpl::resolve(const FieldImpl& f) const
 void RecordsetImpl::syncCatalog()
 {
     syncedInRead = 0;
+    if (tableGone)
+        throw DaoError::make(errItemNotFound);
     const auto cat = conn->catalog();
     if (cat->version == catalogVersion) {
         syncedInRead = conn->heldRead();
@@ -130,6 +132,10 @@ void RecordsetImpl::syncCatalog()
     catalogVersion = cat->version;
     auto fresh = cat->findById(table->id);
     if (!fresh) {
+        // The version is taken in: without this mark the next access would
+        // find nothing changed and name the old table's statements, which
+        // the engine tells as damage.
+        tableGone = true;
         forgetStatements();
         dropEdit();
         onRow = false;
@@ -207,6 +213,8 @@ void RecordsetImpl::check() const
 {
     if (closed || !conn || conn->isClosed())
         throw DaoError::make(errObjectInvalid);
+    if (tableGone)
+        throw DaoError::make(errItemNotFound);
 }
 
 void RecordsetImpl::close()
@@ -978,6 +986,9 @@ Database Recordset::database() const
 int Recordset::RecordCount() const
 {
     RecordsetImpl& r = rsi(m_impl);
+    // The count is the catalog's, kept under the table's id: a table another
+    // connection rebuilt has a new one, and is told as gone like any access.
+    r.syncCatalog();
     return r.conn->recordCount(*r.table);
 }
 

@@ -15,18 +15,28 @@ namespace files {
 // holder of this class respects; it does not stop a program that ignores it
 // from opening the file. The lock file itself stays on the disk after it is
 // let go: removing it could let two runs lock two different files of one name.
+//
+// A folder may be shared by several accounts of one group: the lock file is
+// only ever opened for reading, so a lock file another account created locks
+// for every account that may read it; and a new one takes the permission bits
+// of the file it guards, so that it serves whoever may use that file.
 class RunLock
 {
 public:
     // Locks `path` (Windows or native form; the path rules and the case-
     // insensitive look-up of Paths.h apply). The file is created when it is
     // missing (a new file takes the spelling given) and is never written.
+    // A new file takes the permission bits of `guarded` (the file the lock
+    // guards, in either form) when that exists, else the folder's default
+    // (0666 less the process's umask).
     // Answers an empty pointer when another holder has the lock: another
     // process, or another RunLock of this process.
     // Throws FileSystemError for a path it cannot use: 52 for a refused name,
     // 68 for an unavailable drive, 76 when the folder does not exist, 75 when
-    // the path is a folder or the disk refuses to open or lock the file.
-    static std::unique_ptr<RunLock> tryLock(const QString& path);
+    // the path is anything but a file or the disk refuses to open or lock it
+    // (a lock file the user may not read).
+    static std::unique_ptr<RunLock> tryLock(const QString& path,
+                                            const QString& guarded = QString());
 
     // Lets the lock go.
     ~RunLock();

@@ -192,6 +192,14 @@ void TextWriter::finish()
     // the close, where its errno tells a full disk too.
     if (!d->file->flush() || d->file->error() != QFileDevice::NoError)
         d->failWriting();
+    // The file it replaces may be shared by several accounts of a group: the
+    // new one keeps its permission bits, not this account's umask. A new file
+    // keeps the folder's default. A disk without permissions refuses, harmlessly.
+    struct stat target
+    {
+    };
+    if (::stat(encoded(d->target).constData(), &target) == 0 && S_ISREG(target.st_mode))
+        (void)::fchmod(d->fd, target.st_mode & 0777);
     if (::fsync(d->fd) != 0 && errno != EINVAL && errno != EROFS)
         d->failWith(errno);
     d->file->close();

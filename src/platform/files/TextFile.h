@@ -39,7 +39,9 @@ class TextWriter
 {
 public:
     // Opens `path` (Windows or native form) for output; an existing file of
-    // that name is replaced at close(). A new file takes the spelling given.
+    // that name is replaced at close() and the new one keeps its permission
+    // bits (a file shared by the accounts of a group stays theirs). A new file
+    // takes the spelling given and the folder's default permissions.
     explicit TextWriter(const QString& path);
     // A file put in place and neither kept nor restored is restored; an
     // unfinished one is dropped.

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <map>
 #include <set>
 #include <sqlite3.h>
@@ -397,6 +398,17 @@ void rebuildItems(const QString& file, bool refill)
     s.workspace().CommitTrans();
 }
 
+// Another process that rebuilds ITEMS once told 'g', and says 'd' when it has.
+void startRebuild(Child& child, const QString& file, bool refill)
+{
+    child.start([&](Child& c) {
+        if (c.fromParent() != 'g')
+            _exit(2);
+        rebuildItems(file, refill);
+        c.tell('d');
+    });
+}
+
 // Another process empties a table by building it again (under a new physical
 // name) while this one opens it: the recordset takes the table, the catalog's
 // version and its first record from one read, so it stands on the table as
@@ -443,18 +455,116 @@ TEST_F(SharingTest, ATableRebuiltByAnotherProcessOpensAsOneOfItsCommitsLeftIt)
     EXPECT_GT(reads, 0);
 }
 
+// Another process rebuilds a table that recordsets of this one hold open: the
+// table they stood on is gone, and each tells it as gone at whatever access
+// comes first and at every access after it, with one number and one text;
+// never as a damaged file (3049) or a missing table (3078) that the rebuilt
+// table would make of the old one's name.
+TEST_F(SharingTest, ATableRebuiltUnderARecordsetIsGoneAtEveryAccess)
+{
+    Child child;
+    startRebuild(child, file, true);
+    using Access = std::function<void(Recordset&)>;
+    QString bookmark;
+    const Access update = [](Recordset& rs) { rs.Update(); };
+    // The accesses that reach the table, each as the first one after the
+    // rebuild; "update" ends an AddNew or Edit begun before it.
+    const std::vector<std::pair<const char*, Access>> reaching = {
+        {"MoveFirst", [](Recordset& rs) { rs.MoveFirst(); }},
+        {"MoveLast", [](Recordset& rs) { rs.MoveLast(); }},
+        {"MoveNext", [](Recordset& rs) { rs.MoveNext(); }},
+        {"MovePrevious", [](Recordset& rs) { rs.MovePrevious(); }},
+        {"Seek", [](Recordset& rs) { rs.Seek(QStringLiteral("="), {Variant(2)}); }},
+        {"Index", [](Recordset& rs) { rs.setIndex(QStringLiteral("N")); }},
+        {"Bookmark", [&](Recordset& rs) { rs.setBookmark(bookmark); }},
+        {"RecordCount", [](Recordset& rs) { rs.RecordCount(); }},
+        {"AddNew", [](Recordset& rs) { rs.AddNew(); }},
+        {"Edit", [](Recordset& rs) { rs.Edit(); }},
+        {"Delete", [](Recordset& rs) { rs.Delete(); }},
+        {"Update of an AddNew", update},
+        {"Update of an Edit", update},
+    };
+    // Every access after the first.
+    std::vector<std::pair<const char*, Access>> every = reaching;
+    const std::vector<std::pair<const char*, Access>> more = {
+        {"Fields", [](Recordset& rs) { rs.Fields(); }},
+        {"Fields().Count", [](Recordset& rs) { rs.Fields().Count(); }},
+        {"Fields(name)", [](Recordset& rs) { rs.Fields(QStringLiteral("NAME")); }},
+        {"field value", [](Recordset& rs) { rs.field(QStringLiteral("N")); }},
+        {"field set", [](Recordset& rs) { rs.setField(QStringLiteral("N"), Variant(9)); }},
+        {"Bookmark read", [](Recordset& rs) { rs.Bookmark(); }},
+        {"LastModified", [](Recordset& rs) { rs.LastModified(); }},
+        {"Update", update},
+        {"CancelUpdate", [](Recordset& rs) { rs.CancelUpdate(); }},
+        {"EOF", [](Recordset& rs) { rs.EOF_(); }},
+        {"BOF", [](Recordset& rs) { rs.BOF(); }},
+        {"NoMatch", [](Recordset& rs) { rs.NoMatch(); }},
+        {"EditMode", [](Recordset& rs) { rs.EditMode(); }},
+        {"Index read", [](Recordset& rs) { rs.Index(); }},
+        {"Name", [](Recordset& rs) { rs.Name(); }},
+    };
+    every.insert(every.end(), more.begin(), more.end());
+
+    Workspace ws = workspace("wksLIST");
+    dao::Database db = ws.OpenDatabase(file);
+    std::vector<Recordset> lists;
+    std::vector<dao::Field> heldFields;
+    for (const auto& [name, access] : reaching) {
+        Recordset rs = db.OpenRecordset(QStringLiteral("ITEMS"));
+        rs.setIndex(QStringLiteral("N"));
+        rs.MoveFirst();
+        rs.MoveNext();
+        bookmark = rs.Bookmark();
+        if (QLatin1String(name) == QLatin1String("Update of an AddNew")) {
+            rs.AddNew();
+            rs.setField(QStringLiteral("N"), Variant(4));
+        } else if (QLatin1String(name) == QLatin1String("Update of an Edit")) {
+            rs.Edit();
+            rs.setField(QStringLiteral("NAME"), Variant(QStringLiteral("edited")));
+        }
+        heldFields.push_back(rs.Fields(QStringLiteral("NAME")));
+        lists.push_back(rs);
+    }
+    QCoreApplication::processEvents(); // no read of this process stays held
+    child.toTheChild('g');
+    ASSERT_EQ(child.fromChild(), 'd');
+    ASSERT_EQ(child.wait(), 0);
+
+    const std::pair<int, std::string> gone{dao::errItemNotFound,
+                                           "Item not found in this collection."};
+    auto errorOf = [](const Access& access, Recordset& rs) -> std::pair<int, std::string> {
+        try {
+            access(rs);
+        } catch (const dao::DaoError& e) {
+            return {e.number(), e.description().toStdString()};
+        }
+        return {0, std::string()};
+    };
+    for (size_t i = 0; i < reaching.size(); ++i) {
+        SCOPED_TRACE(std::string("first: ") + reaching[i].first);
+        EXPECT_EQ(errorOf(reaching[i].second, lists[i]), gone);
+        for (const auto& [name, access] : every) {
+            SCOPED_TRACE(std::string("then: ") + name);
+            EXPECT_EQ(errorOf(access, lists[i]), gone);
+        }
+        EXPECT_EQ(errorOf([&](Recordset&) { heldFields[i].Value(); }, lists[i]), gone);
+        lists[i].Close();
+    }
+    // The rebuilt table is another one, whole, and nothing was written to it.
+    Recordset fresh = db.OpenRecordset(QStringLiteral("ITEMS"));
+    EXPECT_EQ(fresh.RecordCount(), 3);
+    EXPECT_EQ(walk(fresh, QStringLiteral("NAME")),
+              (QStringList{QStringLiteral("Name 1"), QStringLiteral("Name 2"),
+                           QStringLiteral("Name 3")}));
+}
+
 // An appender's open looks at the catalog once: a rebuild by another process
 // right after it leaves the appender on a table that is gone, told as such
 // at its first record, not as a damaged file.
 TEST_F(SharingTest, AnAppenderOpenedBeforeAnotherProcessRebuiltItsTableFindsItGone)
 {
     Child child;
-    child.start([&](Child& c) {
-        if (c.fromParent() != 'g')
-            _exit(2);
-        rebuildItems(file, false);
-        c.tell('d');
-    });
+    startRebuild(child, file, false);
     Workspace ws = workspace("wksRUN");
     dao::Database db = ws.OpenDatabase(file);
     db.OpenRecordset(QStringLiteral("OTHER")).Close(); // the catalog is read

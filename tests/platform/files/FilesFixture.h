@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 // A temporary disk with drive C, a current folder on it, and no test seams.
 class FilesFixture : public ::testing::Test
@@ -57,6 +58,30 @@ protected:
     QString root;
     QString driveC;
 };
+
+// Sets the process's umask and puts the previous one back when it goes.
+class ScopedUmask
+{
+public:
+    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+// The permission bits of a file on the disk; -1 when it is missing.
+inline int modeOf(const QString& nativePath)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(nativePath).constData(), &info) == 0
+               ? static_cast<int>(info.st_mode & 07777)
+               : -1;
+}
 
 // Runs `body` and answers the error number it throws (0 when it throws none).
 template <typename F> int errorOf(F&& body)

@@ -4,6 +4,7 @@
 #include "platform/files/FileSystemError.h"
 
 #include <csignal>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,12 +12,19 @@ using files::RunLock;
 
 namespace {
 
+// An account of no one, for a process of another user where the tests run as
+// the administrator.
+constexpr uid_t kOtherUser = 41001;
+constexpr gid_t kOtherGroup = 41000;
+
 // Another process that takes a lock and holds it until it is killed (or until
-// the test process goes, so that a failed test leaves no process behind).
+// the test process goes, so that a failed test leaves no process behind). With
+// `asOtherUser`, it is a process of kOtherUser (the test process must be the
+// administrator).
 class LockHolderProcess
 {
 public:
-    explicit LockHolderProcess(const QString& path)
+    explicit LockHolderProcess(const QString& path, bool asOtherUser = false)
     {
         int told[2], hold[2];
         if (::pipe(told) != 0 || ::pipe(hold) != 0)
@@ -27,12 +35,16 @@ public:
             ::close(hold[1]);
             char answer = '0';
             std::unique_ptr<RunLock> lock;
-            try {
-                lock = RunLock::tryLock(path);
-                answer = lock ? 'L' : 'R';
-            } catch (const files::FileSystemError&) {
-                answer = 'E';
-            }
+            if (asOtherUser && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGroup) != 0 ||
+                                ::setuid(kOtherUser) != 0))
+                answer = 'U';
+            else
+                try {
+                    lock = RunLock::tryLock(path);
+                    answer = lock ? 'L' : 'R';
+                } catch (const files::FileSystemError&) {
+                    answer = 'E';
+                }
             (void)!::write(told[1], &answer, 1);
             char none;
             (void)!::read(hold[0], &none, 1); // returns when the test process goes
@@ -48,7 +60,8 @@ public:
 
     ~LockHolderProcess() { kill(); }
 
-    // 'L' locked, 'R' refused, 'E' an error, '?' the process did not answer.
+    // 'L' locked, 'R' refused, 'E' an error, 'U' it could not become the other
+    // user, '?' the process did not answer.
     char answer() const { return m_answer; }
 
     void kill()
@@ -114,6 +127,91 @@ TEST_F(RunLockTest, AnotherProcessHoldsItUntilItIsKilled)
     LockHolderProcess after(path);
     EXPECT_EQ(after.answer(), 'L');
     refused.kill();
+}
+
+// A folder shared by the accounts of a group: a lock file one account made
+// (0644 under the usual umask) must lock for the others, who may only read
+// it, and still refuse a second holder either way round.
+TEST_F(RunLockTest, ALockFileTheUserMayOnlyReadStillLocks)
+{
+    const QString path = QStringLiteral(R"(C:\DATA\INVOICE.LCK)");
+    const QString file = driveC + QStringLiteral("/DATA/INVOICE.LCK");
+    // Read-only to every account; the administrator, whom the disk lets write
+    // anything, tries it as another account.
+    const bool otherUser = ::geteuid() == 0;
+    for (const QString& folder : {root, driveC, driveC + QStringLiteral("/DATA")})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+
+    LockHolderProcess holder(path, otherUser);
+    ASSERT_EQ(holder.answer(), 'L');
+    EXPECT_FALSE(RunLock::tryLock(path));
+    holder.kill();
+
+    std::unique_ptr<RunLock> mine = RunLock::tryLock(path);
+    ASSERT_TRUE(mine);
+    LockHolderProcess refused(path, otherUser);
+    EXPECT_EQ(refused.answer(), 'R');
+    mine.reset();
+    LockHolderProcess after(path, otherUser);
+    EXPECT_EQ(after.answer(), 'L');
+    EXPECT_EQ(modeOf(file), 0444); // never made writable
+}
+
+// A new lock file serves whoever may use the file it guards: it takes that
+// file's permission bits, not the creator's umask; with no such file, the
+// folder's default. A lock file that exists keeps its own.
+TEST_F(RunLockTest, ANewLockFileTakesThePermissionsOfTheFileItGuards)
+{
+    struct Case
+    {
+        const char* name;
+        int guardedMode; // -1: no guarded file
+        mode_t umask;
+        int existingLock; // -1: none
+        int expected;
+    } cases[] = {
+        {"group database", 0660, 022, -1, 0660},
+        {"group and others may read", 0664, 022, -1, 0664},
+        {"the owner's alone", 0600, 002, -1, 0600},
+        {"no database, usual umask", -1, 022, -1, 0644},
+        {"no database, group umask", -1, 002, -1, 0664},
+        {"no database, closed umask", -1, 077, -1, 0600},
+        {"an existing lock file", 0660, 022, 0644, 0644},
+    };
+    const QString guarded = QStringLiteral(R"(C:\DATA\ZULQOX.MDB)");
+    const QString lock = QStringLiteral(R"(C:\DATA\ZULQOX.MDB-run)");
+    const QString guardedFile = driveC + QStringLiteral("/DATA/ZULQOX.MDB");
+    const QString lockFile = driveC + QStringLiteral("/DATA/ZULQOX.MDB-run");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(guardedFile);
+        QFile::remove(lockFile);
+        if (c.guardedMode >= 0) {
+            touch(QStringLiteral("drive_c/DATA/zulqox.mdb")); // found in any spelling
+            ASSERT_EQ(::chmod(QFile::encodeName(root + QStringLiteral("/drive_c/DATA/zulqox.mdb"))
+                                  .constData(),
+                              static_cast<mode_t>(c.guardedMode)),
+                      0);
+        }
+        if (c.existingLock >= 0) {
+            touch(QStringLiteral("drive_c/DATA/ZULQOX.MDB-run"), "");
+            ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(),
+                              static_cast<mode_t>(c.existingLock)),
+                      0);
+        }
+        {
+            ScopedUmask mask(c.umask);
+            EXPECT_TRUE(RunLock::tryLock(lock, guarded));
+        }
+        EXPECT_EQ(modeOf(lockFile), c.expected);
+        QFile::remove(root + QStringLiteral("/drive_c/DATA/zulqox.mdb"));
+    }
+    // Without a guarded file named, the folder's default.
+    QFile::remove(lockFile);
+    ScopedUmask mask(022);
+    EXPECT_TRUE(RunLock::tryLock(lock));
+    EXPECT_EQ(modeOf(lockFile), 0644);
 }
 
 TEST_F(RunLockTest, RefusesPathsItCannotUse)

@@ -395,6 +395,43 @@ TEST_F(TextFileTest, RefusesAReadOnlyTargetAndLeavesItAsItIs)
     }
 }
 
+// A folder shared by the accounts of a group: a file a run replaces keeps the
+// permission bits it had (the group may still replace it), whatever this
+// account's umask; a new file takes the folder's default.
+TEST_F(TextFileTest, AReplacedFileKeepsItsPermissionsAndANewOneTakesTheFoldersDefault)
+{
+    const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
+    struct Case
+    {
+        int oldMode; // -1: no file
+        mode_t umask;
+        int expected;
+    } cases[] = {
+        {0664, 022, 0664}, {0660, 022, 0660}, {0600, 002, 0600}, {0640, 077, 0640},
+        {-1, 022, 0644},   {-1, 002, 0664},   {-1, 077, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("old %1, umask %2")
+                         .arg(c.oldMode, 0, 8)
+                         .arg(c.umask, 0, 8)
+                         .toStdString());
+        QFile::remove(target);
+        if (c.oldMode >= 0) {
+            touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
+            ASSERT_EQ(
+                ::chmod(QFile::encodeName(target).constData(), static_cast<mode_t>(c.oldMode)), 0);
+        }
+        {
+            ScopedUmask mask(c.umask);
+            TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+            writer.writeLine(QStringLiteral("new"));
+            writer.close();
+        }
+        EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "new\r\n");
+        EXPECT_EQ(modeOf(target), c.expected);
+    }
+}
+
 TEST_F(TextFileTest, ReadsLines)
 {
     struct Case
