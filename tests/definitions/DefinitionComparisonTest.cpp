@@ -111,11 +111,7 @@ class PairTest : public RunTest, public ::testing::WithParamInterface<PairCase>
 TEST_P(PairTest, BringsTheTargetToTheWantedDefinition)
 {
     const PairCase& c = GetParam();
-    testdb::addRows(
-        folder.zuldef(), QStringLiteral("DATABASES"),
-        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-        {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-          vb::Variant(QStringLiteral("A"))}});
+    folder.listDatabases({{"JOB", "DBPATHS"}});
     folder.addWanted(QStringLiteral("JOB"), c.wanted);
     for (const IndexRow& i : c.indexes)
         folder.addWantedIndex(QStringLiteral("JOB"), i.table, i.name, i.keys);
@@ -228,11 +224,7 @@ protected:
     // U whose wanted field is missing, to show the run goes on.
     void setUp(const QString& fieldSchema, const std::vector<testdb::Row>& rows, Wanted wantedF)
     {
-        testdb::addRows(
-            folder.zuldef(), QStringLiteral("DATABASES"),
-            {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-            {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-              vb::Variant(QStringLiteral("A"))}});
+        folder.listDatabases({{"JOB", "DBPATHS"}});
         wantedF.table = QStringLiteral("T");
         wantedF.field = QStringLiteral("F");
         wantedF.opos = 1;
@@ -447,11 +439,7 @@ const char* const kKept = "TEMPFIELD Left By An Earlier Update Kept.";
 TEST_P(TempFieldTest, NeverDropsAValueNoOtherFieldHolds)
 {
     const TempCase& c = GetParam();
-    testdb::addRows(
-        folder.zuldef(), QStringLiteral("DATABASES"),
-        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-        {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-          vb::Variant(QStringLiteral("A"))}});
+    folder.listDatabases({{"JOB", "DBPATHS"}});
     folder.addWanted(QStringLiteral("JOB"), {{"T", "K", 4, 4, 0},
                                              {"T", "F", 4, 4, 1},
                                              {"T", "G", 4, 4, 2},
@@ -627,11 +615,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunTest, ADatabaseWithoutAWantedDefinitionIsSkippedNeverEmptied)
 {
-    testdb::addRows(
-        folder.zuldef(), QStringLiteral("DATABASES"),
-        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-        {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-          vb::Variant(QStringLiteral("A"))}});
+    folder.listDatabases({{"JOB", "DBPATHS"}});
     folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
     const QString path = folder.target(kTarget, "table T\n  field A Long\n");
     testdb::addRows(path, "T", {"A"}, {{testdb::Lng(7)}});
@@ -644,11 +628,7 @@ TEST_F(RunTest, ADatabaseWithoutAWantedDefinitionIsSkippedNeverEmptied)
 
 TEST_F(RunTest, AnErrorCreatingATableAnsweredYesGoesOnWithTheNextTableOnce)
 {
-    testdb::addRows(
-        folder.zuldef(), QStringLiteral("DATABASES"),
-        {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-        {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-          vb::Variant(QStringLiteral("A"))}});
+    folder.listDatabases({{"JOB", "DBPATHS"}});
     // Type 99 is no type of the engine.
     folder.addWanted("JOB",
                      {{"BAD", "A", 4, 99, 0}, {"BAD", "B", 4, 4, 1}, {"GOOD", "A", 4, 4, 0}});

@@ -105,11 +105,7 @@ class InterruptTest : public RunTest
 protected:
     void SetUp() override
     {
-        testdb::addRows(
-            folder.zuldef(), QStringLiteral("DATABASES"),
-            {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-            {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-              vb::Variant(QStringLiteral("A"))}});
+        folder.listDatabases({{"JOB", "DBPATHS"}});
         folder.addWanted(QStringLiteral("JOB"),
                          {{"T", "K", 4, 4, 0}, {"T", "A", 20, 10, 1}, {"T", "B", 30, 10, 2}});
         folder.addWantedIndex("JOB", "T", "PrimaryKey", {"K"});
@@ -279,11 +275,7 @@ class FaultSweepTest : public RunTest, public ::testing::WithParamInterface<bool
 protected:
     void SetUp() override
     {
-        testdb::addRows(
-            folder.zuldef(), QStringLiteral("DATABASES"),
-            {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-            {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-              vb::Variant(QStringLiteral("A"))}});
+        folder.listDatabases({{"JOB", "DBPATHS"}});
         folder.addWanted(QStringLiteral("JOB"), {{"T", "K", 4, 4, 0}, {"T", "A", 20, 10, 1}});
         folder.addWantedIndex("JOB", "T", "PrimaryKey", {"K"});
         folder.addWantedIndex("JOB", "T", "ByA", {"A", "K"});

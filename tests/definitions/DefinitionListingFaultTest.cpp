@@ -47,13 +47,7 @@ class DefinitionListingFaultTest : public RunTest, public ::testing::WithParamIn
 protected:
     void SetUp() override
     {
-        testdb::addRows(
-            folder.zuldef(), QStringLiteral("DATABASES"),
-            {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
-            {{vb::Variant(QStringLiteral("JOB")), vb::Variant(QStringLiteral("DBPATHS")),
-              vb::Variant(QStringLiteral("A"))},
-             {vb::Variant(QStringLiteral("ZULQOX")), vb::Variant(QStringLiteral("QOXPATH")),
-              vb::Variant(QStringLiteral("A"))}});
+        folder.listDatabases({{"JOB", "DBPATHS"}, {"ZULQOX", "QOXPATH"}});
         folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
         folder.target(QStringLiteral("drive_c/SITES/S1/TORV.mdb"));
         folder.location(QStringLiteral("QOXPATH.mdb"), QStringLiteral("C:\\SITES\\S1"));

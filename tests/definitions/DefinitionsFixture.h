@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace definitions {
@@ -67,6 +68,20 @@ public:
     {
         QDir(m_temp.path()).mkpath(relative);
         return m_temp.filePath(relative);
+    }
+
+    // Rows of DATABASES for module A, each a name and its location code, with
+    // no wanted definition: the test gives its own.
+    void listDatabases(const std::vector<std::pair<QString, QString>>& rows) const
+    {
+        std::vector<testdb::Row> values;
+        for (const auto& [name, pathCode] : rows)
+            values.push_back(
+                {vb::Variant(name), vb::Variant(pathCode), vb::Variant(QStringLiteral("A"))});
+        testdb::addRows(
+            m_zuldef, QStringLiteral("DATABASES"),
+            {QStringLiteral("DBNAME"), QStringLiteral("PATHCODE"), QStringLiteral("Modules")},
+            values);
     }
 
     void addDatabases(const std::vector<DbRow>& rows) const
