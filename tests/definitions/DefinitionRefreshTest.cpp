@@ -8,6 +8,7 @@
 #include "platform/dao/FaultSeam.h"
 #include "support/prompter/ScriptedPrompter.h"
 
+#include <QFile>
 #include <functional>
 
 using definitions::DefinitionRefresh;
@@ -180,6 +181,63 @@ TEST_F(RefreshTest, CancelKeepsThePreviousDefinitionAndStillCopiesTheNetworkList
         (QStringList{QStringLiteral("1|<null>|A"), QStringLiteral("2|I|B")}));
     EXPECT_EQ(column(QStringLiteral("MODULES"), {QStringLiteral("MODULENAME")}),
               QStringList{QStringLiteral("Invoicing")});
+}
+
+// The definitions database that cannot be opened (damaged, or an engine error at
+// the refresh's first statement) ends the refresh with its error, like any other:
+// nothing escapes, the refresh is no longer running, and a later one runs whole.
+TEST_F(RefreshTest, AnErrorAtTheFirstOpenIsToldAndTheNextRefreshRuns)
+{
+    databases({{"ONE", "C:\\MASTERS", ""}});
+    QFile file(folder.zuldef());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    const auto write = [&file](const QByteArray& bytes) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+    };
+    struct Case
+    {
+        const char* name;
+        int number;
+        bool damaged; // garbage bytes in place of the file, else a fault at statement 1
+    };
+    for (const Case& c :
+         {Case{"damaged file", dao::errUnrecognizedFormat, true},
+          Case{"3343", dao::errUnrecognizedFormat, false}, Case{"3026", dao::errDiskFull, false},
+          Case{"3021", dao::errNoCurrentRecord, false},
+          Case{"3049", dao::errCannotOpenDatabase, false},
+          Case{"3218", dao::errCouldNotUpdateLocked, false}, Case{"5", 5, false}}) {
+        SCOPED_TRACE(c.name);
+        host.errors.clear();
+        DefinitionRefresh r(host);
+        {
+            dao::testing::FaultScope fault;
+            if (c.damaged)
+                write(QByteArray("no database, only bytes ").repeated(400));
+            else
+                dao::testing::failStatement(1, c.number);
+            EXPECT_NO_THROW(r.Refresh());
+            EXPECT_TRUE(c.damaged || dao::testing::fired());
+        }
+        EXPECT_FALSE(r.running());
+        ASSERT_EQ(host.errors.size(), 1);
+        EXPECT_TRUE(host.errors[0].startsWith(QStringLiteral("frmDBURefresh ") +
+                                              QString::number(c.number) + QStringLiteral(" ")))
+            << host.errors[0].toStdString();
+        EXPECT_TRUE(r.endText1.isEmpty());
+        EXPECT_FALSE(r.replaced());
+
+        if (c.damaged)
+            write(good);
+        host.errors.clear();
+        r.Refresh();
+        EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.replaced());
+        EXPECT_EQ(r.endText1, QStringLiteral("Finished"));
+    }
 }
 
 TEST_F(RefreshTest, AListThatCannotBeEmptiedIsToldAndNeitherListChanges)
