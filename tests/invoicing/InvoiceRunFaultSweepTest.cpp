@@ -10,8 +10,8 @@
 
 #include "invoicing/InvoiceRun.h"
 #include "platform/dao/FaultSeam.h"
-#include "platform/vb/Interaction.h"
 #include "support/db/TestDatabases.h"
+#include "support/prompter/ScriptedPrompter.h"
 
 #include <QFile>
 #include <QSet>
@@ -23,56 +23,19 @@
 
 namespace {
 
+using testsupport::ScriptedPrompter;
+
 const QByteArray kMarker = "ERROR. INVOICE INCOMPLETE\r\n";
 
-struct Shown
-{
-    QString title, prompt;
-    int buttons = 0; // -1 for an input box
-    bool operator==(const Shown&) const = default;
-};
-
-// Answers every question No and every other box with its first button, and keeps
-// what each box showed.
-class AnswerNo : public vb::Prompter
-{
-public:
-    AnswerNo() : m_previous(vb::setPrompter(this)) {}
-    ~AnswerNo() override { vb::setPrompter(m_previous); }
-    AnswerNo(const AnswerNo&) = delete;
-    AnswerNo& operator=(const AnswerNo&) = delete;
-
-    int msgBox(const QString& prompt, int buttons, const QString& title) override
-    {
-        shown.push_back({title, prompt, vb::buttonsOf(buttons)});
-        switch (vb::buttonsOf(buttons)) {
-        case vb::vbYesNo:
-        case vb::vbYesNoCancel:
-            return vb::vbNo;
-        case vb::vbAbortRetryIgnore:
-            return vb::vbAbort;
-        case vb::vbRetryCancel:
-            return vb::vbRetry;
-        default:
-            return vb::vbOK;
-        }
-    }
-    QString inputBox(const QString& prompt, const QString& title, const QString&) override
-    {
-        shown.push_back({title, prompt, -1});
-        return QString();
-    }
-
-    std::vector<Shown> shown;
-
-private:
-    vb::Prompter* m_previous;
-};
-
 // A box that asks something: what a builder shows when a look-up found nothing.
-bool asks(const Shown& m)
+bool asks(const testsupport::PromptCall& m)
 {
-    return m.buttons != vb::vbOKOnly;
+    return m.kind == testsupport::PromptCall::Input || m.buttons() != vb::vbOKOnly;
+}
+
+bool same(const testsupport::PromptCall& a, const testsupport::PromptCall& b)
+{
+    return a.title == b.title && a.prompt == b.prompt && a.style == b.style;
 }
 
 struct Outcome
@@ -80,7 +43,7 @@ struct Outcome
     QByteArray file;
     std::pair<double, double> totals;
     bool complete = false;
-    std::vector<Shown> shown;
+    std::vector<testsupport::PromptCall> shown;
 };
 
 class SampleRun
@@ -94,7 +57,7 @@ public:
     // The run, with the seam armed by `arm` once the window's load is done.
     Outcome run(const std::function<void()>& arm = {})
     {
-        AnswerNo prompts;
+        ScriptedPrompter prompts(ScriptedPrompter::AnswerNo);
         invoicing::InvoiceRun run;
         run.load(m_layout.dataPath, m_bookmark);
         if (arm)
@@ -104,7 +67,7 @@ public:
         dao::testing::disarm();
         const bool complete = run.state.bolContinue;
         run.unload();
-        return {fileBytes(), totals(), complete, prompts.shown};
+        return {fileBytes(), totals(), complete, prompts.calls()};
     }
 
     QByteArray fileBytes() const
@@ -205,7 +168,8 @@ void sweep(const sample::Layout& l, int spread, const KnownKinds& known = {})
         dao::testing::FaultScope seam;
         const Outcome recorded = run.run(dao::testing::recordStatements);
         ASSERT_EQ(recorded.file, good.file);
-        ASSERT_EQ(recorded.shown, good.shown);
+        ASSERT_TRUE(std::equal(recorded.shown.begin(), recorded.shown.end(), good.shown.begin(),
+                               good.shown.end(), same));
         const std::vector<QByteArray> texts = run.m_texts;
         if (known && std::all_of(texts.begin(), texts.end(),
                                  [&skip](const QByteArray& t) { return skip.contains(t); }))
@@ -224,10 +188,10 @@ void sweep(const sample::Layout& l, int spread, const KnownKinds& known = {})
                 run.run([n = n] { dao::testing::failStatement(n, dao::errDiskFull); });
             // An error is told as an error: a question the fault-free run did not ask
             // is a look-up that took its error for "not found".
-            for (const Shown& m : got.shown)
-                EXPECT_TRUE(!asks(m) ||
-                            std::find(good.shown.begin(), good.shown.end(), m) != good.shown.end())
-                    << (m.title + QStringLiteral(": ") + m.prompt).toStdString();
+            for (const testsupport::PromptCall& m : got.shown)
+                EXPECT_TRUE(!asks(m) || std::any_of(good.shown.begin(), good.shown.end(),
+                                                    [&m](const auto& g) { return same(g, m); }))
+                    << m;
             if (got.complete) {
                 EXPECT_EQ(got.file, good.file);
                 EXPECT_EQ(got.totals, good.totals);
