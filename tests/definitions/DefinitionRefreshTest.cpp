@@ -193,32 +193,13 @@ TEST_F(RefreshTest, AnErrorAtTheFirstOpenIsToldAndTheNextRefreshRuns)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray good = file.readAll();
     file.close();
-    const auto write = [&file](const QByteArray& bytes) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
-    };
-    struct Case
-    {
-        const char* name;
-        int number;
-        bool damaged; // garbage bytes in place of the file, else a fault at statement 1
-    };
-    for (const Case& c :
-         {Case{"damaged file", dao::errUnrecognizedFormat, true},
-          Case{"3343", dao::errUnrecognizedFormat, false}, Case{"3026", dao::errDiskFull, false},
-          Case{"3021", dao::errNoCurrentRecord, false},
-          Case{"3049", dao::errCannotOpenDatabase, false},
-          Case{"3218", dao::errCouldNotUpdateLocked, false}, Case{"5", 5, false}}) {
+    for (const deftest::OpenFault& c : deftest::openFaults()) {
         SCOPED_TRACE(c.name);
         host.errors.clear();
         DefinitionRefresh r(host);
         {
             dao::testing::FaultScope fault;
-            if (c.damaged)
-                write(QByteArray("no database, only bytes ").repeated(400));
-            else
-                dao::testing::failStatement(1, c.number);
+            deftest::armOpenFault(c, folder.zuldef());
             EXPECT_NO_THROW(r.Refresh());
             EXPECT_TRUE(c.damaged || dao::testing::fired());
         }
@@ -230,8 +211,11 @@ TEST_F(RefreshTest, AnErrorAtTheFirstOpenIsToldAndTheNextRefreshRuns)
         EXPECT_TRUE(r.endText1.isEmpty());
         EXPECT_FALSE(r.replaced());
 
-        if (c.damaged)
-            write(good);
+        if (c.damaged) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(good);
+            file.close();
+        }
         host.errors.clear();
         r.Refresh();
         EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(QLatin1Char('\n')).toStdString();

@@ -5,12 +5,10 @@
 #include "definitions/frmDBURefresh.h"
 
 #include "DefinitionsFixture.h"
-#include "platform/dao/FaultSeam.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <gtest/gtest.h>
 
 using deftest::DefinitionsFolder;
@@ -20,26 +18,9 @@ namespace {
 
 TEST(RefreshWindow, AnErrorAtTheFirstOpenIsToldAndLeavesOnlyExit)
 {
-    struct Case
-    {
-        const char* name;
-        int number;
-        bool damaged; // garbage bytes in place of ZULDEF.mdb, else a fault at statement 1
-    };
-    for (const Case& c :
-         {Case{"damaged file", dao::errUnrecognizedFormat, true},
-          Case{"3343", dao::errUnrecognizedFormat, false}, Case{"3026", dao::errDiskFull, false},
-          Case{"3021", dao::errNoCurrentRecord, false},
-          Case{"3049", dao::errCannotOpenDatabase, false},
-          Case{"3218", dao::errCouldNotUpdateLocked, false}, Case{"5", 5, false}}) {
+    for (const deftest::OpenFault& c : deftest::openFaults()) {
         SCOPED_TRACE(c.name);
         DefinitionsFolder folder;
-        if (c.damaged) {
-            QFile file(folder.zuldef());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QByteArray("no database, only bytes ").repeated(400));
-            file.close();
-        }
         ScriptedPrompter prompter;
         prompter.answer(vb::vbOK);
         {
@@ -49,8 +30,7 @@ TEST(RefreshWindow, AnErrorAtTheFirstOpenIsToldAndLeavesOnlyExit)
             ASSERT_TRUE(w.cmdExit->isVisible());
             {
                 dao::testing::FaultScope fault;
-                if (!c.damaged)
-                    dao::testing::failStatement(1, c.number);
+                deftest::armOpenFault(c, folder.zuldef());
                 testsupport::click(w.cmdCancel);
                 EXPECT_TRUE(c.damaged || dao::testing::fired());
             }
