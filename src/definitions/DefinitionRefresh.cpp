@@ -6,6 +6,8 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
 
+#include <QScopeGuard>
+
 namespace definitions {
 
 namespace {
@@ -101,6 +103,9 @@ void DefinitionRefresh::Refresh()
     if (m_running)
         return;
     m_running = true;
+    // However the refresh ends (finished, cancelled or stopped by an error
+    // anywhere, the first open included), it is no longer running.
+    const auto ended = qScopeGuard([this] { m_running = false; });
     m_replaced = false;
     bolRefresh = true;
     endText1.clear();
@@ -108,8 +113,10 @@ void DefinitionRefresh::Refresh()
     // A look-up that fails ends the refresh as any error does: a walk cut
     // short is never taken for the end of the masters or of a list.
     LookupErrorsRaise lookupErrorsRaise;
-    DatabaseSession definitions(QStringLiteral("wksDBU"), QStringLiteral("ZULDEF.mdb"));
     try {
+        // A definitions database that cannot be opened (missing, damaged,
+        // locked) is an error of the refresh like any other.
+        DatabaseSession definitions(QStringLiteral("wksDBU"), QStringLiteral("ZULDEF.mdb"));
         dao::Recordset databases =
             definitions.openTable(QStringLiteral("DATABASES"), QStringLiteral("DATABASES"));
         dao::Recordset newDef = definitions.openTable(QStringLiteral("NEWDEF"));
@@ -179,14 +186,14 @@ void DefinitionRefresh::Refresh()
         newIndexes.Close();
 
         copyNetworkLists(definitions.workspace(), definitions.database());
+        definitions.close();
     } catch (...) {
+        // The session has gone with the try: what a transaction still held is
+        // rolled back and no lock is kept while the user reads the message.
         const CaughtError e = vqCaughtError();
-        // Closing the session rolls back what a transaction still holds.
         LookupErrorsRaise::Pause userTurn;
         m_host.errorMessage(kWindowName, e.number, e.description);
     }
-    definitions.close();
-    m_running = false;
 }
 
 void DefinitionRefresh::copyNetworkLists(dao::Workspace& wksDBU, dao::Database& zuldef)

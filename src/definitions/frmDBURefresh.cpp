@@ -4,6 +4,8 @@
 #include "library/SuiteLookups.h"
 #include "platform/forms/Twips.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 forms::Label* label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
@@ -59,24 +61,31 @@ void frmDBURefresh::Form_Load()
 
 void frmDBURefresh::cmdCancel_Click()
 {
+    // One refresh per opening: however this click ends, only Exit is left.
+    auto onlyExit = qScopeGuard([this] {
+        cmdCancel->setVisible(false);
+        cmdExit->setVisible(true);
+    });
     if (m_refresh.running()) {
         m_refresh.cancel();
-    } else if (!m_done) {
-        forms::BusyGuard busy(*this);
-        if (!busy.entered())
-            return;
-        m_done = true;
-        cmdExit->setVisible(false);
-        cmdCancel->setCaption(QStringLiteral("&Cancel"));
-        m_refresh.strDATAPATH = strDATAPATH;
-        m_refresh.Refresh();
-        if (!m_refresh.endText1.isEmpty()) {
-            lblDBNAME->setText(m_refresh.endText1);
-            lblDBDESC->setText(m_refresh.endText2);
-        }
+        return;
     }
-    cmdCancel->setVisible(false);
-    cmdExit->setVisible(true);
+    if (m_done)
+        return;
+    forms::BusyGuard busy(*this);
+    if (!busy.entered()) {
+        onlyExit.dismiss();
+        return;
+    }
+    m_done = true;
+    cmdExit->setVisible(false);
+    cmdCancel->setCaption(QStringLiteral("&Cancel"));
+    m_refresh.strDATAPATH = strDATAPATH;
+    m_refresh.Refresh();
+    if (!m_refresh.endText1.isEmpty()) {
+        lblDBNAME->setText(m_refresh.endText1);
+        lblDBDESC->setText(m_refresh.endText2);
+    }
 }
 
 void frmDBURefresh::showDatabase(const QString& name, const QString& description)

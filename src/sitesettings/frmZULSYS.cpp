@@ -11,6 +11,7 @@
 #include "sitesettings/frmVORSET.h"
 #include "sitesettings/frmVORSelectProject.h"
 
+#include <QScopeGuard>
 #include <initializer_list>
 #include <map>
 #include <variant>
@@ -763,6 +764,13 @@ void frmZULSYS::RefreshJobNumbers()
     bolRefreshRunning = true;
     JobNumberRefresh refresh(strDATAPATH, strNewJOBNOTYPE, intNewJOBNOSIZE);
     m_refresh = &refresh;
+    // However the refresh ends, an error nobody here expected included, it is
+    // over: Update is Update again and names no refresh that has gone.
+    const auto ended = qScopeGuard([this] {
+        m_refresh = nullptr;
+        bolRefreshRunning = false;
+        showProgress(false);
+    });
     bool completed = false;
     try {
         // The settings are saved before any job number is touched.
@@ -798,8 +806,6 @@ void frmZULSYS::RefreshJobNumbers()
     }
     m_refresh = nullptr;
     JobNumberRefresh::showFinished(completed);
-    bolRefreshRunning = false;
-    showProgress(false);
 }
 
 void frmZULSYS::Form_Unload(bool& cancel)

@@ -8,6 +8,7 @@
 #include "platform/dao/FaultSeam.h"
 #include "support/prompter/ScriptedPrompter.h"
 
+#include <QFile>
 #include <functional>
 
 using definitions::DefinitionRefresh;
@@ -180,6 +181,47 @@ TEST_F(RefreshTest, CancelKeepsThePreviousDefinitionAndStillCopiesTheNetworkList
         (QStringList{QStringLiteral("1|<null>|A"), QStringLiteral("2|I|B")}));
     EXPECT_EQ(column(QStringLiteral("MODULES"), {QStringLiteral("MODULENAME")}),
               QStringList{QStringLiteral("Invoicing")});
+}
+
+// The definitions database that cannot be opened (damaged, or an engine error at
+// the refresh's first statement) ends the refresh with its error, like any other:
+// nothing escapes, the refresh is no longer running, and a later one runs whole.
+TEST_F(RefreshTest, AnErrorAtTheFirstOpenIsToldAndTheNextRefreshRuns)
+{
+    databases({{"ONE", "C:\\MASTERS", ""}});
+    QFile file(folder.zuldef());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    for (const deftest::OpenFault& c : deftest::openFaults()) {
+        SCOPED_TRACE(c.name);
+        host.errors.clear();
+        DefinitionRefresh r(host);
+        {
+            dao::testing::FaultScope fault;
+            deftest::armOpenFault(c, folder.zuldef());
+            EXPECT_NO_THROW(r.Refresh());
+            EXPECT_TRUE(c.damaged || dao::testing::fired());
+        }
+        EXPECT_FALSE(r.running());
+        ASSERT_EQ(host.errors.size(), 1);
+        EXPECT_TRUE(host.errors[0].startsWith(QStringLiteral("frmDBURefresh ") +
+                                              QString::number(c.number) + QStringLiteral(" ")))
+            << host.errors[0].toStdString();
+        EXPECT_TRUE(r.endText1.isEmpty());
+        EXPECT_FALSE(r.replaced());
+
+        if (c.damaged) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(good);
+            file.close();
+        }
+        host.errors.clear();
+        r.Refresh();
+        EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.replaced());
+        EXPECT_EQ(r.endText1, QStringLiteral("Finished"));
+    }
 }
 
 TEST_F(RefreshTest, AListThatCannotBeEmptiedIsToldAndNeitherListChanges)

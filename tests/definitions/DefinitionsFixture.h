@@ -5,11 +5,13 @@
 // the activity log back.
 
 #include "definitions/DefinitionUpdate.h"
+#include "platform/dao/FaultSeam.h"
 #include "platform/files/Paths.h"
 #include "support/QtPrinters.h"
 #include "support/db/TestDatabases.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -187,5 +189,36 @@ private:
     std::unique_ptr<testdb::ScopedDrive> m_drive;
     QString m_zuldef;
 };
+
+// The ways the definitions database fails its first open: bytes that are no
+// database in place of the file, or an engine error at the first statement (what a
+// damaged, locked or failing file gives, and an error of the run time).
+struct OpenFault
+{
+    const char* name;
+    int number;
+    bool damaged; // else a fault at statement 1
+};
+inline std::vector<OpenFault> openFaults()
+{
+    return {{"damaged file", dao::errUnrecognizedFormat, true},
+            {"3343", dao::errUnrecognizedFormat, false},
+            {"3026", dao::errDiskFull, false},
+            {"3021", dao::errNoCurrentRecord, false},
+            {"3049", dao::errCannotOpenDatabase, false},
+            {"3218", dao::errCouldNotUpdateLocked, false},
+            {"5", 5, false}};
+}
+// Makes the next open of `file` fail as `f` says (inside a dao::testing::FaultScope).
+inline void armOpenFault(const OpenFault& f, const QString& file)
+{
+    if (!f.damaged) {
+        dao::testing::failStatement(1, f.number);
+        return;
+    }
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QByteArray("no database, only bytes ").repeated(400));
+}
 
 } // namespace deftest

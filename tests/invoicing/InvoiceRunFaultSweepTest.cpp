@@ -2,7 +2,11 @@
 // of the sample folder: whatever fails, a run never writes another complete invoice.
 // It completes with exactly the fault-free file and totals, or ends the file with
 // the marker after whole groups and writes 0 and 0, or keeps the earlier file and
-// totals.
+// totals. Every question is answered No, and a faulted run asks nothing the
+// fault-free run did not: a look-up that took its error for "not found" asks a
+// builder's question, which a Yes would hide by stopping the run. The sweep runs
+// once as the sample stands and once with the client-code look-up table on, so
+// that its look-ups fail too.
 
 #include "invoicing/InvoiceRun.h"
 #include "platform/dao/FaultSeam.h"
@@ -11,6 +15,8 @@
 
 #include <QFile>
 #include <QSet>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -21,11 +27,23 @@ using testsupport::ScriptedPrompter;
 
 const QByteArray kMarker = "ERROR. INVOICE INCOMPLETE\r\n";
 
+// A box that asks something: what a builder shows when a look-up found nothing.
+bool asks(const testsupport::PromptCall& m)
+{
+    return m.kind == testsupport::PromptCall::Input || m.buttons() != vb::vbOKOnly;
+}
+
+bool same(const testsupport::PromptCall& a, const testsupport::PromptCall& b)
+{
+    return a.title == b.title && a.prompt == b.prompt && a.style == b.style;
+}
+
 struct Outcome
 {
     QByteArray file;
     std::pair<double, double> totals;
     bool complete = false;
+    std::vector<testsupport::PromptCall> shown;
 };
 
 class SampleRun
@@ -39,9 +57,7 @@ public:
     // The run, with the seam armed by `arm` once the window's load is done.
     Outcome run(const std::function<void()>& arm = {})
     {
-        // Questions a fault may raise get their default answer; what matters is the
-        // file and the totals.
-        ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
+        ScriptedPrompter prompts(ScriptedPrompter::AnswerNo);
         invoicing::InvoiceRun run;
         run.load(m_layout.dataPath, m_bookmark);
         if (arm)
@@ -51,7 +67,7 @@ public:
         dao::testing::disarm();
         const bool complete = run.state.bolContinue;
         run.unload();
-        return {fileBytes(), totals(), complete};
+        return {fileBytes(), totals(), complete, prompts.calls()};
     }
 
     QByteArray fileBytes() const
@@ -101,12 +117,14 @@ Split split(const QByteArray& file)
 }
 
 // The fault points of a run: where each kind of statement runs first, second and
-// last, and a stride over the rest.
-std::set<int> faultPoints(const std::vector<QByteArray>& texts, int stride)
+// last, and a stride over the rest. The kinds in `known` are left to the stride.
+std::set<int> faultPoints(const std::vector<QByteArray>& texts, int stride,
+                          const std::set<QByteArray>& known)
 {
     std::map<QByteArray, std::vector<int>> where;
     for (size_t i = 0; i < texts.size(); ++i)
-        where[texts[i]].push_back(static_cast<int>(i) + 1);
+        if (!known.contains(texts[i]))
+            where[texts[i]].push_back(static_cast<int>(i) + 1);
     std::set<int> points;
     for (const auto& [text, at] : where) {
         points.insert(at.front());
@@ -119,10 +137,14 @@ std::set<int> faultPoints(const std::vector<QByteArray>& texts, int stride)
     return points;
 }
 
-TEST(InvoiceRunFaultSweep, AnEngineErrorAnywhereNeverWritesAnotherCompleteInvoice)
+// The kinds of statement a run of the invoice also runs in another setting.
+using KnownKinds = std::function<std::set<QByteArray>(SampleRun&)>;
+
+// Sweeps the sample's eight invoices at the points of faultPoints(), with a stride of
+// a run's statements / `spread`. With `known`, the kinds it names for an invoice are
+// left to the stride, and an invoice whose run has no other kind is not swept.
+void sweep(const sample::Layout& l, int spread, const KnownKinds& known = {})
 {
-    testdb::SampleFolder sample;
-    const sample::Layout& l = sample.layout();
     std::vector<std::pair<QString, QString>> headers; // type, bookmark
     {
         testdb::OpenDb qox(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
@@ -133,28 +155,43 @@ TEST(InvoiceRunFaultSweep, AnEngineErrorAnywhereNeverWritesAnotherCompleteInvoic
         }
     }
     ASSERT_EQ(headers.size(), 8u);
+    int swept = 0;
     for (const auto& [type, bookmark] : headers) {
         SCOPED_TRACE(type.toStdString());
         SampleRun run(l, bookmark,
                       l.dataDiskPath + QStringLiteral("/NF2401") + type + QStringLiteral(".txt"));
+        const std::set<QByteArray> skip = known ? known(run) : std::set<QByteArray>();
         // A first run leaves rows in the scratch tables, so that emptying them is work
         // that can fail too.
         const Outcome good = run.run();
         ASSERT_TRUE(good.complete);
         dao::testing::FaultScope seam;
-        ASSERT_EQ(run.run(dao::testing::recordStatements).file, good.file);
+        const Outcome recorded = run.run(dao::testing::recordStatements);
+        ASSERT_EQ(recorded.file, good.file);
+        ASSERT_TRUE(std::equal(recorded.shown.begin(), recorded.shown.end(), good.shown.begin(),
+                               good.shown.end(), same));
         const std::vector<QByteArray> texts = run.m_texts;
+        if (known && std::all_of(texts.begin(), texts.end(),
+                                 [&skip](const QByteArray& t) { return skip.contains(t); }))
+            continue;
+        ++swept;
         const Split whole = split(good.file);
         ASSERT_FALSE(whole.groups.isEmpty());
 
-        const int stride = std::max(1, static_cast<int>(texts.size()) / 40);
-        for (int n : faultPoints(texts, stride)) {
+        const int stride = std::max(1, static_cast<int>(texts.size()) / spread);
+        for (int n : faultPoints(texts, stride, skip)) {
             SCOPED_TRACE("statement " + std::to_string(n) + " of " + std::to_string(texts.size()) +
                          ": " + texts[n - 1].left(120).toStdString());
             const QByteArray oldFile = run.fileBytes();
             const std::pair<double, double> oldTotals = run.totals();
             const Outcome got =
                 run.run([n = n] { dao::testing::failStatement(n, dao::errDiskFull); });
+            // An error is told as an error: a question the fault-free run did not ask
+            // is a look-up that took its error for "not found".
+            for (const testsupport::PromptCall& m : got.shown)
+                EXPECT_TRUE(!asks(m) || std::any_of(good.shown.begin(), good.shown.end(),
+                                                    [&m](const auto& g) { return same(g, m); }))
+                    << m;
             if (got.complete) {
                 EXPECT_EQ(got.file, good.file);
                 EXPECT_EQ(got.totals, good.totals);
@@ -172,6 +209,52 @@ TEST(InvoiceRunFaultSweep, AnEngineErrorAnywhereNeverWritesAnotherCompleteInvoic
             }
         }
     }
+    EXPECT_GT(swept, 0);
+}
+
+TEST(InvoiceRunFaultSweep, AnEngineErrorAnywhereNeverWritesAnotherCompleteInvoice)
+{
+    testdb::SampleFolder sample;
+    sweep(sample.layout(), 40);
+}
+
+// The sample's job profiles take the client codes from the cost-code groups; with the
+// look-up table on, the builders that bill cost codes read QOXXREF instead. Each
+// look-up keys on group A alone, which the sample's table holds for every code it
+// bills, so the fault-free runs ask nothing. The statements the runs also run with
+// the table off are swept above: here they are left to the stride.
+TEST(InvoiceRunFaultSweep, WithTheClientCodeLookUpTableOn)
+{
+    testdb::SampleFolder sample;
+    const sample::Layout& l = sample.layout();
+    const auto lookUpTable = [&l](bool on) {
+        testdb::OpenDb qox(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
+        dao::Recordset rs = qox.table(QStringLiteral("JPLIST"));
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+            rs.Edit();
+            rs.setField(QStringLiteral("USELOOKUPTABLE"), vb::Variant::fromInteger(on ? 1 : 0));
+            rs.Update();
+        }
+    };
+    for (const sample::JobSite& site : l.sites) {
+        testdb::OpenDb sys(site.diskPath + QStringLiteral("/ZULSYS.mdb"));
+        dao::Recordset rs = sys.table(QStringLiteral("SYSSETTINGS"));
+        rs.MoveFirst();
+        rs.Edit();
+        for (const char* module : {"BOQ", "PYX", "JEV"})
+            for (const char* option : {"QOXL2OPTION", "QOXL3OPTION"})
+                rs.setField(QString::fromLatin1(option) + QString::fromLatin1(module),
+                            vb::Variant(QStringLiteral(" ")));
+        rs.Update();
+    }
+    lookUpTable(true);
+    sweep(l, 20, [&lookUpTable](SampleRun& run) {
+        lookUpTable(false);
+        dao::testing::FaultScope seam;
+        run.run(dao::testing::recordStatements);
+        lookUpTable(true);
+        return std::set<QByteArray>(run.m_texts.begin(), run.m_texts.end());
+    });
 }
 
 } // namespace

@@ -194,6 +194,19 @@ TEST(LumpSumLines, ATooLongClientCodeEndsTheFileAfterTheWholeGroups)
          QStringLiteral("holds 25 characters, too long for the look-up table's field of 24 "
                         "characters"),
          QString(25, QLatin1Char('W'))},
+        // The cut's edge: up to 100 characters are shown whole.
+        {"99 characters", w99,
+         QStringLiteral("holds 99 characters, too long for the look-up table's field of 24 "
+                        "characters"),
+         w99},
+        {"100 characters", w99 + QStringLiteral("X"),
+         QStringLiteral("holds 100 characters, too long for the look-up table's field of 24 "
+                        "characters"),
+         w99 + QStringLiteral("X")},
+        {"101 characters", w99 + QStringLiteral("XY"),
+         QStringLiteral("holds 101 characters, too long for the look-up table's field of 24 "
+                        "characters"),
+         w99 + QStringLiteral("X") + QChar(0x2026)},
         {"a long one with a tab", QStringLiteral("\t") + QString(9999, QLatin1Char('W')),
          QStringLiteral("holds a character the invoice file cannot carry: U+0009"),
          QStringLiteral("[U+0009]") + w99 + QChar(0x2026)},

@@ -4,6 +4,7 @@
 #include "sitesettings/frmZULSYS.h"
 
 #include "library/SuiteLookups.h"
+#include "platform/dao/FaultSeam.h"
 #include "platform/vb/Interaction.h"
 #include "support/db/TestDatabases.h"
 #include "support/forms/UserActions.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using testdb::Int;
 using testsupport::ScriptedPrompter;
@@ -342,6 +344,42 @@ TEST(frmZULSYS, RefreshSavesTheJobNumberSettingsThenRewritesTheJobNumbers)
     testsupport::click(w.cmdJNRefresh);
     ASSERT_EQ(answers.calls().size(), 2u);
     EXPECT_EQ(answers.calls()[1].title, QStringLiteral("Process Finished."));
+}
+
+// An error the refresh does not expect (one that is no engine error, thrown as
+// the first master is opened) still ends the run: the last resort tells it, and
+// the window is out of its run, so Update saves again and Exit is back.
+TEST(frmZULSYS, ARefreshEndedByAnUnexpectedErrorIsOver)
+{
+    SettingsSite site;
+    site.store({QStringLiteral("JOBNOTYPE"), QStringLiteral("JOBNOSIZE")},
+               {QStringLiteral("C"), Int(8)});
+    site.dir.create("MAIN.mdb", {QStringLiteral("JOBLIST")});
+    frmZULSYS w;
+    open(w, site);
+    w.txtJOBNOSIZE->setText(QStringLiteral("4"));
+    ScriptedPrompter answers(ScriptedPrompter::AnswerDefaults);
+    answers.answer(vb::vbYes).answer(vb::vbYes).answer(vb::vbOK).meanwhile([] {
+        dao::testing::atStatement(1, [] { throw std::runtime_error("not an engine error"); });
+    });
+    {
+        dao::testing::FaultScope fault;
+        testsupport::click(w.cmdJNRefresh);
+        EXPECT_TRUE(dao::testing::fired());
+    }
+    ASSERT_EQ(answers.calls().size(), 4u);
+    EXPECT_EQ(answers.calls()[2].title, QStringLiteral("Settings Saved"));
+    EXPECT_EQ(answers.calls()[3].title, QStringLiteral("Unexpected Error"));
+    EXPECT_FALSE(w.bolRefreshRunning);
+    EXPECT_FALSE(w.lblNP(0)->isVisible());
+    EXPECT_TRUE(w.cmdExit->isVisible());
+    EXPECT_EQ(w.cmdUpdate->Caption(), QStringLiteral("&Update"));
+
+    // Update is Update again: it saves the settings.
+    w.ckbPYXCCSTL->setValue(1);
+    answers.clearCalls();
+    testsupport::click(w.cmdUpdate);
+    EXPECT_EQ(site.stored(QStringLiteral("PYXCCSTL")).integerValue(), 1);
 }
 
 } // namespace

@@ -72,6 +72,21 @@ TEST(Interaction, ScriptedPrompterFailsOnSurprises)
     }
 }
 
+// Answering No: every question gets No and an input box "", the other boxes their
+// default, and each is recorded; a scripted answer still comes first.
+TEST(Interaction, AnswerNoSaysNoToEveryQuestion)
+{
+    ScriptedPrompter no(ScriptedPrompter::AnswerNo);
+    no.answer(vbYes);
+    EXPECT_EQ(MsgBox("Scripted?", vbYesNo, "T"), vbYes);
+    EXPECT_EQ(MsgBox("Quit?", vbYesNo + vbCritical, "T"), vbNo);
+    EXPECT_EQ(MsgBox("Save?", vbYesNoCancel, "T"), vbNo);
+    EXPECT_EQ(MsgBox("Go on?", vbOKCancel, "T"), vbOK);
+    EXPECT_EQ(MsgBox("Done.", vbOKOnly, "T"), vbOK);
+    EXPECT_EQ(InputBox("Name?", "T", "abc"), "");
+    EXPECT_EQ(no.calls().size(), 6u);
+}
+
 // The program's messages break their lines as Windows does: every box a test
 // meets, scripted or not, fails the test when its title or prompt holds a line
 // feed without its carriage return.

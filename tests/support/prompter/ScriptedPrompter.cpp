@@ -145,7 +145,11 @@ int ScriptedPrompter::msgBox(const QString& prompt, int buttons, const QString& 
     checkLineBreaks(call);
     Step step;
     const bool scripted = takeStep(call, step);
-    call.answer = scripted ? step.answer : vb::defaultAnswer(buttons);
+    const int shown = vb::buttonsOf(buttons);
+    const bool question = shown == vb::vbYesNo || shown == vb::vbYesNoCancel;
+    call.answer = scripted                         ? step.answer
+                  : m_mode == AnswerNo && question ? vb::vbNo
+                                                   : vb::defaultAnswer(buttons);
     m_calls.push_back(call);
     if (scripted && step.meanwhile)
         step.meanwhile();

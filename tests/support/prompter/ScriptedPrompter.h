@@ -43,8 +43,10 @@ class ScriptedPrompter : public vb::Prompter
 {
 public:
     enum Mode {
-        Strict,        // an unscripted box fails the test (and gets the default answer)
-        AnswerDefaults // an unscripted box gets the default answer without failing
+        Strict,         // an unscripted box fails the test (and gets the default answer)
+        AnswerDefaults, // an unscripted box gets the default answer without failing
+        AnswerNo        // an unscripted question gets No and an input box "", any other box
+                        // its default answer, without failing
     };
 
     explicit ScriptedPrompter(Mode mode = Strict);
