@@ -8,12 +8,9 @@
 // once as the sample stands and once with the client-code look-up table on, so
 // that its look-ups fail too.
 
-#include "invoicing/InvoiceRun.h"
+#include "SampleInvoiceRun.h"
 #include "platform/dao/FaultSeam.h"
-#include "support/db/TestDatabases.h"
-#include "support/prompter/ScriptedPrompter.h"
 
-#include <QFile>
 #include <QSet>
 #include <algorithm>
 #include <functional>
@@ -38,59 +35,33 @@ bool same(const testsupport::PromptCall& a, const testsupport::PromptCall& b)
     return a.title == b.title && a.prompt == b.prompt && a.style == b.style;
 }
 
-struct Outcome
-{
-    QByteArray file;
-    std::pair<double, double> totals;
-    bool complete = false;
-    std::vector<testsupport::PromptCall> shown;
-};
+using invtest::RunOutcome;
 
-class SampleRun
+// A sample invoice as the sweep runs it: every question answered No, and the
+// seam disarmed as the run ends, with the statements it recorded kept.
+class SweptInvoice
 {
 public:
-    SampleRun(const sample::Layout& l, const QString& bookmark, const QString& filePath)
-        : m_layout(l), m_bookmark(bookmark), m_filePath(filePath)
-    {
-    }
+    SweptInvoice(const sample::Layout& l, const invtest::SampleHeader& h) : m_invoice(l, h) {}
 
-    // The run, with the seam armed by `arm` once the window's load is done.
-    Outcome run(const std::function<void()>& arm = {})
+    RunOutcome run(const std::function<void()>& arm = {})
     {
-        ScriptedPrompter prompts(ScriptedPrompter::AnswerNo);
-        invoicing::InvoiceRun run;
-        run.load(m_layout.dataPath, m_bookmark);
-        if (arm)
-            arm();
-        run.CreateInvoice();
-        m_texts = dao::testing::recordedStatements();
-        dao::testing::disarm();
-        const bool complete = run.state.bolContinue;
-        run.unload();
-        return {fileBytes(), totals(), complete, prompts.calls()};
+        return m_invoice.run(
+            arm,
+            [this] {
+                m_texts = dao::testing::recordedStatements();
+                dao::testing::disarm();
+            },
+            ScriptedPrompter::AnswerNo);
     }
-
-    QByteArray fileBytes() const
-    {
-        QFile f(m_filePath);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    std::pair<double, double> totals() const
-    {
-        testdb::OpenDb qox(m_layout.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
-        dao::Recordset rs = qox.table(QStringLiteral("INVLIST"));
-        rs.setBookmark(m_bookmark);
-        return {vb::CDbl(rs.field(QStringLiteral("INVTOTAL"))),
-                vb::CDbl(rs.field(QStringLiteral("DSCAMT")))};
-    }
+    QByteArray fileBytes() const { return m_invoice.fileBytes(); }
+    std::pair<double, double> totals() const { return m_invoice.totals(); }
 
     // The statements of the last run, when it recorded them.
     std::vector<QByteArray> m_texts;
 
 private:
-    const sample::Layout& m_layout;
-    QString m_bookmark, m_filePath;
+    invtest::SampleInvoice m_invoice;
 };
 
 // The header records of a file, then its line groups: each D1 starts one.
@@ -138,38 +109,29 @@ std::set<int> faultPoints(const std::vector<QByteArray>& texts, int stride,
 }
 
 // The kinds of statement a run of the invoice also runs in another setting.
-using KnownKinds = std::function<std::set<QByteArray>(SampleRun&)>;
+using KnownKinds = std::function<std::set<QByteArray>(SweptInvoice&)>;
 
 // Sweeps the sample's eight invoices at the points of faultPoints(), with a stride of
 // a run's statements / `spread`. With `known`, the kinds it names for an invoice are
 // left to the stride, and an invoice whose run has no other kind is not swept.
 void sweep(const sample::Layout& l, int spread, const KnownKinds& known = {})
 {
-    std::vector<std::pair<QString, QString>> headers; // type, bookmark
-    {
-        testdb::OpenDb qox(l.dataDiskPath + QStringLiteral("/ZULQOX.MDB"));
-        dao::Recordset rs = qox.table(QStringLiteral("INVLIST"), QStringLiteral("INVTAG"));
-        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
-            if (vb::CStr(rs.field(QStringLiteral("INVNO"))).startsWith(QLatin1String("NF-2401-")))
-                headers.emplace_back(vb::CStr(rs.field(QStringLiteral("INVTYPE"))), rs.Bookmark());
-        }
-    }
+    const std::vector<invtest::SampleHeader> headers = invtest::sampleHeaders(l);
     ASSERT_EQ(headers.size(), 8u);
     int swept = 0;
-    for (const auto& [type, bookmark] : headers) {
-        SCOPED_TRACE(type.toStdString());
-        SampleRun run(l, bookmark,
-                      l.dataDiskPath + QStringLiteral("/NF2401") + type + QStringLiteral(".txt"));
+    for (const invtest::SampleHeader& h : headers) {
+        SCOPED_TRACE(h.type.toStdString());
+        SweptInvoice run(l, h);
         const std::set<QByteArray> skip = known ? known(run) : std::set<QByteArray>();
         // A first run leaves rows in the scratch tables, so that emptying them is work
         // that can fail too.
-        const Outcome good = run.run();
+        const RunOutcome good = run.run();
         ASSERT_TRUE(good.complete);
         dao::testing::FaultScope seam;
-        const Outcome recorded = run.run(dao::testing::recordStatements);
+        const RunOutcome recorded = run.run(dao::testing::recordStatements);
         ASSERT_EQ(recorded.file, good.file);
-        ASSERT_TRUE(std::equal(recorded.shown.begin(), recorded.shown.end(), good.shown.begin(),
-                               good.shown.end(), same));
+        ASSERT_TRUE(std::equal(recorded.boxes.begin(), recorded.boxes.end(), good.boxes.begin(),
+                               good.boxes.end(), same));
         const std::vector<QByteArray> texts = run.m_texts;
         if (known && std::all_of(texts.begin(), texts.end(),
                                  [&skip](const QByteArray& t) { return skip.contains(t); }))
@@ -184,12 +146,12 @@ void sweep(const sample::Layout& l, int spread, const KnownKinds& known = {})
                          ": " + texts[n - 1].left(120).toStdString());
             const QByteArray oldFile = run.fileBytes();
             const std::pair<double, double> oldTotals = run.totals();
-            const Outcome got =
+            const RunOutcome got =
                 run.run([n = n] { dao::testing::failStatement(n, dao::errDiskFull); });
             // An error is told as an error: a question the fault-free run did not ask
             // is a look-up that took its error for "not found".
-            for (const testsupport::PromptCall& m : got.shown)
-                EXPECT_TRUE(!asks(m) || std::any_of(good.shown.begin(), good.shown.end(),
+            for (const testsupport::PromptCall& m : got.boxes)
+                EXPECT_TRUE(!asks(m) || std::any_of(good.boxes.begin(), good.boxes.end(),
                                                     [&m](const auto& g) { return same(g, m); }))
                     << m;
             if (got.complete) {
@@ -248,7 +210,7 @@ TEST(InvoiceRunFaultSweep, WithTheClientCodeLookUpTableOn)
         rs.Update();
     }
     lookUpTable(true);
-    sweep(l, 20, [&lookUpTable](SampleRun& run) {
+    sweep(l, 20, [&lookUpTable](SweptInvoice& run) {
         lookUpTable(false);
         dao::testing::FaultScope seam;
         run.run(dao::testing::recordStatements);

@@ -57,19 +57,25 @@ public:
     {
     }
 
-    // The run, with `arm` called once the window's load is done. Every box is
-    // recorded with its default answer: the caller judges each one.
-    RunOutcome run(const std::function<void()>& arm = {}) const
+    // The run, with `arm` called once the window's load is done and `ended` as
+    // soon as the run has ended, before the window's unload. Every box (message
+    // or input) is recorded and answered as `answers` says: the caller judges
+    // each one.
+    RunOutcome run(const std::function<void()>& arm = {}, const std::function<void()>& ended = {},
+                   testsupport::ScriptedPrompter::Mode answers =
+                       testsupport::ScriptedPrompter::AnswerDefaults) const
     {
-        testsupport::ScriptedPrompter prompts(testsupport::ScriptedPrompter::AnswerDefaults);
+        testsupport::ScriptedPrompter prompts(answers);
         invoicing::InvoiceRun run;
         run.load(m_layout.dataPath, m_bookmark);
         if (arm)
             arm();
         run.CreateInvoice();
+        if (ended)
+            ended();
         const bool complete = run.state.bolContinue;
         run.unload();
-        return {fileBytes(), totals(), complete, prompts.messages()};
+        return {fileBytes(), totals(), complete, prompts.calls()};
     }
 
     QByteArray fileBytes() const
