@@ -1,5 +1,6 @@
 #include "sitesettings/frmZULSYS.h"
 
+#include "library/DatabaseHelpers.h"
 #include "library/ErrorReporting.h"
 #include "library/KeyHelpers.h"
 #include "library/TextHelpers.h"
@@ -799,10 +800,13 @@ void frmZULSYS::RefreshJobNumbers()
                              }});
         refresh.setYield([] { forms::DoEvents(); });
         completed = refresh.run();
-    } catch (const vb::RuntimeError& e) {
-        // The settings could not be saved: no job number was touched.
-        vqErrorMessage(QStringLiteral("frmZULSYS: RefreshJobNumbers()"),
-                       QString::number(e.number()), e.description(), false);
+    } catch (...) {
+        // The settings could not be saved (no job number was touched), or an
+        // error the refresh does not tell itself: told here with its number,
+        // never left to unwind through the window system.
+        const CaughtError e = vqCaughtError();
+        vqErrorMessage(QStringLiteral("frmZULSYS: RefreshJobNumbers()"), QString::number(e.number),
+                       e.description, false);
     }
     m_refresh = nullptr;
     JobNumberRefresh::showFinished(completed);

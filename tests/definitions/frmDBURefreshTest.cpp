@@ -35,7 +35,7 @@ TEST(RefreshWindow, AnErrorAtTheFirstOpenIsToldAndLeavesOnlyExit)
                 EXPECT_TRUE(c.damaged || dao::testing::fired());
             }
             ASSERT_EQ(prompter.messages().size(), 1u);
-            const testsupport::PromptCall& shown = prompter.messages()[0];
+            const testsupport::PromptCall shown = prompter.messages()[0];
             EXPECT_EQ(shown.title, QStringLiteral("Error During Processing"));
             EXPECT_EQ(shown.style, vb::vbCritical + vb::vbOKOnly);
             const QString head =

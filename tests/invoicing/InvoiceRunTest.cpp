@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -719,8 +720,9 @@ TEST(InvoiceRunEnd, AnotherProcessHoldingTheDatabasePastTheWaitLeavesBothOld)
     invtest::World world;
     writeOldFile(world);
     const QString bookmark = world.addHeader(kDiscounted);
-    int ready[2];
+    int ready[2], release[2];
     ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -737,7 +739,10 @@ TEST(InvoiceRunEnd, AnotherProcessHoldingTheDatabasePastTheWaitLeavesBothOld)
             rs.Update(); // the file's write lock, held until the rollback
             const char c = 'L';
             [[maybe_unused]] auto n = write(ready[1], &c, 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(dao::kLockWaitMs + 2000));
+            // Held until the run has ended, however long a loaded machine makes it
+            // take to reach its write; a minute at most if the test never says.
+            pollfd until{release[0], POLLIN, 0};
+            [[maybe_unused]] const int polled = poll(&until, 1, 60000);
             ws.Rollback();
         } catch (...) {
             code = 3;
@@ -751,8 +756,11 @@ TEST(InvoiceRunEnd, AnotherProcessHoldingTheDatabasePastTheWaitLeavesBothOld)
     Harness h(world);
     h.builder.amounts = {10, 20};
     h.run(bookmark);
+    [[maybe_unused]] auto released = write(release[1], &c, 1);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        close(fd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     ASSERT_EQ(prompts.messages().size(), 1u);
     const testsupport::PromptCall m = prompts.messages()[0];

@@ -347,8 +347,9 @@ TEST(frmZULSYS, RefreshSavesTheJobNumberSettingsThenRewritesTheJobNumbers)
 }
 
 // An error the refresh does not expect (one that is no engine error, thrown as
-// the first master is opened) still ends the run: the last resort tells it, and
-// the window is out of its run, so Update saves again and Exit is back.
+// the first master is opened) still ends the run: the window tells it with its
+// number (nothing unwinds through the window system), and the window is out of its run, so Update
+// saves again and Exit is back.
 TEST(frmZULSYS, ARefreshEndedByAnUnexpectedErrorIsOver)
 {
     SettingsSite site;
@@ -367,9 +368,14 @@ TEST(frmZULSYS, ARefreshEndedByAnUnexpectedErrorIsOver)
         testsupport::click(w.cmdJNRefresh);
         EXPECT_TRUE(dao::testing::fired());
     }
-    ASSERT_EQ(answers.calls().size(), 4u);
+    // Told by the window with its number, then the refresh is incomplete.
+    ASSERT_EQ(answers.calls().size(), 5u);
     EXPECT_EQ(answers.calls()[2].title, QStringLiteral("Settings Saved"));
-    EXPECT_EQ(answers.calls()[3].title, QStringLiteral("Unexpected Error"));
+    EXPECT_EQ(answers.calls()[3].title, QStringLiteral("Error During Processing"));
+    EXPECT_EQ(answers.calls()[3].prompt.toStdString(),
+              "Error Encountered In Form: frmZULSYS: RefreshJobNumbers()\r\n"
+              "Error: 51\r\nnot an engine error");
+    EXPECT_EQ(answers.calls()[4].title, QStringLiteral("Process CANCELLED"));
     EXPECT_FALSE(w.bolRefreshRunning);
     EXPECT_FALSE(w.lblNP(0)->isVisible());
     EXPECT_TRUE(w.cmdExit->isVisible());
