@@ -198,9 +198,9 @@ void LaborLines::writeCard(RunState& run)
 {
     const dao::Recordset& tc = m_rsTCLIST;
     LaborHours hours;
-    hours.ST = vb::CSng(vqNullCheck(tc.Fields(QStringLiteral("ST"))));
-    hours.OT = vb::CSng(vqNullCheck(tc.Fields(QStringLiteral("OT"))));
-    hours.DT = vb::CSng(vqNullCheck(tc.Fields(QStringLiteral("DT"))));
+    hours.ST = fieldSingle(tc, QStringLiteral("ST"));
+    hours.OT = fieldSingle(tc, QStringLiteral("OT"));
+    hours.DT = fieldSingle(tc, QStringLiteral("DT"));
     const qint32 item = vb::CLng(vqNullCheck(tc.Fields(QStringLiteral("TCTAG"))));
     const QString itemText = vqRJustifyLong(item, 8).trimmed();
     run.setCurrentItem(QStringLiteral("Time Card Item Number: ") + itemText);
@@ -237,10 +237,9 @@ void LaborLines::writeCard(RunState& run)
         return;
     }
     auto rates = [](const dao::Recordset& rs) {
-        return LaborRates{vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("PAYRATE")))),
-                          vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("STBRATE")))),
-                          vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("OTBRATE")))),
-                          vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("DTBRATE"))))};
+        return LaborRates{
+            fieldSingle(rs, QStringLiteral("PAYRATE")), fieldSingle(rs, QStringLiteral("STBRATE")),
+            fieldSingle(rs, QStringLiteral("OTBRATE")), fieldSingle(rs, QStringLiteral("DTBRATE"))};
     };
     LaborClass cls;
     cls.LTYPEST = fieldText(m_rsCCLIST.Fields(QStringLiteral("LTYPEST"))).trimmed();
