@@ -6,6 +6,7 @@
 
 #include "DefinitionsFixture.h"
 #include "platform/dao/FaultSeam.h"
+#include "support/ListingFaults.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QFile>
@@ -155,6 +156,54 @@ TEST_F(RefreshTest, AMissingMasterKeepsThePreviousDefinition)
     EXPECT_EQ(r.endText1, QStringLiteral("Finished"));
     EXPECT_EQ(r.endText2, QStringLiteral("Database Definitions Were Not Refreshed."));
     EXPECT_TRUE(host.errors.isEmpty());
+}
+
+// A master's folder that cannot be listed is not a missing master: the refresh
+// ends with the folder's error and keeps the previous definition, whichever
+// listing of the run fails. (A "Cannot Locate Target" box would fail the test.)
+TEST_F(RefreshTest, AFolderThatCannotBeListedEndsTheRefreshAndKeepsTheDefinition)
+{
+    databases({{"ONE", "C:\\MASTERS", ""}, {"TWO", "C:\\MASTERS", "othername"}});
+    const QStringList fields{QStringLiteral("DBNAME"), QStringLiteral("TNAME"),
+                             QStringLiteral("FNAME")};
+    testsupport::ListingFaults listings;
+    {
+        DefinitionRefresh r(host);
+        r.Refresh();
+        ASSERT_TRUE(r.replaced());
+    }
+    const QStringList refreshed = column(QStringLiteral("NEWDEF"), fields);
+    const int count = listings.count();
+    ASSERT_GT(count, 0);
+    int told = 0;
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE("listing " + std::to_string(n) + " of " + std::to_string(count));
+        // A row only a kept definition still has.
+        testdb::addRows(folder.zuldef(), QStringLiteral("NEWDEF"),
+                        {QStringLiteral("DBNAME"), QStringLiteral("TNAME")},
+                        {{vb::Variant(QStringLiteral("MARK")), vb::Variant(QString::number(n))}});
+        host.errors.clear();
+        listings.failNth(n);
+        DefinitionRefresh r(host);
+        r.Refresh();
+        EXPECT_FALSE(r.running());
+        QStringList now = column(QStringLiteral("NEWDEF"), fields);
+        const bool kept = now.contains(QStringLiteral("MARK|%1|<null>").arg(n));
+        now.removeIf([](const QString& row) { return row.startsWith(QLatin1String("MARK|")); });
+        if (host.errors.isEmpty()) {
+            EXPECT_TRUE(r.replaced());
+            EXPECT_FALSE(kept);
+        } else {
+            ++told;
+            ASSERT_EQ(host.errors.size(), 1);
+            EXPECT_TRUE(host.errors[0].startsWith(QStringLiteral("frmDBURefresh 75 ")))
+                << host.errors[0].toStdString();
+            EXPECT_FALSE(r.replaced());
+            EXPECT_TRUE(kept);
+        }
+        EXPECT_EQ(now, refreshed);
+    }
+    EXPECT_GT(told, 0);
 }
 
 TEST_F(RefreshTest, CancelKeepsThePreviousDefinitionAndStillCopiesTheNetworkLists)
