@@ -40,7 +40,7 @@ void billPayment(RunState& run, ClientCodes& codes, dao::Recordset& payments,
                   QStringLiteral("Cannot Find PO"));
         return;
     }
-    if (vb::CInt(vqNullCheck(orders.Fields(QStringLiteral("CONO")))) != h.CONO ||
+    if (fieldInteger(orders, QStringLiteral("CONO")) != h.CONO ||
         fieldText(orders, QStringLiteral("JOBNO")) != h.JOBNO)
         return;
     g.reference = fieldText(orders, QStringLiteral("PONO")).trimmed();

@@ -26,7 +26,7 @@ qint16 periodEndingTag(dao::Recordset& pelist, const QString& date)
             vqDateToYMD(start.addDays(i).toString(QStringLiteral("MM/dd/yyyy")), 0, QString());
         pelist.Seek(QStringLiteral("="), {vb::Variant(key)});
         if (!pelist.NoMatch())
-            return vb::CInt(vqNullCheck(pelist.Fields(QStringLiteral("PETAG"))));
+            return fieldInteger(pelist, QStringLiteral("PETAG"));
     }
     return 0;
 }

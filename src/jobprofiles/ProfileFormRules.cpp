@@ -42,9 +42,8 @@ ProfileFormRules::ProfileFormRules(library::RecordFormCycle& cycle,
             const QString name = fieldText(jobs, QString::fromLatin1(fields[i]));
             m_groupNames[i] = m_loading ? name : vb::Trim(name);
         }
-        const ProfileKey job{m_trio->tag(),
-                             vqNullCheck(jobs.Fields(QStringLiteral("CONO"))).integerValue(),
-                             vb::CStr(vqNullCheck(jobs.Fields(QStringLiteral("JOBNO"))))};
+        const ProfileKey job{m_trio->tag(), fieldInteger(jobs, QStringLiteral("CONO")),
+                             fieldText(jobs, QStringLiteral("JOBNO"))};
         const bool sameJob = m_groupsFilledFor == job;
         m_groupsFilledFor = job;
         const QStringList items = locationGroupItems(m_groupNames);

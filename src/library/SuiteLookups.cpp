@@ -162,7 +162,7 @@ qint16 zulGetJOBNOSIZE(const QString& folder)
     qint16 size = 0;
     if (rs.RecordCount() > 0) {
         rs.MoveFirst();
-        size = vb::CInt(vqNullCheck(rs.Fields(QStringLiteral("JOBNOSIZE"))));
+        size = fieldInteger(rs, QStringLiteral("JOBNOSIZE"));
         if (size == 0) {
             sizeMessage(QStringLiteral("Job Number Size is Zero. "));
             size = 8;

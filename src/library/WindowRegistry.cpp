@@ -53,7 +53,7 @@ qint16 vqSetWINTAG(const QString& folder, const QString& databaseFile)
         qint16 n = 1;
         if (counter.RecordCount() > 0) {
             counter.MoveFirst();
-            n = vb::CInt(vqNullCheck(counter.Fields(QStringLiteral("WINTAG"))));
+            n = fieldInteger(counter, QStringLiteral("WINTAG"));
             if (n > kLastWindowTag)
                 n = 1;
             counter.Edit();
@@ -137,7 +137,7 @@ qint16 vqGetWINACTION(const QString& folder, qint16 winTag, const QString& datab
             tagNotFoundMessage("vqGetWINACTION");
             return -1;
         }
-        const qint16 action = vb::CInt(vqNullCheck(winlist.Fields(QStringLiteral("WINACTION"))));
+        const qint16 action = fieldInteger(winlist, QStringLiteral("WINACTION"));
         if (action == 1) {
             winlist.Edit();
             winlist.Fields(QStringLiteral("WINACTION")) = vb::Variant::fromInteger(0);
