@@ -4,6 +4,7 @@
 #include "platform/files/Paths.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -49,6 +50,39 @@ int guardedMode(const QString& guarded)
     return static_cast<int>(info.st_mode & 0777);
 }
 
+// Creates the lock file whole: under a hidden name of its own beside
+// `native`, with `mode` set (the umask took bits off; the guarded file's are
+// what the next account needs), and only then linked under its name. Made in
+// place, it would show for a moment with the creator's umask's bits, and an
+// account starting at that moment would be refused it. Answers the open file,
+// or -1 with errno set: EEXIST when another process put its own in place
+// first, EPERM when the disk has no hard links.
+int createLockFile(const QByteArray& native, int mode)
+{
+    const QByteArray folder = native.left(native.lastIndexOf('/') + 1);
+    QByteArray stage;
+    int fd;
+    do {
+        stage =
+            folder + ".lock.new~" +
+            QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
+        fd = ::open(stage.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (fd < 0 && errno == EEXIST);
+    if (fd < 0)
+        return -1;
+    // A disk without permissions refuses, harmlessly.
+    if (mode >= 0)
+        (void)::fchmod(fd, static_cast<mode_t>(mode));
+    const int linked = ::link(stage.constData(), native.constData());
+    const int linkErrno = errno;
+    ::unlink(stage.constData());
+    if (linked == 0)
+        return fd;
+    ::close(fd);
+    errno = linkErrno;
+    return -1;
+}
+
 // Opens the lock file, creating it when it is missing; -1 with errno set when
 // the disk refuses. Only ever for reading: the lock is never written, and a
 // lock file another account created (its umask's bits) must lock for this one.
@@ -59,15 +93,14 @@ int openLockFile(const QByteArray& native, int mode)
         const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd >= 0 || errno != ENOENT)
             return fd;
-        const int created =
-            ::open(native.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (created >= 0) {
-            // The umask took bits off; the guarded file's are what the next
-            // account needs. A disk without permissions refuses, harmlessly.
-            if (mode >= 0)
-                (void)::fchmod(created, static_cast<mode_t>(mode));
+        int created = createLockFile(native, mode);
+        // A disk without hard links (a FAT stick) keeps no permission bits
+        // either: there the file is made in place, as it comes.
+        if (created < 0 && errno == EPERM)
+            created = ::open(native.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                             0666);
+        if (created >= 0)
             return created;
-        }
         if (errno != EEXIST)
             return -1;
         // Another process created it meanwhile: open the one it made.

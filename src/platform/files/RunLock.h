@@ -28,7 +28,10 @@ public:
     // missing (a new file takes the spelling given) and is never written.
     // A new file takes the permission bits of `guarded` (the file the lock
     // guards, in either form) when that exists, else the folder's default
-    // (0666 less the process's umask).
+    // (0666 less the process's umask). A new file has its bits before it
+    // shows under its name (it is made under a hidden name beside it and
+    // linked into place), so an account starting at the same moment finds it
+    // as it stays, never as the creator's umask made it.
     // Answers an empty pointer when another holder has the lock: another
     // process, or another RunLock of this process.
     // Throws FileSystemError for a path it cannot use: 52 for a refused name,

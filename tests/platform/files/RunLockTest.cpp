@@ -3,6 +3,8 @@
 #include "FilesFixture.h"
 #include "platform/files/FileSystemError.h"
 
+#include <QScopeGuard>
+#include <array>
 #include <csignal>
 #include <grp.h>
 #include <sys/wait.h>
@@ -16,6 +18,8 @@ namespace {
 // the administrator.
 constexpr uid_t kOtherUser = 41001;
 constexpr gid_t kOtherGroup = 41000;
+// A second account of that group.
+constexpr uid_t kSecondUser = 41002;
 
 // Another process that takes a lock and holds it until it is killed (or until
 // the test process goes, so that a failed test leaves no process behind). With
@@ -80,6 +84,109 @@ private:
     char m_answer = '?';
 };
 
+// A process of kOtherUser and one of kSecondUser, both in kOtherGroup and both
+// under umask 077, that try to lock one lock file at the same moment, round
+// after round: at each round they wait at one barrier, try, let go at once and
+// wait for the next round (so that neither takes the other's start).
+class TwoAccountsAtOnce
+{
+public:
+    TwoAccountsAtOnce(const QString& path, const QString& guarded)
+    {
+        if (::pipe(m_ready) != 0 || ::pipe(m_go) != 0 || ::pipe(m_told) != 0 || ::pipe(m_next) != 0)
+            return;
+        const uid_t users[] = {kOtherUser, kSecondUser};
+        for (int i = 0; i < 2; ++i) {
+            m_pids[i] = ::fork();
+            if (m_pids[i] == 0)
+                account(i, users[i], path, guarded);
+        }
+    }
+
+    ~TwoAccountsAtOnce()
+    {
+        for (int* pipe : {m_ready, m_go, m_told, m_next})
+            for (int i = 0; i < 2; ++i)
+                if (pipe[i] >= 0)
+                    ::close(pipe[i]); // the processes end at the close
+        for (const pid_t pid : m_pids)
+            if (pid > 0)
+                ::waitpid(pid, nullptr, 0);
+    }
+
+    // Lets both processes try once and answers what each did: 'L' locked, 'R'
+    // refused as held by the other, 'E' an error, 'U' it could not become its
+    // account, '?' it did not answer.
+    std::array<char, 2> round()
+    {
+        std::array<char, 2> answers{'?', '?'};
+        char ready[2];
+        // One write of two bytes wakes both readers blocked on it together.
+        if (!readAll(m_ready[0], ready, sizeof ready) || ::write(m_go[1], "gg", 2) != 2)
+            return answers;
+        for (int i = 0; i < 2; ++i) {
+            char message[2];
+            if (readAll(m_told[0], message, sizeof message) &&
+                (message[0] == '0' || message[0] == '1'))
+                answers[static_cast<size_t>(message[0] - '0')] = message[1];
+        }
+        (void)!::write(m_next[1], "nn", 2);
+        return answers;
+    }
+
+    TwoAccountsAtOnce(const TwoAccountsAtOnce&) = delete;
+    TwoAccountsAtOnce& operator=(const TwoAccountsAtOnce&) = delete;
+
+private:
+    // Reads `size` bytes from `fd`, however the pipe hands them over; false at
+    // an early end.
+    static bool readAll(int fd, char* into, size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::read(fd, into, size);
+            if (n <= 0)
+                return false;
+            into += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    [[noreturn]] void account(int index, uid_t user, const QString& path, const QString& guarded)
+    {
+        ::close(m_ready[0]);
+        ::close(m_go[1]);
+        ::close(m_told[0]);
+        ::close(m_next[1]);
+        const gid_t groups[] = {kOtherGroup};
+        const bool became =
+            ::setgroups(1, groups) == 0 && ::setgid(kOtherGroup) == 0 && ::setuid(user) == 0;
+        ::umask(077);
+        for (;;) {
+            char go;
+            if (::write(m_ready[1], "r", 1) != 1 || ::read(m_go[0], &go, 1) != 1)
+                _exit(0);
+            char answer = 'U';
+            if (became)
+                try {
+                    answer = RunLock::tryLock(path, guarded) ? 'L' : 'R';
+                } catch (const files::FileSystemError&) {
+                    answer = 'E';
+                }
+            const char message[] = {static_cast<char>('0' + index), answer};
+            if (::write(m_told[1], message, sizeof message) != sizeof message ||
+                ::read(m_next[0], &go, 1) != 1)
+                _exit(0);
+        }
+    }
+
+    int m_ready[2] = {-1, -1};
+    int m_go[2] = {-1, -1};
+    int m_told[2] = {-1, -1};
+    int m_next[2] = {-1, -1};
+    pid_t m_pids[2] = {-1, -1};
+};
+
 class RunLockTest : public FilesFixture
 {
 protected:
@@ -103,8 +210,9 @@ TEST_F(RunLockTest, OneHolderInThisProcessAtATime)
     first.reset();
     std::unique_ptr<RunLock> again = RunLock::tryLock(QStringLiteral(R"(c:\data\invoice.lck)"));
     EXPECT_TRUE(again);
-    // The files stay, under the spelling they were found or created with.
-    EXPECT_EQ(QDir(driveC + QStringLiteral("/DATA")).entryList(QDir::Files),
+    // The files stay, under the spelling they were found or created with, and
+    // nothing else: no temporary name of a new one.
+    EXPECT_EQ(QDir(driveC + QStringLiteral("/DATA")).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("INVOICE.LCK"), QStringLiteral("OTHER.LCK")}));
 }
 
@@ -212,6 +320,68 @@ TEST_F(RunLockTest, ANewLockFileTakesThePermissionsOfTheFileItGuards)
     ScopedUmask mask(022);
     EXPECT_TRUE(RunLock::tryLock(lock));
     EXPECT_EQ(modeOf(lockFile), 0644);
+}
+
+// Two clerks of one group, both under umask 077, start a run at the same
+// moment and find no lock file. The one that creates it must never leave it
+// visible with its umask's bits (0600) before the database's (0660): the other
+// would be refused with an error instead of finding the lock held or taking it.
+TEST_F(RunLockTest, TwoAccountsOfOneGroupCreatingItAtOnceNeverRefuseEachOther)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs as two other accounts, which only the administrator can become";
+    // A folder the two accounts can reach, shared by their group as an
+    // administrator sets one up: the temporary root is the test process's own.
+    QByteArray outer = QFile::encodeName(QStringLiteral("/tmp/tavrilo-lock-XXXXXX"));
+    ASSERT_TRUE(::mkdtemp(outer.data()));
+    const QString shared = QFile::decodeName(outer);
+    const auto removeAll = qScopeGuard([&] { QDir(shared).removeRecursively(); });
+    ASSERT_EQ(::chmod(outer.constData(), 0755), 0);
+    const QString folder = shared + QStringLiteral("/DATA");
+    const QString database = folder + QStringLiteral("/ZULQOX.MDB");
+    const QString lockFile = database + QStringLiteral("-run");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile f(database);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (const auto& [path, mode] : {std::pair{folder, 02770}, std::pair{database, 0660}}) {
+        const QByteArray native = QFile::encodeName(path);
+        ASSERT_EQ(::chown(native.constData(), 0, kOtherGroup), 0);
+        ASSERT_EQ(::chmod(native.constData(), static_cast<mode_t>(mode)), 0);
+    }
+    files::setDriveFolder(u'C', shared);
+    const QString path = QStringLiteral(R"(C:\DATA\ZULQOX.MDB-run)");
+    const QString guarded = QStringLiteral(R"(c:\data\zulqox.mdb)");
+
+    TwoAccountsAtOnce accounts(path, guarded);
+    const std::array<char, 2> first = accounts.round();
+    if (first[0] == 'U' || first[1] == 'U')
+        GTEST_SKIP() << "this system lets no process become another account (uid " << kOtherUser
+                     << ", " << kSecondUser << ", gid " << kOtherGroup << ")";
+
+    // The race is a few microseconds wide: enough rounds that a lock file shown
+    // closed for that long is caught.
+    constexpr int kRounds = 3000;
+    int refused = 0;
+    std::string firstRefused;
+    for (int round = 0; round < kRounds; ++round) {
+        QFile::remove(lockFile);
+        const std::array<char, 2> answers = accounts.round();
+        const bool bothServed =
+            (answers[0] == 'L' || answers[0] == 'R') && (answers[1] == 'L' || answers[1] == 'R');
+        if (bothServed && (answers[0] == 'L' || answers[1] == 'L') && modeOf(lockFile) == 0660)
+            continue;
+        if (refused++ == 0)
+            firstRefused = "round " + std::to_string(round) + ": " + answers[0] + answers[1] +
+                           ", lock file mode 0" +
+                           QString::number(modeOf(lockFile), 8).toStdString();
+    }
+    EXPECT_EQ(refused, 0) << "first: " << firstRefused;
+    // No temporary name of a creator is left beside them.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("ZULQOX.MDB"), QStringLiteral("ZULQOX.MDB-run")}));
 }
 
 TEST_F(RunLockTest, RefusesPathsItCannotUse)
