@@ -93,6 +93,16 @@ int openLockFile(const QByteArray& native, int mode)
         const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd >= 0 || errno != ENOENT)
             return fd;
+        // A link to nothing is no file to lock, and no name to create one
+        // under: without this, creating and opening would refuse each other
+        // for ever.
+        struct stat entry
+        {
+        };
+        if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+            errno = ELOOP;
+            return -1;
+        }
         int created = createLockFile(native, mode);
         // A disk without hard links (a FAT stick) keeps no permission bits
         // either: there the file is made in place, as it comes.

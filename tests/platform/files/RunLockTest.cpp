@@ -394,9 +394,14 @@ TEST_F(RunLockTest, RefusesPathsItCannotUse)
         {R"(C:\NOFOLDER\run.lck)", files::PathNotFound},
         {R"(C:\DATA\INVOICE.LCK\run.lck)", files::PathNotFound}, // the parent is a file
         {R"(C:\DATA)", files::PathFileAccessError},
+        {R"(C:\DATA\dangling.lck)", files::PathFileAccessError}, // a link to nothing
         {R"(C:\DATA\a|b.lck)", files::BadFileName},
         {R"(E:\run.lck)", files::DeviceUnavailable},
     };
+    ASSERT_EQ(
+        ::symlink("nowhere",
+                  QFile::encodeName(driveC + QStringLiteral("/DATA/dangling.lck")).constData()),
+        0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(errorOf([&] { RunLock::tryLock(QString::fromUtf8(c.path)); }), c.number);
