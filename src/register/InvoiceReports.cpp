@@ -64,18 +64,12 @@ const std::array<InvoiceListPrinter::Column, 11> InvoiceListPrinter::kColumns = 
     {QStringLiteral("Invoice Amount"), 1600, false, true},
 }};
 
-QString jobSiteName(dao::Recordset& dbpaths, qint32 tag)
+QString jobSiteName(dao::Recordset& dbpaths, qint16 tag)
 {
     if (tag == 0)
         return QStringLiteral("<None>");
-    if (dbpaths.RecordCount() > 0) {
-        dbpaths.MoveFirst();
-        while (!dbpaths.EOF_()) {
-            if (vb::CLng(vqNullCheck(dbpaths.Fields(QStringLiteral("DBTAG")))) == tag)
-                return fieldText(dbpaths, QStringLiteral("PATHNAME"));
-            dbpaths.MoveNext();
-        }
-    }
+    if (findJobSiteRow(dbpaths, tag))
+        return fieldText(dbpaths, QStringLiteral("PATHNAME"));
     return QStringLiteral("??????????");
 }
 
