@@ -126,15 +126,9 @@ void frmDBUPrint::PrintPageHeader()
         vsp.NewPage();
     vqPrintPageHeader(vsp, kModuleTitle, kReportTitle, true, true, true, 0);
 
+    vqPrintReportTitle(vsp, kReportTitle, 700, 12);
+    // The date and the time stand centred below the title.
     vsp.setTextAlign(1);
-    vsp.setFontName(QStringLiteral("Arial"));
-    vsp.setFontSize(18);
-    vsp.setFontBold(true);
-    vsp.setCurrentX(vsp.MarginLeft());
-    vsp.setCurrentY(700);
-    vsp.PrintText(kReportTitle);
-    vsp.setFontSize(12);
-    vsp.setFontBold(false);
     vsp.setCurrentX(vsp.MarginLeft());
     vsp.setCurrentY(1300);
     vsp.PrintText(QStringLiteral("Date: ") + strDate);

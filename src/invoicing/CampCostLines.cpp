@@ -52,8 +52,7 @@ void CampCostLines::build(RunState& run)
             g.firstDay = period.first;
             g.lastDay = period.last;
 
-            const float rate =
-                vb::CSng(vqNullCheck(rsCAMPCOST.Fields(QStringLiteral("CMPBILLRATE"))));
+            const float rate = fieldSingle(rsCAMPCOST, QStringLiteral("CMPBILLRATE"));
             const CampCostPrice price = priceCampCost(daysWorked(rsCAMPCOST), rate);
             if (price.amount == 0)
                 return;

@@ -127,11 +127,6 @@ QDate headerDate(const QString& stored)
     return QDate::fromString(vqFormatDate(stored), QStringLiteral("MM/dd/yyyy"));
 }
 
-float fieldSingle(const dao::Recordset& rs, const QString& field)
-{
-    return vb::CSng(vqNullCheck(rs.Fields(field)));
-}
-
 void askToQuit(RunState& run, const QString& prompt, const QString& title)
 {
     if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbCritical, title) == vb::vbYes)
@@ -289,14 +284,9 @@ void InvoiceRun::load(const QString& dataFolder, const QString& bookmark)
     s.header = headerValues(readInvoiceHeaderRow(m_rsINVLIST));
     const HeaderValues& h = s.header;
 
-    // The job site, in the list's stored order. The tags are compared as whole
-    // numbers: a tag beyond the 16-bit range matches nothing instead of failing.
-    for (m_rsDBPATHS.MoveFirst(); !m_rsDBPATHS.EOF_(); m_rsDBPATHS.MoveNext()) {
-        if (vb::CLng(vqNullCheck(m_rsDBPATHS.Fields(QStringLiteral("DBTAG")))) == h.PATHTAG) {
-            s.strDBPATH = trimmedField(m_rsDBPATHS, QStringLiteral("PathText"));
-            s.strPATHNAME = trimmedField(m_rsDBPATHS, QStringLiteral("PATHNAME"));
-            break;
-        }
+    if (findJobSiteRow(m_rsDBPATHS, h.PATHTAG)) {
+        s.strDBPATH = trimmedField(m_rsDBPATHS, QStringLiteral("PathText"));
+        s.strPATHNAME = trimmedField(m_rsDBPATHS, QStringLiteral("PATHNAME"));
     }
     m_loaded = true;
 }

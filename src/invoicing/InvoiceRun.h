@@ -289,9 +289,6 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 // run refuses those before a builder is called) as a null date, which walks no day.
 QDate headerDate(const QString& stored);
 
-// A field of the record `rs` stands on, null-safe, as a Single.
-float fieldSingle(const dao::Recordset& rs, const QString& field);
-
 // A "Quit Processing?" question after a failed look-up (critical, Yes and No): Yes
 // stops the run; No lets it go on as it stood (a Cancel given meanwhile is never
 // undone). The record asked about is not billed either way.

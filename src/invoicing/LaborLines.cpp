@@ -109,7 +109,7 @@ void LaborLines::gather(RunState& run)
         QSet<qint16> buffered;
         if (vqNotBlank(vqSeek(m_rsTCLIST, QStringLiteral("TCINV"), keys))) {
             while (vqInbounds(m_rsTCLIST, keys)) {
-                const qint16 tag = vb::CInt(vqNullCheck(tcTAGNO));
+                const qint16 tag = fieldInteger(tcTAGNO);
                 const vb::Variant tagKey = vb::Variant::fromInteger(tag);
                 m_rsEMPLOYEE.Seek(QStringLiteral("="), {tagKey});
                 const QString sortName = m_rsEMPLOYEE.NoMatch() ? unknown : fieldText(empRNAME);
@@ -159,7 +159,7 @@ void LaborLines::writeAll(RunState& run)
 
     while (vqInbounds(m_rsLINVBUFF)) {
         m_sortName = fieldText(bufRNAME);
-        m_tag = vb::CInt(vqNullCheck(bufTAGNO));
+        m_tag = fieldInteger(bufTAGNO);
         findEmployee(m_tag);
         const KeyList same = {{vb::Variant(m_sortName), bufRNAME},
                               {vb::Variant::fromInteger(m_tag), bufTAGNO}};
@@ -213,7 +213,7 @@ void LaborLines::writeCard(RunState& run)
     if (run.bolContractFromGroupC)
         run.profile.CONTRACTLINENO = codes->c.right(1);
 
-    const qint16 pctag = vb::CInt(vqNullCheck(tc.Fields(QStringLiteral("PCTAG"))));
+    const qint16 pctag = fieldInteger(tc, QStringLiteral("PCTAG"));
     m_rsPCLIST.Seek(QStringLiteral("="), {vb::Variant::fromInteger(pctag)});
     if (m_rsPCLIST.NoMatch()) {
         askToQuit(run,
@@ -225,7 +225,7 @@ void LaborLines::writeCard(RunState& run)
     }
     const QString description = fieldText(m_rsPCLIST.Fields(QStringLiteral("PCNAME"))).trimmed();
 
-    const qint16 cctag = vb::CInt(vqNullCheck(tc.Fields(QStringLiteral("CCTAG"))));
+    const qint16 cctag = fieldInteger(tc, QStringLiteral("CCTAG"));
     const vb::Variant ccKey = vb::Variant::fromInteger(cctag);
     m_rsCCLIST.Seek(QStringLiteral("="), {ccKey});
     if (m_rsCCLIST.NoMatch()) {

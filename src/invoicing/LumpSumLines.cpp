@@ -43,7 +43,7 @@ void LumpSumLines::BuildLumpSumLines(RunState& run)
         run.profile.APCODE.clear();
 
         const vb::Variant amount =
-            vb::Variant::fromSingle(vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT")))));
+            vb::Variant::fromSingle(fieldSingle(rs, QStringLiteral("AMOUNT")));
         g.rate = vb::Format(amount, QStringLiteral("############.00")).trimmed();
         g.quantity = QStringLiteral("1.000");
         g.timeCode = QStringLiteral("TH");

@@ -54,8 +54,7 @@ void PerDiemLines::build(RunState& run)
             g.firstDay = period.first;
             g.lastDay = period.last;
 
-            const float rate =
-                vb::CSng(vqNullCheck(rsPERDIEM.Fields(QStringLiteral("PDBILLRATE"))));
+            const float rate = fieldSingle(rsPERDIEM, QStringLiteral("PDBILLRATE"));
             const qint16 adj = fieldInteger(rsPERDIEM, QStringLiteral("ADJ"));
             const PerDiemPrice price =
                 pricePerDiem(daysWorked(rsPERDIEM), rate, adj, run.header.CREDIT);

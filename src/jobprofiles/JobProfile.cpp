@@ -9,13 +9,7 @@ namespace jobprofiles {
 
 namespace {
 
-// Null-safe reads: a Null text reads as blanks of the field's size, a Null
-// number as 0.
-qint16 readInteger(const dao::Recordset& rs, const QString& name)
-{
-    return vb::CInt(vqNullCheck(rs.Fields(name)));
-}
-
+// Null-safe, as fieldInteger: a Null number reads as 0.
 qint32 readLong(const dao::Recordset& rs, const QString& name)
 {
     return vb::CLng(vqNullCheck(rs.Fields(name)));
@@ -123,10 +117,10 @@ JobProfile readProfile(const dao::Recordset& rs)
 {
     JobProfile p;
     p.JPTAG = readLong(rs, QStringLiteral("JPTAG"));
-    p.PATHTAG = readInteger(rs, QStringLiteral("PATHTAG"));
-    p.CONO = readInteger(rs, QStringLiteral("CONO"));
+    p.PATHTAG = fieldInteger(rs, QStringLiteral("PATHTAG"));
+    p.CONO = fieldInteger(rs, QStringLiteral("CONO"));
     p.JOBNO = fieldText(rs, QStringLiteral("JOBNO"));
-    p.USELOOKUPTABLE = readInteger(rs, QStringLiteral("USELOOKUPTABLE"));
+    p.USELOOKUPTABLE = fieldInteger(rs, QStringLiteral("USELOOKUPTABLE"));
     for (const TextFieldInfo& f : textFields())
         p.texts.emplace_back(f.name, fieldText(rs, f.name));
     return p;
@@ -211,19 +205,8 @@ bool pathTagFits(qint32 dbTag)
 
 QString findJobSiteName(dao::Recordset& dbPaths, qint16 tag, bool* found)
 {
-    *found = false;
-    if (dbPaths.RecordCount() < 1)
-        return QString();
-    dbPaths.MoveFirst();
-    while (!dbPaths.EOF_()) {
-        const vb::Variant t = dbPaths.Fields(QStringLiteral("DBTAG")).Value();
-        if (!t.isNull() && vb::CDbl(t) == tag) {
-            *found = true;
-            return fieldText(dbPaths, QStringLiteral("PATHNAME"));
-        }
-        dbPaths.MoveNext();
-    }
-    return QString();
+    *found = findJobSiteRow(dbPaths, tag);
+    return *found ? fieldText(dbPaths, QStringLiteral("PATHNAME")) : QString();
 }
 
 QString reportJobSiteName(dao::Recordset& dbPaths, qint16 tag)

@@ -152,7 +152,7 @@ void frmQOXJP01::Form_Load()
             intPATHTAG = 0;
         } else {
             m_settings.MoveFirst();
-            intPATHTAG = vb::CInt(vqNullCheck(m_settings.Fields(QStringLiteral("PATHTAG"))));
+            intPATHTAG = fieldInteger(m_settings, QStringLiteral("PATHTAG"));
         }
         intWINTAG = vqSetWINTAG(strDATAPATH, kRegistryDb);
         FirstDisplay();

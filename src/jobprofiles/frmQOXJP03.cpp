@@ -136,21 +136,6 @@ void frmQOXJP03::cmdPrintReport_Click()
     runReport(QStringLiteral("PrintList"), QStringLiteral("P"), [this] { PrintList(); });
 }
 
-// The report's title at the left margin: Arial 18 bold, then 14 regular.
-void frmQOXJP03::PrintTitle(qint32 y)
-{
-    printer::PrintPreview& vsp = *VSPrinter;
-    vsp.setFontName(QStringLiteral("Arial"));
-    vsp.setFontSize(18);
-    vsp.setFontBold(true);
-    vsp.setCurrentX(vsp.MarginLeft());
-    vsp.setCurrentY(y);
-    vsp.setTextAlign(1);
-    vsp.PrintText(strReportTitle);
-    vsp.setFontBold(false);
-    vsp.setTextAlign(0);
-}
-
 void frmQOXJP03::PrintData()
 {
     printer::PrintPreview& vsp = *VSPrinter;
@@ -165,8 +150,7 @@ void frmQOXJP03::PrintData()
             vsp.NewPage();
         first = false;
         vqPrintPageHeader(vsp, module, strReportTitle, true, true, true, 0);
-        PrintTitle(1000);
-        vsp.setFontSize(14);
+        vqPrintReportTitle(vsp, strReportTitle, 1000, 14);
         lblProcess->setCaption(pageText(vsp.CurrentPage()));
         qint32 y = 2000;
         for (const auto& [caption, value] : jobprofiles::dataSheetLines(p, site)) {
@@ -187,9 +171,7 @@ void frmQOXJP03::PrintListHeader()
     if (bolNewPage)
         vsp.NewPage();
     vqPrintPageHeader(vsp, zulModuleName(QStringLiteral("I")), strReportTitle, true, true, true, 0);
-    PrintTitle(800);
-    vsp.setFontName(QStringLiteral("Arial"));
-    vsp.setFontSize(8);
+    vqPrintReportTitle(vsp, strReportTitle, 800, 8);
     const qint32 left = static_cast<qint32>(vsp.MarginLeft()) + kListIndent;
     lngY = static_cast<qint32>(vsp.CurrentY()) + 800;
     qint32 x = left;

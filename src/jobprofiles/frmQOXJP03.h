@@ -43,7 +43,6 @@ private:
     void PrintData();
     void PrintList();
     void PrintListHeader();
-    void PrintTitle(qint32 y);
     void release();
 
     std::unique_ptr<DatabaseSession> m_qox;     // wksQOX and ZULQOX.MDB

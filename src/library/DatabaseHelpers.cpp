@@ -6,6 +6,7 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Text.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -165,7 +166,38 @@ QString fieldText(const dao::Field& field)
 
 qint16 fieldInteger(const dao::Recordset& rs, const QString& field)
 {
-    return vb::CInt(vqNullCheck(rs.Fields(field)));
+    return fieldInteger(rs.Fields(field));
+}
+
+qint16 fieldInteger(const dao::Field& field)
+{
+    return vb::CInt(vqNullCheck(field));
+}
+
+float fieldSingle(const dao::Recordset& rs, const QString& field)
+{
+    return fieldSingle(rs.Fields(field));
+}
+
+float fieldSingle(const dao::Field& field)
+{
+    return vb::CSng(vqNullCheck(field));
+}
+
+bool findJobSiteRow(dao::Recordset& dbpaths, qint16 tag)
+{
+    if (dbpaths.RecordCount() == 0)
+        return false;
+    for (dbpaths.MoveFirst(); !dbpaths.EOF_(); dbpaths.MoveNext()) {
+        const vb::Variant dbTag = dbpaths.Fields(QStringLiteral("DBTAG")).Value();
+        if (dbTag.isNull())
+            continue;
+        // As the run time's CInt takes it (half to even), without its overflow.
+        const double whole = std::nearbyint(vb::CDbl(dbTag));
+        if (whole == tag)
+            return true;
+    }
+    return false;
 }
 
 QString vqSeek(dao::Recordset& rs, const QString& indexName, const KeyList& keys)

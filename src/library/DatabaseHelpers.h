@@ -78,10 +78,21 @@ public:
 vb::Variant vqNullCheck(const dao::Field& field);
 
 // A field of the record the recordset stands on, null-safe (vqNullCheck), as
-// text and as a 16-bit integer.
+// text, as a 16-bit integer and as a Single.
 QString fieldText(const dao::Recordset& rs, const QString& field);
 QString fieldText(const dao::Field& field);
 qint16 fieldInteger(const dao::Recordset& rs, const QString& field);
+qint16 fieldInteger(const dao::Field& field);
+float fieldSingle(const dao::Recordset& rs, const QString& field);
+float fieldSingle(const dao::Field& field);
+
+// Walks the job sites (DBPATHS) from the recordset's first row, in its order, to
+// the first row whose DBTAG, taken as a 16-bit integer, equals `tag` and leaves
+// the recordset there: true. False when no row has it (the recordset then
+// stands past the last row). A row whose DBTAG is Null, or does not fit in 16
+// bits, names no job site a record can hold. The tags are read as they are, so
+// an engine error goes to the caller instead of being taken for "not found".
+bool findJobSiteRow(dao::Recordset& dbpaths, qint16 tag);
 
 // The typed empty value of a DAO field type (`size` counts for Text only).
 vb::Variant vqTypedEmptyValue(int daoType, int size);

@@ -106,17 +106,10 @@ bool JobSiteTrio::load(qint16 pathTag, qint16 company, const QString& jobNumber)
     boxes.cono = vqRJustify(company, 2);
     boxes.jobNo = jobNumber;
     m_folder.clear();
-    if (pathTag != 0 && !m_dbpaths.isNothing() && m_dbpaths.RecordCount() > 0) {
-        m_dbpaths.MoveFirst();
-        while (!m_dbpaths.EOF_()) {
-            if (vqNullCheck(m_dbpaths.Fields(QStringLiteral("DBTAG"))).longValue() == pathTag) {
-                m_name = fieldText(m_dbpaths, QStringLiteral("PATHNAME"));
-                boxes.pathName = m_name;
-                m_folder = vb::Trim(fieldText(m_dbpaths, QStringLiteral("PathText")));
-                break;
-            }
-            m_dbpaths.MoveNext();
-        }
+    if (pathTag != 0 && !m_dbpaths.isNothing() && findJobSiteRow(m_dbpaths, pathTag)) {
+        m_name = fieldText(m_dbpaths, QStringLiteral("PATHNAME"));
+        boxes.pathName = m_name;
+        m_folder = vb::Trim(fieldText(m_dbpaths, QStringLiteral("PathText")));
     }
     if (vqIsBlank(m_folder))
         return true;

@@ -271,7 +271,22 @@ void vqPrintPageKeys(printer::Printer& control, qint16 keyCode)
     }
 }
 
-// ---- the banner row -----------------------------------------------------------------
+// ---- the title and the banner row ------------------------------------------------------
+
+void vqPrintReportTitle(printer::Printer& control, const QString& title, double top,
+                        double bodyFontSize)
+{
+    control.setFontName(QStringLiteral("Arial"));
+    control.setFontSize(18);
+    control.setFontBold(true);
+    control.setCurrentX(control.MarginLeft());
+    control.setCurrentY(top);
+    control.setTextAlign(1);
+    control.PrintText(title);
+    control.setFontBold(false);
+    control.setFontSize(bodyFontSize);
+    control.setTextAlign(0);
+}
 
 qint16 vqPrintPageHeader(printer::Printer& control, const QString& moduleTitle,
                          const QString& reportTitle, bool showDate, bool showTime, bool showPage,

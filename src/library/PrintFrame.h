@@ -64,6 +64,12 @@ qint16 vqPrintPageHeader(printer::Printer& control, const QString& moduleTitle,
                          const QString& reportTitle, bool showDate, bool showTime, bool showPage,
                          qint32 pageNumber);
 
+// A report's title below the banner: Arial 18 bold at `top`, from the left
+// margin, centred by the alignment code. The body goes on in Arial
+// `bodyFontSize`, regular, left-aligned.
+void vqPrintReportTitle(printer::Printer& control, const QString& title, double top,
+                        double bodyFontSize);
+
 // A column heading: grey box, Arial 8 bold (16 when large), centred (40 in
 // when left-aligned); a second line doubles the box.
 qint32 vqPrintHeadCell(printer::Printer& control, qint32 left, qint32 top, qint32 height,

@@ -1,5 +1,6 @@
 #include "lumpsums/LumpSumItems.h"
 
+#include "library/DatabaseHelpers.h"
 #include "library/JobSiteTrio.h"
 #include "platform/vb/Text.h"
 
@@ -155,18 +156,11 @@ JobSite jobSiteHere(dao::Recordset& dbPaths)
     return site;
 }
 
-std::optional<JobSite> findJobSite(dao::Recordset& dbPaths, qint32 dbTag)
+std::optional<JobSite> findJobSite(dao::Recordset& dbPaths, qint16 dbTag)
 {
-    if (dbPaths.RecordCount() == 0)
+    if (!findJobSiteRow(dbPaths, dbTag))
         return std::nullopt;
-    dbPaths.MoveFirst();
-    while (!dbPaths.EOF_()) {
-        const vb::Variant tag = dbPaths.field(QStringLiteral("DBTAG"));
-        if (!tag.isNull() && vb::CLng(tag) == dbTag)
-            return jobSiteHere(dbPaths);
-        dbPaths.MoveNext();
-    }
-    return std::nullopt;
+    return jobSiteHere(dbPaths);
 }
 
 bool jobSiteTagFits(const JobSite& site)

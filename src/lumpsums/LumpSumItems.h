@@ -98,7 +98,7 @@ struct JobSite
     QString name;
     QString folder; // PathText trimmed
 };
-std::optional<JobSite> findJobSite(dao::Recordset& dbPaths, qint32 dbTag);
+std::optional<JobSite> findJobSite(dao::Recordset& dbPaths, qint16 dbTag);
 
 // The job site of the DBPATHS row the recordset stands on (a chosen one).
 JobSite jobSiteHere(dao::Recordset& dbPaths);

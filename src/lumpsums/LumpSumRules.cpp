@@ -86,7 +86,7 @@ std::unique_ptr<LumpSumRules::SiteDatabases> LumpSumRules::openSiteDatabases(con
 void LumpSumRules::openStoredJobSite()
 {
     // No row yet: the field-read message, and the window opens on no job site.
-    m_pathTag = vb::CInt(vqNullCheck(m_settings.Fields(QStringLiteral("PATHTAG"))));
+    m_pathTag = fieldInteger(m_settings, QStringLiteral("PATHTAG"));
     if (m_pathTag == 0) {
         m_siteCaption = kUndefined;
         m_folder = vb::Space(10);
@@ -193,7 +193,7 @@ void LumpSumRules::readWeekEndCode()
         jobs.Seek(QStringLiteral("="),
                   {vb::Variant::fromInteger(m_pair.company), vb::Variant(m_pair.job)});
         if (!jobs.NoMatch())
-            code = vb::CInt(vqNullCheck(jobs.Fields(QStringLiteral("CLONEDOW"))));
+            code = fieldInteger(jobs, QStringLiteral("CLONEDOW"));
     }
     m_weekEndCode = lumpsums::weekEndCode(code);
 }
@@ -224,7 +224,7 @@ bool LumpSumRules::readGroups()
         return false;
     for (int g = 0; g < 3; ++g) {
         const QString letter = QString::fromLatin1(kGroupLetters[g]);
-        m_groups[g].size = vb::CInt(vqNullCheck(jobs.Fields(QStringLiteral("CCSIZE") + letter)));
+        m_groups[g].size = fieldInteger(jobs, QStringLiteral("CCSIZE") + letter);
         m_groups[g].name = fieldText(jobs.Fields(QStringLiteral("CCNAME") + letter));
         m_groups[g].type = fieldText(jobs.Fields(QStringLiteral("CCTYPE") + letter));
     }
@@ -256,7 +256,7 @@ LumpSumRow LumpSumRules::rowOf(dao::Recordset& rs)
     row[4] = kBlank + fieldText(rs.Fields(QStringLiteral("COSTCODEC")));
     // The stored single-precision value itself is rounded to cents (1,234,567.875
     // shows 1,234,567.88), not its shortest single-precision text.
-    const double amount = vb::CSng(vqNullCheck(rs.Fields(QStringLiteral("AMOUNT"))));
+    const double amount = fieldSingle(rs, QStringLiteral("AMOUNT"));
     row[5] = vb::Format(vb::Variant::fromDouble(amount), QStringLiteral("#,###,###.00")) + kBlank;
     row[6] = fieldText(rs.Fields(QStringLiteral("UOM")));
     row[7] = fieldText(rs.Fields(QStringLiteral("FDATE")));
@@ -335,7 +335,7 @@ bool LumpSumRules::loadItem(const QString& bookmark, LumpSumBoxes& boxes)
         b.codeA = fieldText(m_rs.Fields(QStringLiteral("COSTCODEA")));
         b.codeB = fieldText(m_rs.Fields(QStringLiteral("COSTCODEB")));
         b.codeC = fieldText(m_rs.Fields(QStringLiteral("COSTCODEC")));
-        b.amount = amountEntryText(vb::CSng(vqNullCheck(m_rs.Fields(QStringLiteral("AMOUNT")))));
+        b.amount = amountEntryText(fieldSingle(m_rs, QStringLiteral("AMOUNT")));
         b.unit = fieldText(m_rs.Fields(QStringLiteral("UOM")));
         b.date = fieldText(m_rs.Fields(QStringLiteral("FDATE")));
         b.serviceCode = fieldText(m_rs.Fields(QStringLiteral("LCODE")));

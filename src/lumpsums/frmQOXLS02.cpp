@@ -121,7 +121,7 @@ void frmQOXLS02::Form_Load()
             QStringLiteral("wksQOX"), vqDatabasePath(strDATAPATH, QStringLiteral("ZULQOX.MDB")));
         m_rs = m_qox->openTable(QStringLiteral("LUMPSUM"));
         m_rs.setBookmark(strLSBookmark);
-        m_company = vb::CInt(vqNullCheck(m_rs.Fields(QStringLiteral("CONO"))));
+        m_company = fieldInteger(m_rs, QStringLiteral("CONO"));
         m_invoice = fieldText(m_rs.Fields(QStringLiteral("INVNO")));
         m_date = fieldText(m_rs.Fields(QStringLiteral("FDATE")));
         m_description = fieldText(m_rs.Fields(QStringLiteral("Desc")));
@@ -227,8 +227,8 @@ void frmQOXLS02::cmdClone_Click()
     lumpsums::LumpSumItem item;
     try {
         m_rs.setBookmark(strLSBookmark);
-        item.pathTag = vb::CInt(vqNullCheck(m_rs.Fields(QStringLiteral("PATHTAG"))));
-        item.amount = vb::CSng(vqNullCheck(m_rs.Fields(QStringLiteral("AMOUNT"))));
+        item.pathTag = fieldInteger(m_rs, QStringLiteral("PATHTAG"));
+        item.amount = fieldSingle(m_rs, QStringLiteral("AMOUNT"));
         item.codeA = fieldText(m_rs.Fields(QStringLiteral("COSTCODEA")));
         item.codeB = fieldText(m_rs.Fields(QStringLiteral("COSTCODEB")));
         item.codeC = fieldText(m_rs.Fields(QStringLiteral("COSTCODEC")));

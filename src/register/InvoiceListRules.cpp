@@ -20,20 +20,6 @@ void critical(const QString& prompt, const QString& title)
     vb::MsgBox(prompt, vb::vbOKOnly + vb::vbCritical, title);
 }
 
-// Walks DBPATHS from its first row to the row of the tag.
-bool findJobSite(dao::Recordset& dbpaths, qint16 tag)
-{
-    if (dbpaths.RecordCount() == 0)
-        return false;
-    dbpaths.MoveFirst();
-    while (!dbpaths.EOF_()) {
-        if (vqNullCheck(dbpaths.Fields(QStringLiteral("DBTAG"))).longValue() == tag)
-            return true;
-        dbpaths.MoveNext();
-    }
-    return false;
-}
-
 QString fileNameAt(dao::Recordset& rs, const QString& bookmark)
 {
     rs.setBookmark(bookmark);
@@ -69,7 +55,7 @@ QString jobSiteCellText(dao::Recordset& dbpaths, qint16 pathTag)
 {
     if (pathTag == 0)
         return QStringLiteral("(none)");
-    if (findJobSite(dbpaths, pathTag))
+    if (findJobSiteRow(dbpaths, pathTag))
         return kBlank + fieldText(dbpaths, QStringLiteral("PATHNAME"));
     return QStringLiteral("??????????");
 }
@@ -184,7 +170,7 @@ bool createAllowed(dao::Recordset& rs, const QString& bookmark, dao::Recordset& 
                  QStringLiteral("Invalid Job Site"));
         return false;
     }
-    if (!findJobSite(dbpaths, pathTag) ||
+    if (!findJobSiteRow(dbpaths, pathTag) ||
         vqIsBlank(fieldText(dbpaths, QStringLiteral("PathText")))) {
         critical(QStringLiteral("Cannot Find the Target Job Site."),
                  QStringLiteral("Invalid Job Site"));

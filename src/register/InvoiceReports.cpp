@@ -12,26 +12,6 @@
 
 namespace invoicereports {
 
-namespace {
-
-// The title of a report: Arial 18 bold at the left margin, centred by the
-// alignment code; then the text font of the body.
-void printTitle(printer::Printer& vsp, const QString& title, double y, double sizeAfter)
-{
-    vsp.setFontName(QStringLiteral("Arial"));
-    vsp.setFontSize(18);
-    vsp.setFontBold(true);
-    vsp.setCurrentX(vsp.MarginLeft());
-    vsp.setCurrentY(y);
-    vsp.setTextAlign(1);
-    vsp.PrintText(title);
-    vsp.setFontBold(false);
-    vsp.setFontSize(sizeAfter);
-    vsp.setTextAlign(0);
-}
-
-} // namespace
-
 const std::array<QString, 15> kDataSheetCaptions = {
     QStringLiteral("Job Site:"),
     QStringLiteral("Company Number:"),
@@ -64,18 +44,12 @@ const std::array<InvoiceListPrinter::Column, 11> InvoiceListPrinter::kColumns = 
     {QStringLiteral("Invoice Amount"), 1600, false, true},
 }};
 
-QString jobSiteName(dao::Recordset& dbpaths, qint32 tag)
+QString jobSiteName(dao::Recordset& dbpaths, qint16 tag)
 {
     if (tag == 0)
         return QStringLiteral("<None>");
-    if (dbpaths.RecordCount() > 0) {
-        dbpaths.MoveFirst();
-        while (!dbpaths.EOF_()) {
-            if (vb::CLng(vqNullCheck(dbpaths.Fields(QStringLiteral("DBTAG")))) == tag)
-                return fieldText(dbpaths, QStringLiteral("PATHNAME"));
-            dbpaths.MoveNext();
-        }
-    }
+    if (findJobSiteRow(dbpaths, tag))
+        return fieldText(dbpaths, QStringLiteral("PATHNAME"));
     return QStringLiteral("??????????");
 }
 
@@ -105,7 +79,7 @@ InvoicePrintFields FillText(dao::Recordset& invoices, dao::Recordset& dbpaths)
 void printDataSheet(printer::Printer& vsp, const InvoicePrintFields& fields)
 {
     vqPrintPageHeader(vsp, kModuleTitle, kDataSheetTitle, true, true, true, 0);
-    printTitle(vsp, kDataSheetTitle, 1000, 14);
+    vqPrintReportTitle(vsp, kDataSheetTitle, 1000, 14);
 
     const std::array<const QString*, 15> values = {
         &fields.jobSite,
@@ -138,7 +112,7 @@ void InvoiceListPrinter::PrintListHeader()
     if (m_newPageNeeded)
         m_vsp.NewPage();
     vqPrintPageHeader(m_vsp, kModuleTitle, kListTitle, true, true, true, 0);
-    printTitle(m_vsp, kListTitle, 800, 8);
+    vqPrintReportTitle(m_vsp, kListTitle, 800, 8);
     m_x = static_cast<qint32>(m_vsp.MarginLeft());
     m_y = static_cast<qint32>(m_vsp.CurrentY()) + 800;
     for (const Column& c : kColumns)

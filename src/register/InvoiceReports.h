@@ -40,7 +40,7 @@ struct InvoicePrintFields
 // The name of the job site of `tag`: "<None>" for 0; otherwise PATHNAME of
 // the first DBPATHS record, in the recordset's order, whose DBTAG is the tag,
 // or "??????????" when none is. The recordset is walked from its first record.
-QString jobSiteName(dao::Recordset& dbpaths, qint32 tag);
+QString jobSiteName(dao::Recordset& dbpaths, qint16 tag);
 
 // Fills every print field afresh from the current INVLIST record (null-safe
 // reads), so nothing of the record printed before carries over.

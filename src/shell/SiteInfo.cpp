@@ -77,7 +77,7 @@ SiteInfo SiteInfoTable::read(WhenEmpty whenEmpty)
     info.ZIP = fieldText(m_rs, QStringLiteral("ZIP"));
     info.PLUS4 = fieldText(m_rs, QStringLiteral("PLUS4"));
     info.SITELICENSENO = fieldText(m_rs, QStringLiteral("SITELICENSENO"));
-    info.LOCATIONNO = vb::CInt(vqNullCheck(m_rs.Fields(QStringLiteral("LOCATIONNO"))));
+    info.LOCATIONNO = fieldInteger(m_rs, QStringLiteral("LOCATIONNO"));
     return info;
 }
 

@@ -35,7 +35,7 @@ StoredPair readPairSetting(dao::Recordset& settings)
     }
     settings.MoveFirst();
     StoredPair pair;
-    pair.company = vb::CInt(vqNullCheck(settings.Fields(QStringLiteral("CONOPAIR"))));
+    pair.company = fieldInteger(settings, QStringLiteral("CONOPAIR"));
     pair.job = fieldText(settings, QStringLiteral("JOBNOPAIR"));
     return pair;
 }
@@ -174,7 +174,7 @@ void PairPicker::enterField(Field field)
 void PairPicker::companyChosen(const QString& bookmark)
 {
     m_companies.setBookmark(bookmark);
-    heldCompany = vb::CInt(vqNullCheck(m_companies.Fields(QStringLiteral("CONO"))));
+    heldCompany = fieldInteger(m_companies, QStringLiteral("CONO"));
     view.txtCONO = vqRJustify(heldCompany, 2);
     resetJob();
     lastAccepted = heldCompany;

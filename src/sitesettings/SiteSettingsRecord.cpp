@@ -168,7 +168,7 @@ bool writeJobNoSettings(dao::Recordset& rs, const QString& type, qint16 size)
 {
     rs.MoveFirst();
     const QString storedType = fieldText(rs, QStringLiteral("JOBNOTYPE"));
-    const qint16 storedSize = vb::CInt(vqNullCheck(rs.Fields(QStringLiteral("JOBNOSIZE"))));
+    const qint16 storedSize = fieldInteger(rs, QStringLiteral("JOBNOSIZE"));
     if (storedType == type && storedSize == size)
         return false;
     rs.Edit();

@@ -422,6 +422,87 @@ TEST_F(DatabaseHelpersTest, NextBookmarkLetsItsErrorsGoToTheCaller)
     EXPECT_TRUE(prompter.calls().empty());
 }
 
+// ---- findJobSiteRow -----------------------------------------------------------------
+
+// The job sites in stored order. DBTAG is a floating field here, as an older
+// or foreign file may hold it, so that a fractional tag can be stored.
+class JobSiteRowTest : public LibraryDataTest
+{
+protected:
+    void SetUp() override
+    {
+        LibraryDataTest::SetUp();
+        createFromText("DBPATHS.MDB", R"(
+table DBPATHS
+  field PATHNAME Text 16 zerolength
+  field DBTAG Double
+)");
+        addRows("DBPATHS.MDB", "DBPATHS", {"PATHNAME", "DBTAG"},
+                {
+                    {"NOTAG", Variant()},
+                    {"HALF", 2.5},
+                    {"WIDE", 40000.0},
+                    {"SEVEN", 7.0},
+                    {"SEVEN AGAIN", 7.0},
+                });
+        ws = dao::DBEngine::CreateWorkspace("wksDBPATHS", "admin", "");
+        db = ws.OpenDatabase(path("DBPATHS.MDB"));
+        sites = db.OpenRecordset("DBPATHS", dao::dbOpenTable);
+    }
+    void TearDown() override
+    {
+        ws.Close();
+        LibraryDataTest::TearDown();
+    }
+
+    dao::Workspace ws;
+    dao::Database db;
+    dao::Recordset sites;
+};
+
+TEST_F(JobSiteRowTest, FindsTheFirstRowWhoseTagTakenIn16BitsEqualsTheTag)
+{
+    const struct
+    {
+        qint16 tag;
+        const char* name; // nullptr: no row has the tag
+    } cases[] = {
+        {7, "SEVEN"}, // the first of two in stored order
+        {2, "HALF"},  // 2.5 taken as the run time takes it: half to even
+        {3, nullptr},
+        {0, nullptr},                           // a Null tag is no tag, not 0
+        {static_cast<qint16>(-25536), nullptr}, // 40000 does not wrap into 16 bits
+        {9, nullptr},
+    };
+    ScriptedPrompter prompter; // no box
+    for (const auto& c : cases) {
+        const bool found = findJobSiteRow(sites, c.tag);
+        EXPECT_EQ(found, c.name != nullptr) << c.tag;
+        if (c.name)
+            EXPECT_EQ(fieldText(sites, "PATHNAME").trimmed(), c.name) << c.tag;
+        else
+            EXPECT_TRUE(sites.EOF_()) << c.tag;
+    }
+
+    createFromText("EMPTY.MDB", "table DBPATHS\n field PATHNAME Text 16\n field DBTAG Long\n");
+    dao::Recordset none = ws.OpenDatabase(path("EMPTY.MDB")).OpenRecordset("DBPATHS");
+    EXPECT_FALSE(findJobSiteRow(none, 1));
+}
+
+TEST_F(JobSiteRowTest, AnEngineErrorAnywhereOnTheWayGoesToTheCallerNeverNotFound)
+{
+    ScriptedPrompter prompter; // no box: the caller reports, with no scope opened
+    dao::testing::FaultScope seam;
+    dao::testing::countStatements();
+    ASSERT_FALSE(findJobSiteRow(sites, 9));
+    const int walk = dao::testing::statementsRun();
+    ASSERT_GT(walk, 0);
+    for (int n = 1; n <= walk; ++n) {
+        dao::testing::failStatement(n, dao::errDiskFull);
+        EXPECT_EQ(errorRaisedBy([&] { findJobSiteRow(sites, 9); }), dao::errDiskFull) << n;
+    }
+}
+
 // ---- vqZap --------------------------------------------------------------------------
 
 const char* kZapSchema = R"(
