@@ -2,7 +2,7 @@
 
 #include "definitions/DefinitionShared.h"
 #include "definitions/FieldRebuild.h"
-#include "definitions/RunState.h"
+#include "definitions/UpdateState.h"
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/vb/Text.h"
@@ -11,7 +11,7 @@
 
 namespace definitions {
 
-DefinitionComparison::DefinitionComparison(RunState& run, dao::Database& zuldef)
+DefinitionComparison::DefinitionComparison(UpdateState& run, dao::Database& zuldef)
     : m_run(run), m_host(run.host()), m_zuldef(zuldef)
 {
 }
@@ -38,42 +38,34 @@ void DefinitionComparison::UpdateDatabaseDefinition()
 
         // Without a wanted definition every table would count as unwanted:
         // the database is left alone.
-        if (!readWanted(newDef, newIndexes)) {
-            m_run.log(QStringLiteral("No Wanted Definition In NEWDEF. Database Skipped."));
-            m_run.bolDBOK = false;
-            m_run.bolDBComplete = false;
-        }
+        if (!readWanted(newDef, newIndexes))
+            m_run.noteDatabaseSkipped(
+                QStringLiteral("No Wanted Definition In NEWDEF. Database Skipped."));
 
-        if (m_run.bolDBOK && !emptySnapshotTable(oldDef, QStringLiteral("OLDDEF"))) {
-            m_run.log(QStringLiteral("Cannot Empty OLDDEF Table."));
-            m_run.bolDBOK = false;
-            m_run.bolDBComplete = false;
-        }
-        if (m_run.bolDBOK && !emptySnapshotTable(oldIndexes, QStringLiteral("OLDINDEXES"))) {
-            m_run.log(QStringLiteral("Cannot Empty OLDINDEXES Table."));
-            m_run.bolDBOK = false;
-            m_run.bolDBComplete = false;
-        }
+        if (m_run.databaseOk() && !emptySnapshotTable(oldDef, QStringLiteral("OLDDEF")))
+            m_run.noteDatabaseSkipped(QStringLiteral("Cannot Empty OLDDEF Table."));
+        if (m_run.databaseOk() && !emptySnapshotTable(oldIndexes, QStringLiteral("OLDINDEXES")))
+            m_run.noteDatabaseSkipped(QStringLiteral("Cannot Empty OLDINDEXES Table."));
 
-        if (m_run.bolDBOK) {
+        if (m_run.databaseOk()) {
             m_wksTarget = dao::DBEngine::CreateWorkspace(
                 QStringLiteral("wksTARGET"), QStringLiteral("admin"), QString(), dao::dbUseJet);
-            if (vqIsBlank(vqDir(m_run.strTargetPath))) {
+            if (vqIsBlank(vqDir(m_run.targetPath()))) {
                 // Created by the engine itself, then opened in the target's
                 // own workspace, whose transactions make each field rebuild
                 // whole or nothing.
-                dao::DBEngine::CreateDatabase(m_run.strTargetPath, dao::dbLangGeneral).Close();
+                dao::DBEngine::CreateDatabase(m_run.targetPath(), dao::dbLangGeneral).Close();
             }
-            m_target = m_wksTarget.OpenDatabase(m_run.strTargetPath);
+            m_target = m_wksTarget.OpenDatabase(m_run.targetPath());
 
             // The snapshot is taken once, before any change: every comparison
             // is made against the definition the database had when opened.
             FillTableDef(m_target, oldDef);
             FillIndexDef(m_target, oldIndexes);
             UpdateTableDefs();
-            if (m_run.bolRunFlag)
+            if (m_run.runFlag())
                 UpdateIndexDefs();
-            if (m_run.bolRunFlag)
+            if (m_run.runFlag())
                 UpdateOPOS();
 
             m_target.Close();
@@ -163,7 +155,7 @@ void DefinitionComparison::FillIndexDef(dao::Database& target, dao::Recordset& o
 // update of this database before anything is compared.
 bool DefinitionComparison::readWanted(dao::Recordset& newDef, dao::Recordset& newIndexes)
 {
-    const vb::Variant db(m_run.strDBNAME);
+    const vb::Variant db(m_run.databaseName());
     if (vqNotBlank(vqSeek(newDef, QStringLiteral("NEWDEF"),
                           {{db, newDef.Fields(QStringLiteral("DBNAME"))}}))) {
         for (; vqInbounds(newDef, {{db, newDef.Fields(QStringLiteral("DBNAME"))}});
@@ -218,7 +210,7 @@ void DefinitionComparison::UpdateTableDefs()
             else
                 AddNewTable(rows);
             m_run.yieldToUser();
-            if (!m_run.bolRunFlag)
+            if (!m_run.runFlag())
                 return;
             first = end;
         }
@@ -232,7 +224,7 @@ void DefinitionComparison::AddNewTable(const std::vector<WantedField>& rows)
         // A table the snapshot missed (an earlier step failed) is never
         // created twice.
         if (hasTable(m_target, table)) {
-            m_run.bolDBComplete = false;
+            m_run.markIncomplete();
             for (size_t i = 1; i < rows.size(); ++i)
                 m_run.yieldToUser();
             m_run.logItem(table, kBlank, kBlank,
@@ -240,12 +232,10 @@ void DefinitionComparison::AddNewTable(const std::vector<WantedField>& rows)
             return;
         }
         dao::TableDef td = m_target.CreateTableDef(table.toUpper());
-        m_run.logItem(table, kBlank, kBlank, QStringLiteral("Added New Table."));
-        m_run.bolChanges = true;
+        m_run.logChange(table, kBlank, kBlank, QStringLiteral("Added New Table."));
         for (const WantedField& w : rows) {
-            m_run.logItem(table, kBlank, w.field, QStringLiteral("Added Field."));
+            m_run.logChange(table, kBlank, w.field, QStringLiteral("Added Field."));
             td.Fields().Append(newField(td, w.field, w.type, w.size, w.type == dao::dbText));
-            m_run.bolChanges = true;
         }
         m_target.TableDefs().Append(td);
     });
@@ -256,7 +246,7 @@ void DefinitionComparison::ModifyTable(const std::vector<WantedField>& rows)
     m_run.step(QStringLiteral("ModifyTable"), false, [&] {
         try {
             changeFields(rows);
-        } catch (const RunState::SkipTable&) {
+        } catch (const UpdateState::SkipTable&) {
             // The rebuild has asked its own question, or kept a TEMPFIELD
             // and logged it: the rest of the table's rows wait.
         }
@@ -272,7 +262,7 @@ void DefinitionComparison::changeFields(const std::vector<WantedField>& rows)
     for (const WantedField& w : rows) {
         qint16 wantedSize = w.size;
         // Job sites with TORV keep longer cost codes for their employees.
-        if (m_run.bolTORV && table == QLatin1String("EMPLOYEE") &&
+        if (m_run.hasTorv() && table == QLatin1String("EMPLOYEE") &&
             w.field.left(8) == QLatin1String("COSTCODE"))
             wantedSize = 24;
 
@@ -281,9 +271,8 @@ void DefinitionComparison::changeFields(const std::vector<WantedField>& rows)
                 return sameName(f.first, table) && sameName(f.second, w.field);
             });
         if (!inSnapshot) {
-            m_run.logItem(table, kBlank, w.field, QStringLiteral("Added New Field"));
+            m_run.logChange(table, kBlank, w.field, QStringLiteral("Added New Field"));
             td.Fields().Append(newField(td, w.field, w.type, wantedSize, w.type == dao::dbText));
-            m_run.bolChanges = true;
         } else {
             dao::Field f = td.Fields(w.field);
             const Rebuild r{table,  f.Name(),  f.Type(), static_cast<qint16>(f.Size()),
@@ -295,7 +284,7 @@ void DefinitionComparison::changeFields(const std::vector<WantedField>& rows)
             else if (w.type == dao::dbText && !f.AllowZeroLength())
                 f.setAllowZeroLength(true);
         }
-        if (!m_run.bolRunFlag)
+        if (!m_run.runFlag())
             return;
     }
 }
@@ -315,13 +304,12 @@ void DefinitionComparison::UpdateIndexDefs()
             const QString field = m_oldFields[i].second;
             if (!tableWanted(table)) {
                 m_target.TableDefs().Delete(table);
-                m_run.logItem(table, kBlank, kBlank,
-                              QStringLiteral("Table: ") + table + QStringLiteral(" Removed."));
-                m_run.bolChanges = true;
+                m_run.logChange(table, kBlank, kBlank,
+                                QStringLiteral("Table: ") + table + QStringLiteral(" Removed."));
                 bool stopped = false;
                 while (i < m_oldFields.size() && sameName(m_oldFields[i].first, table)) {
                     m_run.yieldToUser();
-                    if (!m_run.bolRunFlag) {
+                    if (!m_run.runFlag()) {
                         stopped = true;
                         break;
                     }
@@ -346,8 +334,7 @@ void DefinitionComparison::UpdateIndexDefs()
                 dropIndexes(td, coveringIndexes(td, field));
                 td.Fields().Delete(field);
                 trans.commit();
-                m_run.logItem(table, kBlank, field, QStringLiteral("Removed Old Field."));
-                m_run.bolChanges = true;
+                m_run.logChange(table, kBlank, field, QStringLiteral("Removed Old Field."));
             }
             ++i;
         }
@@ -357,7 +344,7 @@ void DefinitionComparison::UpdateIndexDefs()
             // A wanted table that could not be created: its step has asked
             // and marked the database incomplete.
             if (!hasTable(m_target, w.table)) {
-                m_run.bolDBComplete = false;
+                m_run.markIncomplete();
                 continue;
             }
             dao::TableDef td = m_target.TableDefs(w.table);
@@ -382,9 +369,8 @@ void DefinitionComparison::UpdateIndexDefs()
                 m_run.logItem(w.table, w.name, kBlank, QStringLiteral("Created New Index."));
             }
             for (const QString& k : w.keys) {
-                m_run.logItem(w.table, w.name, k, QStringLiteral("Added Field to Index Key."));
+                m_run.logChange(w.table, w.name, k, QStringLiteral("Added Field to Index Key."));
                 index.Fields().Append(index.CreateField(k));
-                m_run.bolChanges = true;
             }
             td.Indexes().Append(index);
         }
@@ -402,8 +388,7 @@ void DefinitionComparison::UpdateIndexDefs()
             if (!hasIndex(td, o.name))
                 continue;
             td.Indexes().Delete(td.Indexes(o.name).Name());
-            m_run.logItem(o.table, o.name, kBlank, QStringLiteral("Index Removed."));
-            m_run.bolChanges = true;
+            m_run.logChange(o.table, o.name, kBlank, QStringLiteral("Index Removed."));
         }
     });
 }
@@ -422,17 +407,17 @@ void DefinitionComparison::UpdateOPOS()
             // A table or field an earlier step could not make has been asked
             // about there and marked the database incomplete.
             if (!hasTable(m_target, table)) {
-                m_run.bolDBComplete = false;
+                m_run.markIncomplete();
                 continue;
             }
             dao::TableDef td = m_target.TableDefs(table);
             if (!hasField(td, w.field)) {
-                m_run.bolDBComplete = false;
+                m_run.markIncomplete();
                 continue;
             }
             td.Fields(w.field).setOrdinalPosition(w.opos);
             m_run.yieldToUser();
-            if (!m_run.bolRunFlag)
+            if (!m_run.runFlag())
                 return;
         }
     });

@@ -12,7 +12,7 @@
 // target's changing state; names match trimmed and without regard to case
 // (sameName), so a name that differs only in case is never taken for an
 // unwanted one. Each step asks the run's error question for its own errors
-// (RunState::step).
+// (UpdateState::step).
 
 #include "platform/dao/Dao.h"
 
@@ -25,13 +25,13 @@
 namespace definitions {
 
 class RunHost;
-class RunState;
+class UpdateState;
 
 class DefinitionComparison
 {
 public:
     // `run`: the state of the run; `zuldef`: its definitions database.
-    DefinitionComparison(RunState& run, dao::Database& zuldef);
+    DefinitionComparison(UpdateState& run, dao::Database& zuldef);
 
     // Runs everything above for the run's database (its name, target path
     // and flags are the run's).
@@ -69,12 +69,12 @@ private:
     void AddNewTable(const std::vector<WantedField>& rows);
     void ModifyTable(const std::vector<WantedField>& rows);
     // ModifyTable's work: its fields added, rebuilt or let accept zero-length
-    // values; a rebuild may skip the rest (RunState::SkipTable).
+    // values; a rebuild may skip the rest (UpdateState::SkipTable).
     void changeFields(const std::vector<WantedField>& rows);
     void UpdateIndexDefs();
     void UpdateOPOS();
 
-    RunState& m_run;
+    UpdateState& m_run;
     RunHost& m_host;
     dao::Database& m_zuldef;
     // The target and its workspace while the database is updated; let go

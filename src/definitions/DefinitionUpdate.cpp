@@ -56,7 +56,7 @@ QString userFolder(const QString& strUSERPATH)
     return strUSERPATH;
 }
 
-DefinitionUpdate::DefinitionUpdate(RunHost& host) : RunState(host), m_host(host) {}
+DefinitionUpdate::DefinitionUpdate(RunHost& host) : UpdateState(host), m_host(host) {}
 
 DefinitionUpdate::~DefinitionUpdate()
 {
@@ -68,14 +68,14 @@ void DefinitionUpdate::openDefinitions()
     m_wksDEF = dao::DBEngine::CreateWorkspace(QStringLiteral("wksDEF"), QStringLiteral("admin"),
                                               QString(), dao::dbUseJet);
     m_zuldef = m_wksDEF.OpenDatabase(kDefinitionsFile);
-    rsActivityLog = m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
+    openActivityLog(m_zuldef);
 }
 
 void DefinitionUpdate::closeDefinitions()
 {
     // Releasing the handles closes the recordset, the database and the
     // workspace; nothing here may throw out of a destructor.
-    rsActivityLog = dao::Recordset();
+    releaseActivityLog();
     m_zuldef = dao::Database();
     m_wksDEF = dao::Workspace();
 }
@@ -103,7 +103,7 @@ void DefinitionUpdate::ProcessTaggedItems()
         // The run's own steps: an error ends the run where it stands.
         step(QStringLiteral("ProcessTaggedItems"), true, [&] {
             m_host.runStarting();
-            bolRunFlag = true;
+            startRun();
 
             if (tags.isEmpty()) {
                 if (const std::optional<JobSite> site = m_host.currentJobSite()) {
@@ -123,32 +123,29 @@ void DefinitionUpdate::ProcessTaggedItems()
                 }
             }
 
-            strRunDate = vqFormatDate(vb::DateText(), 0, 0);
-            strRunTime = vb::TimeText();
+            stampRun(vqFormatDate(vb::DateText(), 0, 0), vb::TimeText());
 
             m_host.closeJobSiteList();
             databases = m_zuldef.OpenRecordset(QStringLiteral("DATABASES"), dao::dbOpenTable);
-            if (!emptyDefinitionsTable(rsActivityLog)) {
+            if (!emptyDefinitionsTable(activityLog())) {
                 LookupErrorsRaise::Pause userTurn;
                 vb::MsgBox(QStringLiteral("Cannot Empty Activity Log."),
                            vb::vbExclamation + vb::vbOKOnly, QStringLiteral("ERROR"));
             } else {
-                rsActivityLog.Close();
-                rsActivityLog =
-                    m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
+                reopenActivityLog(m_zuldef);
 
                 for (int slot = 0; slot < kTagSlots; ++slot) {
                     if (tags.slot(slot).tag == 0)
                         continue;
                     runJobSite(slot, databases);
-                    if (!bolRunFlag)
+                    if (!runFlag())
                         break;
                 }
 
                 if (m_host.updateUserAccessItems())
                     copyUserAccessItems(*this, m_zuldef, bolDeveloper);
 
-                if (bolRunFlag)
+                if (runFlag())
                     m_host.showEndTexts(QStringLiteral("Finished"),
                                         QStringLiteral("Database Definitions Have Been Updated."));
                 else
@@ -166,19 +163,16 @@ void DefinitionUpdate::ProcessTaggedItems()
 void DefinitionUpdate::runJobSite(int slot, dao::Recordset& databases)
 {
     const TagSlot& s = tags.slot(slot);
-    bolTORV = false;
-    strPATHNAME = s.name;
-    strPATHTEXT = s.folder;
-    m_host.showJobSite(strPATHNAME, strPATHTEXT);
+    beginJobSite(s.name, s.folder);
+    m_host.showJobSite(jobSiteName(), databaseFolder());
 
     if (databases.RecordCount() == 0)
         return;
     databases.MoveFirst();
     while (vqInbounds(databases)) {
-        strPATHTEXT = s.folder;
         processRow(databases);
         yieldToUser();
-        if (!bolRunFlag)
+        if (!runFlag())
             return;
         databases.MoveNext();
     }
@@ -186,8 +180,7 @@ void DefinitionUpdate::runJobSite(int slot, dao::Recordset& databases)
 
 void DefinitionUpdate::processRow(dao::Recordset& databases)
 {
-    bolDBOK = true;
-    strDBNAME = fieldText(databases, QStringLiteral("DBNAME")).trimmed().toUpper();
+    beginDatabase(fieldText(databases, QStringLiteral("DBNAME")).trimmed().toUpper());
     const QString pathCode = fieldText(databases, QStringLiteral("PATHCODE")).trimmed().toUpper();
     const QString modules = fieldText(databases, QStringLiteral("Modules"));
     bool optional = vb::CBool(vqNullCheck(databases.Fields(QStringLiteral("Optional"))));
@@ -199,64 +192,47 @@ void DefinitionUpdate::processRow(dao::Recordset& databases)
     if (modules == QLatin1String("A"))
         optional = false;
 
-    m_host.showDatabase(strDBNAME);
+    m_host.showDatabase(databaseName());
 
-    if (onlyOnce) {
-        bool claimed = false;
-        for (const QString& name : strOnceOnly)
-            if (name.trimmed() == strDBNAME)
-                claimed = true;
-        if (claimed) {
-            bolDBOK = false;
-        } else {
-            for (QString& name : strOnceOnly) {
-                if (vqIsBlank(name)) {
-                    name = strDBNAME;
-                    break;
-                }
-            }
-        }
-    }
+    if (onlyOnce)
+        claimOnceOnly();
 
-    if (bolDBOK) {
-        const QString file = strDBNAME + QStringLiteral(".mdb");
+    if (databaseOk()) {
+        const QString file = databaseName() + QStringLiteral(".mdb");
         if (pathCode == QLatin1String("DBPATHS")) {
-            strTargetPath = joinPath(strPATHTEXT, file);
+            setTargetPath(joinPath(databaseFolder(), file));
         } else if (pathCode == QLatin1String("ZULUSER") || pathCode == QLatin1String("DEFAULT")) {
             if (bolDeveloper) {
-                log(kDevelopment);
-                bolDBOK = false;
+                leaveDatabase(kDevelopment);
             } else if (pathCode == QLatin1String("ZULUSER")) {
-                strTargetPath = joinPath(userFolder(strUSERPATH), file);
+                setTargetPath(joinPath(userFolder(strUSERPATH), file));
             } else {
-                strTargetPath = inCurrentFolder(file);
+                setTargetPath(inCurrentFolder(file));
             }
         } else if (const LocationCode* location = locationCode(pathCode)) {
             CheckLocation(*location);
         } else {
-            bolDBOK = false;
+            leaveDatabase();
         }
     }
 
-    if (bolDBOK && vqIsBlank(vqDir(strTargetPath))) {
+    if (databaseOk() && vqIsBlank(vqDir(targetPath()))) {
         if (optional)
-            bolDBOK = false;
+            leaveDatabase();
         else
             log(QStringLiteral("Cannot Find Database."));
     }
 
-    if (bolDBOK) {
-        bolChanges = false;
-        bolDBComplete = true;
-        m_host.showDatabase(strDBNAME);
-        if (vqNotBlank(vqDir(joinPath(strPATHTEXT, QStringLiteral("TORV.mdb")))))
-            bolTORV = true;
+    if (databaseOk()) {
+        startUpdate();
+        m_host.showDatabase(databaseName());
+        if (vqNotBlank(vqDir(joinPath(databaseFolder(), QStringLiteral("TORV.mdb")))))
+            noteTorv();
         UpdateDatabaseDefinition();
-        if (!bolDBComplete)
-            AddActivityLog(strPATHNAME, strDBNAME, QStringLiteral("ERROR "),
-                           QStringLiteral("ERROR "), QStringLiteral("ERROR "),
-                           QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
-        else if (!bolChanges)
+        if (!databaseComplete())
+            logItem(QStringLiteral("ERROR "), QStringLiteral("ERROR "), QStringLiteral("ERROR "),
+                    QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
+        else if (!changesMade())
             log(QStringLiteral("Database Ok. No Changes Made."));
     }
 }
@@ -265,23 +241,21 @@ void DefinitionUpdate::CheckLocation(const LocationCode& location)
 {
     const bool checked = step(location.procedure, false, [&] {
         if (vqIsBlank(vqDir(inCurrentFolder(location.database)))) {
-            bolDBOK = false;
+            leaveDatabase();
             return;
         }
         DatabaseSession session(location.workspace, location.database);
         dao::Recordset rs = session.openTable(location.table);
         if (!vqInbounds(rs)) {
-            log(location.emptyText);
-            bolDBOK = false;
+            leaveDatabase(location.emptyText);
         } else {
             const QString folder = fieldText(rs, QStringLiteral("Path")).toUpper().trimmed();
-            strPATHTEXT = folder;
+            moveToFolder(folder);
             m_host.showFolder(folder);
             if (bolDeveloper) {
-                log(kDevelopment);
-                bolDBOK = false;
+                leaveDatabase(kDevelopment);
             } else {
-                strTargetPath = joinPath(folder, location.target);
+                setTargetPath(joinPath(folder, location.target));
             }
         }
         rs.Close();
@@ -289,7 +263,7 @@ void DefinitionUpdate::CheckLocation(const LocationCode& location)
     });
     // A location that could not be read updates nothing.
     if (!checked)
-        bolDBOK = false;
+        leaveDatabase();
 }
 
 // ---- one database -----------------------------------------------------------------
@@ -304,8 +278,7 @@ void DefinitionUpdate::UpdateDatabaseDefinition()
 void DefinitionUpdate::endRun(dao::Recordset& databases)
 {
     databases.Close();
-    rsActivityLog.Close();
-    rsActivityLog = m_zuldef.OpenRecordset(QStringLiteral("ACTIVITYLOG"), dao::dbOpenTable);
+    reopenActivityLog(m_zuldef);
     // The activity-log list is the window's and reads as it always does.
     LookupErrorsRaise::Pause userTurn;
     m_host.runEnded();

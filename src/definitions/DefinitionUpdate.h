@@ -4,7 +4,7 @@
 // once only, where its file lives, missing or there) and handed to the update
 // of one database (DefinitionComparison: the target against its wanted
 // definition; FieldRebuild: a field's type or size change), which receives
-// the run's RunState and nothing else of the run. Every event goes into
+// the run's UpdateState and nothing else of the run. Every event goes into
 // ACTIVITYLOG through AddActivityLog. After the job sites the user access
 // items can be copied to the network database (NetworkLists).
 //
@@ -18,7 +18,7 @@
 //     run.tags.toggle(site);
 //     run.ProcessTaggedItems();      // returns when the run has ended
 //
-// Errors: each step traps its own (RunState::step), asks "Continue
+// Errors: each step traps its own (UpdateState::step), asks "Continue
 // Processing?" through the host with the window's name and the step's name,
 // and the answer becomes the run flag. A No ends the run at once (nothing more is changed) and asks
 // the host to close the window; the window closes after the run has returned. Any trapped error
@@ -27,8 +27,8 @@
 // definition never reads as "nothing wanted"; while the run yields or the user answers a box, they
 // trap as the user's other windows expect.
 
-#include "definitions/RunState.h"
 #include "definitions/TagList.h"
+#include "definitions/UpdateState.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -57,10 +57,10 @@ bool developerMachine();
 // per-workstation user database's folder.
 QString userFolder(const QString& strUSERPATH);
 
-// The run's state is a private base: the run's own steps use its flags by
-// their names, the parts receive it as a RunState, and nobody else changes
-// it (state() shows it as it stands).
-class DefinitionUpdate : private RunState
+// The run's state is a private base: the run's own steps reach its
+// operations by their names, the parts receive it as an UpdateState, and
+// nobody else changes it (state() shows it as it stands).
+class DefinitionUpdate : private UpdateState
 {
 public:
     explicit DefinitionUpdate(RunHost& host);
@@ -79,16 +79,16 @@ public:
     void openDefinitions();
     void closeDefinitions();
     bool definitionsOpen() const { return !m_zuldef.isNothing(); }
-    dao::Recordset& activityLog() { return rsActivityLog; }
+    dao::Recordset& activityLog() { return UpdateState::activityLog(); }
 
     // ---- the run ----------------------------------------------------------
     void ProcessTaggedItems();
     // Cancel: the run stops at its next test of the run flag.
-    void cancel() { bolRunFlag = false; }
+    void cancel() { cancelRun(); }
     bool running() const { return m_inRun; }
     bool started() const { return m_started; }
     // The flags and texts of the run, as they stand.
-    const RunState& state() const { return *this; }
+    const UpdateState& state() const { return *this; }
 
 private:
     void runJobSite(int slot, dao::Recordset& databases);

@@ -2,7 +2,7 @@
 
 #include "definitions/DefinitionShared.h"
 #include "definitions/FieldConversion.h"
-#include "definitions/RunState.h"
+#include "definitions/UpdateState.h"
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/dao/FieldPass.h"
@@ -94,7 +94,7 @@ void restoreIndexes(dao::TableDef& table, const std::vector<IndexCopy>& indexes)
 
 // ---- a TEMPFIELD left behind --------------------------------------------------------
 
-FieldRebuild::FieldRebuild(RunState& run, dao::Workspace& wksTarget, dao::Database& target)
+FieldRebuild::FieldRebuild(UpdateState& run, dao::Workspace& wksTarget, dao::Database& target)
     : m_run(run), m_host(run.host()), m_wksTarget(wksTarget), m_target(target)
 {
 }
@@ -173,10 +173,10 @@ void FieldRebuild::recoverTempField(dao::TableDef& table)
     const auto owners =
         std::count_if(others.begin(), others.end(), [](const Other& o) { return o.candidate; });
     if (!redundant && owners != 1) {
-        m_run.bolDBComplete = false;
+        m_run.markIncomplete();
         m_run.logItem(tableName, kBlank, kTempField,
                       QStringLiteral("TEMPFIELD Left By An Earlier Update Kept."));
-        throw RunState::SkipTable();
+        throw UpdateState::SkipTable();
     }
 
     QString owner;
@@ -198,10 +198,9 @@ void FieldRebuild::recoverTempField(dao::TableDef& table)
     }
     table.Fields().Delete(kTempField);
     trans.commit();
-    m_run.logItem(tableName, kBlank, redundant ? kTempField : owner,
-                  redundant ? QStringLiteral("Removed TEMPFIELD Left By An Earlier Update.")
-                            : QStringLiteral("Recovered Field Values From TEMPFIELD."));
-    m_run.bolChanges = true;
+    m_run.logChange(tableName, kBlank, redundant ? kTempField : owner,
+                    redundant ? QStringLiteral("Removed TEMPFIELD Left By An Earlier Update.")
+                              : QStringLiteral("Recovered Field Values From TEMPFIELD."));
 }
 
 // ---- the rebuild ------------------------------------------------------------------
@@ -256,7 +255,7 @@ void FieldRebuild::rebuildField(const Rebuild& r, bool convert)
                 m_run.yieldToUser();
                 // A Cancel during the copy back takes effect once every
                 // record has its value again.
-                if (stoppable && !m_run.bolRunFlag)
+                if (stoppable && !m_run.runFlag())
                     throw Cancelled();
             }
             return out;
@@ -274,8 +273,7 @@ void FieldRebuild::rebuildField(const Rebuild& r, bool convert)
                     QStringLiteral("\r\n\r\n") + QStringLiteral("OK to Continue?"),
                 vb::vbYesNo + vb::vbQuestion, QStringLiteral("Data Will Be Lost"));
             if (answer == vb::vbNo) {
-                m_run.bolRunFlag = false;
-                m_run.bolDBOK = false;
+                m_run.noteUserStopped();
                 return false;
             }
             if (vb::MsgBox(QStringLiteral("Warn Again if Unable to Convert Data?"),
@@ -287,7 +285,7 @@ void FieldRebuild::rebuildField(const Rebuild& r, bool convert)
     };
     auto stopped = [&] {
         // The table stays as it was; the database is not done.
-        m_run.bolDBComplete = false;
+        m_run.markIncomplete();
         labelsOff();
     };
 
@@ -345,7 +343,7 @@ void FieldRebuild::rebuildField(const Rebuild& r, bool convert)
         } catch (const Cancelled&) {
             stopped();
             return;
-        } catch (const RunState::Stop&) {
+        } catch (const UpdateState::Stop&) {
             throw;
         } catch (...) {
             // The transaction has rolled back: the indexes are there again.
@@ -358,19 +356,18 @@ void FieldRebuild::rebuildField(const Rebuild& r, bool convert)
             m_run.stepError(convert ? QStringLiteral("ConvertFieldType")
                                     : QStringLiteral("ChangeFieldSize"),
                             false);
-            throw RunState::SkipTable();
+            throw UpdateState::SkipTable();
         }
     }
 
     if (convert)
-        m_run.logItem(r.table, kBlank, r.field,
-                      QStringLiteral("Changed Field Type. ") +
-                          (unconvertible ? QStringLiteral("DATA MAY BE LOST") : kBlank));
+        m_run.logChange(r.table, kBlank, r.field,
+                        QStringLiteral("Changed Field Type. ") +
+                            (unconvertible ? QStringLiteral("DATA MAY BE LOST") : kBlank));
     else
-        m_run.logItem(r.table, kBlank, r.field,
-                      QStringLiteral("Changed Field Size. ") +
-                          (shrink ? QStringLiteral("Some Data may be lost.") : kBlank));
-    m_run.bolChanges = true;
+        m_run.logChange(r.table, kBlank, r.field,
+                        QStringLiteral("Changed Field Size. ") +
+                            (shrink ? QStringLiteral("Some Data may be lost.") : kBlank));
     labelsOff();
 }
 

@@ -15,7 +15,7 @@
 namespace definitions {
 
 class RunHost;
-class RunState;
+class UpdateState;
 
 inline const QString kTempField = QStringLiteral("TEMPFIELD");
 
@@ -66,11 +66,11 @@ struct Rebuild
 
 // The field changes of one target table, for the run's ModifyTable. Errors
 // are asked through the run's error question; one answered Yes skips the rest
-// of the table (RunState::SkipTable), one answered No stops the run.
+// of the table (UpdateState::SkipTable), one answered No stops the run.
 class FieldRebuild
 {
 public:
-    FieldRebuild(RunState& run, dao::Workspace& wksTarget, dao::Database& target);
+    FieldRebuild(UpdateState& run, dao::Workspace& wksTarget, dao::Database& target);
 
     // The field rebuilt with the wanted type, each value converted by
     // convertValue; values that cannot be converted are asked about.
@@ -85,7 +85,7 @@ public:
 private:
     void rebuildField(const Rebuild& r, bool convert);
 
-    RunState& m_run;
+    UpdateState& m_run;
     RunHost& m_host;
     dao::Workspace& m_wksTarget;
     dao::Database& m_target;

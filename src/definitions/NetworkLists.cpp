@@ -1,13 +1,13 @@
 #include "definitions/NetworkLists.h"
 
 #include "definitions/DefinitionShared.h"
-#include "definitions/RunState.h"
+#include "definitions/UpdateState.h"
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 
 namespace definitions {
 
-void copyUserAccessItems(RunState& run, dao::Database& zuldef, bool developer)
+void copyUserAccessItems(UpdateState& run, dao::Database& zuldef, bool developer)
 {
     auto uaiLog = [&](const QString& action) {
         run.AddActivityLog(QStringLiteral("ALL"), QStringLiteral("ZULNET"), kBlank, kBlank, kBlank,

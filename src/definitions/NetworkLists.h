@@ -9,12 +9,12 @@
 
 namespace definitions {
 
-class RunState;
+class UpdateState;
 
 // Logs its rows ("ALL", "ZULNET") through the run's AddActivityLog; on the
 // developer's machine it only says it cannot. The network rows are replaced
 // in one transaction, so an error (it goes to the caller) leaves them as they
 // were.
-void copyUserAccessItems(RunState& run, dao::Database& zuldef, bool developer);
+void copyUserAccessItems(UpdateState& run, dao::Database& zuldef, bool developer);
 
 } // namespace definitions

@@ -319,7 +319,7 @@ TEST_F(RunTest, TorvInTheDataFolderIsSeenForTheRestOfTheSite)
     folder.target(QStringLiteral("drive_c/SITES/S1/SITEDB.mdb"));
     folder.target(QStringLiteral("drive_c/SITES/S1/LATER.mdb"));
     std::map<QString, bool> torv;
-    host.onYield = [&] { torv[host.run->state().strDBNAME] = host.run->state().bolTORV; };
+    host.onYield = [&] { torv[host.run->state().databaseName()] = host.run->state().hasTorv(); };
     runOver(1);
     EXPECT_EQ(torv, (std::map<QString, bool>{{"SITEDB", false}, {"QOX", true}, {"LATER", true}}));
 }
@@ -446,7 +446,7 @@ TEST_F(RunTest, AnErrorAnsweredYesMarksTheDatabaseIncompleteAndGoesOn)
               (std::vector<LogRow>{row(kSite1, "GONE", kMissing), incomplete("GONE"),
                                    row(kSite1, "ALSO", kMissing), incomplete("ALSO")}));
     EXPECT_EQ(host.closes, 0);
-    EXPECT_TRUE(run.state().bolRunFlag);
+    EXPECT_TRUE(run.state().runFlag());
     EXPECT_TRUE(host.ended);
 }
 

@@ -124,8 +124,8 @@ protected:
                 site(s, QStringLiteral("SITE%1").arg(s), QStringLiteral("C:\\SITES\\S%1").arg(s)));
         }
         run.ProcessTaggedItems();
-        runFlag = run.state().bolRunFlag;
-        onceOnly = run.state().strOnceOnly[0];
+        runFlag = run.state().runFlag();
+        onceOnly = run.state().onceOnly()[0];
         host.run = nullptr;
     }
 

@@ -1,10 +1,16 @@
 #pragma once
 // What one run of the definition update shares with the parts that do its
 // work (DefinitionComparison, FieldRebuild, the network lists): the flags its
-// steps test and set, the job site and database at hand, the activity log, the
-// error question and the yield, and the window's side of the run (RunHost).
+// steps test, the job site and database at hand, the activity log, the error
+// question and the yield, and the window's side of the run (RunHost).
 // DefinitionUpdate keeps it and hands it to each part; the parts know nothing
 // of DefinitionUpdate.
+//
+// Nobody writes the flags and texts themselves: the parts tell the state what
+// happened (a change logged, the database left incomplete or skipped, the
+// user's No) and read the rest through const accessors. What only the run
+// decides (the job site and database at hand, where the database lives,
+// whether it is updated at all) is protected, for DefinitionUpdate alone.
 //
 // Errors: step() runs one step of the run. An error it raises is asked about
 // through the host ("Continue Processing?", with the window's name and the
@@ -79,29 +85,14 @@ public:
     virtual void runEnded() = 0;
 };
 
-class RunState
+class UpdateState
 {
 public:
-    explicit RunState(RunHost& host) : m_host(host) {}
-    RunState(const RunState&) = delete;
-    RunState& operator=(const RunState&) = delete;
+    explicit UpdateState(RunHost& host) : m_host(host) {}
+    UpdateState(const UpdateState&) = delete;
+    UpdateState& operator=(const UpdateState&) = delete;
 
     RunHost& host() const { return m_host; }
-
-    // ---- the flags and texts of the run ----------------------------------
-    bool bolRunFlag = false;    // cleared by Cancel or a No
-    bool bolDBOK = false;       // the database at hand is to be updated
-    bool bolDBComplete = false; // its update has met no error
-    bool bolChanges = false;    // its update changed something
-    bool bolTORV = false;       // the job site has TORV.mdb
-    QString strPATHNAME;        // the job site's name
-    QString strPATHTEXT;        // the folder of the database at hand
-    QString strDBNAME;
-    QString strTargetPath;
-    QString strRunDate;
-    QString strRunTime;
-    // The once-only databases this run has taken, then blanks.
-    std::array<QString, kTagSlots> strOnceOnly;
 
     // The window's name, in front of every step's name in the error question.
     static inline const QString kWindowName = QStringLiteral("frmDBUDDU");
@@ -115,6 +106,39 @@ public:
     struct SkipTable
     {
     };
+
+    // ---- the run as it stands ---------------------------------------------
+    // Cleared by Cancel or a No: the steps stop at their next test of it.
+    bool runFlag() const { return m_runFlag; }
+    // The database at hand is to be updated.
+    bool databaseOk() const { return m_databaseOk; }
+    // Its update has met no error so far.
+    bool databaseComplete() const { return m_databaseComplete; }
+    // Its update has changed something.
+    bool changesMade() const { return m_changesMade; }
+    // The job site has TORV.mdb.
+    bool hasTorv() const { return m_torv; }
+    const QString& jobSiteName() const { return m_jobSiteName; }
+    // The folder of the database at hand.
+    const QString& databaseFolder() const { return m_databaseFolder; }
+    const QString& databaseName() const { return m_databaseName; }
+    const QString& targetPath() const { return m_targetPath; }
+    // The once-only databases this run has taken, then blanks.
+    const std::array<QString, kTagSlots>& onceOnly() const { return m_onceOnly; }
+
+    // ---- what the parts tell ----------------------------------------------
+    // The update of the database at hand met something it could not finish;
+    // the run goes on.
+    void markIncomplete() { m_databaseComplete = false; }
+    // A change made to the database at hand, logged as a row of its own.
+    void logChange(const QString& table, const QString& index, const QString& field,
+                   const QString& action);
+    // The database at hand cannot be compared at all: `reason` is logged, it
+    // is left and counts as incomplete.
+    void noteDatabaseSkipped(const QString& reason);
+    // The user answered No to a question of the update's own (data that would
+    // be lost): the run stops, and the database at hand is left.
+    void noteUserStopped();
 
     // ---- the log ----------------------------------------------------------
     // Appends one ACTIVITYLOG row (run date and time added) and shows it.
@@ -147,9 +171,10 @@ public:
             return false;
         }
     }
-    // The error question of a step (called inside a catch block); throws Stop
-    // after a No, or at once without a question when `closeWhenStopped` and
-    // the run flag was already clear.
+    // The error question of a step (called inside a catch block): the
+    // database at hand is incomplete, and the answer becomes the run flag.
+    // Throws Stop after a No, or at once without a question when
+    // `closeWhenStopped` and the run flag was already clear.
     void stepError(const QString& step, bool closeWhenStopped);
     // The run lets the message loop run; the user's other windows trap their
     // look-ups' errors meanwhile.
@@ -158,12 +183,57 @@ public:
     bool emptyDefinitionsTable(dao::Recordset& rs);
 
 protected:
+    // ---- what the run decides (DefinitionUpdate) ---------------------------
+    void startRun() { m_runFlag = true; }
+    // Cancel: the run stops at its next test of the run flag.
+    void cancelRun() { m_runFlag = false; }
+    // The date and time every log row of the run carries.
+    void stampRun(const QString& date, const QString& time);
+    // A tagged job site is taken up; its databases are in `folder` until a
+    // location says otherwise.
+    void beginJobSite(const QString& name, const QString& folder);
+    // A row of DATABASES: the database `name`, in the job site's folder, to be
+    // updated until a check leaves it.
+    void beginDatabase(const QString& name);
+    // A database updated once in a run: the first job site that has it takes
+    // it, every later one leaves it.
+    void claimOnceOnly();
+    // A location database names the folder of the database at hand.
+    void moveToFolder(const QString& folder) { m_databaseFolder = folder; }
+    void setTargetPath(const QString& path) { m_targetPath = path; }
+    // The database at hand is not updated (after logging `reason`, if given).
+    void leaveDatabase() { m_databaseOk = false; }
+    void leaveDatabase(const QString& reason);
+    // The checks have passed: the comparison starts with no change and no
+    // error.
+    void startUpdate();
+    void noteTorv() { m_torv = true; }
+
     // The window's ACTIVITYLOG recordset on the definitions database, which
-    // the run opens and reopens; the parts only append to it.
-    dao::Recordset rsActivityLog;
+    // the run opens, reopens after emptying it and at the end, and lets go
+    // with the database; the parts only append to it.
+    dao::Recordset& activityLog() { return m_activityLog; }
+    void openActivityLog(dao::Database& zuldef);
+    // Closes the open one first (an error when none is open).
+    void reopenActivityLog(dao::Database& zuldef);
+    void releaseActivityLog() { m_activityLog = dao::Recordset(); }
 
 private:
     RunHost& m_host;
+    bool m_runFlag = false;
+    bool m_databaseOk = false;
+    bool m_databaseComplete = false;
+    bool m_changesMade = false;
+    bool m_torv = false;
+    QString m_jobSiteName;
+    QString m_jobSiteFolder;
+    QString m_databaseFolder;
+    QString m_databaseName;
+    QString m_targetPath;
+    QString m_runDate;
+    QString m_runTime;
+    std::array<QString, kTagSlots> m_onceOnly;
+    dao::Recordset m_activityLog;
 };
 
 } // namespace definitions
