@@ -1,5 +1,6 @@
 #include "invoicing/BonusLines.h"
 
+#include "invoicing/InvoiceRun.h" // fieldSingle
 #include "invoicing/PeriodEnding.h"
 #include "library/DatabaseHelpers.h"
 #include "library/SuiteLookups.h"

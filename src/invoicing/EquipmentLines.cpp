@@ -1,6 +1,7 @@
 #include "invoicing/EquipmentLines.h"
 
 #include "invoicing/ClientCodes.h"
+#include "invoicing/InvoiceRun.h" // fieldSingle
 #include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/vb/Format.h"

@@ -1,5 +1,6 @@
 #include "invoicing/LaborLines.h"
 
+#include "invoicing/InvoiceRun.h" // fieldSingle
 #include "invoicing/LaborPricing.h"
 #include "library/TextHelpers.h"
 #include "platform/vb/Interaction.h"
