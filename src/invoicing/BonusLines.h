@@ -5,7 +5,7 @@
 // the plan's percentage of them but at least its minimum payment, marked up by the
 // plan's bill rate; one unit of "PU" at that amount when it is not zero.
 
-#include "invoicing/InvoiceRun.h"
+#include "invoicing/LineBuilder.h"
 
 #include <QString>
 

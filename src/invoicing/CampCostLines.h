@@ -3,7 +3,7 @@
 // invoice's company and job in the pay periods of its billing period that has an
 // amount and whose employee, camp rate code, position and class are all found.
 
-#include "invoicing/InvoiceRun.h"
+#include "invoicing/LineBuilder.h"
 
 #include <QString>
 

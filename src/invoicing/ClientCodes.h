@@ -37,7 +37,8 @@
 // (UnsafeValueError, before any row is added): the run stops on it as on any value
 // the file cannot carry.
 
-#include "invoicing/InvoiceRun.h"
+#include "invoicing/LineBuilder.h"
+#include "invoicing/UnsafeValueError.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>

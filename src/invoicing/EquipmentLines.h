@@ -6,7 +6,7 @@
 // subcategory's hourly rate under the row's rate code as dated changes left it on the
 // row's day.
 
-#include "invoicing/InvoiceRun.h"
+#include "invoicing/LineBuilder.h"
 
 #include <QString>
 

@@ -1,12 +1,13 @@
 #include "invoicing/InvoiceRun.h"
 
+#include "invoicing/UnsafeValueError.h"
 #include "library/DatabaseHelpers.h"
 #include "library/InvoiceHeaderRow.h"
 #include "library/InvoiceTextFile.h"
+#include "library/JobProfileRow.h"
 #include "library/SuiteLookups.h"
 #include "library/TextHelpers.h"
 #include "platform/files/FileSystem.h"
-#include "platform/files/FileSystemError.h"
 #include "platform/files/RunLock.h"
 #include "platform/files/TextFile.h"
 #include "platform/vb/Format.h"
@@ -16,41 +17,6 @@
 namespace invoicing {
 
 namespace {
-
-constexpr qint16 kLastLineGroup = 32766; // the counter is 16-bit and must still advance
-
-// A run that would pass the numbering the file's 16-bit counter allows.
-class LineLimitError : public std::runtime_error
-{
-public:
-    LineLimitError() : std::runtime_error("line group limit") {}
-};
-
-// The header as the run keeps it: trimmed, cut and formatted as the window and the
-// file need it.
-HeaderValues headerValues(const InvoiceHeaderRow& row)
-{
-    HeaderValues h;
-    h.PATHTAG = row.PATHTAG;
-    h.CONO = row.CONO;
-    h.JOBNO = row.JOBNO;
-    h.FNAME = row.FNAME;
-    h.INVTYPE = row.INVTYPE;
-    h.INVNO = row.INVNO.trimmed();
-    h.INVDATE = row.INVDATE;
-    h.BEGDATE = row.BEGDATE;
-    h.ENDDATE = row.ENDDATE;
-    h.INVLDATE = hyphenDate(row.INVLDATE);
-    h.FREEFORM = row.FREEFORM;
-    h.ORIGINALINVNO = row.ORIGINALINVNO.trimmed();
-    h.SHIPINFO = row.SHIPINFO.trimmed();
-    h.REVIEWER = row.REVIEWER.trimmed();
-    h.ATTACHMENT = bareAttachmentName(row.ATTACHMENT);
-    h.CREDIT = row.CREDIT;
-    h.DSCPER = row.DSCPER;
-    h.DSCDESC = row.DSCDESC;
-    return h;
-}
 
 QString trimmedField(const dao::Recordset& rs, const QString& field)
 {
@@ -62,163 +28,7 @@ void refuse(const QString& prompt, const QString& title)
     vb::MsgBox(prompt, vb::vbCritical + vb::vbOKOnly, title);
 }
 
-// The value with its control characters named, so that the message shows where they are.
-QString visible(const QString& value)
-{
-    QString out;
-    for (const QChar c : value) {
-        if (isControlCharacter(c.unicode()))
-            out += QLatin1Char('[') + characterName(c.unicode()) + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return out;
-}
-
-QString unsafeValueText(const UnsafeValueError& e)
-{
-    // A value of any length may come from a dialog: a long one is shown by its start.
-    constexpr qsizetype kShown = 100;
-    QString shown = e.value;
-    if (shown.size() > kShown) {
-        shown.truncate(shown.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown);
-        shown += QChar(0x2026); // "…"
-    }
-    const QString why =
-        e.fieldSize != 0
-            ? QStringLiteral(" holds ") + QString::number(e.value.size()) +
-                  QStringLiteral(" characters, too long for the look-up table's field of ") +
-                  QString::number(e.fieldSize) + QStringLiteral(" characters")
-            : QStringLiteral(" holds a character the invoice file cannot carry: ") +
-                  characterName(e.character);
-    return QStringLiteral("Cannot Write Record ") + e.record + QStringLiteral(": the ") + e.field +
-           why + kCrLf + QStringLiteral("Value: ") + visible(shown);
-}
-
 } // namespace
-
-// ---- records ------------------------------------------------------------------------
-
-UnsafeValueError::UnsafeValueError(const QString& record, const QString& field,
-                                   const QString& value, char32_t character)
-    : std::runtime_error("unsafe value"), record(record), field(field), value(value),
-      character(character)
-{
-}
-
-UnsafeValueError UnsafeValueError::tooLong(const QString& record, const QString& field,
-                                           const QString& value, int fieldSize)
-{
-    UnsafeValueError e(record, field, value, 0);
-    e.fieldSize = fieldSize;
-    return e;
-}
-
-void UnsafeValueError::check(const Record& r)
-{
-    if (auto bad = r.unsafeField()) {
-        const QString& value = r.values.at(*bad);
-        throw UnsafeValueError(r.tag, r.names.value(*bad), value, *unsafeCharacter(value));
-    }
-}
-
-QDate headerDate(const QString& stored)
-{
-    return QDate::fromString(vqFormatDate(stored), QStringLiteral("MM/dd/yyyy"));
-}
-
-void askToQuit(RunState& run, const QString& prompt, const QString& title)
-{
-    if (vb::MsgBox(prompt, vb::vbYesNo + vb::vbCritical, title) == vb::vbYes)
-        run.stop();
-}
-
-bool RunState::yield()
-{
-    // The lines written since the last store go to the screen copy in one short
-    // transaction; none stays open while the user acts.
-    if (m_screen)
-        m_screen->flushIfDue();
-    if (hooks.doEvents) {
-        // The events handled here are the user's other windows: their look-ups
-        // trap their errors as they always do.
-        LookupErrorsRaise::Pause pause;
-        hooks.doEvents();
-    }
-    return bolContinue;
-}
-
-void RunState::putRecord(const Record& record)
-{
-    const QString line = record.text();
-    if (!m_file)
-        throw files::FileSystemError(52, strTEXTFILE); // no file open: a bad file name or number
-    if (m_screen)
-        m_screen->AddTextLine(line);
-    if (hooks.lineWritten)
-        hooks.lineWritten(line);
-    m_file->writeLine(line);
-}
-
-void RunState::writeLineGroup(const LineGroup& g)
-{
-    if (intLineCount > kLastLineGroup)
-        throw LineLimitError();
-    D1RunValues v;
-    v.groupNumber = intLineCount;
-    v.contractLine = profile.CONTRACTLINENO;
-    v.plantCode = profile.PLANTCODE;
-    v.apCode = profile.APCODE;
-    v.workLocation = profile.WORKLOC;
-    v.reviewer = header.REVIEWER;
-    const std::array<Record, 5> records = lineGroupRecords(v, g, profile.GLCODE);
-    // The whole group is checked first: a file never holds half a group.
-    for (const Record& r : records)
-        UnsafeValueError::check(r);
-    ++intLineCount;
-    for (const Record& r : records)
-        putRecord(r);
-}
-
-// ---- builders -----------------------------------------------------------------------
-
-void LineBuilderRegistry::add(QChar letter, LineBuilderFactory factory)
-{
-    const QString type(letter.toUpper());
-    const QList<ItemType>& types = zulItemTypes();
-    if (std::none_of(types.begin(), types.end(),
-                     [&](const ItemType& t) { return t.letter == type; }))
-        throw std::invalid_argument("a line builder for a letter that is no item type");
-    m_factories.insert(type.at(0), std::move(factory));
-}
-
-std::unique_ptr<LineBuilder> LineBuilderRegistry::create(QChar letter) const
-{
-    auto it = m_factories.constFind(letter.toUpper());
-    if (it == m_factories.constEnd() || !*it)
-        return nullptr;
-    return (*it)();
-}
-
-bool LineBuilderRegistry::has(const QString& type) const
-{
-    if (type.size() != 1)
-        return false;
-    const auto it = m_factories.constFind(type.at(0)); // compared exactly, as stored
-    return it != m_factories.constEnd() && *it;
-}
-
-const LineBuilderRegistry& LineBuilderRegistry::standard()
-{
-    static const LineBuilderRegistry registry = [] {
-        LineBuilderRegistry r;
-        addStandardBuilders(r);
-        return r;
-    }();
-    return registry;
-}
-
-// ---- the run ------------------------------------------------------------------------
 
 InvoiceRun::InvoiceRun(const LineBuilderRegistry& builders)
     : m_builders(&builders), m_screen(std::make_unique<ScreenCopy>())
@@ -389,13 +199,7 @@ bool InvoiceRun::checks()
                QStringLiteral("Invalid Job Number"));
         return false;
     }
-    JobValues& j = s.job;
-    j.CCTYPEA = fieldText(m_rsJOBLIST, QStringLiteral("CCTYPEA"));
-    j.CCTYPEB = fieldText(m_rsJOBLIST, QStringLiteral("CCTYPEB"));
-    j.CCTYPEC = fieldText(m_rsJOBLIST, QStringLiteral("CCTYPEC"));
-    j.CCSIZEA = fieldInteger(m_rsJOBLIST, QStringLiteral("CCSIZEA"));
-    j.CCSIZEB = fieldInteger(m_rsJOBLIST, QStringLiteral("CCSIZEB"));
-    j.CCSIZEC = fieldInteger(m_rsJOBLIST, QStringLiteral("CCSIZEC"));
+    s.job = jobValues(m_rsJOBLIST);
 
     dao::Recordset& jp = s.rsJPLIST;
     jp.setIndex(QStringLiteral("JPLIST"));
@@ -408,35 +212,7 @@ bool InvoiceRun::checks()
                QStringLiteral("No Job Profile Found"));
         return false;
     }
-    ProfileValues& p = s.profile;
-    p = ProfileValues();
-    p.RUVVENDORNO = trimmedField(jp, QStringLiteral("RUVVENDORNO"));
-    p.CONTRACT = trimmedField(jp, QStringLiteral("CONTRACT"));
-    p.CONTRACTLINENO = trimmedField(jp, QStringLiteral("CONTRACTLINENO"));
-    p.COCODE = trimmedField(jp, QStringLiteral("COCODE"));
-    p.PLANTCODE = trimmedField(jp, QStringLiteral("PLANTCODE"));
-    p.APCODE = trimmedField(jp, QStringLiteral("APCODE"));
-    p.WORKLOC = trimmedField(jp, QStringLiteral("WORKLOC"));
-    p.GLCODE = trimmedField(jp, QStringLiteral("GLCODE"));
-    p.ESNCOL = trimmedField(jp, QStringLiteral("ESNCOL"));
-    for (int i = 0; i < 10; ++i) {
-        p.client.values[i] =
-            trimmedField(jp, QStringLiteral("CLIENT") + AddressBlock::suffixes()[i]);
-        p.vendor.values[i] =
-            trimmedField(jp, QStringLiteral("VENDOR") + AddressBlock::suffixes()[i]);
-    }
-    p.LOC1GROUP = fieldText(jp, QStringLiteral("LOC1GROUP"));
-    p.LOC1FIELD = fieldText(jp, QStringLiteral("LOC1FIELD"));
-    p.LOC2GROUP = fieldText(jp, QStringLiteral("LOC2GROUP"));
-    p.LOC2FIELD = fieldText(jp, QStringLiteral("LOC2FIELD"));
-    p.USELOOKUPTABLE = vb::CDbl(vqNullCheck(jp.Fields(QStringLiteral("USELOOKUPTABLE")))) == 1.0;
-    p.PDSERVICENO = fieldText(jp, QStringLiteral("PDSERVICENO"));
-    p.PDCOCODE = fieldText(jp, QStringLiteral("PDCOCODE"));
-    p.PDNACODE = fieldText(jp, QStringLiteral("PDNACODE"));
-    p.CCCOCODE = fieldText(jp, QStringLiteral("CCCOCODE"));
-    p.CCNACODE = fieldText(jp, QStringLiteral("CCNACODE"));
-    p.BPCOCODE = fieldText(jp, QStringLiteral("BPCOCODE"));
-    p.BPNACODE = fieldText(jp, QStringLiteral("BPNACODE"));
+    s.profile = profileValues(jobprofiles::readProfile(jp));
 
     readHeaderForFile();
     if (!m_builders->has(h.INVTYPE)) {
@@ -527,11 +303,16 @@ void InvoiceRun::reportNotCreated(const QString& why)
 
 void InvoiceRun::reportFailure(const QString& what)
 {
-    QString prompt = what;
-    if (!state.currentItem().isEmpty())
-        prompt += kCrLf + QStringLiteral("While Billing: ") + visible(state.currentItem());
-    refuse(prompt, QStringLiteral("Invoice Creation Error"));
+    refuse(withCurrentItem(what), QStringLiteral("Invoice Creation Error"));
     state.bolContinue = false;
+}
+
+// An error's message and, when a builder named one, the item it was billing.
+QString InvoiceRun::withCurrentItem(const QString& why) const
+{
+    if (state.currentItem().isEmpty())
+        return why;
+    return why + kCrLf + QStringLiteral("While Billing: ") + withControlsNamed(state.currentItem());
 }
 
 void InvoiceRun::step(RunStep at)
@@ -603,46 +384,19 @@ void InvoiceRun::CreateInvoice()
             s.putRecord(r);
         m_builder->build(s);
     } catch (...) {
-        const QString why = failureText();
+        const QString why = caughtErrorText();
         if (s.intLineCount == 1) {
             // Nothing billed yet: an invoice of header records and the marker would
             // only replace a good one. An error (unlike a refusal) is a run the
             // window reports.
             m_started = true;
-            QString prompt = why;
-            if (!s.currentItem().isEmpty())
-                prompt += kCrLf + QStringLiteral("While Billing: ") + visible(s.currentItem());
-            reportNotCreated(prompt);
+            reportNotCreated(withCurrentItem(why));
             return;
         }
         reportFailure(why);
     }
     if (m_file)
         endFile();
-}
-
-// The message of the error being handled (called inside a catch block): the engine's
-// and the run time's errors keep their numbers.
-QString InvoiceRun::failureText()
-{
-    try {
-        throw;
-    } catch (const UnsafeValueError& e) {
-        return unsafeValueText(e);
-    } catch (const StepFailed& e) {
-        return e.why;
-    } catch (const LineLimitError&) {
-        return QStringLiteral("Too Many Invoice Lines: an invoice file holds at most ") +
-               QString::number(kLastLineGroup) + QStringLiteral(" line groups.");
-    } catch (const files::FileSystemError& e) {
-        return QStringLiteral("Error Number: ") + QString::number(e.number()) + kCrLf +
-               QStringLiteral("Error: ") + e.description() + kCrLf + QStringLiteral("File: ") +
-               e.path();
-    } catch (...) {
-        const CaughtError e = vqCaughtError();
-        return QStringLiteral("Error Number: ") + QString::number(e.number) + kCrLf +
-               QStringLiteral("Error: ") + e.description;
-    }
 }
 
 // The end of a run that opened its file, whatever its outcome: the totals (or the
@@ -689,10 +443,10 @@ void InvoiceRun::endFile()
             s.hooks.totalsShown(total, discount);
     } catch (...) {
         if (committed) { // the invoice stands; only showing it failed
-            refuse(failureText(), QStringLiteral("Invoice Creation Error"));
+            refuse(caughtErrorText(), QStringLiteral("Invoice Creation Error"));
             return;
         }
-        QString why = failureText();
+        QString why = caughtErrorText();
         if (inTransaction) {
             try {
                 m_wksQOX.Rollback();

@@ -1,6 +1,7 @@
 #include "invoicing/LaborLines.h"
 
 #include "invoicing/LaborPricing.h"
+#include "library/DatabaseHelpers.h"
 #include "library/TextHelpers.h"
 #include "platform/vb/Interaction.h"
 

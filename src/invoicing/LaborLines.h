@@ -11,7 +11,7 @@
 // ZULARS.MDB when it has one, else from MAIN.MDB.
 
 #include "invoicing/ClientCodes.h"
-#include "invoicing/InvoiceRun.h"
+#include "invoicing/LineBuilder.h"
 #include "library/DatabaseHelpers.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 // never yields, so Cancel cannot interrupt it; only the client-code questions can
 // end it early. Registered for "S" in StandardBuilders.cpp.
 
-#include "invoicing/InvoiceRun.h"
+#include "invoicing/LineBuilder.h"
 
 namespace invoicing {
 

@@ -7,7 +7,7 @@
 // factor), each rounded half to even; the stored AMOUNT is not used. Yields after each
 // payment. Registered for "M" and "A" in StandardBuilders.cpp.
 
-#include "invoicing/InvoiceRun.h"
+#include "invoicing/LineBuilder.h"
 
 #include <optional>
 

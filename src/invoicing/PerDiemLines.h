@@ -3,7 +3,7 @@
 // invoice's company and job in the pay periods of its billing period, priced from
 // the record's marked days, its bill rate and its adjustment in days.
 
-#include "invoicing/InvoiceRun.h"
+#include "invoicing/LineBuilder.h"
 
 #include <QString>
 

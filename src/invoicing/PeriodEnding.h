@@ -10,7 +10,7 @@
 //                           ... one record ...
 //                       });
 
-#include "invoicing/InvoiceRun.h"
+#include "invoicing/LineBuilder.h"
 
 #include <QString>
 #include <functional>

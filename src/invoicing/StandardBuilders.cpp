@@ -1,7 +1,7 @@
 #include "invoicing/BonusLines.h"
+#include "invoicing/BuilderRegistry.h"
 #include "invoicing/CampCostLines.h"
 #include "invoicing/EquipmentLines.h"
-#include "invoicing/InvoiceRun.h"
 #include "invoicing/LaborLines.h"
 #include "invoicing/LumpSumLines.h"
 #include "invoicing/MaterialLines.h"

@@ -9,7 +9,7 @@
 //     d.Show(forms::vbModal);
 //     if (d.bolGoForIt) { use d.strCOSTOBJECT, d.strNACODE (untrimmed) }
 
-#include "invoicing/InvoiceRun.h"
+#include "invoicing/LineBuilder.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 

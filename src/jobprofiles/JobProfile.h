@@ -1,18 +1,17 @@
 #pragma once
 // A job profile (a record of JPLIST in ZULQOX.MDB): what the invoice run needs,
 // besides the invoice header, to bill one job site, company and job. The
-// record as the program reads and writes it, the look-ups its windows share
-// (the profile of a key, the job site's name) and the texts they show of it.
-//
-// Text fields keep their text exactly, blanks included: a box never typed
-// into in add mode stores blanks to its full length. A Null reads as blanks
-// of the field's size, a Null number as 0.
+// record and its reader live in the library (library/JobProfileRow.h), where
+// the invoice run reads it too; here are how the profile windows write it, the
+// look-ups they share (the profile of a key, the job site's name) and the
+// texts they show of it.
 //
 //     dao::Recordset rs = ...openTable("JPLIST", "JPLIST");
 //     rs.setBookmark(bookmark);
 //     jobprofiles::JobProfile p = jobprofiles::readProfile(rs);
 //     rs.Edit();  jobprofiles::writeProfile(rs, p);  rs.Update();
 
+#include "library/JobProfileRow.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -28,47 +27,8 @@ inline const QString kTable = QStringLiteral("JPLIST");
 inline const QString kKeyIndex = QStringLiteral("JPLIST"); // PATHTAG, CONO, JOBNO
 inline const QString kTagIndex = QStringLiteral("JPTAG");
 
-// The key the invoice run finds a profile by.
-struct ProfileKey
-{
-    qint16 pathTag = 0;
-    qint16 cono = 0;
-    QString jobNo;
-
-    bool operator==(const ProfileKey&) const = default;
-};
-
-// The text fields of a profile, in the order the profile form writes them;
-// each with the most the form lets the user type.
-struct TextFieldInfo
-{
-    QString name;
-    int length;
-};
-const std::vector<TextFieldInfo>& textFields(); // RUVVENDORNO ... BPNACODE, JOBNO excluded
-int textFieldLength(const QString& name);       // 0 for a name that is not one
-
-struct JobProfile
-{
-    qint32 JPTAG = 0;
-    qint16 PATHTAG = 0;
-    qint16 CONO = 0;
-    QString JOBNO;
-    qint16 USELOOKUPTABLE = 0;
-    // Every text field of textFields(), by name.
-    QString text(const QString& field) const;
-    void setText(const QString& field, const QString& value);
-
-    ProfileKey key() const { return {PATHTAG, CONO, JOBNO}; }
-
-    std::vector<std::pair<QString, QString>> texts; // in textFields() order
-};
-
 // A profile with every text field blank to its full length (add mode).
 JobProfile blankProfile();
-
-// The record the recordset stands on, read null-safely.
-JobProfile readProfile(const dao::Recordset& rs);
 
 // Writes every field but JPTAG, in the form's order, into the record begun by
 // AddNew or Edit: PATHTAG, CONO, JOBNO, the text fields up to ESNCOL, the
