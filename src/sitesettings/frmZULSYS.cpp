@@ -252,7 +252,6 @@ void frmZULSYS::fillControls(const SiteSettings& s)
     txtPOLIMIT->setText(formatLimit(s.POLIMIT));
 
     // The EcoSys frame; its project is looked up by the load.
-    m_ecoSys.setChecking(s.ECOSYSXREF);
     showEcoSys();
     showEcoSysControls();
 
@@ -338,7 +337,7 @@ void frmZULSYS::cmdUpdate_Click()
         const SiteSettings s = collectControls();
         writeSiteSettings(m_settings, s);
         m_ecoSys.setChecking(s.ECOSYSXREF);
-        bolECOSYSXREF = m_ecoSys.checking();
+        showEcoSys();
     } catch (const vb::RuntimeError& e) {
         vqFormLoadError(*this, cmdExit, QStringLiteral("frmZULSYS: cmdUpdate_Click()"),
                         QString::number(e.number()), e.description());
