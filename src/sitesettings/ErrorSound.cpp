@@ -27,6 +27,11 @@ QStringList errorSoundNames()
             QStringLiteral("UhOh        "), QStringLiteral("Umakimistaki")};
 }
 
+QString errorSoundListText(const QString& stored)
+{
+    return errorSoundNames().contains(stored) ? stored : QStringLiteral("(none)");
+}
+
 QString errorSoundFile(const QString& name)
 {
     static const QStringList files{QString(),

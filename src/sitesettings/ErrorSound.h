@@ -11,6 +11,9 @@ namespace sitesettings {
 
 // The six names, twelve characters each, in list order.
 QStringList errorSoundNames();
+// The list's text for a stored name: the name when it equals an entry exactly,
+// else "(none)" (six characters, which is none of the six names).
+QString errorSoundListText(const QString& stored);
 // The file of a name that equals a list entry exactly ("ding.wav" ...); "" for
 // "(none)      " and for any other text.
 QString errorSoundFile(const QString& name);

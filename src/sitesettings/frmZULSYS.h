@@ -4,19 +4,22 @@
 // error sound and the EcoSys project of the first tab. One of the family's
 // shared windows: an opener sets strDATAPATH (the job-site folder) and
 // strVORPATH (the folder of the VOR tool's VORMAIN.mdb, blank when it knows
-// none) and shows it.
+// none) and shows it. The window holds the controls; the refresh's run
+// (JobNumberRefreshRun), the sound (ErrorSound) and the EcoSys settings
+// (EcoSysSettings) decide without it.
 
 #include "library/DatabaseHelpers.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/SSTab.h"
-#include "sitesettings/JobNumbers.h"
+#include "sitesettings/EcoSysSettings.h"
+#include "sitesettings/JobNumberRefreshRun.h"
 #include "sitesettings/SiteSettingsRecord.h"
 
 #include <QString>
 #include <memory>
 
-class frmZULSYS : public forms::Form
+class frmZULSYS : public forms::Form, private sitesettings::JobNumberRefreshHost
 {
     Q_OBJECT
 
@@ -39,8 +42,9 @@ public:
     // ---- state, readable for the opener's checks ----
     bool bolFormLoaded = false;
     bool bolSettingsChanged = false;
-    bool bolRefreshRunning = false;
     qint16 intOldJOBNOSIZE = 0;
+    // A job-number refresh runs: Update is its Cancel.
+    bool refreshRunning() const { return m_refreshRun.running(); }
 
     forms::SSTab* SSTab1;
     forms::CommandButton* cmdUpdate;
@@ -144,7 +148,7 @@ protected:
     void Form_Unload(bool& cancel) override;
 
 private:
-    // The five tabs' controls, from one table.
+    // The five tabs' controls, from one table (frmZULSYSTabs.cpp).
     void buildTabs();
     void fillControls(const sitesettings::SiteSettings& s);
     sitesettings::SiteSettings collectControls() const;
@@ -154,10 +158,20 @@ private:
     void cmdPlaySound_Click();
     void cmdVORPATH_Click();
     void cmdPROJCODE_Click();
+    // The EcoSys settings into the public members and the frame's labels.
+    void showEcoSys();
     void showEcoSysControls();
     void RefreshJobNumbers();
-    void showProgress(bool running);
     void markChanged();
+
+    // The refresh's side of the window: the progress labels and the buttons.
+    void showRunning(bool running) override;
+    void settingsSaved(const QString& type, qint16 size) override;
+    void showDatabase(const QString& name) override;
+    void showTable(const QString& name, const QString& recordCount) override;
+    void showCounter(const QString& counter) override;
+    void yield() override;
+    void errorMessage(int number, const QString& description) override;
 
     std::unique_ptr<DatabaseSession> m_session;
     dao::Recordset m_settings;
@@ -168,5 +182,7 @@ private:
     qint16 intDTSSTYLE = 1;
     qint16 intRAMETHOD = 1;
     QString strERRORSOUND;
-    sitesettings::JobNumberRefresh* m_refresh = nullptr;
+    sitesettings::EcoSysSettings m_ecoSys;
+    sitesettings::JobNumberRefreshRun m_refreshRun{
+        static_cast<sitesettings::JobNumberRefreshHost&>(*this)};
 };

@@ -376,7 +376,7 @@ TEST(frmZULSYS, ARefreshEndedByAnUnexpectedErrorIsOver)
               "Error Encountered In Form: frmZULSYS: RefreshJobNumbers()\r\n"
               "Error: 51\r\nnot an engine error");
     EXPECT_EQ(answers.calls()[4].title, QStringLiteral("Process CANCELLED"));
-    EXPECT_FALSE(w.bolRefreshRunning);
+    EXPECT_FALSE(w.refreshRunning());
     EXPECT_FALSE(w.lblNP(0)->isVisible());
     EXPECT_TRUE(w.cmdExit->isVisible());
     EXPECT_EQ(w.cmdUpdate->Caption(), QStringLiteral("&Update"));
