@@ -254,10 +254,10 @@ LumpSumRow LumpSumRules::rowOf(dao::Recordset& rs)
     row[2] = kBlank + fieldText(rs.Fields(QStringLiteral("COSTCODEA")));
     row[3] = kBlank + fieldText(rs.Fields(QStringLiteral("COSTCODEB")));
     row[4] = kBlank + fieldText(rs.Fields(QStringLiteral("COSTCODEC")));
-    // The stored single-precision value itself is rounded to cents (1,234,567.875
-    // shows 1,234,567.88), not its shortest single-precision text.
-    const double amount = fieldSingle(rs, QStringLiteral("AMOUNT"));
-    row[5] = vb::Format(vb::Variant::fromDouble(amount), QStringLiteral("#,###,###.00")) + kBlank;
+    // Formatted as the Single it is (1,234,567.875 shows 1,234,567.88): the invoice
+    // bills the same text.
+    const vb::Variant amount = vb::Variant::fromSingle(fieldSingle(rs, QStringLiteral("AMOUNT")));
+    row[5] = vb::Format(amount, QStringLiteral("#,###,###.00")) + kBlank;
     row[6] = fieldText(rs.Fields(QStringLiteral("UOM")));
     row[7] = fieldText(rs.Fields(QStringLiteral("FDATE")));
     row[8] = fieldText(rs.Fields(QStringLiteral("LCODE")));

@@ -101,6 +101,44 @@ TEST(LumpSumLines, WholeInvoiceFromTheItemsOfItsSiteCompanyJobAndNumber)
     EXPECT_EQ(w.totals(1).first, 1194.75);
 }
 
+// The rate text, the line amount (the total of a one-line invoice) and INVTOTAL of an
+// item all come from the stored single-precision amount by the one rounding of a
+// Single, the text the lump-sum list shows (LumpSumRulesTest).
+TEST(LumpSumLines, AnItemIsBilledInTheCentsTheListShows)
+{
+    const struct
+    {
+        double typed;
+        const char* billed;
+        double total;
+    } cases[] = {
+        {1234567.89, "1234567.88", 1234567.88}, // stored as 1,234,567.875
+        {600000.19, "600000.19", 600000.19},    // stored as 600,000.1875
+        {1.005, "1.01", 1.01},                  // shortest text 1.005
+        {-2.675, "-2.68", -2.68},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.billed);
+        invtest::World w;
+        addItems(w, {{Int(3), Int(1), vb::Variant(invtest::kJob), S("INV-1"), S("Item"), S(""),
+                      Sng(c.typed), S("LS"), S("20240105"), S("LS1")}});
+        testsupport::ScriptedPrompter prompts; // asks nothing
+        const QString billed = QString::fromLatin1(c.billed);
+        const QString expected = kHead +
+                                 "D1|1|10|PL9||NORTH||LS1||||||\r\n"
+                                 "D2|2024-01-05|2024-01-05|TH|1.000|LS|" +
+                                 billed +
+                                 "||\r\n"
+                                 "D3|Item|X||11|\r\n"
+                                 "D4||\r\n"
+                                 "SD|100.00|||4100|\r\n"
+                                 "T1|" +
+                                 billed + "|1|USD|\r\n";
+        EXPECT_EQ(run(w, w.addHeader({})).toStdString(), expected.toStdString());
+        EXPECT_EQ(w.totals(1).first, c.total);
+    }
+}
+
 // Sets fields of the fixture's job profile and of the job site's settings row.
 void setProfile(invtest::World& w, std::map<QString, vb::Variant> values)
 {

@@ -112,6 +112,23 @@ TEST_F(LumpSumRulesTest, ACodeChosenInTheSearchOrTheLastChoice)
     EXPECT_TRUE(prompter.messages().empty());
 }
 
+// The list shows the stored single-precision amount by the one rounding of a Single,
+// the same text the invoice bills (LumpSumLinesTest): not the shortest text's, not a
+// Double's.
+TEST_F(LumpSumRulesTest, TheListCellIsTheStoredAmountInCents)
+{
+    folder.addItems(kJob100, {{"A", "Crane", 1234567.89, ""}, // stored as 1,234,567.875
+                              {"B", "Fence", 600000.19, ""},  // stored as 600,000.1875
+                              {"C", "Sign", 1.005, ""},       // shortest text 1.005
+                              {"D", "Credit", -2.675, ""}});
+    open();
+    QStringList cells;
+    dao::Recordset& rs = rules.items();
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+        cells << LumpSumRules::rowOf(rs)[5];
+    EXPECT_EQ(cells, QStringList({"1,234,567.88 ", "600,000.19 ", "1.01 ", "-2.68 "}));
+}
+
 TEST_F(LumpSumRulesTest, UpdateAddsAndEditReadsTheBoxesBack)
 {
     open();

@@ -1,5 +1,6 @@
 #include "platform/vb/DecimalText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -72,48 +73,106 @@ DecimalText exactText(qint64 units, int scale)
     return t;
 }
 
+DecimalText exactText(float v)
+{
+    if (!std::isfinite(v))
+        return {};
+    // A float widens to a double exactly. Its 24 significant bits reach down to 2^(e-24)
+    // for v = f * 2^e, 0.5 <= f < 1, and the binary fraction 2^-n takes n decimals; the
+    // smallest float has 149.
+    int e = 0;
+    std::frexp(v, &e);
+    const int decimals = std::clamp(24 - e, 0, 149);
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v),
+                                 std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return {};
+    return fromChars(buf, r.ptr);
+}
+
 DecimalText roundDecimal(const DecimalText& t, int decimals, HalfRule rule)
 {
-    DecimalText r = t;
-    if (decimals < 0)
-        decimals = 0;
-    const auto keep = static_cast<size_t>(decimals);
-    if (r.fracDigits.size() <= keep) {
-        r.fracDigits.append(keep - r.fracDigits.size(), '0');
-        return r;
+    // All the digits in one string, with a leading zero to take a carry; `keep` of them
+    // stay. Rounding to tens and beyond keeps fewer digits than the integer part has.
+    std::string all = "0" + t.intDigits + t.fracDigits;
+    int intLen = static_cast<int>(t.intDigits.size()) + 1;
+    if (intLen + decimals < 1) {
+        all.insert(0, static_cast<size_t>(1 - (intLen + decimals)), '0');
+        intLen = 1 - decimals;
     }
-    const std::string rest = r.fracDigits.substr(keep);
-    r.fracDigits.resize(keep);
-    bool up = false;
-    if (rest[0] > '5') {
-        up = true;
-    } else if (rest[0] == '5') {
-        const bool exactHalf = rest.find_first_not_of('0', 1) == std::string::npos;
-        if (!exactHalf || rule == HalfRule::AwayFromZero) {
+    const auto keep = static_cast<size_t>(intLen + decimals);
+    if (all.size() <= keep) {
+        all.append(keep - all.size(), '0');
+    } else {
+        const std::string rest = all.substr(keep);
+        all.resize(keep);
+        bool up = false;
+        if (rest[0] > '5') {
             up = true;
-        } else {
-            const char last = keep > 0 ? r.fracDigits.back() : r.intDigits.back();
-            up = (last - '0') % 2 == 1;
+        } else if (rest[0] == '5') {
+            const bool exactHalf = rest.find_first_not_of('0', 1) == std::string::npos;
+            up = !exactHalf || rule == HalfRule::AwayFromZero || (all.back() - '0') % 2 == 1;
+        }
+        if (up) {
+            size_t i = all.size() - 1; // never past the leading zero
+            while (all[i] == '9')
+                all[i--] = '0';
+            ++all[i];
         }
     }
-    if (up) {
-        std::string all = r.intDigits + r.fracDigits;
-        int i = static_cast<int>(all.size()) - 1;
-        while (i >= 0 && all[static_cast<size_t>(i)] == '9') {
-            all[static_cast<size_t>(i)] = '0';
-            --i;
-        }
-        if (i >= 0)
-            ++all[static_cast<size_t>(i)];
-        else
-            all.insert(all.begin(), '1');
-        const auto intLen = all.size() - keep;
-        r.intDigits = all.substr(0, intLen);
-        r.fracDigits = all.substr(intLen);
-        const auto nz = r.intDigits.find_first_not_of('0');
-        r.intDigits = nz == std::string::npos ? "0" : r.intDigits.substr(nz);
+    DecimalText r;
+    r.negative = t.negative;
+    std::string ip;
+    if (decimals >= 0) {
+        ip = all.substr(0, static_cast<size_t>(intLen));
+        r.fracDigits = all.substr(static_cast<size_t>(intLen));
+    } else {
+        ip = all + std::string(static_cast<size_t>(-decimals), '0');
     }
+    const auto nz = ip.find_first_not_of('0');
+    r.intDigits = nz == std::string::npos ? "0" : ip.substr(nz);
     return r;
+}
+
+namespace {
+
+// Whether the digits beyond `decimals` are exactly half a unit of the last kept one.
+bool dropsAHalf(const DecimalText& t, int decimals)
+{
+    std::string dropped;
+    if (decimals >= 0) {
+        if (t.fracDigits.size() > static_cast<size_t>(decimals))
+            dropped = t.fracDigits.substr(static_cast<size_t>(decimals));
+    } else {
+        const auto n = static_cast<size_t>(-decimals);
+        dropped = t.intDigits.size() >= n ? t.intDigits.substr(t.intDigits.size() - n)
+                                          : std::string(n - t.intDigits.size(), '0') + t.intDigits;
+        dropped += t.fracDigits;
+    }
+    const auto last = dropped.find_last_not_of('0');
+    return last != std::string::npos && dropped.compare(0, last + 1, "5") == 0;
+}
+
+} // namespace
+
+DecimalText roundSingle(float v, int decimals, HalfRule rule)
+{
+    const DecimalText shortest = shortestText(v);
+    if (dropsAHalf(shortest, decimals))
+        return roundDecimal(shortest, decimals, rule);
+    return roundDecimal(exactText(v), decimals, rule);
+}
+
+DecimalText roundSingleSignificant(float v, int digits, HalfRule rule)
+{
+    const DecimalText shortest = shortestText(v);
+    if (shortest.isZero())
+        return shortest;
+    int leading = static_cast<int>(shortest.intDigits.size()) - 1; // 0 for the units
+    if (shortest.intDigits == "0")
+        leading = -static_cast<int>(shortest.fracDigits.find_first_not_of('0')) - 1;
+    return roundSingle(v, digits - 1 - leading, rule);
 }
 
 double toDouble(const DecimalText& t)

@@ -27,6 +27,7 @@ struct DigitPattern
 {
     std::vector<Token> tokens;
     bool grouping = false;
+    int decimals = 0; // the digit placeholders after the point
 };
 
 DigitPattern parseDigitPattern(const QString& p)
@@ -45,6 +46,8 @@ DigitPattern parseDigitPattern(const QString& p)
             out.tokens.push_back({Token::Digit, c});
             if (!seenPoint)
                 seenIntDigit = true;
+            else
+                ++out.decimals;
         } else if (c == QLatin1Char('.') && !seenPoint) {
             out.tokens.push_back({Token::Point, c});
             seenPoint = true;
@@ -57,60 +60,62 @@ DigitPattern parseDigitPattern(const QString& p)
     return out;
 }
 
-bool decimalOf(const Variant& v, DecimalText* t, bool* isText)
+// The value rounded to `decimals` places, an exact half away from zero. False for Null
+// and for a text that is no number (`isText`).
+bool roundedDigits(const Variant& v, int decimals, DecimalText* r, bool* isText)
 {
     *isText = false;
+    DecimalText t;
     switch (v.type()) {
     case VarType::Null:
         return false;
     case VarType::Empty:
-        *t = detail::exactText(0, 0);
-        return true;
+        t = detail::exactText(0, 0);
+        break;
     case VarType::Boolean:
-        *t = detail::exactText(v.booleanValue() ? -1 : 0, 0);
-        return true;
+        t = detail::exactText(v.booleanValue() ? -1 : 0, 0);
+        break;
     case VarType::Byte:
     case VarType::Integer:
     case VarType::Long:
-        *t = detail::exactText(CLng(v), 0);
-        return true;
+        t = detail::exactText(CLng(v), 0);
+        break;
     case VarType::Currency:
-        *t = detail::exactText(v.currencyValue().raw(), 4);
-        return true;
+        t = detail::exactText(v.currencyValue().raw(), 4);
+        break;
     case VarType::Single:
-        *t = detail::shortestText(v.singleValue());
+        // Decided on its shortest text and its binary value together.
+        *r = detail::roundSingle(v.singleValue(), decimals, HalfRule::AwayFromZero);
         return true;
     case VarType::Double:
-        *t = detail::shortestText(v.doubleValue());
-        return true;
+        t = detail::shortestText(v.doubleValue());
+        break;
     case VarType::Date:
-        *t = detail::shortestText(v.dateValue());
-        return true;
+        t = detail::shortestText(v.dateValue());
+        break;
     case VarType::String: {
         double d = 0;
         if (detail::parseNumberText(v.stringValue(), &d) != detail::NumberTextResult::Ok) {
             *isText = true;
             return false;
         }
-        *t = detail::shortestText(d);
-        return true;
+        t = detail::shortestText(d);
+        break;
     }
     }
-    return false;
+    *r = detail::roundDecimal(t, decimals, HalfRule::AwayFromZero);
+    return true;
 }
 
-QString formatDigits(const DecimalText& value, const DigitPattern& pat)
+// `r`: the value rounded to the pattern's decimals.
+QString formatDigits(const DecimalText& r, const DigitPattern& pat)
 {
     const auto& tk = pat.tokens;
     qsizetype point = -1;
-    int decimals = 0;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(tk.size()); ++i) {
+    for (qsizetype i = 0; i < static_cast<qsizetype>(tk.size()); ++i)
         if (tk[static_cast<size_t>(i)].kind == Token::Point)
             point = i;
-        else if (point >= 0 && tk[static_cast<size_t>(i)].kind == Token::Digit)
-            ++decimals;
-    }
-    const DecimalText r = detail::roundDecimal(value, decimals, HalfRule::AwayFromZero);
+    const int decimals = pat.decimals;
     const bool negative = r.negative && !r.isZero();
     const QString digits = r.intDigits == "0" ? QString() : QString::fromStdString(r.intDigits);
 
@@ -332,11 +337,12 @@ QString Format(const Variant& value, const QString& pattern)
             return value.stringValue();
         return formatDate(CDate(value), pattern);
     }
-    DecimalText t;
+    const DigitPattern pat = parseDigitPattern(pattern);
+    DecimalText r;
     bool isText = false;
-    if (!decimalOf(value, &t, &isText))
+    if (!roundedDigits(value, pat.decimals, &r, &isText))
         return isText ? value.stringValue() : QString();
-    return formatDigits(t, parseDigitPattern(pattern));
+    return formatDigits(r, pat);
 }
 
 double Round(double value, int decimals)
@@ -355,8 +361,7 @@ float Round(float value, int decimals)
         raise(errInvalidProcedureCall);
     if (!std::isfinite(value))
         return value;
-    const DecimalText r =
-        detail::roundDecimal(detail::shortestText(value), decimals, HalfRule::ToEven);
+    const DecimalText r = detail::roundSingle(value, decimals, HalfRule::ToEven);
     std::string s = (r.negative ? "-" : "") + r.intDigits;
     if (!r.fracDigits.empty())
         s += "." + r.fracDigits;

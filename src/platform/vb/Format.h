@@ -1,11 +1,16 @@
 #pragma once
 // Format with digit patterns and date patterns, and Round.
 //
-// Exact halves. A Single or Double is first written as the shortest decimal text that
-// reads back as the same value at its own precision (a Single as a Single, a Double as a
-// Double); the rounding then works on that text. So the Single 2.675, whose binary value
-// lies just below 2.675, counts as the exact half 2.675: Format gives 2.68 with "#.00",
-// and Round(2.625, 2) gives 2.62. Currency and whole numbers are exact already.
+// Exact halves. A Double is first written as the shortest decimal text that reads back
+// as the same Double; the rounding then works on that text. A Single is rounded by one
+// rule, the same in Format, Round, CCur and CStr: when the digits of its shortest text
+// beyond the kept ones are exactly a half ("5" and nothing after it), that text is
+// rounded, so the Single 2.675, whose binary value lies just below 2.675, counts as the
+// exact half 2.675: Format gives 2.68 with "#.00" and Round(2.625f, 2) gives 2.62. Every
+// other Single is rounded from its exact binary value: the Single nearest 1,234,567.89
+// is 1,234,567.875 (shortest text 1234567.9) and formats as 1,234,567.88, never .90.
+// So no caller widens a Single to a Double to format it. Currency and whole numbers are
+// exact already.
 //
 // Format rounds an exact half away from zero (0.125 with "#.00" gives .13, -0.125 gives
 // -.13); Round sends it to the even digit (2.625 -> 2.62, 0.375 -> 0.38, -2.5 -> -2).

@@ -467,7 +467,7 @@ Currency CCur(const Variant& v)
     case Number::Sgl:
         if (!std::isfinite(n.f))
             raise(errOverflow);
-        return currencyFromText(detail::shortestText(n.f));
+        return currencyFromText(detail::roundSingle(n.f, 4, detail::HalfRule::ToEven));
     case Number::Dbl:
         return Currency::fromDouble(n.d);
     }
@@ -512,7 +512,11 @@ QString CStr(const Variant& v)
     case VarType::Currency:
         return v.currencyValue().toString();
     case VarType::Single:
-        return doubleText(static_cast<double>(v.singleValue()), 7);
+        // Seven significant digits by the one rounding of a Single; the Double of those
+        // digits then prints exactly them.
+        return doubleText(detail::toDouble(detail::roundSingleSignificant(
+                              v.singleValue(), 7, detail::HalfRule::AwayFromZero)),
+                          7);
     case VarType::Double:
         return doubleText(v.doubleValue(), 15);
     case VarType::Date:

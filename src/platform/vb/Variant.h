@@ -176,9 +176,9 @@ qint32 CLng(const Variant& v);  // half to even
 quint8 CByte(const Variant& v); // half to even
 float CSng(const Variant& v);
 double CDbl(const Variant& v);
-Currency CCur(const Variant& v); // half to even at the fifth decimal
+Currency CCur(const Variant& v); // half to even at the fifth decimal; a Single as Format.h says
 bool CBool(const Variant& v);    // also "True"/"False" in any case
-QString CStr(const Variant& v);  // Double to 15, Single to 7 significant digits
+QString CStr(const Variant& v);  // Double to 15, Single to 7 significant digits (Format.h)
 double CDate(const Variant& v);  // a day number; texts read month/day/year (see IsDate)
 
 // Val: the number at the start of a text. Blanks, tabs and line feeds are skipped

@@ -64,6 +64,35 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{Variant::Null(), "#.00", ""}, FormatCase{Variant(), "0.00", "0.00"},
         FormatCase{true, "#", "-1"}, FormatCase{1e20, "#", "100000000000000000000"}));
 
+// One rounding for a Single: a half shown at the first dropped digit of its shortest
+// text goes away from zero; every other Single is rounded from its binary value, so the
+// Single nearest 1,234,567.89 (1,234,567.875, shortest text 1234567.9) gives .88.
+// A Double keeps its own rule: its shortest text, halves away from zero.
+INSTANTIATE_TEST_SUITE_P(
+    SinglesAndDoubles, DigitPatterns,
+    ::testing::Values(
+        FormatCase{1.005f, "0.00", "1.01"}, FormatCase{2.675f, "0.00", "2.68"},
+        FormatCase{-2.675f, "0.00", "-2.68"}, FormatCase{0.015f, "0.00", "0.02"},
+        FormatCase{-1.005f, "0.00", "-1.01"}, FormatCase{-1.005f, "#,##0.00", "-1.01"},
+        FormatCase{1234567.875f, "0.00", "1234567.88"},
+        FormatCase{1234567.875f, "#,##0.00", "1,234,567.88"},
+        FormatCase{-1234567.875f, "#,##0.00", "-1,234,567.88"},
+        FormatCase{600000.1875f, "0.00", "600000.19"},
+        FormatCase{600000.1875f, "#,##0.00", "600,000.19"},
+        FormatCase{16777215.0f, "0.00", "16777215.00"},
+        FormatCase{16777215.0f, "#,##0.00", "16,777,215.00"}, FormatCase{0.125f, "0.00", "0.13"},
+        FormatCase{0.125f, "#,##0.00", "0.13"}, FormatCase{1234567.875f, "0.0", "1234567.9"},
+        FormatCase{1234567.875f, "0", "1234568"}, FormatCase{0.3f, "0.00000000", "0.30000001"},
+        FormatCase{1.005, "0.00", "1.01"}, FormatCase{2.675, "0.00", "2.68"},
+        FormatCase{-2.675, "0.00", "-2.68"}, FormatCase{0.015, "0.00", "0.02"},
+        FormatCase{-1.005, "#,##0.00", "-1.01"},
+        FormatCase{1234567.875, "#,##0.00", "1,234,567.88"},
+        FormatCase{600000.1875, "#,##0.00", "600,000.19"},
+        FormatCase{16777215.0, "0.00", "16777215.00"}, FormatCase{0.125, "0.00", "0.13"},
+        FormatCase{1234567.89, "#,##0.00", "1,234,567.89"},
+        // the Single 1.005 widened by hand: a Double just below the half
+        FormatCase{static_cast<double>(1.005f), "0.00", "1.00"}));
+
 TEST(Format, EmptyPatternGivesTheGeneralText)
 {
     EXPECT_EQ(Format(0.5), "0.5");

@@ -96,6 +96,14 @@ TEST(Conversions, Texts)
     EXPECT_EQ(CStr(Variant(1.0 / 3)), "0.333333333333333");
     EXPECT_EQ(CStr(Variant(0.1 + 0.2)), "0.3");
     EXPECT_EQ(CStr(Variant(2.675f)), "2.675");
+    // A Single to seven digits by the one rounding of a Single (Format.h): a half shown by
+    // its shortest text goes away from zero, every other Single is rounded from its value.
+    EXPECT_EQ(CStr(Variant(1048576.5f)), "1048577");
+    EXPECT_EQ(CStr(Variant(-1048576.5f)), "-1048577");
+    EXPECT_EQ(CStr(Variant(16777205.0f)), "1.677721E+07");
+    EXPECT_EQ(CStr(Variant(1234567.875f)), "1234568");
+    EXPECT_EQ(CStr(Variant(0.00001f)), "1E-05");
+    EXPECT_EQ(CStr(Variant(0.1f)), "0.1");
     EXPECT_EQ(CStr(Variant(1e16)), "1E+16");
     EXPECT_EQ(CStr(Variant(0.00001)), "1E-05");
     EXPECT_EQ(CStr(Variant(123456789012345.0)), "123456789012345");
@@ -141,7 +149,11 @@ TEST(Conversions, NumbersAndBooleans)
     EXPECT_EQ(CDbl("1.5e2"), 150);
     EXPECT_EQ(CSng(0.1), 0.1f);
     EXPECT_EQ(errorOf([] { CSng(1e300); }), errOverflow);
-    EXPECT_EQ(CCur(2.675f).raw(), 26750); // the Single's own decimal text, not its binary value
+    // A Single by the one rounding of a Single, a half to the even digit: a half its
+    // shortest text shows is that text's, every other Single its binary value's.
+    EXPECT_EQ(CCur(2.675f).raw(), 26750);
+    EXPECT_EQ(CCur(1.00015f).raw(), 10002);
+    EXPECT_EQ(CCur(1234567.875f).raw(), 12345678750);
     EXPECT_EQ(CCur(1.00005).raw(), 10000);
     EXPECT_EQ(CCur(1.00015).raw(), 10002);
     EXPECT_EQ(CCur(-1.00005).raw(), -10000);
