@@ -7,6 +7,8 @@
 //   const int count = listings.count();
 //   for (int n = 1; n <= count; ++n) {
 //       listings.failNth(n);               // the Nth listing from here reads EIO
+//                                          // (or the errno given to the constructor:
+//                                          // ENOENT, the folder not there for it)
 //       run();
 //       ... listings.failed() is the folder it failed (empty: none failed)
 //   }
@@ -23,13 +25,13 @@ namespace testsupport {
 class ListingFaults
 {
 public:
-    ListingFaults()
+    explicit ListingFaults(int error = EIO) : m_error(error)
     {
         files::testing::setListFault([this](const QString& folder) {
             if (++m_count != m_failAt)
                 return 0;
             m_failed = folder;
-            return EIO;
+            return m_error;
         });
     }
     ~ListingFaults() { files::testing::clearFaults(); }
@@ -55,6 +57,7 @@ public:
     const QString& failed() const { return m_failed; }
 
 private:
+    int m_error;
     int m_count = 0;
     int m_failAt = 0;
     QString m_failed;
