@@ -28,9 +28,11 @@ public:
     explicit ListingFaults(int error = EIO) : m_error(error)
     {
         files::testing::setListFault([this](const QString& folder) {
-            if (++m_count != m_failAt)
+            ++m_count;
+            if (m_failAt == 0 || m_count < m_failAt || (m_count > m_failAt && !m_onward))
                 return 0;
-            m_failed = folder;
+            if (m_failed.isEmpty())
+                m_failed = folder;
             return m_error;
         });
     }
@@ -43,6 +45,7 @@ public:
     {
         m_count = 0;
         m_failAt = 0;
+        m_onward = false;
         m_failed.clear();
     }
     // Counts again from zero; the Nth listing fails.
@@ -51,15 +54,23 @@ public:
         restart();
         m_failAt = n;
     }
-    // The listings since the last restart() or failNth().
+    // Counts again from zero; the Nth listing and every one after it fail (a
+    // folder that stays away once it went).
+    void failFrom(int n)
+    {
+        failNth(n);
+        m_onward = true;
+    }
+    // The listings since the last restart(), failNth() or failFrom().
     int count() const { return m_count; }
-    // The native folder whose listing failed; empty while none did.
+    // The native folder whose listing failed first; empty while none did.
     const QString& failed() const { return m_failed; }
 
 private:
     int m_error;
     int m_count = 0;
     int m_failAt = 0;
+    bool m_onward = false;
     QString m_failed;
 };
 
