@@ -361,6 +361,9 @@ bool vqZap(const QString& folder, const QString& databaseFile, dao::Recordset& r
 QString vqDir(const QString& path)
 {
     try {
+        // A folder that is not there is a look-up that failed, not an empty
+        // folder: the files layer says which.
+        files::LookupFailuresRaise failuresRaise;
         return files::Dir(path, files::vbNormal);
     } catch (...) {
         // " " reads as "no such file" to every caller: a run must not bill or

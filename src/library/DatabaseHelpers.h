@@ -19,6 +19,7 @@
 
 #include "platform/dao/Dao.h"
 #include "platform/dao/Session.h"
+#include "platform/files/LookupFailures.h"
 #include "platform/vb/Variant.h"
 
 #include <QString>
@@ -40,10 +41,13 @@ inline const KeyPair vqMissing{};
 // and let an error go to their caller instead of answering "", False or the typed
 // empty value, and vqDir lets the files layer's error go (files::FileSystemError,
 // with its number) instead of answering " ": their callers read each of these as
-// "found nothing". Opened by the runs that write a client's file or change
-// definitions, so that a failed look-up ends them as any other engine error does
-// instead of billing or removing less, or taking a file they could not see for
-// one that is not there.
+// "found nothing". The files layer's own look-ups raise too (it holds a
+// files::LookupFailuresRaise): a folder that is not there is 76, one that cannot
+// be read 75, wherever a path is looked up (fileExists, a database's name), so
+// "not there" means a folder read whole that holds no such file.
+// Opened by the runs that write a client's file or change definitions, so that a
+// failed look-up ends them as any other engine error does instead of billing or
+// removing less, or taking a file they could not see for one that is not there.
 // The event loop entered during a run (a yield, a window the run opens) belongs
 // to the user's other windows, which trap as they always do: open a Pause there.
 class LookupErrorsRaise
@@ -65,10 +69,14 @@ public:
 
     private:
         int m_saved;
+        files::LookupFailuresRaise::Pause m_files;
     };
 
     // Whether the look-ups of this thread let their errors go now.
     static bool active();
+
+private:
+    files::LookupFailuresRaise m_files;
 };
 
 // The null-safe value of a field: a Null reads as the typed empty value of the
@@ -120,10 +128,11 @@ QString vqNextBookmark(dao::Recordset& rs, const QString& bookmark, const KeyLis
 // failure leaves the table as it was. True when done.
 bool vqZap(const QString& folder, const QString& databaseFile, dao::Recordset& rs);
 
-// The name of the first normal file matching `path`, "" when none does (a folder
-// on the way that does not exist included), " " when the look-up itself fails (a
-// bad drive or name, a folder that cannot be read); inside a LookupErrorsRaise
-// scope that failure raises instead.
+// The name of the first normal file matching `path`, "" when its folder was read
+// and holds none, " " when the look-up itself fails (a bad drive or name, a folder
+// that is not there or cannot be read); inside a LookupErrorsRaise scope that
+// failure raises instead (files::FileSystemError: 76 for the folder not there, 75
+// for one that cannot be read, 52, 68).
 QString vqDir(const QString& path);
 
 // ---- the opening convention ---------------------------------------------------------

@@ -1,14 +1,18 @@
-// One folder listing that fails (a folder the files layer cannot read), at each
-// listing of whole runs of every invoice type of the sample folder, whose job
-// sites keep an alternate rate structure (ZULARS.MDB) beside MAIN.mdb. A run
-// completes with exactly the fault-free file and totals, or tells why it failed
-// and keeps the earlier file and totals: it never bills from MAIN.mdb's rates
-// because it could not see ZULARS.MDB.
+// One folder listing that fails, at each listing of whole runs of every invoice
+// type of the sample folder, whose job sites keep an alternate rate structure
+// (ZULARS.MDB) beside MAIN.mdb; the listing fails as a folder that cannot be read
+// (EIO) or as one that is not there for that moment (ENOENT: renamed away and
+// back). A run completes with exactly the fault-free file and totals, or tells
+// why it failed, with the folder's error, and keeps the earlier file and totals:
+// it never bills from MAIN.mdb's rates because it could not see ZULARS.MDB, and
+// never calls a folder it could not read a missing file.
 
 #include "SampleInvoiceRun.h"
 #include "support/ListingFaults.h"
 
 #include <QFile>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -50,7 +54,10 @@ void addAlternateRates(const sample::JobSite& site)
     }
 }
 
-TEST(InvoiceRunListingFaults, AFolderThatCannotBeReadNeverBillsFromTheWrongRates)
+// Every listing of every sample run failed in turn with `error` (with `onward`,
+// that listing and every one after it); `stopped` judges the one box of a run
+// that did not complete.
+void sweepListings(int error, bool onward, const std::function<void(const PromptCall&)>& stopped)
 {
     testdb::SampleFolder sample;
     const sample::Layout& l = sample.layout();
@@ -67,7 +74,7 @@ TEST(InvoiceRunListingFaults, AFolderThatCannotBeReadNeverBillsFromTheWrongRates
         const QString& type = h.type;
         SCOPED_TRACE(type.toStdString());
         const SampleInvoice invoice(l, h);
-        testsupport::ListingFaults listings;
+        testsupport::ListingFaults listings(error);
         const RunOutcome good = invoice.run([&] { listings.restart(); });
         ASSERT_TRUE(good.complete);
         ASSERT_TRUE(good.boxes.empty()) << good.boxes.front();
@@ -80,7 +87,12 @@ TEST(InvoiceRunListingFaults, AFolderThatCannotBeReadNeverBillsFromTheWrongRates
         for (int n = 1; n <= count; ++n) {
             const QByteArray oldFile = invoice.fileBytes();
             const std::pair<double, double> oldTotals = invoice.totals();
-            const RunOutcome got = invoice.run([&] { listings.failNth(n); });
+            const RunOutcome got = invoice.run([&] {
+                if (onward)
+                    listings.failFrom(n);
+                else
+                    listings.failNth(n);
+            });
             SCOPED_TRACE("listing " + std::to_string(n) + " of " + std::to_string(count) + ": " +
                          listings.failed().toStdString());
             EXPECT_FALSE(listings.failed().isEmpty());
@@ -97,9 +109,46 @@ TEST(InvoiceRunListingFaults, AFolderThatCannotBeReadNeverBillsFromTheWrongRates
             for (const PromptCall& box : got.boxes) {
                 EXPECT_EQ(box.buttons(), vb::vbOKOnly) << box;
                 EXPECT_EQ(box.icon(), vb::vbCritical) << box;
+                stopped(box);
             }
         }
     }
+}
+
+// Whether the box calls something missing: a file, or the engine's 3024.
+bool saysMissingFile(const PromptCall& box)
+{
+    return box.prompt.contains(QStringLiteral("Cannot Find File")) ||
+           box.prompt.contains(QStringLiteral("3024")) ||
+           box.prompt.contains(QStringLiteral("Could not find file"));
+}
+
+// The folder's error: the files layer's 76, or the engine's 3044 when a database
+// is opened through it; never a missing file.
+void saysFolderNotThere(const PromptCall& box)
+{
+    EXPECT_TRUE(box.prompt.contains(QStringLiteral("Error Number: 76")) ||
+                box.prompt.contains(QStringLiteral("Error Number: 3044")))
+        << box;
+    EXPECT_FALSE(saysMissingFile(box)) << box;
+}
+
+TEST(InvoiceRunListingFaults, AFolderThatCannotBeReadNeverBillsFromTheWrongRates)
+{
+    sweepListings(EIO, false, [](const PromptCall& box) {
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("Error Number: 75"))) << box;
+        EXPECT_FALSE(saysMissingFile(box)) << box;
+    });
+}
+
+TEST(InvoiceRunListingFaults, AFolderThatIsNotThereForAMomentNeverBillsFromTheWrongRates)
+{
+    sweepListings(ENOENT, false, saysFolderNotThere);
+}
+
+TEST(InvoiceRunListingFaults, AFolderThatStaysAwayNeverBillsFromTheWrongRates)
+{
+    sweepListings(ENOENT, true, saysFolderNotThere);
 }
 
 } // namespace

@@ -710,9 +710,13 @@ TEST_F(DatabaseHelpersTest, DirAnswersTheFileNameNothingOrABlankOnAFailure)
         QString path;
         QString expected;
     } cases[] = {
-        {path("ITEMS.mdb"), "ITEMS.mdb"}, {path("items.MDB"), "ITEMS.mdb"},
-        {path("NONE.mdb"), ""},           {path("missing-folder/NONE.mdb"), ""},
-        {"Q:\\ZULDATA\\MAIN.mdb", " "},   {path("bad|name.mdb"), " "},
+        {path("ITEMS.mdb"), "ITEMS.mdb"},
+        {path("items.MDB"), "ITEMS.mdb"},
+        {path("NONE.mdb"), ""},
+        // A folder that is not there is a look-up that failed, not an empty folder.
+        {path("missing-folder/NONE.mdb"), " "},
+        {"Q:\\ZULDATA\\MAIN.mdb", " "},
+        {path("bad|name.mdb"), " "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vqDir(c.path), c.expected) << c.path.toStdString();

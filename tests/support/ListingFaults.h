@@ -7,6 +7,8 @@
 //   const int count = listings.count();
 //   for (int n = 1; n <= count; ++n) {
 //       listings.failNth(n);               // the Nth listing from here reads EIO
+//                                          // (or the errno given to the constructor:
+//                                          // ENOENT, the folder not there for it)
 //       run();
 //       ... listings.failed() is the folder it failed (empty: none failed)
 //   }
@@ -23,13 +25,15 @@ namespace testsupport {
 class ListingFaults
 {
 public:
-    ListingFaults()
+    explicit ListingFaults(int error = EIO) : m_error(error)
     {
         files::testing::setListFault([this](const QString& folder) {
-            if (++m_count != m_failAt)
+            ++m_count;
+            if (m_failAt == 0 || m_count < m_failAt || (m_count > m_failAt && !m_onward))
                 return 0;
-            m_failed = folder;
-            return EIO;
+            if (m_failed.isEmpty())
+                m_failed = folder;
+            return m_error;
         });
     }
     ~ListingFaults() { files::testing::clearFaults(); }
@@ -41,6 +45,7 @@ public:
     {
         m_count = 0;
         m_failAt = 0;
+        m_onward = false;
         m_failed.clear();
     }
     // Counts again from zero; the Nth listing fails.
@@ -49,14 +54,23 @@ public:
         restart();
         m_failAt = n;
     }
-    // The listings since the last restart() or failNth().
+    // Counts again from zero; the Nth listing and every one after it fail (a
+    // folder that stays away once it went).
+    void failFrom(int n)
+    {
+        failNth(n);
+        m_onward = true;
+    }
+    // The listings since the last restart(), failNth() or failFrom().
     int count() const { return m_count; }
-    // The native folder whose listing failed; empty while none did.
+    // The native folder whose listing failed first; empty while none did.
     const QString& failed() const { return m_failed; }
 
 private:
+    int m_error;
     int m_count = 0;
     int m_failAt = 0;
+    bool m_onward = false;
     QString m_failed;
 };
 

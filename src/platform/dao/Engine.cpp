@@ -36,6 +36,10 @@ QString nativePath(const QString& given)
     } catch (const files::FileSystemError& e) {
         if (e.number() == files::BadFileName)
             throw DaoError::make(errInvalidFileName);
+        // A folder on the way that could not be read (a look-up that raises):
+        // neither a missing file nor a bad path, so it keeps its own number.
+        if (e.number() == files::PathFileAccessError)
+            throw DaoError(e.number(), e.description() + QStringLiteral(": ") + given);
         throw DaoError::make(errInvalidPath, given);
     }
 }

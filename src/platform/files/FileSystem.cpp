@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Internal.h"
+#include "platform/files/LookupFailures.h"
 #include "platform/files/Paths.h"
 
 #include <QFile>
@@ -90,16 +91,62 @@ void sortCaseInsensitive(QStringList& names)
     });
 }
 
-// The entries of a folder; a folder that is not there lists as empty, one that
-// cannot be read throws 75.
+// The entries of a folder; a folder that is not there lists as empty (76
+// inside a LookupFailuresRaise scope), one that cannot be read throws 75.
 QStringList readFolder(const QString& nativeFolder, const QString& pattern)
 {
     const detail::Listing listing = detail::listFolder(nativeFolder);
-    if (listing.error == ENOENT || listing.error == ENOTDIR)
+    if (listing.error == 0)
+        return listing.names;
+    const int number = detail::folderErrorNumber(listing.error);
+    if (number == PathNotFound && !LookupFailuresRaise::active())
         return {};
-    if (listing.error)
-        throw FileSystemError(PathFileAccessError, pattern);
-    return listing.names;
+    throw FileSystemError(number, pattern);
+}
+
+// Whether the folder a look-up reads is there; a folder that is not (or
+// cannot be examined) raises inside a LookupFailuresRaise scope.
+bool lookupFolderThere(const QString& nativeFolder, const QString& pattern)
+{
+    if (QFileInfo(nativeFolder).isDir())
+        return true;
+    if (LookupFailuresRaise::active()) {
+        const int error = detail::statError(nativeFolder);
+        throw FileSystemError(detail::folderErrorNumber(error ? error : ENOTDIR), pattern);
+    }
+    return false;
+}
+
+// Whether `path` names an existing file (`folder` false) or folder. Outside a
+// LookupFailuresRaise scope every failure answers false; inside one, false is
+// said only when the folder holding the name is there and readable.
+bool exists(const QString& path, bool folder)
+{
+    QString native;
+    try {
+        native = toNativePath(path);
+    } catch (const FileSystemError&) {
+        if (LookupFailuresRaise::active())
+            throw;
+        return false;
+    }
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(native).constData(), &info) == 0)
+        return folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+    const int error = errno ? errno : EIO;
+    if (!LookupFailuresRaise::active())
+        return false;
+    if (error == ENOENT) {
+        // Not there, when the folder it would be in is.
+        const QString parent = QFileInfo(native).absolutePath();
+        const int parentError = detail::statError(parent);
+        if (parentError == 0 && QFileInfo(parent).isDir())
+            return false;
+        throw FileSystemError(detail::folderErrorNumber(parentError ? parentError : ENOTDIR), path);
+    }
+    throw FileSystemError(detail::folderErrorNumber(error), path);
 }
 
 enum class Want { Files, FilesAndFolders, Folders };
@@ -138,8 +185,9 @@ QStringList DirList(const QString& pattern, int attributes)
     const bool folders = (attributes & vbDirectory) != 0;
     const Split split = splitPattern(pattern);
     if (split.dots)
-        return folders && QFileInfo(split.folder).isDir() ? QStringList{split.name} : QStringList{};
-    if (!QFileInfo(split.folder).isDir())
+        return folders && lookupFolderThere(split.folder, pattern) ? QStringList{split.name}
+                                                                   : QStringList{};
+    if (!lookupFolderThere(split.folder, pattern))
         return {};
     QStringList found = matching(split, pattern, folders ? Want::FilesAndFolders : Want::Files);
     if (folders && !isRoot(split.folder)) {
@@ -171,20 +219,12 @@ QStringList folderNames(const QString& folder)
 
 bool fileExists(const QString& path)
 {
-    try {
-        return QFileInfo(toNativePath(path)).isFile();
-    } catch (const FileSystemError&) {
-        return false;
-    }
+    return exists(path, false);
 }
 
 bool folderExists(const QString& path)
 {
-    try {
-        return QFileInfo(toNativePath(path)).isDir();
-    } catch (const FileSystemError&) {
-        return false;
-    }
+    return exists(path, true);
 }
 
 void FileCopy(const QString& source, const QString& destination)

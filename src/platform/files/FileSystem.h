@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/LookupFailures.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -29,7 +31,8 @@ enum Attribute : int {
 // without regard to case; the first match is the first in case-insensitive
 // name order. Regular files always count; folders only with vbDirectory, which
 // then also gives "." and ".." below a drive's or the disk's root.
-// A folder on the way that does not exist gives "" (nothing matches).
+// A folder on the way that does not exist gives "" (nothing matches); inside
+// a LookupFailuresRaise scope (LookupFailures.h) it throws 76.
 // Throws 52 for a refused name (wildcards before the last component too),
 // 68 for an unavailable drive, 75 when the folder cannot be read.
 QString Dir(const QString& pattern, int attributes = vbNormal);
@@ -41,8 +44,12 @@ QStringList DirList(const QString& pattern, int attributes = vbNormal);
 // "." and "..". Throws like Dir, and 76 when the folder does not exist.
 QStringList folderNames(const QString& folder);
 
-// Whether the path names an existing regular file / folder. Never throws:
-// a refused name or an unavailable drive answers false.
+// Whether the path names an existing regular file / folder. Outside a
+// LookupFailuresRaise scope it never throws: a refused name, an unavailable
+// drive, a folder that is not there or cannot be read answer false. Inside
+// one, false means the folder was read and holds no such name; every other
+// failure throws (52, 68, 76 for a folder that is not there, 75 for one that
+// cannot be read or examined).
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 

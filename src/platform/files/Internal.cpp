@@ -93,6 +93,21 @@ Listing listFolder(const QString& nativeFolder)
     return result;
 }
 
+int folderErrorNumber(int error)
+{
+    return error == ENOENT || error == ENOTDIR ? PathNotFound : PathFileAccessError;
+}
+
+int statError(const QString& nativePath)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(nativePath).constData(), &info) == 0)
+        return 0;
+    return errno ? errno : EIO;
+}
+
 int errorNumberFor(QFileDevice::FileError error)
 {
     switch (error) {

@@ -20,6 +20,14 @@ struct Listing
 };
 Listing listFolder(const QString& nativeFolder);
 
+// The run time's number for a folder that could not be listed or examined:
+// 76 when it is not there (or a file stands where it should be), else 75.
+int folderErrorNumber(int error);
+
+// The errno with which examining a disk path fails, 0 when it can be examined
+// (whatever it is). Does not follow the test seam: only listings do.
+int statError(const QString& nativePath);
+
 // The errno with which the test seam wants writes to this file to fail (0: none).
 int writeFaultFor(const QString& nativePath);
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Internal.h"
+#include "platform/files/LookupFailures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,12 +74,17 @@ bool hasWildcard(const QString& name)
 }
 
 // The disk spelling of `name` inside `folder`: the exact spelling when it
-// exists, else the first case-insensitive match, else an empty text.
-QString findSpelling(const QString& folder, const QString& name)
+// exists, else the first case-insensitive match, else an empty text. A folder
+// that cannot be listed holds no other spelling, except inside a
+// LookupFailuresRaise scope, where it raises its error with `path`.
+QString findSpelling(const QString& folder, const QString& name, const QString& path)
 {
     const detail::Listing listing = detail::listFolder(folder);
-    if (listing.error)
+    if (listing.error) {
+        if (LookupFailuresRaise::active())
+            throw FileSystemError(detail::folderErrorNumber(listing.error), path);
         return QString();
+    }
     if (listing.names.contains(name))
         return name;
     for (const QString& entry : listing.names) {
@@ -249,7 +255,7 @@ QString toNativePath(const QString& path)
         QString name = components[i];
         const QString exact = disk.endsWith(u'/') ? disk + name : disk + u'/' + name;
         if (i >= kept && looking && !QFileInfo::exists(exact)) {
-            const QString found = findSpelling(disk, name);
+            const QString found = findSpelling(disk, name, path);
             if (found.isEmpty())
                 looking = false;
             else

@@ -67,7 +67,10 @@ QString CurDir();
 
 // The disk path for a path in Windows (or native) form, after the case-
 // insensitive look-up. Throws FileSystemError 52 for a refused name and 68 for
-// an unavailable drive. Does not require the file to exist.
+// an unavailable drive. Does not require the file to exist. A folder on the
+// way that cannot be listed holds no other spelling, except inside a
+// LookupFailuresRaise scope (LookupFailures.h): there it throws 75 (76 when
+// the folder went while it was looked in).
 QString toNativePath(const QString& path);
 
 // The Windows form of a disk path that lies on a drive ("C:\ZULDATA");

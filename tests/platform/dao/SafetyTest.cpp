@@ -3,8 +3,12 @@
 
 #include "DaoTestSupport.h"
 #include "platform/dao/Internal.h"
+#include "platform/files/LookupFailures.h"
+#include "platform/files/Testing.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -263,6 +267,31 @@ TEST_F(SafetyTest, AMissingFileOrFolderIsAnError)
     EXPECT_DAO_ERROR(dao::errDatabaseExists, ws.CreateDatabase(file, dao::dbLangGeneral));
     EXPECT_DAO_ERROR(dao::errInvalidPath,
                      ws.CreateDatabase(path(QStringLiteral("NOFOLDER/X.MDB")), dao::dbLangGeneral));
+}
+
+// A folder that cannot be listed while the file's name is looked up is not a
+// missing file where the look-ups raise (a run): it keeps the files layer's 75.
+TEST_F(SafetyTest, AFolderThatCannotBeListedIsNotAMissingFile)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    files::testing::setListFault([&](const QString& listed) { return listed == folder ? EIO : 0; });
+    Workspace ws = workspace();
+    const QString otherSpelling = path(QStringLiteral("s.mdb")); // found by listing the folder
+    EXPECT_DAO_ERROR(dao::errFileNotFound, ws.OpenDatabase(otherSpelling));
+    {
+        files::LookupFailuresRaise raise;
+        try {
+            ws.OpenDatabase(otherSpelling);
+            ADD_FAILURE() << "opened through a folder that could not be listed";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), 75);
+            EXPECT_EQ(e.description(), QStringLiteral("Path/File access error: ") + otherSpelling);
+        }
+        // Its exact spelling needs no listing.
+        EXPECT_NO_THROW(ws.OpenDatabase(file).Close());
+    }
+    files::testing::clearFaults();
+    EXPECT_NO_THROW(ws.OpenDatabase(otherSpelling).Close());
 }
 
 // The second drawer waits for the lock, two seconds at most, and fails when

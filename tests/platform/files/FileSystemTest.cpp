@@ -5,6 +5,7 @@
 #include "platform/files/FileSystemError.h"
 
 #include <cerrno>
+#include <ostream>
 #include <unistd.h>
 
 using files::Dir;
@@ -107,6 +108,124 @@ TEST_F(FileSystemTest, DirReportsAFailedLookUp)
         QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                         QFileDevice::ExeOwner);
     }
+}
+
+// An answer of a look-up (Dir's name, "true"/"false", the disk path), or the
+// number of the error it raised.
+struct Result
+{
+    QString answer;
+    int error = 0;
+    bool operator==(const Result&) const = default;
+};
+void PrintTo(const Result& r, std::ostream* os)
+{
+    if (r.error)
+        *os << "error " << r.error;
+    else
+        *os << '"' << r.answer.toStdString() << '"';
+}
+
+// Each look-up, for each way a folder can fail it, outside a LookupFailuresRaise
+// scope (as the run time answered: "not there") and inside one (the failure
+// with its number). A paused scope answers as outside.
+TEST_F(FileSystemTest, LookupsInsideAScopeRaiseWhatTheyCannotTell)
+{
+    enum class Look { Dir, FileExists, FolderExists, NativePath };
+    const QString data = driveC + QStringLiteral("/DATA");
+    const Result no{QStringLiteral("false")};
+    const Result yes{QStringLiteral("true")};
+    const Result none{QString()};
+    const Result unreadable{QString(), files::PathFileAccessError};
+    const Result notThere{QString(), files::PathNotFound};
+    const auto disk = [&](const char* relative) {
+        return Result{driveC + QLatin1Char('/') + QString::fromUtf8(relative)};
+    };
+    const struct
+    {
+        const char* label;
+        Look look;
+        const char* path;
+        int listingFault; // errno of every listing of C:\DATA, 0 for none
+        Result outside;
+        Result inside;
+    } cases[] = {
+        {"Dir, folder read", Look::Dir, R"(C:\DATA\zulqox.mdb)", 0, {"ZULQOX.MDB"}, {"ZULQOX.MDB"}},
+        {"Dir, no such file", Look::Dir, R"(C:\DATA\nothing.txt)", 0, none, none},
+        {"Dir, I/O error", Look::Dir, R"(C:\DATA\zulqox.mdb)", EIO, unreadable, unreadable},
+        {"Dir, refused", Look::Dir, R"(C:\DATA\*.txt)", EACCES, unreadable, unreadable},
+        {"Dir, folder gone while listed", Look::Dir, R"(C:\DATA\ZULQOX.MDB)", ENOENT, none,
+         notThere},
+        {"Dir, folder not there", Look::Dir, R"(C:\GONE\ZULQOX.MDB)", 0, none, notThere},
+        {"Dir, a file for a folder", Look::Dir, R"(C:\DATA\ZULQOX.MDB\x)", 0, none, notThere},
+        {"fileExists, other spelling", Look::FileExists, R"(C:\DATA\zulqox.mdb)", 0, yes, yes},
+        // Its own spelling needs no listing: the file is there.
+        {"fileExists, own spelling", Look::FileExists, R"(C:\DATA\ZULQOX.MDB)", EIO, yes, yes},
+        {"fileExists, no such file", Look::FileExists, R"(C:\DATA\nothing.txt)", 0, no, no},
+        {"fileExists, I/O error", Look::FileExists, R"(C:\DATA\zulqox.mdb)", EIO, no, unreadable},
+        {"fileExists, refused", Look::FileExists, R"(C:\DATA\zulqox.mdb)", EACCES, no, unreadable},
+        {"fileExists, folder gone while listed", Look::FileExists, R"(C:\DATA\zulqox.mdb)", ENOENT,
+         no, notThere},
+        {"fileExists, folder not there", Look::FileExists, R"(C:\GONE\ZULQOX.MDB)", 0, no,
+         notThere},
+        {"fileExists, a file for a folder", Look::FileExists, R"(C:\DATA\ZULQOX.MDB\x)", 0, no,
+         notThere},
+        {"fileExists, unavailable drive",
+         Look::FileExists,
+         R"(E:\DATA\ZULQOX.MDB)",
+         0,
+         no,
+         {QString(), files::DeviceUnavailable}},
+        {"folderExists, I/O error", Look::FolderExists, R"(C:\DATA\site1)", EIO, no, unreadable},
+        {"folderExists, not there", Look::FolderExists, R"(C:\DATA\Site2)", 0, no, no},
+        {"name, found by listing", Look::NativePath, R"(C:\data\zulqox.mdb)", 0,
+         disk("DATA/ZULQOX.MDB"), disk("DATA/ZULQOX.MDB")},
+        {"name, new file", Look::NativePath, R"(C:\DATA\New.txt)", 0, disk("DATA/New.txt"),
+         disk("DATA/New.txt")},
+        {"name, I/O error", Look::NativePath, R"(C:\DATA\zulqox.mdb)", EIO, disk("DATA/zulqox.mdb"),
+         unreadable},
+        {"name, refused", Look::NativePath, R"(C:\DATA\zulqox.mdb)", EACCES,
+         disk("DATA/zulqox.mdb"), unreadable},
+        {"name, folder gone while listed", Look::NativePath, R"(C:\DATA\zulqox.mdb)", ENOENT,
+         disk("DATA/zulqox.mdb"), notThere},
+        // A name below a folder found under no spelling is new: nothing failed.
+        {"name, below a folder not there", Look::NativePath, R"(C:\GONE\x.mdb)", 0,
+         disk("GONE/x.mdb"), disk("GONE/x.mdb")},
+        {"name, a file for a folder", Look::NativePath, R"(C:\DATA\ZULQOX.MDB\x)", 0,
+         disk("DATA/ZULQOX.MDB/x"), notThere},
+    };
+    const auto lookUp = [](Look look, const QString& path) -> Result {
+        try {
+            switch (look) {
+            case Look::Dir:
+                return {Dir(path)};
+            case Look::FileExists:
+                return {files::fileExists(path) ? QStringLiteral("true") : QStringLiteral("false")};
+            case Look::FolderExists:
+                return {files::folderExists(path) ? QStringLiteral("true")
+                                                  : QStringLiteral("false")};
+            case Look::NativePath:
+                return {files::toNativePath(path)};
+            }
+        } catch (const files::FileSystemError& e) {
+            return {QString(), e.number()};
+        }
+        return {};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = QString::fromUtf8(c.path);
+        files::testing::setListFault(
+            [&](const QString& folder) { return folder == data ? c.listingFault : 0; });
+        EXPECT_EQ(lookUp(c.look, path), c.outside) << "outside a scope";
+        {
+            files::LookupFailuresRaise raise;
+            EXPECT_EQ(lookUp(c.look, path), c.inside) << "inside a scope";
+            files::LookupFailuresRaise::Pause pause;
+            EXPECT_EQ(lookUp(c.look, path), c.outside) << "in a paused scope";
+        }
+    }
+    EXPECT_FALSE(files::LookupFailuresRaise::active());
 }
 
 TEST_F(FileSystemTest, ExistenceTests)
