@@ -232,13 +232,36 @@ void DefinitionUpdate::processRow(dao::Recordset& databases)
                 strTargetPath = inCurrentFolder(file);
             }
         } else if (const LocationCode* location = locationCode(pathCode)) {
-            CheckLocation(*location);
+            // A row skipped after an error keeps a row in the log: the run may
+            // still end "Finished".
+            if (!CheckLocation(*location))
+                logIncomplete();
         } else {
             bolDBOK = false;
         }
     }
 
-    if (bolDBOK && vqIsBlank(vqDir(strTargetPath))) {
+    // Whether the target is there and whether the job site is a TORV one are
+    // read from the folder. A look-up that fails (the folder is not there or
+    // cannot be read) is asked about and the database is left as it is: never
+    // taken for a missing file, which the engine would create, nor for an
+    // ordinary job site, whose cost codes the engine would cut.
+    bool missing = false;
+    if (bolDBOK) {
+        const bool lookedUp = step(QStringLiteral("ProcessTaggedItems"), false, [&] {
+            missing = vqIsBlank(vqDir(strTargetPath));
+            if (missing && optional)
+                return;
+            if (vqNotBlank(vqDir(joinPath(strPATHTEXT, QStringLiteral("TORV.mdb")))))
+                bolTORV = true;
+        });
+        if (!lookedUp) {
+            bolDBOK = false;
+            logIncomplete();
+        }
+    }
+
+    if (bolDBOK && missing) {
         if (optional)
             bolDBOK = false;
         else
@@ -249,19 +272,22 @@ void DefinitionUpdate::processRow(dao::Recordset& databases)
         bolChanges = false;
         bolDBComplete = true;
         m_host.showDatabase(strDBNAME);
-        if (vqNotBlank(vqDir(joinPath(strPATHTEXT, QStringLiteral("TORV.mdb")))))
-            bolTORV = true;
         UpdateDatabaseDefinition();
         if (!bolDBComplete)
-            AddActivityLog(strPATHNAME, strDBNAME, QStringLiteral("ERROR "),
-                           QStringLiteral("ERROR "), QStringLiteral("ERROR "),
-                           QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
+            logIncomplete();
         else if (!bolChanges)
             log(QStringLiteral("Database Ok. No Changes Made."));
     }
 }
 
-void DefinitionUpdate::CheckLocation(const LocationCode& location)
+void DefinitionUpdate::logIncomplete()
+{
+    AddActivityLog(strPATHNAME, strDBNAME, QStringLiteral("ERROR "), QStringLiteral("ERROR "),
+                   QStringLiteral("ERROR "),
+                   QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
+}
+
+bool DefinitionUpdate::CheckLocation(const LocationCode& location)
 {
     const bool checked = step(location.procedure, false, [&] {
         if (vqIsBlank(vqDir(inCurrentFolder(location.database)))) {
@@ -290,6 +316,7 @@ void DefinitionUpdate::CheckLocation(const LocationCode& location)
     // A location that could not be read updates nothing.
     if (!checked)
         bolDBOK = false;
+    return checked;
 }
 
 // ---- one database -----------------------------------------------------------------
