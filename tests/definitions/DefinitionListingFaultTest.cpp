@@ -60,7 +60,8 @@ std::string faultName(const ::testing::TestParamInfo<Fault>& info)
 
 // A TORV job site whose EMPLOYEE keeps its cost code at 24 characters where the
 // wanted definition says 12, in a database of the job site and in one found
-// through the location database QOXPATH.mdb: nothing to change. The user
+// through the location database QOXPATH.mdb: nothing to change. The first is
+// named on the disk in another case than DATABASES names it. The user
 // access items are asked for, with no NETPATH.mdb: nothing to copy. The answer
 // to the error question is the test's parameter, with the listing's fault.
 class DefinitionListingFaultTest : public RunTest, public ::testing::WithParamInterface<Fault>
@@ -75,8 +76,11 @@ protected:
         for (const QString& db : {QStringLiteral("JOB"), QStringLiteral("ZULQOX")}) {
             folder.addWanted(
                 db, {{"EMPLOYEE", "TAGNO", 2, 3, 0}, {"EMPLOYEE", "COSTCODE1", 12, 10, 1}});
+            // JOB is job.mdb on the disk: its opens go through the
+            // case-insensitive look-up, which lists the folder too.
+            const QString onDisk = db == QLatin1String("JOB") ? QStringLiteral("job") : db;
             const QString path =
-                folder.target(QStringLiteral("drive_c/SITES/S1/") + db + QStringLiteral(".mdb"),
+                folder.target(QStringLiteral("drive_c/SITES/S1/") + onDisk + QStringLiteral(".mdb"),
                               "table EMPLOYEE\n  field TAGNO Integer\n  field COSTCODE1 Text 24\n");
             testdb::addRows(
                 path, QStringLiteral("EMPLOYEE"),
@@ -104,13 +108,25 @@ protected:
             })) << db.toStdString();
         }
     }
-    // The question names the folder's own error, never a file that is not there.
-    void expectAskedOnceAbout(int number)
+    // The question names the folder's own error (or, for a database opened
+    // through a folder that is not there, the engine's "not a valid path"),
+    // never a file that is not there: the file is there.
+    void expectAskedOnceAbout(const Fault& fault)
     {
         ASSERT_EQ(host.questions.size(), 1);
-        EXPECT_TRUE(host.questions[0].endsWith(QStringLiteral(" ") + QString::number(number)))
-            << host.questions[0].toStdString();
-        EXPECT_EQ(host.descriptions[0], files::errorDescription(number));
+        const QString question = host.questions[0];
+        const QString& description = host.descriptions[0];
+        const int number = question.section(QLatin1Char(' '), -1).toInt();
+        if (fault.error == ENOENT && number == dao::errInvalidPath) {
+            EXPECT_TRUE(question.startsWith(QStringLiteral("frmDBUDDU UpdateDatabaseDefinition ")))
+                << question.toStdString();
+        } else {
+            EXPECT_EQ(number, fault.number) << question.toStdString();
+            EXPECT_TRUE(description.startsWith(files::errorDescription(fault.number)))
+                << description.toStdString();
+        }
+        EXPECT_FALSE(description.contains(QStringLiteral("find file"), Qt::CaseInsensitive))
+            << description.toStdString();
     }
     QStringList paths;
 };
@@ -148,7 +164,7 @@ TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
         // Asked once, with the files layer's error; No closes the window, Yes
         // leaves that database as it was (its incomplete row) and goes on, or
         // ends the run where it stands (the access items' look-up).
-        expectAskedOnceAbout(fault.number);
+        expectAskedOnceAbout(fault);
         EXPECT_EQ(host.closes, fault.goOn ? 0 : 1);
         for (const LogRow& r : folder.log())
             EXPECT_TRUE(r.action == kIncompleteText ||
@@ -184,7 +200,7 @@ TEST_P(JobSiteFolderGoneTest, TheDatabasesAfterAreAskedAboutNotCreated)
         }
     };
     runOnce();
-    expectAskedOnceAbout(files::PathNotFound);
+    EXPECT_EQ(host.questions, QStringList{QStringLiteral("frmDBUDDU ProcessTaggedItems 76")});
     EXPECT_FALSE(QFileInfo::exists(site)) << "nothing created where the folder was";
     for (QString path : paths)
         EXPECT_EQ(employees(path.replace(site, away)), kEmployeesKept) << path.toStdString();

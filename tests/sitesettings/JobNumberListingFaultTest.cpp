@@ -23,6 +23,10 @@ using sitesettings::JobNumberRefresh;
 
 const QStringList kDatabases{QStringLiteral("MAIN.mdb"), QStringLiteral("ZULPYX.mdb"),
                              QStringLiteral("ZULJEV.mdb"), QStringLiteral("ZULQOX.mdb")};
+// As a job site's folder holds them: two in another case than the refresh
+// names them, so that their opens go through the case-insensitive look-up.
+const QStringList kOnDisk{QStringLiteral("MAIN.mdb"), QStringLiteral("ZULPYX.MDB"),
+                          QStringLiteral("ZULJEV.MDB"), QStringLiteral("ZULQOX.mdb")};
 
 // A job site whose four databases each keep two job numbers.
 struct FourDatabases
@@ -30,7 +34,7 @@ struct FourDatabases
     testdb::TempFolder dir;
     FourDatabases()
     {
-        for (const QString& file : kDatabases) {
+        for (const QString& file : kOnDisk) {
             const QString path =
                 dir.createFromText(file, QStringLiteral("table JOBS\n  field JOBNO Text 8\n"));
             testdb::addRows(
@@ -42,7 +46,7 @@ struct FourDatabases
     std::vector<QStringList> jobs() const
     {
         std::vector<QStringList> out;
-        for (const QString& file : kDatabases) {
+        for (const QString& file : kOnDisk) {
             QStringList numbers;
             for (const testdb::Row& r : testdb::readRows(dir.filePath(file), QStringLiteral("JOBS"),
                                                          {QStringLiteral("JOBNO")}))
@@ -57,7 +61,7 @@ const std::vector<QStringList> kBefore(kDatabases.size(), QStringList{"ab1", "42
 const std::vector<QStringList> kAfter(kDatabases.size(), QStringList{"   AB1", "    42"});
 
 // The refresh's error box: the database and the error by its number and the
-// run time's description, never a file that is not there.
+// run time's description.
 QString errorPrompt(const QString& database, int number)
 {
     return QStringLiteral("Cannot Refresh Job Numbers in Database: ") + database +
@@ -130,7 +134,23 @@ TEST_P(JobNumberRefreshListingFaults, NoDatabaseIsSkippedSilently)
         while (done < got.size() && got[done] == after[done])
             ++done;
         ASSERT_LT(done, kDatabases.size());
-        EXPECT_EQ(box.prompt, errorPrompt(kDatabases[static_cast<qsizetype>(done)], fault.number));
+        // Told as the folder's error, never as a file that is not there: the
+        // files layer's number and description (the engine adds the path when
+        // it met the error opening the database), or for a folder not there
+        // at that open the engine's 3044 "not a valid path".
+        const QString lead = QStringLiteral("Cannot Refresh Job Numbers in Database: ") +
+                             kDatabases[static_cast<qsizetype>(done)] +
+                             QStringLiteral("\r\nError Number: ");
+        ASSERT_TRUE(box.prompt.startsWith(lead)) << box.prompt.toStdString();
+        const QString told = box.prompt.mid(lead.size());
+        if (fault.error != ENOENT || !told.startsWith(QStringLiteral("3044\r\n"))) {
+            EXPECT_TRUE(told.startsWith(QString::number(fault.number) +
+                                        QStringLiteral("\r\nError: ") +
+                                        files::errorDescription(fault.number)))
+                << told.toStdString();
+        }
+        EXPECT_FALSE(told.contains(QStringLiteral("find file"), Qt::CaseInsensitive))
+            << told.toStdString();
         for (size_t k = done; k < got.size(); ++k)
             EXPECT_EQ(got[k], before[k]) << kDatabases[static_cast<qsizetype>(k)].toStdString();
     }
