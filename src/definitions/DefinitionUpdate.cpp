@@ -210,13 +210,36 @@ void DefinitionUpdate::processRow(dao::Recordset& databases)
                 setTargetPath(inCurrentFolder(file));
             }
         } else if (const LocationCode* location = locationCode(pathCode)) {
-            CheckLocation(*location);
+            // A row skipped after an error keeps a row in the log: the run may
+            // still end "Finished".
+            if (!CheckLocation(*location))
+                logIncomplete();
         } else {
             leaveDatabase();
         }
     }
 
-    if (databaseOk() && vqIsBlank(vqDir(targetPath()))) {
+    // Whether the target is there and whether the job site is a TORV one are
+    // read from the folder. A look-up that fails (the folder is not there or
+    // cannot be read) is asked about and the database is left as it is: never
+    // taken for a missing file, which the engine would create, nor for an
+    // ordinary job site, whose cost codes the engine would cut.
+    bool missing = false;
+    if (databaseOk()) {
+        const bool lookedUp = step(QStringLiteral("ProcessTaggedItems"), false, [&] {
+            missing = vqIsBlank(vqDir(targetPath()));
+            if (missing && optional)
+                return;
+            if (vqNotBlank(vqDir(joinPath(databaseFolder(), QStringLiteral("TORV.mdb")))))
+                noteTorv();
+        });
+        if (!lookedUp) {
+            leaveDatabase();
+            logIncomplete();
+        }
+    }
+
+    if (databaseOk() && missing) {
         if (optional)
             leaveDatabase();
         else
@@ -226,18 +249,21 @@ void DefinitionUpdate::processRow(dao::Recordset& databases)
     if (databaseOk()) {
         startUpdate();
         m_host.showDatabase(databaseName());
-        if (vqNotBlank(vqDir(joinPath(databaseFolder(), QStringLiteral("TORV.mdb")))))
-            noteTorv();
         UpdateDatabaseDefinition();
         if (!databaseComplete())
-            logItem(QStringLiteral("ERROR "), QStringLiteral("ERROR "), QStringLiteral("ERROR "),
-                    QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
+            logIncomplete();
         else if (!changesMade())
             log(QStringLiteral("Database Ok. No Changes Made."));
     }
 }
 
-void DefinitionUpdate::CheckLocation(const LocationCode& location)
+void DefinitionUpdate::logIncomplete()
+{
+    logItem(QStringLiteral("ERROR "), QStringLiteral("ERROR "), QStringLiteral("ERROR "),
+            QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE."));
+}
+
+bool DefinitionUpdate::CheckLocation(const LocationCode& location)
 {
     const bool checked = step(location.procedure, false, [&] {
         if (vqIsBlank(vqDir(inCurrentFolder(location.database)))) {
@@ -264,6 +290,7 @@ void DefinitionUpdate::CheckLocation(const LocationCode& location)
     // A location that could not be read updates nothing.
     if (!checked)
         leaveDatabase();
+    return checked;
 }
 
 // ---- one database -----------------------------------------------------------------

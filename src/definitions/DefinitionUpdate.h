@@ -93,8 +93,11 @@ public:
 private:
     void runJobSite(int slot, dao::Recordset& databases);
     void processRow(dao::Recordset& databases);
-    void CheckLocation(const LocationCode& location);
+    // False when an error of the check was asked about (the row has no target).
+    bool CheckLocation(const LocationCode& location);
     void UpdateDatabaseDefinition();
+    // The result row of a database left as it was after an error.
+    void logIncomplete();
     void endRun(dao::Recordset& databases);
 
     RunHost& m_host; // the window, which the state speaks to as well

@@ -127,9 +127,11 @@ JobNumberRefresh::JobNumberRefresh(QString dataPath, QString type, qint16 size)
 bool JobNumberRefresh::run()
 {
     m_continue = true;
-    // Which databases are there decides which are rewritten: a folder that
-    // could not be read stops the run with its error, never skips a database
-    // whose job numbers would then keep the old form beside the new ones.
+    // Which databases are there decides which are rewritten: a folder that is
+    // not there (76, gone since the refresh began, or for a moment) or could
+    // not be read (75) stops the run with its error, never skips a database
+    // whose job numbers would then keep the old form beside the new ones. A
+    // folder that is there and holds none of the four finishes at once.
     LookupErrorsRaise lookupErrorsRaise;
     const QStringList files{QStringLiteral("MAIN.mdb"), QStringLiteral("ZULPYX.mdb"),
                             QStringLiteral("ZULJEV.mdb"), QStringLiteral("ZULQOX.mdb")};

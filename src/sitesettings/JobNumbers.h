@@ -49,8 +49,9 @@ struct RefreshProgress
 // vqFormatCode(JOBNO, type, size). Each table is rewritten in a transaction of
 // its own: a cancel keeps the records done, an error rolls the table back, is
 // reported naming the database and table, and stops the run. A look-up that
-// fails is such an error too (LookupErrorsRaise): a folder that cannot be read
-// stops the run at that database instead of skipping it.
+// fails is such an error too (LookupErrorsRaise): a folder that is not there
+// (76) or cannot be read (75) stops the run at that database instead of
+// skipping it.
 class JobNumberRefresh
 {
 public:

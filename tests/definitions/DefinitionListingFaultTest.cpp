@@ -1,14 +1,19 @@
-// The definition update of a TORV job site with one folder listing failing (a
-// folder the files layer cannot read), at each listing of a whole run in turn,
-// under both answers to the error question. A listing that failed is never
+// The definition update of a TORV job site with one folder listing failing, at
+// each listing of a whole run in turn, under both answers to the error
+// question: the folder cannot be read (EIO), or is not there for that listing
+// (ENOENT, a folder renamed away and back). A listing that failed is never
 // taken for "no TORV.mdb" (a 24-character cost code cut to 12) nor for "no
 // database" (logged as missing, then changed): the run finishes as without the
 // fault, or asks its question with the files layer's error and changes nothing.
+// Then the job site's folder gone for the rest of a run.
 
 #include "RunFixture.h"
 #include "platform/files/FileSystemError.h"
 #include "support/ListingFaults.h"
 #include "support/prompter/ScriptedPrompter.h"
+
+#include <QDir>
+#include <cerrno>
 
 using namespace definitions;
 using deftest::RunTest;
@@ -36,13 +41,30 @@ QStringList employees(const QString& path)
 }
 
 const QStringList kEmployeesKept{"TAGNO 3 2", "COSTCODE1 10 24", "7|ABCDEFGHIJKLMNOPQRSTUVWX"};
+const QString kUnchangedText = QStringLiteral("Database Ok. No Changes Made.");
+const QString kIncompleteText = QStringLiteral("DATABASE DEFINITION UPDATE INCOMPLETE.");
+const QString kUpdatedText = QStringLiteral("Database Definitions Have Been Updated.");
+
+struct Fault
+{
+    int error;  // the errno the listing fails with
+    int number; // the error the question names
+    bool goOn;  // the answer to it
+};
+
+std::string faultName(const ::testing::TestParamInfo<Fault>& info)
+{
+    return std::string(info.param.error == ENOENT ? "NotThere" : "Unreadable") +
+           (info.param.goOn ? "Yes" : "No");
+}
 
 // A TORV job site whose EMPLOYEE keeps its cost code at 24 characters where the
 // wanted definition says 12, in a database of the job site and in one found
-// through the location database QOXPATH.mdb: nothing to change. The user
+// through the location database QOXPATH.mdb: nothing to change. The first is
+// named on the disk in another case than DATABASES names it. The user
 // access items are asked for, with no NETPATH.mdb: nothing to copy. The answer
-// to the error question is the test's parameter.
-class DefinitionListingFaultTest : public RunTest, public ::testing::WithParamInterface<bool>
+// to the error question is the test's parameter, with the listing's fault.
+class DefinitionListingFaultTest : public RunTest, public ::testing::WithParamInterface<Fault>
 {
 protected:
     void SetUp() override
@@ -54,8 +76,11 @@ protected:
         for (const QString& db : {QStringLiteral("JOB"), QStringLiteral("ZULQOX")}) {
             folder.addWanted(
                 db, {{"EMPLOYEE", "TAGNO", 2, 3, 0}, {"EMPLOYEE", "COSTCODE1", 12, 10, 1}});
+            // JOB is job.mdb on the disk: its opens go through the
+            // case-insensitive look-up, which lists the folder too.
+            const QString onDisk = db == QLatin1String("JOB") ? QStringLiteral("job") : db;
             const QString path =
-                folder.target(QStringLiteral("drive_c/SITES/S1/") + db + QStringLiteral(".mdb"),
+                folder.target(QStringLiteral("drive_c/SITES/S1/") + onDisk + QStringLiteral(".mdb"),
                               "table EMPLOYEE\n  field TAGNO Integer\n  field COSTCODE1 Text 24\n");
             testdb::addRows(
                 path, QStringLiteral("EMPLOYEE"),
@@ -70,27 +95,60 @@ protected:
         host.uai = true;
         runOver(1);
     }
+    // After an error answered Yes the run goes on, and a run that ends
+    // "Finished" has a row for each database: none is left as it was unseen.
+    void expectARowForEachDatabase()
+    {
+        if (host.line2 != kUpdatedText)
+            return;
+        for (const QString& db : {QStringLiteral("JOB"), QStringLiteral("ZULQOX")}) {
+            const std::vector<LogRow> log = folder.log();
+            EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const LogRow& r) {
+                return r.dbName == db;
+            })) << db.toStdString();
+        }
+    }
+    // The question names the folder's own error (or, for a database opened
+    // through a folder that is not there, the engine's "not a valid path"),
+    // never a file that is not there: the file is there.
+    void expectAskedOnceAbout(const Fault& fault)
+    {
+        ASSERT_EQ(host.questions.size(), 1);
+        const QString question = host.questions[0];
+        const QString& description = host.descriptions[0];
+        const int number = question.section(QLatin1Char(' '), -1).toInt();
+        if (fault.error == ENOENT && number == dao::errInvalidPath) {
+            EXPECT_TRUE(question.startsWith(QStringLiteral("frmDBUDDU UpdateDatabaseDefinition ")))
+                << question.toStdString();
+        } else {
+            EXPECT_EQ(number, fault.number) << question.toStdString();
+            EXPECT_TRUE(description.startsWith(files::errorDescription(fault.number)))
+                << description.toStdString();
+        }
+        EXPECT_FALSE(description.contains(QStringLiteral("find file"), Qt::CaseInsensitive))
+            << description.toStdString();
+    }
     QStringList paths;
 };
 
 TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
 {
-    const bool goOn = GetParam();
-    testsupport::ListingFaults listings;
+    const Fault fault = GetParam();
+    testsupport::ListingFaults listings(fault.error);
     host.onRunStarting = [&] { listings.restart(); };
     runOnce();
     const int count = listings.count();
     const std::vector<LogRow> good = folder.log();
-    const QString ok = QStringLiteral("Database Ok. No Changes Made.");
-    ASSERT_EQ(good, (std::vector<LogRow>{
-                        deftest::row(QStringLiteral("SITE1"), QStringLiteral("JOB"), ok),
-                        deftest::row(QStringLiteral("SITE1"), QStringLiteral("ZULQOX"), ok)}));
+    ASSERT_EQ(good, (std::vector<LogRow>{deftest::row(QStringLiteral("SITE1"),
+                                                      QStringLiteral("JOB"), kUnchangedText),
+                                         deftest::row(QStringLiteral("SITE1"),
+                                                      QStringLiteral("ZULQOX"), kUnchangedText)}));
     ASSERT_GT(count, 0);
 
     for (int n = 1; n <= count; ++n) {
         SCOPED_TRACE("listing " + std::to_string(n) + " of " + std::to_string(count));
         host = {};
-        host.answers = {goOn};
+        host.answers = {fault.goOn};
         host.onRunStarting = [&, n] { listings.failNth(n); };
         testsupport::ScriptedPrompter boxes; // the run's questions are the host's: no box
         runOnce();
@@ -100,24 +158,64 @@ TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
             EXPECT_EQ(employees(path), kEmployeesKept) << path.toStdString();
         if (host.questions.isEmpty()) {
             EXPECT_EQ(folder.log(), good);
-            EXPECT_EQ(host.line2, QStringLiteral("Database Definitions Have Been Updated."));
+            EXPECT_EQ(host.line2, kUpdatedText);
             continue;
         }
-        // Asked once, with the files layer's number; No closes the window, Yes
-        // skips the row (a location check) or ends the run where it stands.
-        ASSERT_EQ(host.questions.size(), 1);
-        EXPECT_TRUE(host.questions[0].endsWith(QStringLiteral(" ") +
-                                               QString::number(files::PathFileAccessError)))
-            << host.questions[0].toStdString();
-        EXPECT_EQ(host.closes, goOn ? 0 : 1);
+        // Asked once, with the files layer's error; No closes the window, Yes
+        // leaves that database as it was (its incomplete row) and goes on, or
+        // ends the run where it stands (the access items' look-up).
+        expectAskedOnceAbout(fault);
+        EXPECT_EQ(host.closes, fault.goOn ? 0 : 1);
         for (const LogRow& r : folder.log())
-            EXPECT_TRUE(r.action == QLatin1String("DATABASE DEFINITION UPDATE INCOMPLETE.") ||
+            EXPECT_TRUE(r.action == kIncompleteText ||
                         std::find(good.begin(), good.end(), r) != good.end())
                 << testing::PrintToString(r);
+        expectARowForEachDatabase();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DefinitionListingFaultTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Yes" : "No"; });
+INSTANTIATE_TEST_SUITE_P(Faults, DefinitionListingFaultTest,
+                         ::testing::Values(Fault{EIO, files::PathFileAccessError, false},
+                                           Fault{EIO, files::PathFileAccessError, true},
+                                           Fault{ENOENT, files::PathNotFound, false},
+                                           Fault{ENOENT, files::PathNotFound, true}),
+                         faultName);
+
+// The job site's folder goes away once its first database is done, and stays
+// away: the second is asked about with 76 instead of being logged missing and
+// created, and its cost code is not cut.
+class JobSiteFolderGoneTest : public DefinitionListingFaultTest
+{
+};
+
+TEST_P(JobSiteFolderGoneTest, TheDatabasesAfterAreAskedAboutNotCreated)
+{
+    const Fault fault = GetParam();
+    const QString site = folder.onC(QStringLiteral("SITES/S1"));
+    const QString away = folder.onC(QStringLiteral("SITES/AWAY"));
+    host.answers = {fault.goOn};
+    host.onLog = [&](const LogRow& r) {
+        if (r.dbName == QLatin1String("JOB")) {
+            ASSERT_TRUE(QDir().rename(site, away));
+        }
+    };
+    runOnce();
+    EXPECT_EQ(host.questions, QStringList{QStringLiteral("frmDBUDDU ProcessTaggedItems 76")});
+    EXPECT_FALSE(QFileInfo::exists(site)) << "nothing created where the folder was";
+    for (QString path : paths)
+        EXPECT_EQ(employees(path.replace(site, away)), kEmployeesKept) << path.toStdString();
+    std::vector<LogRow> expected{
+        deftest::row(QStringLiteral("SITE1"), QStringLiteral("JOB"), kUnchangedText)};
+    if (fault.goOn)
+        expected.push_back({QStringLiteral("SITE1"), QStringLiteral("ZULQOX"), "ERROR ", "ERROR ",
+                            "ERROR ", kIncompleteText});
+    EXPECT_EQ(folder.log(), expected);
+    EXPECT_EQ(host.line2, fault.goOn ? kUpdatedText : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, JobSiteFolderGoneTest,
+                         ::testing::Values(Fault{ENOENT, files::PathNotFound, false},
+                                           Fault{ENOENT, files::PathNotFound, true}),
+                         faultName);
 
 } // namespace

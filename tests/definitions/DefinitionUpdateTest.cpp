@@ -423,32 +423,70 @@ TEST_F(RunTest, CancelStopsBetweenDatabasesAndStillCopiesTheUserAccessItems)
     EXPECT_TRUE(host.ended);
 }
 
-TEST_F(RunTest, AnErrorAnsweredYesMarksTheDatabaseIncompleteAndGoesOn)
+// An error answered Yes leaves its database as it was, with the incomplete
+// row, and the run goes on with the next. A job site whose folder is not there
+// is asked about before anything is logged or created: its databases are not
+// "Cannot Find Database." (a folder that is there but lacks one still is).
+struct YesCase
 {
-    // The job site's folder does not exist: its databases cannot be created.
+    const char* name;
+    QString folder; // of the job site
+    std::function<void(DefinitionsFolder&)> setup;
+    QString question;
+};
+
+void PrintTo(const YesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ErrorAnsweredYesTest : public RunTest, public ::testing::WithParamInterface<YesCase>
+{
+};
+
+TEST_P(ErrorAnsweredYesTest, MarksTheDatabaseIncompleteAndGoesOn)
+{
+    const YesCase& c = GetParam();
     folder.addDatabases({{"GONE", "DBPATHS"}, {"ALSO", "DBPATHS"}});
+    if (c.setup)
+        c.setup(folder);
     host.answers = {true, true};
     DefinitionUpdate run(host);
     host.run = &run;
     run.strMODULEID = QStringLiteral("M");
     run.openDefinitions();
-    run.tags.toggle(site(1, QStringLiteral("SITE1"), QStringLiteral("C:\\NOWHERE")));
+    run.tags.toggle(site(1, QStringLiteral("SITE1"), c.folder));
     run.ProcessTaggedItems();
 
-    ASSERT_EQ(host.questions.size(), 2);
-    EXPECT_TRUE(
-        host.questions[0].startsWith(QStringLiteral("frmDBUDDU UpdateDatabaseDefinition ")));
+    EXPECT_EQ(host.questions, (QStringList{c.question, c.question}));
     auto incomplete = [](const QString& db) {
         return LogRow{kSite1,   db,       "ERROR ",
                       "ERROR ", "ERROR ", "DATABASE DEFINITION UPDATE INCOMPLETE."};
     };
-    EXPECT_EQ(folder.log(),
-              (std::vector<LogRow>{row(kSite1, "GONE", kMissing), incomplete("GONE"),
-                                   row(kSite1, "ALSO", kMissing), incomplete("ALSO")}));
+    EXPECT_EQ(folder.log(), (std::vector<LogRow>{incomplete("GONE"), incomplete("ALSO")}));
+    EXPECT_FALSE(folder.exists(QStringLiteral("drive_c/NOWHERE")));
     EXPECT_EQ(host.closes, 0);
     EXPECT_TRUE(run.state().runFlag());
+    EXPECT_EQ(host.line1, QStringLiteral("Finished"));
     EXPECT_TRUE(host.ended);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrorAnsweredYesTest,
+    ::testing::Values(YesCase{"JobSiteFolderNotThere",
+                              QStringLiteral("C:\\NOWHERE"),
+                              {},
+                              QStringLiteral("frmDBUDDU ProcessTaggedItems 76")},
+                      YesCase{"DatabaseTheEngineCannotOpen", QStringLiteral("C:\\SITES\\S1"),
+                              [](DefinitionsFolder& f) {
+                                  f.mkdir(QStringLiteral("drive_c/SITES/S1"));
+                                  for (const char* db : {"GONE", "ALSO"})
+                                      deftest::armOpenFault(
+                                          deftest::openFaults()[0],
+                                          f.onC(QStringLiteral("SITES/S1/%1.mdb").arg(db)));
+                              },
+                              QStringLiteral("frmDBUDDU UpdateDatabaseDefinition 3343")}),
+    [](const ::testing::TestParamInfo<YesCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RunTest, AnErrorAnsweredNoStopsAtOnceAndClosesTheWindow)
 {
@@ -462,10 +500,10 @@ TEST_F(RunTest, AnErrorAnsweredNoStopsAtOnceAndClosesTheWindow)
     run.tags.toggle(site(1, QStringLiteral("SITE1"), QStringLiteral("C:\\NOWHERE")));
     run.tags.toggle(site(2, QStringLiteral("SITE2"), QStringLiteral("C:\\SITES\\S2")));
     run.ProcessTaggedItems();
-    EXPECT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(host.questions, QStringList{QStringLiteral("frmDBUDDU ProcessTaggedItems 76")});
     EXPECT_EQ(host.closes, 1);
     EXPECT_EQ(host.yields, 0);
-    EXPECT_EQ(host.shown, (std::vector<LogRow>{row(kSite1, "GONE", kMissing)}));
+    EXPECT_TRUE(host.shown.empty());
     EXPECT_TRUE(host.line1.isEmpty());
     EXPECT_FALSE(host.ended);
 }

@@ -32,6 +32,7 @@ struct Host : RunHost
     std::vector<LogRow> shown;
     std::deque<bool> answers; // to "Continue Processing?"
     QStringList questions;    // procedure and number of each question
+    QStringList descriptions; // the error's description of each question
     int closes = 0;
     std::optional<JobSite> current;
     qint16 taggedCurrent = 0;
@@ -80,9 +81,10 @@ struct Host : RunHost
         if (onYield)
             onYield();
     }
-    bool continueOnError(const QString& procedure, int number, const QString&) override
+    bool continueOnError(const QString& procedure, int number, const QString& description) override
     {
         questions << procedure + QStringLiteral(" ") + QString::number(number);
+        descriptions << description;
         if (onQuestion)
             onQuestion();
         const bool a = answers.empty() ? false : answers.front();
