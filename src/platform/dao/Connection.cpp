@@ -5,16 +5,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace dao::detail {
+
+void checkDatabaseFile(const QString& givenPath, const QString& nativePath)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(nativePath).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw DaoError::make(errFileNotFound, givenPath);
+        throw DaoError(75, QStringLiteral("Path/File access error: ") + givenPath);
+    }
+    if (!S_ISREG(st.st_mode))
+        throw DaoError::make(errFileNotFound, givenPath);
+}
 
 std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QString& nativePath,
                                              bool readOnly)
 {
+    checkDatabaseFile(givenPath, nativePath);
     const QFileInfo fi(nativePath);
-    if (!fi.exists() || !fi.isFile())
-        throw DaoError::make(errFileNotFound, givenPath);
     std::shared_ptr<Connection> c(new Connection());
     c->m_givenPath = givenPath;
     c->m_readOnly = readOnly;

@@ -21,6 +21,12 @@ namespace dao::detail {
 struct WorkspaceImpl;
 struct RecordsetImpl;
 
+// Raises 3024 when `nativePath` names no file (nothing there, or not a file),
+// and 75 "Path/File access error" when the disk cannot tell (a folder on the
+// way that refuses the search, an I/O error, a loop of links): a file that
+// may well be there is never told as missing.
+void checkDatabaseFile(const QString& givenPath, const QString& nativePath);
+
 class Connection
 {
 public:

@@ -173,9 +173,8 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     WorkspaceImpl& w = ws(m_impl);
     const QString given = withDefaultExtension(path);
     const QString native = nativePath(given);
+    detail::checkDatabaseFile(given, native);
     const QFileInfo fi(native);
-    if (!fi.exists() || !fi.isFile())
-        throw DaoError::make(errFileNotFound, given);
     // One connection per file and workspace: the workspace's transaction
     // then covers every handle on the file.
     const QString canonical = fi.canonicalFilePath();

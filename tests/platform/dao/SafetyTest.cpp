@@ -6,6 +6,7 @@
 #include "platform/files/LookupFailures.h"
 #include "platform/files/Testing.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -292,6 +293,43 @@ TEST_F(SafetyTest, AFolderThatCannotBeListedIsNotAMissingFile)
     }
     files::testing::clearFaults();
     EXPECT_NO_THROW(ws.OpenDatabase(otherSpelling).Close());
+}
+
+// "Could not find file" is said only of a name with no file behind it; a name
+// the disk cannot tell about (here a loop of links: stat fails with ELOOP, as
+// it fails with EACCES or EIO for a folder that refuses the search) is 75.
+TEST_F(SafetyTest, ANameTheDiskCannotTellAboutIsNotAMissingFile)
+{
+    const QDir folder = QFileInfo(file).absoluteDir();
+    ASSERT_EQ(::symlink("LOOP.mdb", QFile::encodeName(folder.filePath("LOOP.mdb")).constData()), 0);
+    ASSERT_EQ(
+        ::symlink("NOWHERE.mdb", QFile::encodeName(folder.filePath("DANGLING.mdb")).constData()),
+        0);
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("FOLDER.mdb")));
+    const struct
+    {
+        const char* name;
+        int number;
+    } cases[] = {
+        {"LOOP.mdb", 75},
+        {"DANGLING.mdb", dao::errFileNotFound},
+        {"FOLDER.mdb", dao::errFileNotFound},
+        {"ABSENT.mdb", dao::errFileNotFound},
+    };
+    Workspace ws = workspace();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString given = folder.filePath(QString::fromLatin1(c.name));
+        try {
+            ws.OpenDatabase(given);
+            ADD_FAILURE() << "opened";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            if (c.number == 75) {
+                EXPECT_EQ(e.description(), QStringLiteral("Path/File access error: ") + given);
+            }
+        }
+    }
 }
 
 // The second drawer waits for the lock, two seconds at most, and fails when
