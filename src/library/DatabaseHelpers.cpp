@@ -54,35 +54,7 @@ bool standsOnDeletedRecord(const dao::Recordset& rs)
     }
 }
 
-// The open LookupErrorsRaise scopes of this thread (0 while paused).
-thread_local int t_lookupErrorsRaise = 0;
-
 } // namespace
-
-LookupErrorsRaise::LookupErrorsRaise()
-{
-    ++t_lookupErrorsRaise;
-}
-
-LookupErrorsRaise::~LookupErrorsRaise()
-{
-    --t_lookupErrorsRaise;
-}
-
-LookupErrorsRaise::Pause::Pause() : m_saved(t_lookupErrorsRaise)
-{
-    t_lookupErrorsRaise = 0;
-}
-
-LookupErrorsRaise::Pause::~Pause()
-{
-    t_lookupErrorsRaise = m_saved;
-}
-
-bool LookupErrorsRaise::active()
-{
-    return t_lookupErrorsRaise > 0;
-}
 
 CaughtError vqCaughtError()
 {
@@ -360,15 +332,16 @@ bool vqZap(const QString& folder, const QString& databaseFile, dao::Recordset& r
 
 QString vqDir(const QString& path)
 {
+    const bool inRun = LookupErrorsRaise::active();
     try {
         // A folder that is not there is a look-up that failed, not an empty
         // folder: the files layer says which.
-        files::LookupFailuresRaise failuresRaise;
+        LookupErrorsRaise failuresRaise;
         return files::Dir(path, files::vbNormal);
-    } catch (...) {
+    } catch (const files::FileSystemError&) {
         // " " reads as "no such file" to every caller: a run must not bill or
         // change definitions on a folder it could not read.
-        if (LookupErrorsRaise::active())
+        if (inRun)
             throw;
         return QStringLiteral(" ");
     }
