@@ -41,15 +41,19 @@ inline const KeyPair vqMissing{};
 // and let an error go to their caller instead of answering "", False or the typed
 // empty value, and vqDir lets the files layer's error go (files::FileSystemError,
 // with its number) instead of answering " ": their callers read each of these as
-// "found nothing". The files layer's own look-ups raise too: a folder that is not there is 76, one
-// that cannot be read 75, wherever a path is looked up (fileExists, a database's name), so "not
-// there" means a folder read whole that holds no such file. Opened by the runs that write a
-// client's file or change definitions, so that a failed look-up ends them as any other engine error
-// does instead of billing or removing less, or taking a file they could not see for one that is not
-// there. The event loop entered during a run (a yield, a window the run opens) belongs to the
-// user's other windows, which trap as they always do: open a Pause there. One scope serves both
-// layers: the files layer's (LookupFailures.h), so that the library's look-ups and the files
-// layer's raise and trap together, and a Pause gives the user's windows both back.
+// "found nothing". The files layer's own look-ups raise too: a folder that is not
+// there is 76, one that cannot be read 75, wherever a path is looked up
+// (fileExists, a database's name), so "not there" means a folder read whole that
+// holds no such file.
+//
+// Opened by the runs that write a client's file or change definitions, so that a
+// failed look-up ends them as any other engine error does instead of billing or
+// removing less, or taking a file they could not see for one that is not there.
+// The event loop entered during a run (a yield, a window the run opens) belongs
+// to the user's other windows, which trap as they always do: open a Pause there.
+//
+// One scope serves both layers (the files layer's, LookupFailures.h), so the
+// library's look-ups and the files layer's raise and trap together.
 using LookupErrorsRaise = files::LookupFailuresRaise;
 
 // The null-safe value of a field: a Null reads as the typed empty value of the
