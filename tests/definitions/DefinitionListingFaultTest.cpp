@@ -1,7 +1,7 @@
 // The definition update of a TORV job site with one folder listing failing, at
 // each listing of a whole run in turn, under both answers to the error
-// question: the folder cannot be read (EIO), or is not there for that listing
-// (ENOENT, a folder renamed away and back). A listing that failed is never
+// question: the folder cannot be read (EIO, or EACCES: refused), or is not
+// there for that listing (ENOENT, a folder renamed away and back). A listing that failed is never
 // taken for "no TORV.mdb" (a 24-character cost code cut to 12) nor for "no
 // database" (logged as missing, then changed): the run finishes as without the
 // fault, or asks its question with the files layer's error and changes nothing.
@@ -54,8 +54,10 @@ struct Fault
 
 std::string faultName(const ::testing::TestParamInfo<Fault>& info)
 {
-    return std::string(info.param.error == ENOENT ? "NotThere" : "Unreadable") +
-           (info.param.goOn ? "Yes" : "No");
+    const char* cause = info.param.error == ENOENT   ? "NotThere"
+                        : info.param.error == EACCES ? "Refused"
+                                                     : "Unreadable";
+    return std::string(cause) + (info.param.goOn ? "Yes" : "No");
 }
 
 // A TORV job site whose EMPLOYEE keeps its cost code at 24 characters where the
@@ -177,6 +179,8 @@ TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
 INSTANTIATE_TEST_SUITE_P(Faults, DefinitionListingFaultTest,
                          ::testing::Values(Fault{EIO, files::PathFileAccessError, false},
                                            Fault{EIO, files::PathFileAccessError, true},
+                                           Fault{EACCES, files::PathFileAccessError, false},
+                                           Fault{EACCES, files::PathFileAccessError, true},
                                            Fault{ENOENT, files::PathNotFound, false},
                                            Fault{ENOENT, files::PathNotFound, true}),
                          faultName);

@@ -133,12 +133,16 @@ void saysFolderNotThere(const PromptCall& box)
     EXPECT_FALSE(saysMissingFile(box)) << box;
 }
 
+// An I/O error and a refusal alike: the folder is there but cannot be read.
 TEST(InvoiceRunListingFaults, AFolderThatCannotBeReadNeverBillsFromTheWrongRates)
 {
-    sweepListings(EIO, false, [](const PromptCall& box) {
-        EXPECT_TRUE(box.prompt.contains(QStringLiteral("Error Number: 75"))) << box;
-        EXPECT_FALSE(saysMissingFile(box)) << box;
-    });
+    for (const int error : {EIO, EACCES}) {
+        SCOPED_TRACE(error == EIO ? "EIO" : "EACCES");
+        sweepListings(error, false, [](const PromptCall& box) {
+            EXPECT_TRUE(box.prompt.contains(QStringLiteral("Error Number: 75"))) << box;
+            EXPECT_FALSE(saysMissingFile(box)) << box;
+        });
+    }
 }
 
 TEST(InvoiceRunListingFaults, AFolderThatIsNotThereForAMomentNeverBillsFromTheWrongRates)

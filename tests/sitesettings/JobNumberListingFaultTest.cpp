@@ -1,5 +1,5 @@
 // The Job Number Refresh with one folder listing failing, at each listing of a
-// whole refresh in turn: the folder cannot be read (EIO, 75) or is not there
+// whole refresh in turn: the folder cannot be read (EIO or EACCES, 75) or is not there
 // for that listing (ENOENT, 76: a folder renamed away and back). It never
 // skips a database silently, which would leave its job numbers in the old form
 // beside the new ones. It finishes as without the fault, or stops with its
@@ -158,9 +158,12 @@ TEST_P(JobNumberRefreshListingFaults, NoDatabaseIsSkippedSilently)
 
 INSTANTIATE_TEST_SUITE_P(Faults, JobNumberRefreshListingFaults,
                          ::testing::Values(ListingFault{EIO, files::PathFileAccessError},
+                                           ListingFault{EACCES, files::PathFileAccessError},
                                            ListingFault{ENOENT, files::PathNotFound}),
                          [](const auto& info) {
-                             return info.param.error == ENOENT ? "NotThere" : "Unreadable";
+                             return info.param.error == ENOENT   ? "NotThere"
+                                    : info.param.error == EACCES ? "Refused"
+                                                                 : "Unreadable";
                          });
 
 // The job site's folder renamed away before the refresh, or once its first
