@@ -8,7 +8,10 @@
 //   for (int n = 1; n <= count; ++n) {
 //       listings.failNth(n);               // the Nth listing from here reads EIO
 //                                          // (or the errno given to the constructor:
-//                                          // ENOENT, the folder not there for it)
+//                                          // ENOENT, the folder not there for it; or
+//                                          // kMovedAway: the folder renamed away just
+//                                          // after that listing opened it, and back
+//                                          // before the next listing)
 //       run();
 //       ... listings.failed() is the folder it failed (empty: none failed)
 //   }
@@ -17,10 +20,16 @@
 
 #include "platform/files/Testing.h"
 
+#include <QDir>
 #include <QString>
 #include <cerrno>
 
 namespace testsupport {
+
+// Not an errno: the listing reads its folder, which is renamed away once it
+// is open for the listing and put back before the next listing (with
+// failFrom, left away).
+inline constexpr int kMovedAway = -1;
 
 class ListingFaults
 {
@@ -28,21 +37,49 @@ public:
     explicit ListingFaults(int error = EIO) : m_error(error)
     {
         files::testing::setListFault([this](const QString& folder) {
+            if (!m_onward)
+                putBack();
+            m_toMove.clear(); // a folder that could not be opened was not moved
             ++m_count;
             if (m_failAt == 0 || m_count < m_failAt || (m_count > m_failAt && !m_onward))
                 return 0;
+            if (m_error == kMovedAway) {
+                if (m_count == m_failAt)
+                    m_toMove = folder;
+                return 0;
+            }
             if (m_failed.isEmpty())
                 m_failed = folder;
             return m_error;
         });
+        if (m_error == kMovedAway) {
+            files::testing::setFolderOpened(
+                [this](const QString& folder, files::testing::FolderStep step) {
+                    if (step != files::testing::FolderStep::Listing || folder != m_toMove)
+                        return;
+                    m_toMove.clear();
+                    // A folder that cannot be moved leaves failed() empty,
+                    // which the sweeps check.
+                    if (!QDir().rename(folder, folder + QStringLiteral(".moved~")))
+                        return;
+                    m_failed = folder;
+                    m_away = folder;
+                });
+        }
     }
-    ~ListingFaults() { files::testing::clearFaults(); }
+    ~ListingFaults()
+    {
+        files::testing::clearFaults();
+        putBack();
+    }
     ListingFaults(const ListingFaults&) = delete;
     ListingFaults& operator=(const ListingFaults&) = delete;
 
     // Counts again from zero; no listing fails.
     void restart()
     {
+        putBack();
+        m_toMove.clear();
         m_count = 0;
         m_failAt = 0;
         m_onward = false;
@@ -63,8 +100,19 @@ public:
     }
     // The listings since the last restart(), failNth() or failFrom().
     int count() const { return m_count; }
-    // The native folder whose listing failed first; empty while none did.
+    // The native folder whose listing failed first (or that was moved away);
+    // empty while none did.
     const QString& failed() const { return m_failed; }
+
+    // A folder moved away is put back where it was (also done at the next
+    // listing, at a restart and when the object goes).
+    void putBack()
+    {
+        if (m_away.isEmpty())
+            return;
+        QDir().rename(m_away + QStringLiteral(".moved~"), m_away);
+        m_away.clear();
+    }
 
 private:
     int m_error;
@@ -72,6 +120,8 @@ private:
     int m_failAt = 0;
     bool m_onward = false;
     QString m_failed;
+    QString m_toMove; // the folder the failing listing reads, until it is open
+    QString m_away;   // the folder moved away, until it is put back
 };
 
 } // namespace testsupport

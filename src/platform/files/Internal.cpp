@@ -18,6 +18,7 @@ namespace {
 std::mutex faultMutex;
 testing::ListFault listFault;
 testing::WriteFault writeFault;
+testing::FolderOpened folderOpened;
 int writeFaultErrno = EIO;
 } // namespace
 
@@ -33,6 +34,12 @@ void testing::setWriteFault(WriteFault fault)
     writeFault = std::move(fault);
 }
 
+void testing::setFolderOpened(FolderOpened hook)
+{
+    std::lock_guard lock(faultMutex);
+    folderOpened = std::move(hook);
+}
+
 void testing::setWriteFaultErrno(int error)
 {
     std::lock_guard lock(faultMutex);
@@ -44,6 +51,7 @@ void testing::clearFaults()
     std::lock_guard lock(faultMutex);
     listFault = nullptr;
     writeFault = nullptr;
+    folderOpened = nullptr;
     writeFaultErrno = EIO;
 }
 
@@ -56,6 +64,18 @@ int listFaultFor(const QString& folder)
     return listFault ? listFault(folder) : 0;
 }
 } // namespace
+
+void noteFolderOpened(const QString& nativeFolder, testing::FolderStep step)
+{
+    testing::FolderOpened hook;
+    {
+        std::lock_guard lock(faultMutex);
+        hook = folderOpened;
+    }
+    // Called without the lock: the hook may look the folder up itself.
+    if (hook)
+        hook(nativeFolder, step);
+}
 
 int writeFaultFor(const QString& nativePath)
 {
@@ -75,6 +95,7 @@ Listing listFolder(const QString& nativeFolder)
         result.error = errno ? errno : EIO;
         return result;
     }
+    noteFolderOpened(nativeFolder, testing::FolderStep::Listing);
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/Testing.h"
+
 // Pieces shared by the files layer's sources; not for use outside it.
 
 #include <QFile>
@@ -27,6 +29,9 @@ int folderErrorNumber(int error);
 // The errno with which examining a disk path fails, 0 when it can be examined
 // (whatever it is). Does not follow the test seam: only listings do.
 int statError(const QString& nativePath);
+
+// Tells the test seam that `nativeFolder` is held open for `step`.
+void noteFolderOpened(const QString& nativeFolder, testing::FolderStep step);
 
 // The errno with which the test seam wants writes to this file to fail (0: none).
 int writeFaultFor(const QString& nativePath);

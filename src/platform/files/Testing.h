@@ -22,6 +22,17 @@ void setWriteFault(WriteFault fault);
 // ENOSPC or EDQUOT make it a full disk.
 void setWriteFaultErrno(int error);
 
+// The moments at which the layer holds a folder open: just after opening it
+// to read its entries (a listing), and just after opening it to examine a
+// name inside it (the existence test, the database layer's check of a file).
+enum class FolderStep { Listing, Examining };
+
+// Called at each such moment with the folder's disk path, its handle open. A
+// test may rename the folder away there (and back at a later step) to play a
+// folder that moves while a look-up is in it.
+using FolderOpened = std::function<void(const QString& nativeFolder, FolderStep step)>;
+void setFolderOpened(FolderOpened hook);
+
 // Removes the seams.
 void clearFaults();
 
