@@ -2,33 +2,19 @@
 
 #include "platform/dao/Connection.h"
 
+#include "platform/files/FileSystem.h"
+#include "platform/files/FileSystemError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace dao::detail {
-
-void checkDatabaseFile(const QString& givenPath, const QString& nativePath)
-{
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(nativePath).constData(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw DaoError::make(errFileNotFound, givenPath);
-        throw DaoError(75, QStringLiteral("Path/File access error: ") + givenPath);
-    }
-    if (!S_ISREG(st.st_mode))
-        throw DaoError::make(errFileNotFound, givenPath);
-}
 
 std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QString& nativePath,
                                              bool readOnly)
 {
-    checkDatabaseFile(givenPath, nativePath);
     const QFileInfo fi(nativePath);
     std::shared_ptr<Connection> c(new Connection());
     c->m_givenPath = givenPath;
@@ -39,12 +25,29 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QSt
     const int rc = sqlite3_open_v2(path.constData(), &c->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM)
-            throw DaoError::make(errCannotOpenFile, givenPath);
+            throw cannotOpen(givenPath, nativePath);
         raiseSqlite(c->m_db, rc, givenPath);
     }
     c->m_canonical = fi.canonicalFilePath();
     c->configure(false);
     return c;
+}
+
+DaoError Connection::cannotOpen(const QString& givenPath, const QString& nativePath)
+{
+    // The file was found an instant ago. A folder gone since then (renamed
+    // away and not yet back), or a file gone from it, is no file another user
+    // holds: told as the engine tells a folder or a file that is not there.
+    files::DiskName::Answer answer = files::DiskName::CannotTell;
+    try {
+        answer = files::lookUpDiskName(nativePath).answer;
+    } catch (const files::FileSystemError&) {
+    }
+    if (answer == files::DiskName::FolderNotThere)
+        return DaoError::make(errInvalidPath, givenPath);
+    if (answer == files::DiskName::NoSuchName)
+        return DaoError::make(errFileNotFound, givenPath);
+    return DaoError::make(errCannotOpenFile, givenPath);
 }
 
 std::shared_ptr<Connection> Connection::create(const QString& givenPath, const QString& nativePath)

@@ -21,16 +21,13 @@ namespace dao::detail {
 struct WorkspaceImpl;
 struct RecordsetImpl;
 
-// Raises 3024 when `nativePath` names no file (nothing there, or not a file),
-// and 75 "Path/File access error" when the disk cannot tell (a folder on the
-// way that refuses the search, an I/O error, a loop of links): a file that
-// may well be there is never told as missing.
-void checkDatabaseFile(const QString& givenPath, const QString& nativePath);
-
 class Connection
 {
 public:
-    // Opens an existing database file. Raises 3024, 3343, 3049 ...
+    // Opens an existing database file, `nativePath` as the workspace found it
+    // (3024, 3044 and 75 are raised there). Raises 3051 when the engine cannot
+    // open the file, 3044 or 3024 when its folder or the file went since it
+    // was found, 3343, 3049 ...
     static std::shared_ptr<Connection> open(const QString& givenPath, const QString& nativePath,
                                             bool readOnly);
     // Creates a new database file with an empty catalog.
@@ -134,6 +131,8 @@ public:
     WorkspaceImpl* workspace = nullptr;
 
 private:
+    static DaoError cannotOpen(const QString& givenPath, const QString& nativePath);
+
     Connection() = default;
     void configure(bool creating);
     void checkFormat();

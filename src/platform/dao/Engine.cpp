@@ -1,6 +1,7 @@
 // The engine, its workspaces (with their transactions) and databases.
 
 #include "platform/dao/Objects.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Paths.h"
 
@@ -25,14 +26,14 @@ QString withDefaultExtension(const QString& path)
     return path + QStringLiteral(".mdb");
 }
 
-// The disk path of a database path as the program gives it (Windows form,
-// or native): the files layer maps drives and finds names without regard to case.
-QString nativePath(const QString& given)
+// A look-up of the files layer on a database path as the program gives it
+// (Windows form, or native), its errors told as the engine's.
+template <typename LookUp> auto onDisk(const QString& given, LookUp&& lookUp)
 {
     if (given.trimmed().isEmpty())
         throw DaoError::make(errInvalidFileName);
     try {
-        return files::toNativePath(given);
+        return lookUp();
     } catch (const files::FileSystemError& e) {
         if (e.number() == files::BadFileName)
             throw DaoError::make(errInvalidFileName);
@@ -42,6 +43,40 @@ QString nativePath(const QString& given)
             throw DaoError(e.number(), e.description() + QStringLiteral(": ") + given);
         throw DaoError::make(errInvalidPath, given);
     }
+}
+
+// The disk path of a database path: the files layer maps drives and finds
+// names without regard to case.
+QString nativePath(const QString& given)
+{
+    return onDisk(given, [&] { return files::toNativePath(given); });
+}
+
+// The disk path of an existing database file, in the spelling found in its
+// folder. The name is looked up inside an open handle of that folder: 3024
+// only when the folder was open and holds no such file (nothing there, or not
+// a file), 3044 when the folder is not there, and 75 "Path/File access error"
+// when the disk cannot tell (a folder on the way that refuses the search or
+// cannot be listed, an I/O error, a loop of links): a file that may well be
+// there is never told as missing.
+QString databaseFile(const QString& given)
+{
+    const files::DiskName name = onDisk(given, [&] { return files::lookUpDiskName(given); });
+    switch (name.answer) {
+    case files::DiskName::File:
+        return name.nativePath;
+    case files::DiskName::Folder:
+    case files::DiskName::OtherKind:
+    case files::DiskName::NoSuchName:
+        throw DaoError::make(errFileNotFound, given);
+    case files::DiskName::FolderNotThere:
+        throw DaoError::make(errInvalidPath, given);
+    case files::DiskName::CannotTell:
+        break;
+    }
+    throw DaoError(files::PathFileAccessError,
+                   files::errorDescription(files::PathFileAccessError) + QStringLiteral(": ") +
+                       given);
 }
 
 std::shared_ptr<WorkspaceImpl>& defaultWorkspace()
@@ -172,8 +207,7 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     Q_UNUSED(connect);
     WorkspaceImpl& w = ws(m_impl);
     const QString given = withDefaultExtension(path);
-    const QString native = nativePath(given);
-    detail::checkDatabaseFile(given, native);
+    const QString native = databaseFile(given);
     const QFileInfo fi(native);
     // One connection per file and workspace: the workspace's transaction
     // then covers every handle on the file.

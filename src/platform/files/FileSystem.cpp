@@ -91,79 +91,114 @@ void sortCaseInsensitive(QStringList& names)
     });
 }
 
-// The entries of a folder; a folder that is not there lists as empty (76
-// inside a LookupFailuresRaise scope), one that cannot be read throws 75.
-QStringList readFolder(const QString& nativeFolder, const QString& pattern)
+// The entries of a folder that match `folded` (a case-folded wildcard
+// pattern). A folder that is not there lists as empty when `missingIsEmpty`
+// and no LookupFailuresRaise scope is open; otherwise it throws 76, and one
+// that cannot be read throws 75.
+QList<detail::Entry> readFolder(const QString& nativeFolder, const QString& folded,
+                                const QString& pattern, bool missingIsEmpty)
 {
-    const detail::Listing listing = detail::listFolder(nativeFolder);
+    const detail::Listing listing = detail::listFolder(
+        nativeFolder, [&](const QString& name) { return wildcardMatch(folded, name.toCaseFolded()); });
     if (listing.error == 0)
-        return listing.names;
+        return listing.entries;
     const int number = detail::folderErrorNumber(listing.error);
-    if (number == PathNotFound && !LookupFailuresRaise::active())
+    if (number == PathNotFound && missingIsEmpty && !LookupFailuresRaise::active())
         return {};
     throw FileSystemError(number, pattern);
 }
 
-// Whether the folder a look-up reads is there; a folder that is not (or
-// cannot be examined) raises inside a LookupFailuresRaise scope.
-bool lookupFolderThere(const QString& nativeFolder, const QString& pattern)
+// The answer of an examination. A folder that could not be listed for another
+// spelling holds none, except inside a LookupFailuresRaise scope.
+DiskName describe(const detail::Examined& name)
 {
-    if (QFileInfo(nativeFolder).isDir())
-        return true;
-    if (LookupFailuresRaise::active()) {
-        const int error = detail::statError(nativeFolder);
-        throw FileSystemError(detail::folderErrorNumber(error ? error : ENOTDIR), pattern);
+    DiskName out{DiskName::CannotTell, name.nativePath};
+    if (name.found()) {
+        const mode_t mode = name.info.st_mode;
+        out.answer = S_ISREG(mode)   ? DiskName::File
+                     : S_ISDIR(mode) ? DiskName::Folder
+                                     : DiskName::OtherKind;
+    } else if (name.noSuchName() || (name.folderError == 0 && name.listingError != 0 &&
+                                     !LookupFailuresRaise::active())) {
+        out.answer = DiskName::NoSuchName;
+    } else if (detail::folderErrorNumber(name.failure()) == PathNotFound) {
+        out.answer = DiskName::FolderNotThere;
     }
+    return out;
+}
+
+// The error a look-up raises inside a LookupFailuresRaise scope for a name it
+// could not examine: 76 for a folder not there, else 75.
+int lookupErrorNumber(DiskName::Answer answer)
+{
+    return answer == DiskName::FolderNotThere ? PathNotFound : PathFileAccessError;
+}
+
+// Whether the folder a look-up reads is there, `nativeFolder` then in the
+// spelling found; a folder that is not (or cannot be examined) raises inside
+// a LookupFailuresRaise scope.
+bool lookupFolderThere(QString& nativeFolder, const QString& pattern)
+{
+    const DiskName folder = describe(detail::examine(nativeFolder));
+    const DiskName::Answer answer = folder.answer;
+    if (answer == DiskName::Folder) {
+        nativeFolder = folder.nativePath;
+        return true;
+    }
+    if (LookupFailuresRaise::active())
+        throw FileSystemError(answer == DiskName::CannotTell ? PathFileAccessError : PathNotFound,
+                              pattern);
     return false;
 }
 
 // Whether `path` names an existing file (`folder` false) or folder. Outside a
 // LookupFailuresRaise scope every failure answers false; inside one, false is
-// said only when the folder holding the name is there and readable.
+// said only of a name the open folder does not hold.
 bool exists(const QString& path, bool folder)
 {
-    QString native;
+    DiskName::Answer answer = DiskName::CannotTell;
     try {
-        native = toNativePath(path);
+        answer = lookUpDiskName(path).answer;
     } catch (const FileSystemError&) {
         if (LookupFailuresRaise::active())
             throw;
         return false;
     }
-    struct stat info
-    {
-    };
-    if (::stat(QFile::encodeName(native).constData(), &info) == 0)
-        return folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
-    const int error = errno ? errno : EIO;
-    if (!LookupFailuresRaise::active())
+    switch (answer) {
+    case DiskName::File:
+        return !folder;
+    case DiskName::Folder:
+        return folder;
+    case DiskName::OtherKind:
+    case DiskName::NoSuchName:
         return false;
-    if (error == ENOENT) {
-        // Not there, when the folder it would be in is.
-        const QString parent = QFileInfo(native).absolutePath();
-        const int parentError = detail::statError(parent);
-        if (parentError == 0 && QFileInfo(parent).isDir())
-            return false;
-        throw FileSystemError(detail::folderErrorNumber(parentError ? parentError : ENOTDIR), path);
+    case DiskName::FolderNotThere:
+    case DiskName::CannotTell:
+        if (LookupFailuresRaise::active())
+            throw FileSystemError(lookupErrorNumber(answer), path);
+        return false;
     }
-    throw FileSystemError(detail::folderErrorNumber(error), path);
+    return false;
 }
 
 enum class Want { Files, FilesAndFolders, Folders };
 
-QStringList matching(const Split& split, const QString& pattern, Want want)
+QStringList matching(const Split& split, const QString& pattern, Want want,
+                     bool missingIsEmpty = true)
 {
     const QString folded =
         (split.name.isEmpty() || split.name == QLatin1String("*.*") ? QStringLiteral("*")
                                                                     : split.name)
             .toCaseFolded();
     QStringList found;
-    for (const QString& entry : readFolder(split.folder, pattern)) {
-        if (!wildcardMatch(folded, entry.toCaseFolded()))
-            continue;
-        const QFileInfo info(join(split.folder, entry));
-        if ((info.isFile() && want != Want::Folders) || (info.isDir() && want != Want::Files))
-            found.append(entry);
+    for (const detail::Entry& entry : readFolder(split.folder, folded, pattern, missingIsEmpty)) {
+        // A name the disk cannot tell about is no "not there" to a run: it
+        // may well be a file.
+        if (entry.kind == detail::Kind::Unknown && LookupFailuresRaise::active())
+            throw FileSystemError(PathFileAccessError, pattern);
+        if ((entry.kind == detail::Kind::File && want != Want::Folders) ||
+            (entry.kind == detail::Kind::Folder && want != Want::Files))
+            found.append(entry.name);
     }
     sortCaseInsensitive(found);
     // An exact spelling comes before its case variants.
@@ -173,17 +208,25 @@ QStringList matching(const Split& split, const QString& pattern, Want want)
     return found;
 }
 
-int parentMissingNumber(const QString& nativePath)
+// The run time's number for a file that was not found: 53 when its open
+// folder holds no such name, 76 when the folder is not there, 75 when the
+// folder or the name cannot be examined.
+int notFoundNumber(const detail::Examined& name)
 {
-    return QFileInfo(QFileInfo(nativePath).absolutePath()).isDir() ? FileNotFound : PathNotFound;
+    return name.noSuchName() ? FileNotFound : detail::folderErrorNumber(name.failure());
 }
 
 } // namespace
 
+DiskName lookUpDiskName(const QString& path)
+{
+    return describe(detail::examine(detail::toNativePathKeepingName(path)));
+}
+
 QStringList DirList(const QString& pattern, int attributes)
 {
     const bool folders = (attributes & vbDirectory) != 0;
-    const Split split = splitPattern(pattern);
+    Split split = splitPattern(pattern);
     if (split.dots)
         return folders && lookupFolderThere(split.folder, pattern) ? QStringList{split.name}
                                                                    : QStringList{};
@@ -214,7 +257,7 @@ QStringList folderNames(const QString& folder)
         throw FileSystemError(PathNotFound, folder);
     Split split;
     split.folder = native;
-    return matching(split, folder, Want::Folders);
+    return matching(split, folder, Want::Folders, false);
 }
 
 bool fileExists(const QString& path)
@@ -229,14 +272,13 @@ bool folderExists(const QString& path)
 
 void FileCopy(const QString& source, const QString& destination)
 {
-    const QString from = toNativePath(source);
+    const detail::Examined found = detail::examine(detail::toNativePathKeepingName(source));
     const QString to = toNativePath(destination);
 
-    struct stat sourceStat
-    {
-    };
-    if (::stat(QFile::encodeName(from).constData(), &sourceStat) != 0)
-        throw FileSystemError(parentMissingNumber(from), source);
+    if (!found.found())
+        throw FileSystemError(notFoundNumber(found), source);
+    const QString& from = found.nativePath;
+    const struct stat& sourceStat = found.info;
     if (!S_ISREG(sourceStat.st_mode))
         throw FileSystemError(PathFileAccessError, source);
     if (!QFileInfo(QFileInfo(to).absolutePath()).isDir())
@@ -294,7 +336,7 @@ void Kill(const QString& pattern)
         throw FileSystemError(FileNotFound, pattern);
     if (!QFileInfo(split.folder).isDir())
         throw FileSystemError(PathNotFound, pattern);
-    const QStringList found = matching(split, pattern, Want::Files);
+    const QStringList found = matching(split, pattern, Want::Files, false);
     if (found.isEmpty())
         throw FileSystemError(FileNotFound, pattern);
     for (const QString& name : found) {
@@ -305,11 +347,11 @@ void Kill(const QString& pattern)
 
 QDateTime FileDateTime(const QString& path)
 {
-    const QString native = toNativePath(path);
-    const QFileInfo info(native);
-    if (!info.exists())
-        throw FileSystemError(parentMissingNumber(native), path);
-    return info.lastModified();
+    const detail::Examined found = detail::examine(detail::toNativePathKeepingName(path));
+    if (!found.found())
+        throw FileSystemError(notFoundNumber(found), path);
+    const struct timespec& changed = found.info.st_mtim;
+    return QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000);
 }
 
 } // namespace files

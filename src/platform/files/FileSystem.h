@@ -47,11 +47,37 @@ QStringList folderNames(const QString& folder);
 // Whether the path names an existing regular file / folder. Outside a
 // LookupFailuresRaise scope it never throws: a refused name, an unavailable
 // drive, a folder that is not there or cannot be read answer false. Inside
-// one, false means the folder was read and holds no such name; every other
-// failure throws (52, 68, 76 for a folder that is not there, 75 for one that
-// cannot be read or examined).
+// one, false means the folder was open and holds no such name (looked up as
+// lookUpDiskName does); every other failure throws (52, 68, 76 for a folder
+// that is not there, 75 for one that cannot be read or examined).
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
+
+// What a path names, judged inside one open handle of its folder: the folder
+// (found as toNativePath finds it) is opened, then the last name is examined
+// in it, in its exact spelling, else the first spelling in another case read
+// from that same handle. So a name is "not there" (NoSuchName) only when its
+// folder was open and holds no such name, even if the folder was renamed away
+// and back meanwhile. Links are followed.
+//
+// Throws as toNativePath does (52, 68; inside a LookupFailuresRaise scope 75
+// or 76 for a folder on the way). A folder that cannot be listed for another
+// spelling holds none outside a scope (NoSuchName), as toNativePath has it;
+// inside one it is CannotTell (FolderNotThere when it went while listed).
+struct DiskName
+{
+    enum Answer {
+        File,
+        Folder,
+        OtherKind,      // a device, a pipe, a socket
+        NoSuchName,     // the open folder holds no such name (or a link to nothing)
+        FolderNotThere, // the folder, or one on the way, is not there (or is a file)
+        CannotTell,     // the folder or the name could not be examined or read
+    };
+    Answer answer;
+    QString nativePath; // the disk path, in the spelling found; as given when not found
+};
+DiskName lookUpDiskName(const QString& path);
 
 // Copies a file, replacing the target. The target is written beside itself
 // and renamed into place, so an existing target stays whole when the copy
@@ -69,7 +95,8 @@ void FileCopy(const QString& source, const QString& destination);
 void Kill(const QString& pattern);
 
 // The date and time of a file's (or folder's) last change, in local time.
-// Throws 53 for a missing file, 76 for a missing folder. Conversion to the
+// Throws 53 for a missing file, 76 for a missing folder, 75 for one that
+// cannot be examined. Conversion to the
 // run time's date values belongs to the caller.
 QDateTime FileDateTime(const QString& path);
 

@@ -19,6 +19,7 @@ std::mutex faultMutex;
 testing::ListFault listFault;
 testing::WriteFault writeFault;
 testing::FolderOpened folderOpened;
+testing::ExamineFault examineFault;
 int writeFaultErrno = EIO;
 } // namespace
 
@@ -32,6 +33,12 @@ void testing::setWriteFault(WriteFault fault)
 {
     std::lock_guard lock(faultMutex);
     writeFault = std::move(fault);
+}
+
+void testing::setExamineFault(ExamineFault fault)
+{
+    std::lock_guard lock(faultMutex);
+    examineFault = std::move(fault);
 }
 
 void testing::setFolderOpened(FolderOpened hook)
@@ -52,6 +59,7 @@ void testing::clearFaults()
     listFault = nullptr;
     writeFault = nullptr;
     folderOpened = nullptr;
+    examineFault = nullptr;
     writeFaultErrno = EIO;
 }
 
@@ -62,6 +70,12 @@ int listFaultFor(const QString& folder)
 {
     std::lock_guard lock(faultMutex);
     return listFault ? listFault(folder) : 0;
+}
+
+int examineFaultFor(const QString& nativePath)
+{
+    std::lock_guard lock(faultMutex);
+    return examineFault ? examineFault(nativePath) : 0;
 }
 } // namespace
 
@@ -83,50 +97,189 @@ int writeFaultFor(const QString& nativePath)
     return writeFault && writeFault(nativePath) ? writeFaultErrno : 0;
 }
 
-Listing listFolder(const QString& nativeFolder)
+QStringList Listing::names() const
+{
+    QStringList out;
+    out.reserve(entries.size());
+    for (const Entry& entry : entries)
+        out.append(entry.name);
+    return out;
+}
+
+namespace {
+
+Kind kindOf(mode_t mode)
+{
+    return S_ISREG(mode) ? Kind::File : S_ISDIR(mode) ? Kind::Folder : Kind::Other;
+}
+
+// The kind of an entry of the folder open as `dirFd`, following links. The
+// type the listing itself gives is taken where it is sure (no link, known).
+void examineEntry(int dirFd, const char* name, unsigned char type, Entry& entry)
+{
+    switch (type) {
+    case DT_REG:
+        entry.kind = Kind::File;
+        return;
+    case DT_DIR:
+        entry.kind = Kind::Folder;
+        return;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        break;
+    default:
+        entry.kind = Kind::Other;
+        return;
+    }
+    struct stat info
+    {
+    };
+    if (::fstatat(dirFd, name, &info, 0) == 0) {
+        entry.kind = kindOf(info.st_mode);
+        return;
+    }
+    const int error = errno ? errno : EIO;
+    if (error == ENOENT || error == ENOTDIR) {
+        entry.kind = Kind::Missing;
+    } else {
+        entry.kind = Kind::Unknown;
+        entry.error = error;
+    }
+}
+
+// Lists the folder open as `fd` (which this function closes), after asking
+// the listing seam about it.
+Listing readFolderAt(int fd, const QString& nativeFolder, const NameFilter& keep)
 {
     Listing result;
-    if (const int fault = listFaultFor(nativeFolder)) {
-        result.error = fault;
-        return result;
-    }
-    DIR* dir = ::opendir(QFile::encodeName(nativeFolder).constData());
+    DIR* dir = ::fdopendir(fd);
     if (!dir) {
         result.error = errno ? errno : EIO;
+        ::close(fd);
         return result;
     }
     noteFolderOpened(nativeFolder, testing::FolderStep::Listing);
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String(".."))
-            result.names.append(name);
+    int readError = 0;
+    for (;;) {
         errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            readError = errno;
+            break;
+        }
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        if (keep && !keep(name))
+            continue;
+        Entry found{name};
+        examineEntry(::dirfd(dir), entry->d_name, entry->d_type, found);
+        result.entries.append(found);
     }
-    const int readError = errno;
     ::closedir(dir);
     if (readError) {
         result.error = readError;
-        result.names.clear();
+        result.entries.clear();
         return result;
     }
-    std::sort(result.names.begin(), result.names.end());
+    std::sort(result.entries.begin(), result.entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return result;
+}
+
+} // namespace
+
+Listing listFolder(const QString& nativeFolder, const NameFilter& keep)
+{
+    if (const int fault = listFaultFor(nativeFolder)) {
+        Listing failed;
+        failed.error = fault;
+        return failed;
+    }
+    const int fd =
+        ::open(QFile::encodeName(nativeFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        Listing failed;
+        failed.error = errno ? errno : EIO;
+        return failed;
+    }
+    return readFolderAt(fd, nativeFolder, keep);
+}
+
+Examined examine(const QString& nativePath)
+{
+    Examined result;
+    result.nativePath = nativePath;
+    QString folder = nativePath;
+    QString name = QStringLiteral(".");
+    const qsizetype slash = nativePath.lastIndexOf(u'/');
+    if (slash >= 0 && slash + 1 < nativePath.size()) {
+        folder = slash == 0 ? QStringLiteral("/") : nativePath.left(slash);
+        name = nativePath.mid(slash + 1);
+    } else if (slash < 0) {
+        folder = QStringLiteral(".");
+        name = nativePath;
+    }
+    // A handle for looking in, not for reading: a folder that may be searched
+    // but not listed opens too, and a name in its exact spelling is found.
+    if (const int fault = examineFaultFor(folder)) {
+        result.folderError = fault;
+        return result;
+    }
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        result.folderError = errno ? errno : EIO;
+        return result;
+    }
+    noteFolderOpened(folder, testing::FolderStep::Examining);
+    const auto examineName = [&](const QString& spelling) {
+        if (spelling != QLatin1String("."))
+            result.nativePath =
+                folder.endsWith(u'/') ? folder + spelling : folder + u'/' + spelling;
+        if (const int fault = examineFaultFor(result.nativePath)) {
+            result.error = fault;
+            result.info = {};
+        } else if (::fstatat(fd, QFile::encodeName(spelling).constData(), &result.info, 0) == 0) {
+            result.error = 0;
+        } else {
+            result.error = errno ? errno : EIO;
+            result.info = {};
+        }
+    };
+    examineName(name);
+    if (result.error == ENOENT && name != QLatin1String(".")) {
+        // Another spelling, read from this same open folder.
+        Listing listing;
+        if (const int fault = listFaultFor(folder)) {
+            listing.error = fault;
+        } else {
+            const int listFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (listFd < 0)
+                listing.error = errno ? errno : EIO;
+            else
+                listing = readFolderAt(listFd, folder, [&](const QString& entry) {
+                    return entry.compare(name, Qt::CaseInsensitive) == 0;
+                });
+        }
+        if (listing.error) {
+            result.listingError = listing.error;
+        } else if (!listing.entries.isEmpty()) {
+            // The exact spelling when the folder holds it (a link to nothing,
+            // then), else the first in plain character order.
+            const bool exact = std::any_of(listing.entries.begin(), listing.entries.end(),
+                                           [&](const Entry& e) { return e.name == name; });
+            if (!exact)
+                examineName(listing.entries.first().name);
+        }
+    }
+    ::close(fd);
     return result;
 }
 
 int folderErrorNumber(int error)
 {
     return error == ENOENT || error == ENOTDIR ? PathNotFound : PathFileAccessError;
-}
-
-int statError(const QString& nativePath)
-{
-    struct stat info
-    {
-    };
-    if (::stat(QFile::encodeName(nativePath).constData(), &info) == 0)
-        return 0;
-    return errno ? errno : EIO;
 }
 
 int errorNumberFor(QFileDevice::FileError error)

@@ -10,25 +10,83 @@
 #include <QString>
 #include <QStringList>
 #include <cerrno>
+#include <functional>
+#include <sys/stat.h>
 
 namespace files::detail {
 
+// What a folder entry is, following links, as read through the folder's own
+// open handle.
+enum class Kind {
+    File,
+    Folder,
+    Other,   // a device, a pipe, a socket
+    Missing, // a link to nothing, or a name gone since it was listed
+    Unknown, // could not be examined (`error` in the entry says why)
+};
+
+struct Entry
+{
+    QString name;
+    Kind kind = Kind::Unknown;
+    int error = 0; // the errno that left the kind Unknown
+};
+
 // The entries of a disk folder without "." and "..", in plain character order.
-// `error` is the errno of a failed read (0 when the folder was read).
+// `error` is the errno of a failed read (0 when the folder was read). Every
+// entry's kind comes from the handle the names were read from, never from a
+// second look-up by path: a folder renamed away while it is listed still
+// lists what it holds, files as files.
 struct Listing
 {
     int error = 0;
-    QStringList names;
+    QList<Entry> entries;
+    QStringList names() const;
 };
-Listing listFolder(const QString& nativeFolder);
+
+// Keeps only the names it answers true for (every name when empty); the
+// kinds of the others are never examined.
+using NameFilter = std::function<bool(const QString& name)>;
+
+Listing listFolder(const QString& nativeFolder, const NameFilter& keep = {});
 
 // The run time's number for a folder that could not be listed or examined:
 // 76 when it is not there (or a file stands where it should be), else 75.
 int folderErrorNumber(int error);
 
-// The errno with which examining a disk path fails, 0 when it can be examined
-// (whatever it is). Does not follow the test seam: only listings do.
-int statError(const QString& nativePath);
+// A name examined inside an open handle of its folder: the folder is opened
+// first, then the name is examined in it, in its exact spelling, else (read
+// from that same handle) the first in another case. So "no such name" is said
+// only of the folder that was open at that moment, wherever it is by then.
+struct Examined
+{
+    int folderError = 0;  // errno opening the folder: nothing below is set
+    int listingError = 0; // errno listing the open folder for another spelling
+    int error = 0;        // errno examining the name: ENOENT or ENOTDIR, no such name
+    QString nativePath;   // in the spelling found (as given when not found)
+    struct stat info
+    {
+    }; // what the name is, following links, when nothing failed
+
+    // Whether the folder was open and the name examined in it.
+    bool found() const { return folderError == 0 && listingError == 0 && error == 0; }
+    // Whether the open folder was read and holds no such name.
+    bool noSuchName() const
+    {
+        return folderError == 0 && listingError == 0 && (error == ENOENT || error == ENOTDIR);
+    }
+    // When neither: the errno of the step that failed.
+    int failure() const { return folderError ? folderError : listingError ? listingError : error; }
+};
+
+// As toNativePath, but the last component is left in the spelling given: the
+// caller looks it up inside an open handle of its folder (examine()), rather
+// than from a listing made before that folder was opened.
+QString toNativePathKeepingName(const QString& path);
+
+// Examines the last component of a disk path in the folder the rest names
+// (a path without a last component, "/", is examined as itself).
+Examined examine(const QString& nativePath);
 
 // Tells the test seam that `nativeFolder` is held open for `step`.
 void noteFolderOpened(const QString& nativeFolder, testing::FolderStep step);

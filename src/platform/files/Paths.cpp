@@ -79,19 +79,19 @@ bool hasWildcard(const QString& name)
 // LookupFailuresRaise scope, where it raises its error with `path`.
 QString findSpelling(const QString& folder, const QString& name, const QString& path)
 {
-    const detail::Listing listing = detail::listFolder(folder);
+    const detail::Listing listing = detail::listFolder(folder, [&](const QString& entry) {
+        return entry.compare(name, Qt::CaseInsensitive) == 0;
+    });
     if (listing.error) {
         if (LookupFailuresRaise::active())
             throw FileSystemError(detail::folderErrorNumber(listing.error), path);
         return QString();
     }
-    if (listing.names.contains(name))
-        return name;
-    for (const QString& entry : listing.names) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
+    for (const detail::Entry& entry : listing.entries) {
+        if (entry.name == name)
+            return name;
     }
-    return QString();
+    return listing.entries.isEmpty() ? QString() : listing.entries.first().name;
 }
 
 } // namespace
@@ -198,7 +198,11 @@ QString toWindowsPath(const QString& nativePath)
     return QString(bestDrive) + QStringLiteral(":\\") + parts.join(u'\\');
 }
 
-QString toNativePath(const QString& path)
+namespace {
+
+// The disk path for `path`; with `lookUpLast` false its last component is
+// left as given, for the caller to look up inside its open folder.
+QString resolvePath(const QString& path, bool lookUpLast)
 {
     if (path.startsWith(QStringLiteral("\\\\")))
         throw FileSystemError(BadFileName, path); // no network drives here
@@ -251,10 +255,11 @@ QString toNativePath(const QString& path)
     // The start's own components are already spelled as on disk; look up the
     // given ones, until one is found under no spelling.
     bool looking = true;
+    const qsizetype lookUpTo = lookUpLast ? components.size() : components.size() - 1;
     for (qsizetype i = 0; i < components.size(); ++i) {
         QString name = components[i];
         const QString exact = disk.endsWith(u'/') ? disk + name : disk + u'/' + name;
-        if (i >= kept && looking && !QFileInfo::exists(exact)) {
+        if (i >= kept && i < lookUpTo && looking && !QFileInfo::exists(exact)) {
             const QString found = findSpelling(disk, name, path);
             if (found.isEmpty())
                 looking = false;
@@ -264,6 +269,18 @@ QString toNativePath(const QString& path)
         disk = disk.endsWith(u'/') ? disk + name : disk + u'/' + name;
     }
     return QDir::cleanPath(disk);
+}
+
+} // namespace
+
+QString toNativePath(const QString& path)
+{
+    return resolvePath(path, true);
+}
+
+QString detail::toNativePathKeepingName(const QString& path)
+{
+    return resolvePath(path, false);
 }
 
 } // namespace files

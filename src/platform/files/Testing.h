@@ -13,6 +13,13 @@ namespace files::testing {
 using ListFault = std::function<int(const QString& nativeFolder)>;
 void setListFault(ListFault fault);
 
+// Answers an errno with which examining a disk path fails, or 0 to examine it
+// normally. Consulted when the layer opens a folder to examine a name in it
+// (with the folder's path: the open fails) and when it examines the name in
+// that open folder (with the name's whole path: the examination fails).
+using ExamineFault = std::function<int(const QString& nativePath)>;
+void setExamineFault(ExamineFault fault);
+
 // Answers true when writing to the file (its final disk path) must fail as a
 // device error would. Consulted on every write of TextWriter and FileCopy.
 using WriteFault = std::function<bool(const QString& nativePath)>;

@@ -284,7 +284,7 @@ void TextWriter::removeLeftovers(const QString& path)
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     // A folder that cannot be read lists nothing: its leftovers stay, harmless.
-    for (const QString& entry : detail::listFolder(folder).names) {
+    for (const QString& entry : detail::listFolder(folder).names()) {
         if (!isWriterFileOf(info.fileName(), entry))
             continue;
         const QByteArray file = encoded(folder + QLatin1Char('/') + entry);

@@ -5,12 +5,14 @@
 #include "platform/dao/Internal.h"
 #include "platform/files/LookupFailures.h"
 #include "platform/files/Testing.h"
+#include "support/FolderMovedWhileOpen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -293,6 +295,46 @@ TEST_F(SafetyTest, AFolderThatCannotBeListedIsNotAMissingFile)
     }
     files::testing::clearFaults();
     EXPECT_NO_THROW(ws.OpenDatabase(otherSpelling).Close());
+}
+
+// "Could not find file" is said only of a folder that was open and holds no
+// such file. A folder that is not there is the engine's "not a valid path";
+// the folder renamed away while the file's name is looked up in it is still
+// the folder that holds the file: back at the look-up's next step (a listing
+// for a name in another case), the file opens; away from then on, the engine
+// cannot open the file and the folder is told as not there, never as a file
+// held by another user. So in a run's scope as out of one.
+TEST_F(SafetyTest, AFileIsMissingOnlyFromAFolderThatWasOpen)
+{
+    Workspace ws = workspace();
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString otherSpelling = path(QStringLiteral("s.mdb")); // found by listing the folder
+    for (const bool inScope : {false, true}) {
+        SCOPED_TRACE(inScope ? "inside a scope" : "outside a scope");
+        std::optional<files::LookupFailuresRaise> scope;
+        if (inScope)
+            scope.emplace();
+        EXPECT_DAO_ERROR(dao::errInvalidPath,
+                         ws.OpenDatabase(path(QStringLiteral("NOFOLDER/S.MDB"))));
+        EXPECT_DAO_ERROR(dao::errFileNotFound, ws.OpenDatabase(path(QStringLiteral("X.MDB"))));
+        {
+            const QString away = folder + QStringLiteral(".away");
+            bool moved = false;
+            files::testing::setFolderOpened([&](const QString& opened, auto) {
+                if (opened == folder && !moved)
+                    moved = QDir().rename(folder, away);
+            });
+            EXPECT_DAO_ERROR(dao::errInvalidPath, ws.OpenDatabase(file));
+            files::testing::clearFaults();
+            ASSERT_TRUE(moved);
+            ASSERT_TRUE(QDir().rename(away, folder));
+        }
+        testsupport::FolderMovedWhileOpen moved(folder);
+        dao::Database db = ws.OpenDatabase(otherSpelling);
+        EXPECT_EQ(moved.moves(), 1);
+        EXPECT_EQ(db.OpenRecordset(QStringLiteral("ITEMS")).RecordCount(), 200);
+        db.Close();
+    }
 }
 
 // "Could not find file" is said only of a name with no file behind it; a name

@@ -3,10 +3,16 @@
 #include "FilesFixture.h"
 #include "SmallDisk.h"
 #include "platform/files/FileSystemError.h"
+#include "support/FolderMovedWhileOpen.h"
 
+#include <QElapsedTimer>
+#include <atomic>
 #include <cerrno>
+#include <optional>
 #include <ostream>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using files::Dir;
 using files::vbDirectory;
@@ -126,18 +132,47 @@ void PrintTo(const Result& r, std::ostream* os)
         *os << '"' << r.answer.toStdString() << '"';
 }
 
+enum class Look { Dir, DirFolder, FileExists, FolderExists, NativePath, FileDateTime };
+
+// The answer of a look-up, or the number of its error.
+Result lookUp(Look look, const QString& path)
+{
+    const auto yesNo = [](bool answer) {
+        return Result{answer ? QStringLiteral("true") : QStringLiteral("false")};
+    };
+    try {
+        switch (look) {
+        case Look::Dir:
+            return {Dir(path)};
+        case Look::DirFolder:
+            return {Dir(path, vbDirectory)};
+        case Look::FileExists:
+            return yesNo(files::fileExists(path));
+        case Look::FolderExists:
+            return yesNo(files::folderExists(path));
+        case Look::NativePath:
+            return {files::toNativePath(path)};
+        case Look::FileDateTime:
+            return {files::FileDateTime(path).isValid() ? QStringLiteral("dated") : QString()};
+        }
+    } catch (const files::FileSystemError& e) {
+        return {QString(), e.number()};
+    }
+    return {};
+}
+
+const Result yes{QStringLiteral("true")};
+const Result no{QStringLiteral("false")};
+const Result unreadable{QString(), files::PathFileAccessError};
+const Result notThere{QString(), files::PathNotFound};
+
 // Each look-up, for each way a folder can fail it, outside a LookupFailuresRaise
 // scope (as the run time answered: "not there") and inside one (the failure
 // with its number). A paused scope answers as outside.
 TEST_F(FileSystemTest, LookupsInsideAScopeRaiseWhatTheyCannotTell)
 {
-    enum class Look { Dir, FileExists, FolderExists, NativePath };
     const QString data = driveC + QStringLiteral("/DATA");
-    const Result no{QStringLiteral("false")};
-    const Result yes{QStringLiteral("true")};
     const Result none{QString()};
-    const Result unreadable{QString(), files::PathFileAccessError};
-    const Result notThere{QString(), files::PathNotFound};
     const auto disk = [&](const char* relative) {
         return Result{driveC + QLatin1Char('/') + QString::fromUtf8(relative)};
     };
@@ -194,24 +229,6 @@ TEST_F(FileSystemTest, LookupsInsideAScopeRaiseWhatTheyCannotTell)
         {"name, a file for a folder", Look::NativePath, R"(C:\DATA\ZULQOX.MDB\x)", 0,
          disk("DATA/ZULQOX.MDB/x"), notThere},
     };
-    const auto lookUp = [](Look look, const QString& path) -> Result {
-        try {
-            switch (look) {
-            case Look::Dir:
-                return {Dir(path)};
-            case Look::FileExists:
-                return {files::fileExists(path) ? QStringLiteral("true") : QStringLiteral("false")};
-            case Look::FolderExists:
-                return {files::folderExists(path) ? QStringLiteral("true")
-                                                  : QStringLiteral("false")};
-            case Look::NativePath:
-                return {files::toNativePath(path)};
-            }
-        } catch (const files::FileSystemError& e) {
-            return {QString(), e.number()};
-        }
-        return {};
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const QString path = QString::fromUtf8(c.path);
@@ -226,6 +243,168 @@ TEST_F(FileSystemTest, LookupsInsideAScopeRaiseWhatTheyCannotTell)
         }
     }
     EXPECT_FALSE(files::LookupFailuresRaise::active());
+}
+
+// The folder renamed away while a look-up holds it open (to list it, or to
+// examine a name in it) and back at the look-up's next step. What the look-up
+// says comes from the folder it opened, wherever that folder is by then: the
+// file is found, inside a run's scope and out, never "" or false.
+TEST_F(FileSystemTest, AFolderMovedWhileALookUpHoldsItIsStillTheFolderItOpened)
+{
+    const Result zulqox{QStringLiteral("ZULQOX.MDB")};
+    const struct
+    {
+        const char* label;
+        Look look;
+        const char* path;
+        Result found;
+    } cases[] = {
+        {"Dir, exact name", Look::Dir, R"(C:\DATA\ZULQOX.MDB)", zulqox},
+        {"Dir, another case", Look::Dir, R"(c:\data\zulqox.mdb)", zulqox},
+        {"Dir, a pattern", Look::Dir, R"(C:\DATA\*.mdb)", zulqox},
+        {"Dir, a folder", Look::DirFolder, R"(C:\DATA\site1)", {QStringLiteral("Site1")}},
+        {"fileExists, exact name", Look::FileExists, R"(C:\DATA\ZULQOX.MDB)", yes},
+        {"fileExists, another case", Look::FileExists, R"(C:\DATA\zulqox.mdb)", yes},
+        {"folderExists, another case", Look::FolderExists, R"(C:\DATA\SITE1)", yes},
+        {"FileDateTime, another case", Look::FileDateTime, R"(C:\DATA\zulqox.mdb)",
+         {QStringLiteral("dated")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const bool inScope : {false, true}) {
+            SCOPED_TRACE(inScope ? "inside a scope" : "outside a scope");
+            testsupport::FolderMovedWhileOpen moved(driveC + QStringLiteral("/DATA"));
+            std::optional<files::LookupFailuresRaise> scope;
+            if (inScope)
+                scope.emplace();
+            const Result got = lookUp(c.look, QString::fromUtf8(c.path));
+            moved.putBack();
+            EXPECT_EQ(moved.moves(), 1);
+            EXPECT_EQ(got, c.found);
+        }
+    }
+}
+
+// The existence test's own failures: the folder it opens, or the name it
+// examines inside it, failing with each cause. Outside a scope every one
+// answers false; inside one, false is said only of a name the open folder does
+// not hold, and every other failure raises the folder's number. FileDateTime
+// tells the same causes by their numbers, in a scope or not.
+TEST_F(FileSystemTest, TheExistenceTestSaysNotThereOnlyOfAFolderItHadOpen)
+{
+    const QString data = driveC + QStringLiteral("/DATA");
+    const Result missingFile{QString(), files::FileNotFound};
+    const struct
+    {
+        const char* label;
+        bool onName; // the name's examination fails, else the folder's open
+        int error;
+        Result inside; // fileExists and folderExists
+        Result dated;  // FileDateTime
+    } cases[] = {
+        {"folder not there", false, ENOENT, notThere, notThere},
+        {"a file for the folder", false, ENOTDIR, notThere, notThere},
+        {"folder, I/O error", false, EIO, unreadable, unreadable},
+        {"folder refused", false, EACCES, unreadable, unreadable},
+        {"no such name", true, ENOENT, no, missingFile},
+        {"a link through a file", true, ENOTDIR, no, missingFile},
+        {"name, I/O error", true, EIO, unreadable, unreadable},
+        {"name refused", true, EACCES, unreadable, unreadable},
+        {"a loop of links", true, ELOOP, unreadable, unreadable},
+    };
+    const struct
+    {
+        Look look;
+        const char* path;
+        const char* name; // its disk path below C:\DATA
+    } looks[] = {
+        {Look::FileExists, R"(C:\DATA\ZULQOX.MDB)", "ZULQOX.MDB"},
+        {Look::FolderExists, R"(C:\DATA\Site1)", "Site1"},
+        {Look::FileDateTime, R"(C:\DATA\ZULQOX.MDB)", "ZULQOX.MDB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& l : looks) {
+            SCOPED_TRACE(l.path);
+            const QString faulted =
+                c.onName ? data + QLatin1Char('/') + QString::fromUtf8(l.name) : data;
+            files::testing::setExamineFault(
+                [&](const QString& path) { return path == faulted ? c.error : 0; });
+            const QString path = QString::fromUtf8(l.path);
+            const bool dated = l.look == Look::FileDateTime;
+            EXPECT_EQ(lookUp(l.look, path), dated ? c.dated : no) << "outside a scope";
+            files::LookupFailuresRaise raise;
+            EXPECT_EQ(lookUp(l.look, path), dated ? c.dated : c.inside) << "inside a scope";
+        }
+    }
+    files::testing::clearFaults();
+    EXPECT_EQ(lookUp(Look::FileExists, QStringLiteral(R"(C:\DATA\ZULQOX.MDB)")), yes);
+}
+
+// Another thread renames the folder away and back over and over while this
+// one looks up files that stay in it, inside a run's scope: each look-up finds
+// the file, or raises 76 for a folder that was not there at that moment. None
+// answers "not there".
+TEST_F(FileSystemTest, AFolderRenamedAwayAndBackNeverHidesAFileThatStaysInIt)
+{
+    const QByteArray data = QFile::encodeName(driveC + QStringLiteral("/DATA"));
+    const QByteArray away = QFile::encodeName(driveC + QStringLiteral("/DATA.away"));
+    const struct
+    {
+        const char* label;
+        Look look;
+        const char* path;
+        Result found;
+    } looks[] = {
+        {"Dir, exact name", Look::Dir, R"(C:\DATA\ZULQOX.MDB)", {QStringLiteral("ZULQOX.MDB")}},
+        {"Dir, another case", Look::Dir, R"(C:\DATA\zulqox.mdb)", {QStringLiteral("ZULQOX.MDB")}},
+        {"Dir, a pattern", Look::Dir, R"(C:\DATA\*.mdb)", {QStringLiteral("ZULQOX.MDB")}},
+        {"fileExists, exact name", Look::FileExists, R"(C:\DATA\ZULQOX.MDB)", yes},
+        {"fileExists, another case", Look::FileExists, R"(C:\DATA\zulqox.mdb)", yes},
+    };
+    struct Tally
+    {
+        int found = 0;
+        int folderNotThere = 0;
+        int wrong = 0;
+        std::string firstWrong;
+    };
+    std::vector<Tally> tallies(std::size(looks));
+
+    std::atomic<bool> stop{false};
+    std::thread mover([&] {
+        while (!stop.load(std::memory_order_relaxed)) {
+            if (::rename(data.constData(), away.constData()) == 0)
+                ::rename(away.constData(), data.constData());
+        }
+    });
+    {
+        files::LookupFailuresRaise raise;
+        QElapsedTimer clock;
+        clock.start();
+        for (int round = 0; round < 20000 && clock.elapsed() < 2000; ++round) {
+            for (size_t i = 0; i < std::size(looks); ++i) {
+                const Result got = lookUp(looks[i].look, QString::fromUtf8(looks[i].path));
+                Tally& tally = tallies[i];
+                if (got == looks[i].found)
+                    ++tally.found;
+                else if (got == notThere)
+                    ++tally.folderNotThere;
+                else if (tally.wrong++ == 0)
+                    tally.firstWrong = ::testing::PrintToString(got);
+            }
+        }
+    }
+    stop = true;
+    mover.join();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromUtf8(data)));
+    for (size_t i = 0; i < std::size(looks); ++i) {
+        SCOPED_TRACE(looks[i].label);
+        const Tally& tally = tallies[i];
+        EXPECT_GT(tally.found, 0);
+        EXPECT_EQ(tally.wrong, 0) << "the first: " << tally.firstWrong << "; found " << tally.found
+                                  << ", folder not there " << tally.folderNotThere;
+    }
 }
 
 TEST_F(FileSystemTest, ExistenceTests)
