@@ -1,11 +1,13 @@
 // The definition update of a TORV job site with one folder listing failing, at
 // each listing of a whole run in turn, under both answers to the error
-// question: the folder cannot be read (EIO, or EACCES: refused), or is not
-// there for that listing (ENOENT, a folder renamed away and back). A listing that failed is never
-// taken for "no TORV.mdb" (a 24-character cost code cut to 12) nor for "no
-// database" (logged as missing, then changed): the run finishes as without the
-// fault, or asks its question with the files layer's error and changes nothing.
-// Then the job site's folder gone for the rest of a run.
+// question: the folder cannot be read (EIO, or EACCES: refused), is not there
+// for that listing (ENOENT, a folder renamed away and back), or is renamed away
+// once the listing has read it, before the names it listed are examined. A
+// listing that failed is never taken for "no TORV.mdb" (a 24-character cost
+// code cut to 12) nor for "no database" (logged as missing, then changed): the
+// run finishes as without the fault, or asks its question with the files
+// layer's error and changes nothing. Then the job site's folder gone for the
+// rest of a run.
 
 #include "RunFixture.h"
 #include "platform/files/FileSystemError.h"
@@ -47,16 +49,17 @@ const QString kUpdatedText = QStringLiteral("Database Definitions Have Been Upda
 
 struct Fault
 {
-    int error;  // the errno the listing fails with
+    int error;  // the errno the listing fails with, or kMovedAway
     int number; // the error the question names
     bool goOn;  // the answer to it
 };
 
 std::string faultName(const ::testing::TestParamInfo<Fault>& info)
 {
-    const char* cause = info.param.error == ENOENT   ? "NotThere"
-                        : info.param.error == EACCES ? "Refused"
-                                                     : "Unreadable";
+    const char* cause = info.param.error == ENOENT                    ? "NotThere"
+                        : info.param.error == testsupport::kMovedAway ? "MovedAway"
+                        : info.param.error == EACCES                  ? "Refused"
+                                                                      : "Unreadable";
     return std::string(cause) + (info.param.goOn ? "Yes" : "No");
 }
 
@@ -119,7 +122,8 @@ protected:
         const QString question = host.questions[0];
         const QString& description = host.descriptions[0];
         const int number = question.section(QLatin1Char(' '), -1).toInt();
-        if (fault.error == ENOENT && number == dao::errInvalidPath) {
+        const bool folderAway = fault.error == ENOENT || fault.error == testsupport::kMovedAway;
+        if (folderAway && number == dao::errInvalidPath) {
             EXPECT_TRUE(question.startsWith(QStringLiteral("frmDBUDDU UpdateDatabaseDefinition ")))
                 << question.toStdString();
         } else {
@@ -154,6 +158,7 @@ TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
         host.onRunStarting = [&, n] { listings.failNth(n); };
         testsupport::ScriptedPrompter boxes; // the run's questions are the host's: no box
         runOnce();
+        listings.putBack(); // a folder moved away is back before the databases are read
         SCOPED_TRACE(listings.failed().toStdString());
         EXPECT_FALSE(listings.failed().isEmpty());
         for (const QString& path : paths)
@@ -176,14 +181,17 @@ TEST_P(DefinitionListingFaultTest, NoCostCodeIsCutAndNoDatabaseTakenForMissing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DefinitionListingFaultTest,
-                         ::testing::Values(Fault{EIO, files::PathFileAccessError, false},
-                                           Fault{EIO, files::PathFileAccessError, true},
-                                           Fault{EACCES, files::PathFileAccessError, false},
-                                           Fault{EACCES, files::PathFileAccessError, true},
-                                           Fault{ENOENT, files::PathNotFound, false},
-                                           Fault{ENOENT, files::PathNotFound, true}),
-                         faultName);
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DefinitionListingFaultTest,
+    ::testing::Values(Fault{EIO, files::PathFileAccessError, false},
+                      Fault{EIO, files::PathFileAccessError, true},
+                      Fault{EACCES, files::PathFileAccessError, false},
+                      Fault{EACCES, files::PathFileAccessError, true},
+                      Fault{ENOENT, files::PathNotFound, false},
+                      Fault{ENOENT, files::PathNotFound, true},
+                      Fault{testsupport::kMovedAway, files::PathNotFound, false},
+                      Fault{testsupport::kMovedAway, files::PathNotFound, true}),
+    faultName);
 
 // The job site's folder goes away once its first database is done, and stays
 // away: the second is asked about with 76 instead of being logged missing and

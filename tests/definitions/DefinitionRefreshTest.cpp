@@ -10,6 +10,8 @@
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 
 using definitions::DefinitionRefresh;
@@ -100,6 +102,58 @@ protected:
         }
         return out;
     }
+    // Every listing of a refresh of two masters failed in turn with `cause`: the
+    // refresh ends as without the fault, or is told once with an error starting
+    // as one of `errors` and keeps the previous definition. `told`, when given,
+    // counts the refreshes told.
+    void sweepMasterListings(int cause, const QStringList& errors, int* told = nullptr)
+    {
+        databases({{"ONE", "C:\\MASTERS", ""}, {"TWO", "C:\\MASTERS", "othername"}});
+        const QStringList fields{QStringLiteral("DBNAME"), QStringLiteral("TNAME"),
+                                 QStringLiteral("FNAME")};
+        testsupport::ListingFaults listings(cause);
+        {
+            DefinitionRefresh r(host);
+            r.Refresh();
+            ASSERT_TRUE(r.replaced());
+        }
+        const QStringList refreshed = column(QStringLiteral("NEWDEF"), fields);
+        const int count = listings.count();
+        ASSERT_GT(count, 0);
+        for (int n = 1; n <= count; ++n) {
+            SCOPED_TRACE("listing " + std::to_string(n) + " of " + std::to_string(count));
+            // A row only a kept definition still has.
+            testdb::addRows(
+                folder.zuldef(), QStringLiteral("NEWDEF"),
+                {QStringLiteral("DBNAME"), QStringLiteral("TNAME")},
+                {{vb::Variant(QStringLiteral("MARK")), vb::Variant(QString::number(n))}});
+            host.errors.clear();
+            listings.failNth(n);
+            DefinitionRefresh r(host);
+            r.Refresh();
+            listings.putBack(); // a folder moved away is back before the definition is read
+            SCOPED_TRACE(listings.failed().toStdString());
+            EXPECT_FALSE(listings.failed().isEmpty());
+            EXPECT_FALSE(r.running());
+            QStringList now = column(QStringLiteral("NEWDEF"), fields);
+            const bool kept = now.contains(QStringLiteral("MARK|%1|<null>").arg(n));
+            now.removeIf([](const QString& row) { return row.startsWith(QLatin1String("MARK|")); });
+            if (host.errors.isEmpty()) {
+                EXPECT_TRUE(r.replaced());
+                EXPECT_FALSE(kept);
+            } else {
+                if (told)
+                    ++*told;
+                ASSERT_EQ(host.errors.size(), 1);
+                EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const QString& lead) {
+                    return host.errors[0].startsWith(lead);
+                })) << host.errors[0].toStdString();
+                EXPECT_FALSE(r.replaced());
+                EXPECT_TRUE(kept);
+            }
+            EXPECT_EQ(now, refreshed);
+        }
+    }
     DefinitionsFolder folder;
     Host host;
     QString net;
@@ -163,47 +217,18 @@ TEST_F(RefreshTest, AMissingMasterKeepsThePreviousDefinition)
 // listing of the run fails. (A "Cannot Locate Target" box would fail the test.)
 TEST_F(RefreshTest, AFolderThatCannotBeListedEndsTheRefreshAndKeepsTheDefinition)
 {
-    databases({{"ONE", "C:\\MASTERS", ""}, {"TWO", "C:\\MASTERS", "othername"}});
-    const QStringList fields{QStringLiteral("DBNAME"), QStringLiteral("TNAME"),
-                             QStringLiteral("FNAME")};
-    testsupport::ListingFaults listings;
-    {
-        DefinitionRefresh r(host);
-        r.Refresh();
-        ASSERT_TRUE(r.replaced());
-    }
-    const QStringList refreshed = column(QStringLiteral("NEWDEF"), fields);
-    const int count = listings.count();
-    ASSERT_GT(count, 0);
     int told = 0;
-    for (int n = 1; n <= count; ++n) {
-        SCOPED_TRACE("listing " + std::to_string(n) + " of " + std::to_string(count));
-        // A row only a kept definition still has.
-        testdb::addRows(folder.zuldef(), QStringLiteral("NEWDEF"),
-                        {QStringLiteral("DBNAME"), QStringLiteral("TNAME")},
-                        {{vb::Variant(QStringLiteral("MARK")), vb::Variant(QString::number(n))}});
-        host.errors.clear();
-        listings.failNth(n);
-        DefinitionRefresh r(host);
-        r.Refresh();
-        EXPECT_FALSE(r.running());
-        QStringList now = column(QStringLiteral("NEWDEF"), fields);
-        const bool kept = now.contains(QStringLiteral("MARK|%1|<null>").arg(n));
-        now.removeIf([](const QString& row) { return row.startsWith(QLatin1String("MARK|")); });
-        if (host.errors.isEmpty()) {
-            EXPECT_TRUE(r.replaced());
-            EXPECT_FALSE(kept);
-        } else {
-            ++told;
-            ASSERT_EQ(host.errors.size(), 1);
-            EXPECT_TRUE(host.errors[0].startsWith(QStringLiteral("frmDBURefresh 75 ")))
-                << host.errors[0].toStdString();
-            EXPECT_FALSE(r.replaced());
-            EXPECT_TRUE(kept);
-        }
-        EXPECT_EQ(now, refreshed);
-    }
+    sweepMasterListings(EIO, {QStringLiteral("frmDBURefresh 75 ")}, &told);
     EXPECT_GT(told, 0);
+}
+
+// Nor is a master's folder renamed away once its listing has read it, before
+// the master found there is examined: its error is 76, or the engine's 3044 for
+// a master opened through a folder that is not there.
+TEST_F(RefreshTest, AFolderMovedAwayAfterItsListingIsNotAMissingMaster)
+{
+    sweepMasterListings(testsupport::kMovedAway, {QStringLiteral("frmDBURefresh 76 "),
+                                                  QStringLiteral("frmDBURefresh 3044 ")});
 }
 
 TEST_F(RefreshTest, CancelKeepsThePreviousDefinitionAndStillCopiesTheNetworkLists)

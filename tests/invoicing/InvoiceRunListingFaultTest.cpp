@@ -2,10 +2,11 @@
 // type of the sample folder, whose job sites keep an alternate rate structure
 // (ZULARS.MDB) beside MAIN.mdb; the listing fails as a folder that cannot be read
 // (EIO) or as one that is not there for that moment (ENOENT: renamed away and
-// back). A run completes with exactly the fault-free file and totals, or tells
-// why it failed, with the folder's error, and keeps the earlier file and totals:
-// it never bills from MAIN.mdb's rates because it could not see ZULARS.MDB, and
-// never calls a folder it could not read a missing file.
+// back), or it reads its folder, which is renamed away before the names it listed
+// are examined. A run completes with exactly the fault-free file and totals, or
+// tells why it failed, with the folder's error, and keeps the earlier file and
+// totals: it never bills from MAIN.mdb's rates because it could not see
+// ZULARS.MDB, and never calls a folder it could not read a missing file.
 
 #include "SampleInvoiceRun.h"
 #include "support/ListingFaults.h"
@@ -87,12 +88,15 @@ void sweepListings(int error, bool onward, const std::function<void(const Prompt
         for (int n = 1; n <= count; ++n) {
             const QByteArray oldFile = invoice.fileBytes();
             const std::pair<double, double> oldTotals = invoice.totals();
-            const RunOutcome got = invoice.run([&] {
-                if (onward)
-                    listings.failFrom(n);
-                else
-                    listings.failNth(n);
-            });
+            // A folder moved away is back before the outcome is read.
+            const RunOutcome got = invoice.run(
+                [&] {
+                    if (onward)
+                        listings.failFrom(n);
+                    else
+                        listings.failNth(n);
+                },
+                [&] { listings.putBack(); });
             SCOPED_TRACE("listing " + std::to_string(n) + " of " + std::to_string(count) + ": " +
                          listings.failed().toStdString());
             EXPECT_FALSE(listings.failed().isEmpty());
@@ -148,6 +152,13 @@ TEST(InvoiceRunListingFaults, AFolderThatCannotBeReadNeverBillsFromTheWrongRates
 TEST(InvoiceRunListingFaults, AFolderThatIsNotThereForAMomentNeverBillsFromTheWrongRates)
 {
     sweepListings(ENOENT, false, saysFolderNotThere);
+}
+
+// The listing sees ZULARS.MDB, the examination of it finds no folder: that is
+// the folder's error, not a job site without alternate rates.
+TEST(InvoiceRunListingFaults, AFolderMovedAwayWhileListedNeverBillsFromTheWrongRates)
+{
+    sweepListings(testsupport::kMovedAway, false, saysFolderNotThere);
 }
 
 TEST(InvoiceRunListingFaults, AFolderThatStaysAwayNeverBillsFromTheWrongRates)

@@ -141,4 +141,41 @@ TEST(DirLookup, ARunsScopeMakesTheFilesLayersLookupsRaise)
     }
 }
 
+// The folder renamed away once its listing has read it, before the name found
+// there is examined: inside a run that is the folder's 76 (or the file, found
+// when the folder is back), never "no such file", for vqDir and for the files
+// layer's look-up of another spelling alike.
+TEST(DirLookup, AFolderMovedAwayAfterItsListingIsNeverAFileNotThereInARun)
+{
+    testdb::TempFolder dir;
+    {
+        QFile f(dir.filePath(QStringLiteral("ZULARS.MDB")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString present = dir.path() + QStringLiteral("\\ZULARS.MDB");
+    const QString otherSpelling = dir.path() + QStringLiteral("\\zulars.mdb");
+    testsupport::ScriptedPrompter prompter; // no box
+    testsupport::ListingFaults listings(testsupport::kMovedAway);
+
+    listings.failNth(1);
+    const DirResult found = dirIn(DirScope::Open, present);
+    listings.putBack();
+    EXPECT_FALSE(listings.failed().isEmpty());
+    EXPECT_TRUE(found == (DirResult{QStringLiteral("ZULARS.MDB"), 0}) ||
+                found == (DirResult{std::nullopt, files::PathNotFound}))
+        << testing::PrintToString(found);
+
+    listings.failNth(1);
+    bool exists = false;
+    int error = 0;
+    {
+        LookupErrorsRaise raise;
+        error = testsupport::errorOf<files::FileSystemError>(
+            [&] { exists = files::fileExists(otherSpelling); });
+    }
+    listings.putBack();
+    EXPECT_FALSE(listings.failed().isEmpty());
+    EXPECT_TRUE(exists || error == files::PathNotFound) << error;
+}
+
 } // namespace

@@ -1,10 +1,11 @@
 // The Job Number Refresh with one folder listing failing, at each listing of a
-// whole refresh in turn: the folder cannot be read (EIO or EACCES, 75) or is not there
-// for that listing (ENOENT, 76: a folder renamed away and back). It never
-// skips a database silently, which would leave its job numbers in the old form
-// beside the new ones. It finishes as without the fault, or stops with its
-// error naming the database and changes no database after it. Then the job
-// site's folder gone for good.
+// whole refresh in turn: the folder cannot be read (EIO or EACCES, 75), is not
+// there for that listing (ENOENT, 76: a folder renamed away and back), or is
+// renamed away once the listing has read it, before the names it listed are
+// examined (76). It never skips a database silently, which would leave its job
+// numbers in the old form beside the new ones. It finishes as without the
+// fault, or stops with its error naming the database and changes no database
+// after it. Then the job site's folder gone for good.
 
 #include "library/DatabaseHelpers.h"
 #include "platform/files/FileSystemError.h"
@@ -71,7 +72,7 @@ QString errorPrompt(const QString& database, int number)
 
 struct ListingFault
 {
-    int error;  // the errno the listing fails with
+    int error;  // the errno the listing fails with, or kMovedAway
     int number; // the error the refresh stops with
 };
 
@@ -117,6 +118,7 @@ TEST_P(JobNumberRefreshListingFaults, NoDatabaseIsSkippedSilently)
         testsupport::ScriptedPrompter boxes(testsupport::ScriptedPrompter::AnswerDefaults);
         listings.failNth(n);
         const bool completed = JobNumberRefresh(site.dir.path(), QStringLiteral("C"), 6).run();
+        listings.putBack(); // a folder moved away is back before the databases are read
         EXPECT_FALSE(listings.failed().isEmpty());
         const std::vector<QStringList> got = site.jobs();
         if (completed) {
@@ -143,7 +145,8 @@ TEST_P(JobNumberRefreshListingFaults, NoDatabaseIsSkippedSilently)
                              QStringLiteral("\r\nError Number: ");
         ASSERT_TRUE(box.prompt.startsWith(lead)) << box.prompt.toStdString();
         const QString told = box.prompt.mid(lead.size());
-        if (fault.error != ENOENT || !told.startsWith(QStringLiteral("3044\r\n"))) {
+        const bool folderAway = fault.error == ENOENT || fault.error == testsupport::kMovedAway;
+        if (!folderAway || !told.startsWith(QStringLiteral("3044\r\n"))) {
             EXPECT_TRUE(told.startsWith(QString::number(fault.number) +
                                         QStringLiteral("\r\nError: ") +
                                         files::errorDescription(fault.number)))
@@ -159,11 +162,14 @@ TEST_P(JobNumberRefreshListingFaults, NoDatabaseIsSkippedSilently)
 INSTANTIATE_TEST_SUITE_P(Faults, JobNumberRefreshListingFaults,
                          ::testing::Values(ListingFault{EIO, files::PathFileAccessError},
                                            ListingFault{EACCES, files::PathFileAccessError},
-                                           ListingFault{ENOENT, files::PathNotFound}),
+                                           ListingFault{ENOENT, files::PathNotFound},
+                                           ListingFault{testsupport::kMovedAway,
+                                                        files::PathNotFound}),
                          [](const auto& info) {
-                             return info.param.error == ENOENT   ? "NotThere"
-                                    : info.param.error == EACCES ? "Refused"
-                                                                 : "Unreadable";
+                             return info.param.error == ENOENT                    ? "NotThere"
+                                    : info.param.error == testsupport::kMovedAway ? "MovedAway"
+                                    : info.param.error == EACCES                  ? "Refused"
+                                                                                  : "Unreadable";
                          });
 
 // The job site's folder renamed away before the refresh, or once its first
