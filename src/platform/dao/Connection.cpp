@@ -22,32 +22,35 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QSt
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     const QByteArray path = QFile::encodeName(nativePath);
-    const int rc = sqlite3_open_v2(path.constData(), &c->m_db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM)
-            throw cannotOpen(givenPath, nativePath);
-        raiseSqlite(c->m_db, rc, givenPath);
+    int rc = SQLITE_OK;
+    for (int attempt = 1;; ++attempt) {
+        rc = sqlite3_open_v2(path.constData(), &c->m_db, flags, nullptr);
+        if ((rc & 0xff) != SQLITE_CANTOPEN && (rc & 0xff) != SQLITE_PERM)
+            break;
+        sqlite3_close_v2(c->m_db);
+        c->m_db = nullptr;
+        // The file was found an instant ago. Its folder gone since then, or
+        // the file gone from it, is told as the engine tells a folder or a
+        // file that is not there, never as a file another user holds; a file
+        // that is there again (its folder renamed away and back) is opened
+        // once more.
+        files::DiskName::Answer answer = files::DiskName::CannotTell;
+        try {
+            answer = files::lookUpDiskName(nativePath).answer;
+        } catch (const files::FileSystemError&) {
+        }
+        if (answer == files::DiskName::FolderNotThere)
+            throw DaoError::make(errInvalidPath, givenPath);
+        if (answer == files::DiskName::NoSuchName)
+            throw DaoError::make(errFileNotFound, givenPath);
+        if (answer != files::DiskName::File || attempt == 2)
+            throw DaoError::make(errCannotOpenFile, givenPath);
     }
+    if (rc != SQLITE_OK)
+        raiseSqlite(c->m_db, rc, givenPath);
     c->m_canonical = fi.canonicalFilePath();
     c->configure(false);
     return c;
-}
-
-DaoError Connection::cannotOpen(const QString& givenPath, const QString& nativePath)
-{
-    // The file was found an instant ago. A folder gone since then (renamed
-    // away and not yet back), or a file gone from it, is no file another user
-    // holds: told as the engine tells a folder or a file that is not there.
-    files::DiskName::Answer answer = files::DiskName::CannotTell;
-    try {
-        answer = files::lookUpDiskName(nativePath).answer;
-    } catch (const files::FileSystemError&) {
-    }
-    if (answer == files::DiskName::FolderNotThere)
-        return DaoError::make(errInvalidPath, givenPath);
-    if (answer == files::DiskName::NoSuchName)
-        return DaoError::make(errFileNotFound, givenPath);
-    return DaoError::make(errCannotOpenFile, givenPath);
 }
 
 std::shared_ptr<Connection> Connection::create(const QString& givenPath, const QString& nativePath)

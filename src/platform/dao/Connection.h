@@ -27,7 +27,7 @@ public:
     // Opens an existing database file, `nativePath` as the workspace found it
     // (3024, 3044 and 75 are raised there). Raises 3051 when the engine cannot
     // open the file, 3044 or 3024 when its folder or the file went since it
-    // was found, 3343, 3049 ...
+    // was found (a file there again is opened once more), 3343, 3049 ...
     static std::shared_ptr<Connection> open(const QString& givenPath, const QString& nativePath,
                                             bool readOnly);
     // Creates a new database file with an empty catalog.
@@ -131,8 +131,6 @@ public:
     WorkspaceImpl* workspace = nullptr;
 
 private:
-    static DaoError cannotOpen(const QString& givenPath, const QString& nativePath);
-
     Connection() = default;
     void configure(bool creating);
     void checkFormat();

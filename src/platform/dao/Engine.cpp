@@ -214,7 +214,9 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     const QString canonical = fi.canonicalFilePath();
     for (const auto& weak : w.databases) {
         auto d = weak.lock();
-        if (d && !d->closed && d->conn && d->conn->canonicalPath() == canonical &&
+        // No path (the folder away at that instant) names no connection.
+        if (d && !d->closed && d->conn && !canonical.isEmpty() &&
+            d->conn->canonicalPath() == canonical &&
             d->conn->readOnly() == readOnly)
             return attach(m_impl, d->conn, path);
     }
