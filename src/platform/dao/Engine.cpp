@@ -74,9 +74,8 @@ QString databaseFile(const QString& given)
     case files::DiskName::CannotTell:
         break;
     }
-    throw DaoError(files::PathFileAccessError,
-                   files::errorDescription(files::PathFileAccessError) + QStringLiteral(": ") +
-                       given);
+    throw DaoError(files::PathFileAccessError, files::errorDescription(files::PathFileAccessError) +
+                                                   QStringLiteral(": ") + given);
 }
 
 std::shared_ptr<WorkspaceImpl>& defaultWorkspace()
@@ -216,8 +215,7 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
         auto d = weak.lock();
         // No path (the folder away at that instant) names no connection.
         if (d && !d->closed && d->conn && !canonical.isEmpty() &&
-            d->conn->canonicalPath() == canonical &&
-            d->conn->readOnly() == readOnly)
+            d->conn->canonicalPath() == canonical && d->conn->readOnly() == readOnly)
             return attach(m_impl, d->conn, path);
     }
     return attach(m_impl, Connection::open(given, native, readOnly), path);

@@ -98,8 +98,9 @@ void sortCaseInsensitive(QStringList& names)
 QList<detail::Entry> readFolder(const QString& nativeFolder, const QString& folded,
                                 const QString& pattern, bool missingIsEmpty)
 {
-    const detail::Listing listing = detail::listFolder(
-        nativeFolder, [&](const QString& name) { return wildcardMatch(folded, name.toCaseFolded()); });
+    const detail::Listing listing = detail::listFolder(nativeFolder, [&](const QString& name) {
+        return wildcardMatch(folded, name.toCaseFolded());
+    });
     if (listing.error == 0)
         return listing.entries;
     const int number = detail::folderErrorNumber(listing.error);
@@ -351,7 +352,8 @@ QDateTime FileDateTime(const QString& path)
     if (!found.found())
         throw FileSystemError(notFoundNumber(found), path);
     const struct timespec& changed = found.info.st_mtim;
-    return QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000);
+    return QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 +
+                                          changed.tv_nsec / 1000000);
 }
 
 } // namespace files

@@ -226,8 +226,7 @@ Examined examine(const QString& nativePath)
         result.folderError = fault;
         return result;
     }
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         result.folderError = errno ? errno : EIO;
         return result;

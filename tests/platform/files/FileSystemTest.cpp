@@ -266,7 +266,9 @@ TEST_F(FileSystemTest, AFolderMovedWhileALookUpHoldsItIsStillTheFolderItOpened)
         {"fileExists, exact name", Look::FileExists, R"(C:\DATA\ZULQOX.MDB)", yes},
         {"fileExists, another case", Look::FileExists, R"(C:\DATA\zulqox.mdb)", yes},
         {"folderExists, another case", Look::FolderExists, R"(C:\DATA\SITE1)", yes},
-        {"FileDateTime, another case", Look::FileDateTime, R"(C:\DATA\zulqox.mdb)",
+        {"FileDateTime, another case",
+         Look::FileDateTime,
+         R"(C:\DATA\zulqox.mdb)",
          {QStringLiteral("dated")}},
     };
     for (const auto& c : cases) {
