@@ -13,6 +13,9 @@
 //                                          // after that listing opened it, and back
 //                                          // before the next listing)
 //       run();
+//       listings.putBack();                // kMovedAway: before reading what the
+//                                          // run left, should its last listing
+//                                          // have moved the folder
 //       ... listings.failed() is the folder it failed (empty: none failed)
 //   }
 //
