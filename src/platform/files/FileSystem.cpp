@@ -214,7 +214,14 @@ QStringList matching(const Split& split, const QString& pattern, Want want,
 // folder or the name cannot be examined.
 int notFoundNumber(const detail::Examined& name)
 {
-    return name.noSuchName() ? FileNotFound : detail::folderErrorNumber(name.failure());
+    switch (describe(name).answer) {
+    case DiskName::NoSuchName:
+        return FileNotFound;
+    case DiskName::FolderNotThere:
+        return PathNotFound;
+    default:
+        return PathFileAccessError;
+    }
 }
 
 } // namespace
