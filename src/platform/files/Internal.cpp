@@ -147,8 +147,8 @@ void examineEntry(int dirFd, const char* name, unsigned char type, Entry& entry)
     }
 }
 
-// Lists the folder open as `fd` (which this function closes), after asking
-// the listing seam about it.
+// Lists the folder open as `fd` (which this function closes); the caller has
+// asked the listing seam about it.
 Listing readFolderAt(int fd, const QString& nativeFolder, const NameFilter& keep)
 {
     Listing result;
