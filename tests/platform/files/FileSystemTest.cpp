@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <optional>
 #include <ostream>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -420,6 +421,61 @@ TEST_F(FileSystemTest, AFolderRenamedAwayAndBackNeverHidesAFileThatStaysInIt)
         EXPECT_EQ(tally.wrong, 0) << "the first: " << tally.firstWrong << "; found " << tally.found
                                   << ", folder not there " << tally.folderNotThere;
     }
+}
+
+// A folder another account may search but not list (mode 0111): a name in its
+// exact spelling is found inside it, one in another case cannot be looked for
+// (false outside a run's scope, 75 inside), and a listing is refused (75).
+TEST_F(FileSystemTest, AFolderThatMayBeSearchedButNotListed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the administrator, to look as another account";
+    for (const QString& folder : {root, driveC})
+        ASSERT_TRUE(QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                        QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(driveC + QStringLiteral("/DATA"), QFileDevice::ExeOwner |
+                                                                            QFileDevice::ExeGroup |
+                                                                            QFileDevice::ExeOther));
+    const struct
+    {
+        Look look;
+        const char* path;
+    } looks[] = {
+        {Look::FileExists, R"(C:\DATA\ZULQOX.MDB)"},
+        {Look::FileExists, R"(C:\DATA\zulqox.mdb)"},
+        {Look::Dir, R"(C:\DATA\ZULQOX.MDB)"},
+    };
+    // Each answer outside a scope, then inside one, as another account sees it.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        QStringList answers;
+        if (::setgid(41000) == 0 && ::setuid(41001) == 0) {
+            for (const auto& l : looks) {
+                const QString path = QString::fromUtf8(l.path);
+                answers << QString::fromStdString(::testing::PrintToString(lookUp(l.look, path)));
+                files::LookupFailuresRaise raise;
+                answers << QString::fromStdString(::testing::PrintToString(lookUp(l.look, path)));
+            }
+        }
+        const QByteArray told = answers.join(u' ').toUtf8();
+        (void)!::write(pipeEnds[1], told.constData(), static_cast<size_t>(told.size()));
+        _exit(0);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray told;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, got);
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+    QFile::setPermissions(driveC + QStringLiteral("/DATA"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(told.toStdString(), "\"true\" \"true\" \"false\" error 75 error 75 error 75");
 }
 
 TEST_F(FileSystemTest, ExistenceTests)
