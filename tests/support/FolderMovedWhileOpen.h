@@ -14,6 +14,7 @@
 // The seams are removed, and the folder put back, with the object.
 
 #include "platform/files/Testing.h"
+#include "support/FolderAside.h"
 
 #include <QDir>
 #include <QString>
@@ -24,7 +25,7 @@ class FolderMovedWhileOpen
 {
 public:
     explicit FolderMovedWhileOpen(const QString& nativeFolder)
-        : m_folder(QDir::cleanPath(nativeFolder)), m_away(m_folder + QStringLiteral(".moved~"))
+        : m_folder(QDir::cleanPath(nativeFolder))
     {
         files::testing::setListFault([this](const QString&) {
             putBack();
@@ -34,38 +35,23 @@ public:
             if (putBack() || !m_armed || QDir::cleanPath(folder) != m_folder)
                 return;
             m_armed = false;
-            if (QDir().rename(m_folder, m_away)) {
-                m_isAway = true;
+            if (m_aside.moveAway(m_folder))
                 ++m_moves;
-            }
         });
     }
-    ~FolderMovedWhileOpen()
-    {
-        files::testing::clearFaults();
-        putBack();
-    }
+    ~FolderMovedWhileOpen() { files::testing::clearFaults(); }
     FolderMovedWhileOpen(const FolderMovedWhileOpen&) = delete;
     FolderMovedWhileOpen& operator=(const FolderMovedWhileOpen&) = delete;
 
     // Puts the folder back where it was; true when it was away.
-    bool putBack()
-    {
-        if (!m_isAway)
-            return false;
-        m_isAway = !QDir().rename(m_away, m_folder);
-        return true;
-    }
-    // Moves it again the next time the layer holds it open.
-    void rearm() { m_armed = true; }
+    bool putBack() { return m_aside.putBack(); }
     // How many times it was moved away.
     int moves() const { return m_moves; }
 
 private:
     QString m_folder;
-    QString m_away;
     bool m_armed = true;
-    bool m_isAway = false;
+    FolderAside m_aside;
     int m_moves = 0;
 };
 

@@ -22,8 +22,8 @@
 // The seam is removed with the object.
 
 #include "platform/files/Testing.h"
+#include "support/FolderAside.h"
 
-#include <QDir>
 #include <QString>
 #include <cerrno>
 
@@ -63,18 +63,12 @@ public:
                     m_toMove.clear();
                     // A folder that cannot be moved leaves failed() empty,
                     // which the sweeps check.
-                    if (!QDir().rename(folder, folder + QStringLiteral(".moved~")))
-                        return;
-                    m_failed = folder;
-                    m_away = folder;
+                    if (m_aside.moveAway(folder))
+                        m_failed = folder;
                 });
         }
     }
-    ~ListingFaults()
-    {
-        files::testing::clearFaults();
-        putBack();
-    }
+    ~ListingFaults() { files::testing::clearFaults(); }
     ListingFaults(const ListingFaults&) = delete;
     ListingFaults& operator=(const ListingFaults&) = delete;
 
@@ -109,13 +103,7 @@ public:
 
     // A folder moved away is put back where it was (also done at the next
     // listing, at a restart and when the object goes).
-    void putBack()
-    {
-        if (m_away.isEmpty())
-            return;
-        QDir().rename(m_away + QStringLiteral(".moved~"), m_away);
-        m_away.clear();
-    }
+    void putBack() { m_aside.putBack(); }
 
 private:
     int m_error;
@@ -123,8 +111,8 @@ private:
     int m_failAt = 0;
     bool m_onward = false;
     QString m_failed;
-    QString m_toMove; // the folder the failing listing reads, until it is open
-    QString m_away;   // the folder moved away, until it is put back
+    QString m_toMove;    // the folder the failing listing reads, until it is open
+    FolderAside m_aside; // the folder moved away, until it is put back
 };
 
 } // namespace testsupport

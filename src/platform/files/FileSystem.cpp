@@ -109,6 +109,13 @@ QList<detail::Entry> readFolder(const QString& nativeFolder, const QString& fold
     throw FileSystemError(number, pattern);
 }
 
+// The name a path ends in, examined inside an open handle of the folder the
+// rest of the path names.
+detail::Examined examinePath(const QString& path)
+{
+    return detail::examine(detail::toNativePathKeepingName(path));
+}
+
 // The answer of an examination. A folder that could not be listed for another
 // spelling holds none, except inside a LookupFailuresRaise scope.
 DiskName describe(const detail::Examined& name)
@@ -228,7 +235,7 @@ int notFoundNumber(const detail::Examined& name)
 
 DiskName lookUpDiskName(const QString& path)
 {
-    return describe(detail::examine(detail::toNativePathKeepingName(path)));
+    return describe(examinePath(path));
 }
 
 QStringList DirList(const QString& pattern, int attributes)
@@ -280,7 +287,7 @@ bool folderExists(const QString& path)
 
 void FileCopy(const QString& source, const QString& destination)
 {
-    const detail::Examined found = detail::examine(detail::toNativePathKeepingName(source));
+    const detail::Examined found = examinePath(source);
     const QString to = toNativePath(destination);
 
     if (!found.found())
@@ -355,7 +362,7 @@ void Kill(const QString& pattern)
 
 QDateTime FileDateTime(const QString& path)
 {
-    const detail::Examined found = detail::examine(detail::toNativePathKeepingName(path));
+    const detail::Examined found = examinePath(path);
     if (!found.found())
         throw FileSystemError(notFoundNumber(found), path);
     const struct timespec& changed = found.info.st_mtim;

@@ -147,11 +147,21 @@ void examineEntry(int dirFd, const char* name, unsigned char type, Entry& entry)
     }
 }
 
-// Lists the folder open as `fd` (which this function closes); the caller has
-// asked the listing seam about it.
-Listing readFolderAt(int fd, const QString& nativeFolder, const NameFilter& keep)
+// Lists the folder `relative` names from the folder open as `dirFd` (AT_FDCWD:
+// from the current folder, for a whole path), after asking the listing seam
+// about `nativeFolder`, the disk path it stands for.
+Listing listAt(int dirFd, const char* relative, const QString& nativeFolder, const NameFilter& keep)
 {
     Listing result;
+    if (const int fault = listFaultFor(nativeFolder)) {
+        result.error = fault;
+        return result;
+    }
+    const int fd = ::openat(dirFd, relative, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = errno ? errno : EIO;
+        return result;
+    }
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         result.error = errno ? errno : EIO;
@@ -191,19 +201,21 @@ Listing readFolderAt(int fd, const QString& nativeFolder, const NameFilter& keep
 
 Listing listFolder(const QString& nativeFolder, const NameFilter& keep)
 {
-    if (const int fault = listFaultFor(nativeFolder)) {
-        Listing failed;
-        failed.error = fault;
-        return failed;
+    return listAt(AT_FDCWD, QFile::encodeName(nativeFolder).constData(), nativeFolder, keep);
+}
+
+NameFilter spellingsOf(const QString& name)
+{
+    return [name](const QString& entry) { return entry.compare(name, Qt::CaseInsensitive) == 0; };
+}
+
+QString spellingIn(const Listing& listing, const QString& name)
+{
+    for (const Entry& entry : listing.entries) {
+        if (entry.name == name)
+            return name;
     }
-    const int fd =
-        ::open(QFile::encodeName(nativeFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        Listing failed;
-        failed.error = errno ? errno : EIO;
-        return failed;
-    }
-    return readFolderAt(fd, nativeFolder, keep);
+    return listing.entries.isEmpty() ? QString() : listing.entries.first().name;
 }
 
 Examined examine(const QString& nativePath)
@@ -249,28 +261,12 @@ Examined examine(const QString& nativePath)
     examineName(name);
     if (result.error == ENOENT && name != QLatin1String(".")) {
         // Another spelling, read from this same open folder.
-        Listing listing;
-        if (const int fault = listFaultFor(folder)) {
-            listing.error = fault;
-        } else {
-            const int listFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (listFd < 0)
-                listing.error = errno ? errno : EIO;
-            else
-                listing = readFolderAt(listFd, folder, [&](const QString& entry) {
-                    return entry.compare(name, Qt::CaseInsensitive) == 0;
-                });
-        }
-        if (listing.error) {
+        const Listing listing = listAt(fd, ".", folder, spellingsOf(name));
+        const QString spelling = spellingIn(listing, name);
+        if (listing.error)
             result.listingError = listing.error;
-        } else if (!listing.entries.isEmpty()) {
-            // The exact spelling when the folder holds it (a link to nothing,
-            // then), else the first in plain character order.
-            const bool exact = std::any_of(listing.entries.begin(), listing.entries.end(),
-                                           [&](const Entry& e) { return e.name == name; });
-            if (!exact)
-                examineName(listing.entries.first().name);
-        }
+        else if (!spelling.isEmpty() && spelling != name)
+            examineName(spelling); // else not there, or a link to nothing
     }
     ::close(fd);
     return result;

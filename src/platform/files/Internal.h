@@ -50,6 +50,14 @@ using NameFilter = std::function<bool(const QString& name)>;
 
 Listing listFolder(const QString& nativeFolder, const NameFilter& keep = {});
 
+// Keeps the names that equal `name` without regard to case.
+NameFilter spellingsOf(const QString& name);
+
+// The spelling of `name` that a listing made with spellingsOf(name) holds:
+// the exact one when it is there, else the first in plain character order;
+// empty when there is none.
+QString spellingIn(const Listing& listing, const QString& name);
+
 // The run time's number for a folder that could not be listed or examined:
 // 76 when it is not there (or a file stands where it should be), else 75.
 int folderErrorNumber(int error);

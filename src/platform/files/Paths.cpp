@@ -79,19 +79,13 @@ bool hasWildcard(const QString& name)
 // LookupFailuresRaise scope, where it raises its error with `path`.
 QString findSpelling(const QString& folder, const QString& name, const QString& path)
 {
-    const detail::Listing listing = detail::listFolder(folder, [&](const QString& entry) {
-        return entry.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    const detail::Listing listing = detail::listFolder(folder, detail::spellingsOf(name));
     if (listing.error) {
         if (LookupFailuresRaise::active())
             throw FileSystemError(detail::folderErrorNumber(listing.error), path);
         return QString();
     }
-    for (const detail::Entry& entry : listing.entries) {
-        if (entry.name == name)
-            return name;
-    }
-    return listing.entries.isEmpty() ? QString() : listing.entries.first().name;
+    return detail::spellingIn(listing, name);
 }
 
 } // namespace

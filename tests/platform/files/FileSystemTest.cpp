@@ -162,6 +162,15 @@ Result lookUp(Look look, const QString& path)
     return {};
 }
 
+// A look-up of a file that stays where it is, and what it finds.
+struct Finding
+{
+    const char* label;
+    Look look;
+    const char* path;
+    Result found;
+};
+
 const Result yes{QStringLiteral("true")};
 const Result no{QStringLiteral("false")};
 const Result unreadable{QString(), files::PathFileAccessError};
@@ -266,13 +275,7 @@ TEST_F(FileSystemTest, LookupsInsideAScopeRaiseWhatTheyCannotTell)
 TEST_F(FileSystemTest, AFolderMovedWhileALookUpHoldsItIsStillTheFolderItOpened)
 {
     const Result zulqox{QStringLiteral("ZULQOX.MDB")};
-    const struct
-    {
-        const char* label;
-        Look look;
-        const char* path;
-        Result found;
-    } cases[] = {
+    const Finding cases[] = {
         {"Dir, exact name", Look::Dir, R"(C:\DATA\ZULQOX.MDB)", zulqox},
         {"Dir, another case", Look::Dir, R"(c:\data\zulqox.mdb)", zulqox},
         {"Dir, a pattern", Look::Dir, R"(C:\DATA\*.mdb)", zulqox},
@@ -365,13 +368,7 @@ TEST_F(FileSystemTest, AFolderRenamedAwayAndBackNeverHidesAFileThatStaysInIt)
 {
     const QByteArray data = QFile::encodeName(driveC + QStringLiteral("/DATA"));
     const QByteArray away = QFile::encodeName(driveC + QStringLiteral("/DATA.away"));
-    const struct
-    {
-        const char* label;
-        Look look;
-        const char* path;
-        Result found;
-    } looks[] = {
+    const Finding looks[] = {
         {"Dir, exact name", Look::Dir, R"(C:\DATA\ZULQOX.MDB)", {QStringLiteral("ZULQOX.MDB")}},
         {"Dir, another case", Look::Dir, R"(C:\DATA\zulqox.mdb)", {QStringLiteral("ZULQOX.MDB")}},
         {"Dir, a pattern", Look::Dir, R"(C:\DATA\*.mdb)", {QStringLiteral("ZULQOX.MDB")}},
