@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace dao::detail {
 
@@ -55,25 +58,33 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QSt
 
 std::shared_ptr<Connection> Connection::create(const QString& givenPath, const QString& nativePath)
 {
-    const QFileInfo fi(nativePath);
-    if (fi.exists())
-        throw DaoError::make(errDatabaseExists);
-    if (!fi.absoluteDir().exists())
-        throw DaoError::make(errInvalidPath, givenPath);
+    const QByteArray path = QFile::encodeName(nativePath);
+    // The file is made here, exclusively: one that appeared since it was
+    // looked up is never taken for a new database, nor removed below when a
+    // catalog cannot be made in it. The mode is the one the engine gives a
+    // new database file.
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            throw DaoError::make(errDatabaseExists);
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw DaoError::make(errInvalidPath, givenPath);
+        throw DaoError::make(errCannotOpenFile, givenPath);
+    }
+    ::close(fd);
     std::shared_ptr<Connection> c(new Connection());
     c->m_givenPath = givenPath;
-    const QByteArray path = QFile::encodeName(nativePath);
-    const int rc = sqlite3_open_v2(path.constData(), &c->m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
-                                   nullptr);
-    if (rc != SQLITE_OK) {
-        if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM)
-            throw DaoError::make(errCannotOpenFile, givenPath);
-        raiseSqlite(c->m_db, rc, givenPath);
-    }
-    c->m_canonical = QFileInfo(nativePath).canonicalFilePath();
     try {
+        const int rc = sqlite3_open_v2(path.constData(), &c->m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                           SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                                       nullptr);
+        if (rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM)
+                throw DaoError::make(errCannotOpenFile, givenPath);
+            raiseSqlite(c->m_db, rc, givenPath);
+        }
+        c->m_canonical = QFileInfo(nativePath).canonicalFilePath();
         c->configure(true);
     } catch (...) {
         c->close();

@@ -30,7 +30,10 @@ public:
     // was found (a file there again is opened once more), 3343, 3049 ...
     static std::shared_ptr<Connection> open(const QString& givenPath, const QString& nativePath,
                                             bool readOnly);
-    // Creates a new database file with an empty catalog.
+    // Creates a new database file with an empty catalog, `nativePath` as the
+    // workspace found it missing. The file is made exclusively: 3204 when one
+    // is there by then, 3044 when its folder is not there, 3051 when it cannot
+    // be made.
     static std::shared_ptr<Connection> create(const QString& givenPath, const QString& nativePath);
     ~Connection();
     Connection(const Connection&) = delete;

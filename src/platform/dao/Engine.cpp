@@ -45,11 +45,13 @@ template <typename LookUp> auto onDisk(const QString& given, LookUp&& lookUp)
     }
 }
 
-// The disk path of a database path: the files layer maps drives and finds
-// names without regard to case.
-QString nativePath(const QString& given)
+// A database path the disk cannot tell about (a folder that refuses the search
+// or cannot be listed, an I/O error, a loop of links).
+DaoError cannotTell(const QString& given)
 {
-    return onDisk(given, [&] { return files::toNativePath(given); });
+    return DaoError(files::PathFileAccessError,
+                    files::errorDescription(files::PathFileAccessError) + QStringLiteral(": ") +
+                        given);
 }
 
 // The disk path of an existing database file, in the spelling found in its
@@ -74,8 +76,29 @@ QString databaseFile(const QString& given)
     case files::DiskName::CannotTell:
         break;
     }
-    throw DaoError(files::PathFileAccessError, files::errorDescription(files::PathFileAccessError) +
-                                                   QStringLiteral(": ") + given);
+    throw cannotTell(given);
+}
+
+// The disk path for a new database file. The name is looked up inside an open
+// handle of its folder, so a database that is there is never taken for a new
+// one because its folder was away at one instant: 3204 for a name the folder
+// holds, 3044 for a folder that is not there, 75 when the disk cannot tell.
+QString newDatabaseFile(const QString& given)
+{
+    const files::DiskName name = onDisk(given, [&] { return files::lookUpDiskName(given); });
+    switch (name.answer) {
+    case files::DiskName::NoSuchName:
+        return name.nativePath;
+    case files::DiskName::File:
+    case files::DiskName::Folder:
+    case files::DiskName::OtherKind:
+        throw DaoError::make(errDatabaseExists);
+    case files::DiskName::FolderNotThere:
+        throw DaoError::make(errInvalidPath, given);
+    case files::DiskName::CannotTell:
+        break;
+    }
+    throw cannotTell(given);
 }
 
 std::shared_ptr<WorkspaceImpl>& defaultWorkspace()
@@ -227,7 +250,7 @@ Database Workspace::CreateDatabase(const QString& path, const QString& locale, i
     Q_UNUSED(options);
     ws(m_impl);
     const QString given = withDefaultExtension(path);
-    return attach(m_impl, Connection::create(given, nativePath(given)), path);
+    return attach(m_impl, Connection::create(given, newDatabaseFile(given)), path);
 }
 
 static Database attach(const std::shared_ptr<WorkspaceImpl>& w, std::shared_ptr<Connection> conn,

@@ -337,6 +337,37 @@ TEST_F(SafetyTest, AFileIsMissingOnlyFromAFolderThatWasOpen)
     }
 }
 
+// A database that is there is never created over: not when its folder is
+// renamed away while the name is looked up in it (the name found there in its
+// own or another spelling), nor when the file appears between the look-up and
+// the making of the new file. Each is 3204, the database whole.
+TEST_F(SafetyTest, ADatabaseThatIsThereIsNeverCreatedOver)
+{
+    Workspace ws = workspace();
+    const QString folder = QFileInfo(file).absolutePath();
+    const auto rows = [&](const QString& path) {
+        dao::Database db = ws.OpenDatabase(path);
+        const int count = db.OpenRecordset(QStringLiteral("ITEMS")).RecordCount();
+        db.Close();
+        return count;
+    };
+    for (const QString& given : {file, path(QStringLiteral("s.mdb"))}) {
+        SCOPED_TRACE(given.toStdString());
+        testsupport::FolderMovedWhileOpen moved(folder);
+        EXPECT_DAO_ERROR(dao::errDatabaseExists, ws.CreateDatabase(given, dao::dbLangGeneral));
+        EXPECT_EQ(moved.moves(), 1);
+    }
+    const QString appearing = path(QStringLiteral("NEW.MDB"));
+    files::testing::setFolderOpened([&](const QString&, files::testing::FolderStep step) {
+        if (step == files::testing::FolderStep::Listing && !QFileInfo::exists(appearing))
+            QFile::copy(file, appearing);
+    });
+    EXPECT_DAO_ERROR(dao::errDatabaseExists, ws.CreateDatabase(appearing, dao::dbLangGeneral));
+    files::testing::clearFaults();
+    EXPECT_EQ(rows(file), 200);
+    EXPECT_EQ(rows(appearing), 200);
+}
+
 // "Could not find file" is said only of a name with no file behind it; a name
 // the disk cannot tell about (here a loop of links: stat fails with ELOOP, as
 // it fails with EACCES or EIO for a folder that refuses the search) is 75.
