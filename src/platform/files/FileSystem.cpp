@@ -109,13 +109,6 @@ QList<detail::Entry> readFolder(const QString& nativeFolder, const QString& fold
     throw FileSystemError(number, pattern);
 }
 
-// The name a path ends in, examined inside an open handle of the folder the
-// rest of the path names.
-detail::Examined examinePath(const QString& path)
-{
-    return detail::examine(detail::toNativePathKeepingName(path));
-}
-
 // The answer of an examination. A folder that could not be listed for another
 // spelling holds none, except inside a LookupFailuresRaise scope.
 DiskName describe(const detail::Examined& name)
@@ -216,10 +209,14 @@ QStringList matching(const Split& split, const QString& pattern, Want want,
     return found;
 }
 
-// The run time's number for a file that was not found: 53 when its open
-// folder holds no such name, 76 when the folder is not there, 75 when the
-// folder or the name cannot be examined.
-int notFoundNumber(const detail::Examined& name)
+} // namespace
+
+detail::Examined detail::examinePath(const QString& path)
+{
+    return examine(toNativePathKeepingName(path));
+}
+
+int detail::notFoundNumber(const Examined& name)
 {
     switch (describe(name).answer) {
     case DiskName::NoSuchName:
@@ -231,11 +228,9 @@ int notFoundNumber(const detail::Examined& name)
     }
 }
 
-} // namespace
-
 DiskName lookUpDiskName(const QString& path)
 {
-    return describe(examinePath(path));
+    return describe(detail::examinePath(path));
 }
 
 QStringList DirList(const QString& pattern, int attributes)
@@ -287,11 +282,11 @@ bool folderExists(const QString& path)
 
 void FileCopy(const QString& source, const QString& destination)
 {
-    const detail::Examined found = examinePath(source);
+    const detail::Examined found = detail::examinePath(source);
     const QString to = toNativePath(destination);
 
     if (!found.found())
-        throw FileSystemError(notFoundNumber(found), source);
+        throw FileSystemError(detail::notFoundNumber(found), source);
     const QString& from = found.nativePath;
     const struct stat& sourceStat = found.info;
     if (!S_ISREG(sourceStat.st_mode))
@@ -362,9 +357,9 @@ void Kill(const QString& pattern)
 
 QDateTime FileDateTime(const QString& path)
 {
-    const detail::Examined found = examinePath(path);
+    const detail::Examined found = detail::examinePath(path);
     if (!found.found())
-        throw FileSystemError(notFoundNumber(found), path);
+        throw FileSystemError(detail::notFoundNumber(found), path);
     const struct timespec& changed = found.info.st_mtim;
     return QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 +
                                           changed.tv_nsec / 1000000);

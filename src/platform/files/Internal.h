@@ -96,6 +96,16 @@ QString toNativePathKeepingName(const QString& path);
 // (a path without a last component, "/", is examined as itself).
 Examined examine(const QString& nativePath);
 
+// examine() of the name a path (Windows or native form) ends in, in the folder
+// the rest of it names. Throws as toNativePath does.
+Examined examinePath(const QString& path);
+
+// The run time's number for a name examine() did not find: 53 when its open
+// folder holds no such name (outside a LookupFailuresRaise scope, also a
+// folder that could not be listed for another spelling), 76 when the folder
+// is not there, 75 when the folder or the name cannot be examined.
+int notFoundNumber(const Examined& name);
+
 // Tells the test seam that `nativeFolder` is held open for `step`.
 void noteFolderOpened(const QString& nativeFolder, testing::FolderStep step);
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -192,14 +193,6 @@ void TextWriter::finish()
     // the close, where its errno tells a full disk too.
     if (!d->file->flush() || d->file->error() != QFileDevice::NoError)
         d->failWriting();
-    // The file it replaces may be shared by several accounts of a group: the
-    // new one keeps its permission bits, not this account's umask. A new file
-    // keeps the folder's default. A disk without permissions refuses, harmlessly.
-    struct stat target
-    {
-    };
-    if (::stat(encoded(d->target).constData(), &target) == 0 && S_ISREG(target.st_mode))
-        (void)::fchmod(d->fd, target.st_mode & 0777);
     if (::fsync(d->fd) != 0 && errno != EINVAL && errno != EROFS)
         d->failWith(errno);
     d->file->close();
@@ -213,17 +206,41 @@ void TextWriter::putInPlace()
 {
     if (d->state != Impl::Finished)
         throw FileSystemError(BadFileName, d->path);
-    const QByteArray stage = encoded(d->stage);
-    const QByteArray target = encoded(d->target);
+    // Every step is taken inside one open handle of the folder: a folder
+    // renamed away and back meanwhile never makes a target that is there look
+    // absent, which would replace it with no way back.
+    const QString folder = QFileInfo(d->target).absolutePath();
+    const QByteArray target = encoded(QFileInfo(d->target).fileName());
+    const QByteArray stage = encoded(QFileInfo(d->stage).fileName());
+    const int dir = ::open(encoded(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        d->drop();
+        throw FileSystemError(PathFileAccessError, d->path);
+    }
+    const auto closeDir = qScopeGuard([dir] { ::close(dir); });
+    detail::noteFolderOpened(folder, testing::FolderStep::Examining);
+    const auto fail = [this] {
+        d->drop();
+        throw FileSystemError(PathFileAccessError, d->path);
+    };
     d->backup.clear();
-    if (QFileInfo::exists(d->target)) {
+    struct stat old
+    {
+    };
+    if (::fstatat(dir, target.constData(), &old, 0) == 0) {
+        // The file it replaces may be shared by several accounts of a group:
+        // the new one keeps its permission bits, not this account's umask. A
+        // disk without permissions refuses, harmlessly.
+        if (S_ISREG(old.st_mode))
+            (void)::fchmodat(dir, stage.constData(), old.st_mode & 0777, 0);
         // The old file keeps a second name, so that the target always names a
         // whole file and the old one can come back.
         const QString backup = freshName(d->target, "old");
-        if (::link(target.constData(), encoded(backup).constData()) == 0) {
+        if (::linkat(dir, target.constData(), dir,
+                     encoded(QFileInfo(backup).fileName()).constData(), 0) == 0) {
             d->backup = backup;
-        } else if (::renameat2(AT_FDCWD, stage.constData(), AT_FDCWD, target.constData(),
-                               RENAME_EXCHANGE) == 0) {
+        } else if (::renameat2(dir, stage.constData(), dir, target.constData(), RENAME_EXCHANGE) ==
+                   0) {
             // A file system without second names: the two files swap at once,
             // and the old one stays under the temporary name.
             d->backup = d->stage;
@@ -231,16 +248,16 @@ void TextWriter::putInPlace()
             syncFolder(d->target);
             return;
         } else {
-            d->drop();
-            throw FileSystemError(PathFileAccessError, d->path);
+            fail();
         }
+    } else if (errno != ENOENT) {
+        fail(); // a target the disk cannot tell about is not replaced blind
     }
-    if (::rename(stage.constData(), target.constData()) != 0) {
+    if (::renameat(dir, stage.constData(), dir, target.constData()) != 0) {
         if (!d->backup.isEmpty())
-            ::unlink(encoded(d->backup).constData());
+            ::unlinkat(dir, encoded(QFileInfo(d->backup).fileName()).constData(), 0);
         d->backup.clear();
-        d->drop();
-        throw FileSystemError(PathFileAccessError, d->path);
+        fail();
     }
     d->state = Impl::InPlace;
     syncFolder(d->target);
@@ -310,14 +327,12 @@ QString TextWriter::nativePath() const
 
 QStringList readTextLines(const QString& path)
 {
-    const QString native = toNativePath(path);
-    const QFileInfo info(native);
-    if (!info.exists())
-        throw FileSystemError(QFileInfo(info.absolutePath()).isDir() ? FileNotFound : PathNotFound,
-                              path);
-    if (info.isDir())
+    const detail::Examined found = detail::examinePath(path);
+    if (!found.found())
+        throw FileSystemError(detail::notFoundNumber(found), path);
+    if (S_ISDIR(found.info.st_mode))
         throw FileSystemError(PathFileAccessError, path);
-    QFile file(native);
+    QFile file(found.nativePath);
     if (!file.open(QIODevice::ReadOnly))
         throw FileSystemError(PathFileAccessError, path);
     const QByteArray bytes = file.readAll();

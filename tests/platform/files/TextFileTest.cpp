@@ -4,6 +4,7 @@
 #include "SmallDisk.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Windows1252.h"
+#include "support/FolderMovedWhileOpen.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -430,6 +431,48 @@ TEST_F(TextFileTest, AReplacedFileKeepsItsPermissionsAndANewOneTakesTheFoldersDe
         EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "new\r\n");
         EXPECT_EQ(modeOf(target), c.expected);
     }
+}
+
+// The folder renamed away while a file is put in place, and back before the
+// caller decides: the old file was seen in the folder that was open, kept
+// aside and gives the new one its permission bits, so it comes back on
+// restore() and goes on keep(), leaving nothing beside the target.
+TEST_F(TextFileTest, AFolderMovedAwayWhileAFileIsPutInPlaceStillKeepsTheOldFile)
+{
+    const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "restored");
+        touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0664), 0);
+        ScopedUmask mask(077);
+        TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+        writer.writeLine(QStringLiteral("new"));
+        writer.finish();
+        {
+            testsupport::FolderMovedWhileOpen moved(driveC + QStringLiteral("/DATA"));
+            writer.putInPlace();
+            EXPECT_EQ(moved.moves(), 1);
+        }
+        if (keep)
+            writer.keep();
+        else
+            writer.restore();
+        EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")),
+                  keep ? QByteArray("new\r\n") : QByteArray("old contents\r\n"));
+        EXPECT_EQ(modeOf(target), 0664);
+        EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+    }
+}
+
+// A file read in a folder renamed away and back while it is looked up is
+// read, never "File not found".
+TEST_F(TextFileTest, AFileReadInAFolderMovedWhileItIsLookedUpIsRead)
+{
+    touch(QStringLiteral("drive_c/DATA/read.txt"), "a\r\nb\r\n");
+    testsupport::FolderMovedWhileOpen moved(driveC + QStringLiteral("/DATA"));
+    EXPECT_EQ(files::readTextLines(QStringLiteral(R"(c:\data\READ.TXT)")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(moved.moves(), 1);
 }
 
 TEST_F(TextFileTest, ReadsLines)
