@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -70,11 +69,11 @@ bool isWriterFileOf(const QString& targetName, const QString& entry)
     });
 }
 
-// The folder's entry list on the disk, so that a rename survives a crash.
-void syncFolder(const QString& nativeFile)
+// The entry list of the folder open as `folder` on the disk, so that a rename
+// survives a crash.
+void syncFolder(int folder)
 {
-    const int fd = ::open(encoded(QFileInfo(nativeFile).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -90,10 +89,19 @@ struct TextWriter::Impl
     QString path;   // as the caller gave it, for messages
     QString target; // the disk path
     std::unique_ptr<StageFile> file;
-    int fd = -1;    // the temporary file's handle, closed here to see the close's error
-    QString stage;  // the temporary file's disk path
-    QString backup; // the replaced file, kept aside while in place; "" for none
+    int fd = -1;     // the temporary file's handle, closed here to see the close's error
+    QString stage;   // the temporary file's disk path
+    QString backup;  // the replaced file, kept aside while in place; "" for none
+    int folder = -1; // the target's folder, held open from putInPlace() to keep() or restore()
     State state = Open;
+
+    ~Impl() { closeFolder(); }
+
+    void closeFolder()
+    {
+        if (folder >= 0)
+            ::close(std::exchange(folder, -1));
+    }
 
     // Drops the unfinished file and reports a failed write or flush: a full
     // disk is a full disk (61) wherever it is found.
@@ -206,23 +214,23 @@ void TextWriter::putInPlace()
 {
     if (d->state != Impl::Finished)
         throw FileSystemError(BadFileName, d->path);
-    // Every step is taken inside one open handle of the folder: a folder
-    // renamed away and back meanwhile never makes a target that is there look
-    // absent, which would replace it with no way back.
+    // Every step, to keep() or restore(), is taken inside one open handle of
+    // the folder: a folder renamed away and back meanwhile never makes a
+    // target that is there look absent, which would replace it with no way
+    // back, nor leaves the old file aside when it should come back.
     const QString folder = QFileInfo(d->target).absolutePath();
     const QByteArray target = encoded(QFileInfo(d->target).fileName());
     const QByteArray stage = encoded(QFileInfo(d->stage).fileName());
-    const int dir = ::open(encoded(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-        d->drop();
-        throw FileSystemError(PathFileAccessError, d->path);
-    }
-    const auto closeDir = qScopeGuard([dir] { ::close(dir); });
-    detail::noteFolderOpened(folder, testing::FolderStep::Examining);
+    d->folder = ::open(encoded(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int dir = d->folder;
     const auto fail = [this] {
+        d->closeFolder();
         d->drop();
         throw FileSystemError(PathFileAccessError, d->path);
     };
+    if (dir < 0)
+        fail();
+    detail::noteFolderOpened(folder, testing::FolderStep::Examining);
     d->backup.clear();
     struct stat old
     {
@@ -245,7 +253,7 @@ void TextWriter::putInPlace()
             // and the old one stays under the temporary name.
             d->backup = d->stage;
             d->state = Impl::InPlace;
-            syncFolder(d->target);
+            syncFolder(dir);
             return;
         } else {
             fail();
@@ -260,7 +268,7 @@ void TextWriter::putInPlace()
         fail();
     }
     d->state = Impl::InPlace;
-    syncFolder(d->target);
+    syncFolder(dir);
 }
 
 void TextWriter::keep()
@@ -268,8 +276,9 @@ void TextWriter::keep()
     if (d->state != Impl::InPlace)
         return;
     if (!d->backup.isEmpty())
-        ::unlink(encoded(d->backup).constData());
+        ::unlinkat(d->folder, encoded(QFileInfo(d->backup).fileName()).constData(), 0);
     d->backup.clear();
+    d->closeFolder();
     d->state = Impl::Done;
 }
 
@@ -281,12 +290,15 @@ void TextWriter::restore()
     }
     if (d->state != Impl::InPlace)
         return;
+    const QByteArray target = encoded(QFileInfo(d->target).fileName());
     if (d->backup.isEmpty())
-        ::unlink(encoded(d->target).constData());
+        ::unlinkat(d->folder, target.constData(), 0);
     else
-        ::rename(encoded(d->backup).constData(), encoded(d->target).constData());
-    syncFolder(d->target);
+        ::renameat(d->folder, encoded(QFileInfo(d->backup).fileName()).constData(), d->folder,
+                   target.constData());
+    syncFolder(d->folder);
     d->backup.clear();
+    d->closeFolder();
     d->state = Impl::Failed;
 }
 

@@ -433,10 +433,11 @@ TEST_F(TextFileTest, AReplacedFileKeepsItsPermissionsAndANewOneTakesTheFoldersDe
     }
 }
 
-// The folder renamed away while a file is put in place, and back before the
-// caller decides: the old file was seen in the folder that was open, kept
-// aside and gives the new one its permission bits, so it comes back on
-// restore() and goes on keep(), leaving nothing beside the target.
+// The folder renamed away while a file is put in place, and back only after
+// the caller decided: the old file was seen in the folder that was open, kept
+// aside and gives the new one its permission bits, and it comes back on
+// restore() and goes on keep() in that same folder, leaving nothing beside
+// the target.
 TEST_F(TextFileTest, AFolderMovedAwayWhileAFileIsPutInPlaceStillKeepsTheOldFile)
 {
     const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
@@ -452,11 +453,11 @@ TEST_F(TextFileTest, AFolderMovedAwayWhileAFileIsPutInPlaceStillKeepsTheOldFile)
             testsupport::FolderMovedWhileOpen moved(driveC + QStringLiteral("/DATA"));
             writer.putInPlace();
             EXPECT_EQ(moved.moves(), 1);
+            if (keep)
+                writer.keep();
+            else
+                writer.restore();
         }
-        if (keep)
-            writer.keep();
-        else
-            writer.restore();
         EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")),
                   keep ? QByteArray("new\r\n") : QByteArray("old contents\r\n"));
         EXPECT_EQ(modeOf(target), 0664);
