@@ -1,16 +1,18 @@
 #include "platform/files/FileSystem.h"
 
+#include "platform/files/Examine.h"
 #include "platform/files/FileSystemError.h"
+#include "platform/files/HeldFolder.h"
 #include "platform/files/Internal.h"
+#include "platform/files/Listing.h"
 #include "platform/files/LookupFailures.h"
 #include "platform/files/Paths.h"
+#include "platform/files/Staging.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
 
@@ -48,11 +50,6 @@ Split splitPattern(const QString& pattern)
         throw FileSystemError(BadFileName, pattern);
     split.folder = toNativePath(folder);
     return split;
-}
-
-QString join(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 bool isRoot(const QString& nativeFolder)
@@ -95,37 +92,20 @@ void sortCaseInsensitive(QStringList& names)
 // pattern). A folder that is not there lists as empty when `missingIsEmpty`
 // and no LookupFailuresRaise scope is open; otherwise it throws 76, and one
 // that cannot be read throws 75.
-QList<detail::Entry> readFolder(const QString& nativeFolder, const QString& folded,
-                                const QString& pattern, bool missingIsEmpty)
+QList<detail::Entry> readFolder(const QString& nativeFolder, const HeldFolder* held,
+                                const QString& folded, const QString& pattern, bool missingIsEmpty)
 {
-    const detail::Listing listing = detail::listFolder(nativeFolder, [&](const QString& name) {
+    const auto matches = [&](const QString& name) {
         return wildcardMatch(folded, name.toCaseFolded());
-    });
+    };
+    const detail::Listing listing =
+        held ? detail::listFolder(*held, matches) : detail::listFolder(nativeFolder, matches);
     if (listing.error == 0)
         return listing.entries;
     const int number = detail::folderErrorNumber(listing.error);
     if (number == PathNotFound && missingIsEmpty && !LookupFailuresRaise::active())
         return {};
     throw FileSystemError(number, pattern);
-}
-
-// The answer of an examination. A folder that could not be listed for another
-// spelling holds none, except inside a LookupFailuresRaise scope.
-DiskName describe(const detail::Examined& name)
-{
-    DiskName out{DiskName::CannotTell, name.nativePath};
-    if (name.found()) {
-        const mode_t mode = name.info.st_mode;
-        out.answer = S_ISREG(mode)   ? DiskName::File
-                     : S_ISDIR(mode) ? DiskName::Folder
-                                     : DiskName::OtherKind;
-    } else if (name.noSuchName() || (name.folderError == 0 && name.listingError != 0 &&
-                                     !LookupFailuresRaise::active())) {
-        out.answer = DiskName::NoSuchName;
-    } else if (detail::folderErrorNumber(name.failure()) == PathNotFound) {
-        out.answer = DiskName::FolderNotThere;
-    }
-    return out;
 }
 
 // The error a look-up raises inside a LookupFailuresRaise scope for a name it
@@ -140,7 +120,7 @@ int lookupErrorNumber(DiskName::Answer answer)
 // a LookupFailuresRaise scope.
 bool lookupFolderThere(QString& nativeFolder, const QString& pattern)
 {
-    const DiskName folder = describe(detail::examine(nativeFolder));
+    const DiskName folder = detail::describe(detail::examine(nativeFolder));
     const DiskName::Answer answer = folder.answer;
     if (answer == DiskName::Folder) {
         nativeFolder = folder.nativePath;
@@ -184,15 +164,18 @@ bool exists(const QString& path, bool folder)
 
 enum class Want { Files, FilesAndFolders, Folders };
 
+// The names in the folder (read through `held` when given) that match the
+// pattern's last component.
 QStringList matching(const Split& split, const QString& pattern, Want want,
-                     bool missingIsEmpty = true)
+                     bool missingIsEmpty = true, const HeldFolder* held = nullptr)
 {
     const QString folded =
         (split.name.isEmpty() || split.name == QLatin1String("*.*") ? QStringLiteral("*")
                                                                     : split.name)
             .toCaseFolded();
     QStringList found;
-    for (const detail::Entry& entry : readFolder(split.folder, folded, pattern, missingIsEmpty)) {
+    for (const detail::Entry& entry :
+         readFolder(split.folder, held, folded, pattern, missingIsEmpty)) {
         // A name the disk cannot tell about is no "not there" to a run: it
         // may well be a file.
         if (entry.kind == detail::Kind::Unknown && LookupFailuresRaise::active())
@@ -210,28 +193,6 @@ QStringList matching(const Split& split, const QString& pattern, Want want,
 }
 
 } // namespace
-
-detail::Examined detail::examinePath(const QString& path)
-{
-    return examine(toNativePathKeepingName(path));
-}
-
-int detail::notFoundNumber(const Examined& name)
-{
-    switch (describe(name).answer) {
-    case DiskName::NoSuchName:
-        return FileNotFound;
-    case DiskName::FolderNotThere:
-        return PathNotFound;
-    default:
-        return PathFileAccessError;
-    }
-}
-
-DiskName lookUpDiskName(const QString& path)
-{
-    return describe(detail::examinePath(path));
-}
 
 QStringList DirList(const QString& pattern, int attributes)
 {
@@ -263,8 +224,6 @@ QString Dir(const QString& pattern, int attributes)
 QStringList folderNames(const QString& folder)
 {
     const QString native = toNativePath(folder);
-    if (!QFileInfo(native).isDir())
-        throw FileSystemError(PathNotFound, folder);
     Split split;
     split.folder = native;
     return matching(split, folder, Want::Folders, false);
@@ -282,60 +241,36 @@ bool folderExists(const QString& path)
 
 void FileCopy(const QString& source, const QString& destination)
 {
-    const detail::Examined found = detail::examinePath(source);
-    const QString to = toNativePath(destination);
+    const detail::OpenedToRead from = detail::openToRead(source);
+    const QString to = detail::toNativePathKeepingName(destination);
 
-    if (!found.found())
-        throw FileSystemError(detail::notFoundNumber(found), source);
-    const QString& from = found.nativePath;
-    const struct stat& sourceStat = found.info;
-    if (!S_ISREG(sourceStat.st_mode))
+    if (!from.name.found())
+        throw FileSystemError(detail::notFoundNumber(from.name), source);
+    const struct stat& sourceStat = from.name.info;
+    if (!S_ISREG(sourceStat.st_mode) || !from.handle.isOpen())
         throw FileSystemError(PathFileAccessError, source);
-    if (!QFileInfo(QFileInfo(to).absolutePath()).isDir())
-        throw FileSystemError(PathNotFound, destination);
-    struct stat targetStat
-    {
-    };
-    if (::stat(QFile::encodeName(to).constData(), &targetStat) == 0) {
-        if (S_ISDIR(targetStat.st_mode))
-            throw FileSystemError(PathFileAccessError, destination);
-        if (targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
-            return; // a file copied onto itself is already what it should be
-        if (detail::isReadOnlyFile(to))
-            throw FileSystemError(PathFileAccessError, destination);
-    }
-
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        throw FileSystemError(PathFileAccessError, source);
-    detail::SaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        throw FileSystemError(PathFileAccessError, destination);
-    // A full disk is a full disk (61) wherever it shows: at a write or at the
-    // commit's flush and sync, as for the text writer.
-    const auto writeFailure = [&](bool full) {
-        return FileSystemError(full ? DiskFull
-                               : out.error() == QFileDevice::NoError
-                                   ? DeviceIoError
-                                   : detail::errorNumberFor(out.error()),
-                               destination);
-    };
+    // Written beside the target and put in place over it as the text writer
+    // does, every step inside one held handle of the target's folder.
+    detail::StagedFile out(destination, to);
+    if (out.targetExists() && out.targetInfo().st_dev == sourceStat.st_dev &&
+        out.targetInfo().st_ino == sourceStat.st_ino)
+        return; // a file copied onto itself is already what it should be
+    out.refuseReadOnly();
+    out.begin();
     char buffer[64 * 1024];
     for (;;) {
-        const qint64 got = in.read(buffer, sizeof buffer);
+        const ssize_t got = ::read(from.handle.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0)
             throw FileSystemError(DeviceIoError, source);
         if (got == 0)
             break;
-        if (out.write(buffer, got) != got)
-            throw writeFailure(out.diskFull());
+        out.write(QByteArrayView(buffer, got));
     }
-    errno = 0;
-    if (!out.commit())
-        throw writeFailure(out.diskFull() || detail::isDiskFull(errno));
-
-    const struct timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
-    ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
+    out.finish(&sourceStat.st_mtim);
+    out.putInPlace();
+    out.keep();
 }
 
 void Kill(const QString& pattern)
@@ -344,13 +279,15 @@ void Kill(const QString& pattern)
     // A bare folder ("C:\DATA\") names no file: it must not empty the folder.
     if (split.dots || split.name.isEmpty())
         throw FileSystemError(FileNotFound, pattern);
-    if (!QFileInfo(split.folder).isDir())
-        throw FileSystemError(PathNotFound, pattern);
-    const QStringList found = matching(split, pattern, Want::Files, false);
+    // Listed and removed inside one open handle of the folder.
+    const HeldFolder folder(split.folder, testing::FolderStep::Acting);
+    if (!folder.isOpen())
+        throw FileSystemError(detail::folderErrorNumber(folder.error()), pattern);
+    const QStringList found = matching(split, pattern, Want::Files, false, &folder);
     if (found.isEmpty())
         throw FileSystemError(FileNotFound, pattern);
     for (const QString& name : found) {
-        if (!QFile::remove(join(split.folder, name)))
+        if (folder.remove(name) != 0)
             throw FileSystemError(PathFileAccessError, pattern);
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/files/Paths.h"
 
+#include "platform/files/Examine.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Internal.h"
+#include "platform/files/Listing.h"
 #include "platform/files/LookupFailures.h"
 
 #include <QDir>

@@ -1,6 +1,8 @@
 #include "platform/files/RunLock.h"
 
+#include "platform/files/Examine.h"
 #include "platform/files/FileSystemError.h"
+#include "platform/files/HeldFolder.h"
 #include "platform/files/Paths.h"
 
 #include <QFile>
@@ -36,62 +38,68 @@ int guardedMode(const QString& guarded)
 {
     if (guarded.isEmpty())
         return -1;
-    QByteArray native;
+    detail::Examined file;
     try {
-        native = QFile::encodeName(toNativePath(guarded));
+        file = detail::examinePath(guarded);
     } catch (const FileSystemError&) {
         return -1;
     }
-    struct stat info
-    {
-    };
-    if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!file.found() || !S_ISREG(file.info.st_mode))
         return -1;
-    return static_cast<int>(info.st_mode & 0777);
+    return static_cast<int>(file.info.st_mode & 0777);
 }
 
-// Creates the lock file whole: under a hidden name of its own beside
-// `native`, with `mode` set (the umask took bits off; the guarded file's are
-// what the next account needs), and only then linked under its name. Made in
-// place, it would show for a moment with the creator's umask's bits, and an
-// account starting at that moment would be refused it. Answers the open file,
-// or -1 with errno set: EEXIST when another process put its own in place
-// first, EPERM when the disk has no hard links.
-int createLockFile(const QByteArray& native, int mode)
+// Creates the lock file whole, inside its held folder: under a hidden name
+// of its own, with `mode` set (the umask took bits off; the guarded file's
+// are what the next account needs), and only then linked under its name.
+// Made in place, it would show for a moment with the creator's umask's bits,
+// and an account starting at that moment would be refused it. Answers the
+// open file, or none with errno set: EEXIST when another process put its own
+// in place first, EPERM when the disk has no hard links. The hidden file is
+// gone when this returns, however it returns.
+Handle createLockFile(const HeldFolder& folder, const QString& name, int mode)
 {
-    const QByteArray folder = native.left(native.lastIndexOf('/') + 1);
-    QByteArray stage;
-    int fd;
+    QString stage;
+    Handle fd;
     do {
-        stage =
-            folder + ".lock.new~" +
-            QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
-        fd = ::open(stage.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EEXIST);
-    if (fd < 0)
-        return -1;
+        stage = QStringLiteral(".lock.new~") +
+                QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                         QLatin1Char('0'));
+        fd = folder.makeFile(stage, 0666, true);
+    } while (!fd.isOpen() && errno == EEXIST);
+    if (!fd.isOpen())
+        return fd;
+    struct RemoveStage
+    {
+        const HeldFolder& folder;
+        const QString& stage;
+        ~RemoveStage() { (void)folder.remove(stage); }
+    } removeStage{folder, stage};
+    folder.note(testing::FolderStep::Acting);
     // A disk without permissions refuses, harmlessly.
     if (mode >= 0)
-        (void)::fchmod(fd, static_cast<mode_t>(mode));
-    const int linked = ::link(stage.constData(), native.constData());
+        (void)::fchmod(fd.get(), static_cast<mode_t>(mode));
+    const int linked = ::linkat(folder.fd(), QFile::encodeName(stage).constData(), folder.fd(),
+                                QFile::encodeName(name).constData(), 0);
     const int linkErrno = errno;
-    ::unlink(stage.constData());
+    folder.note(testing::FolderStep::Acting);
     if (linked == 0)
         return fd;
-    ::close(fd);
+    fd.reset();
     errno = linkErrno;
-    return -1;
+    return fd;
 }
 
-// Opens the lock file, creating it when it is missing; -1 with errno set when
-// the disk refuses. Only ever for reading: the lock is never written, and a
-// lock file another account created (its umask's bits) must lock for this one.
-// O_CLOEXEC: a program this process starts must not hold the lock on.
-int openLockFile(const QByteArray& native, int mode)
+// Opens the lock file inside its held folder, creating it when it is
+// missing; none with errno set when the disk refuses. Only ever for reading:
+// the lock is never written, and a lock file another account created (its
+// umask's bits) must lock for this one. O_CLOEXEC: a program this process
+// starts must not hold the lock on.
+Handle openLockFile(const HeldFolder& folder, const QString& name, int mode)
 {
     for (;;) {
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd >= 0 || errno != ENOENT)
+        Handle fd = folder.openFile(name, O_NONBLOCK);
+        if (fd.isOpen() || errno != ENOENT)
             return fd;
         // A link to nothing is no file to lock, and no name to create one
         // under: without this, creating and opening would refuse each other
@@ -99,20 +107,17 @@ int openLockFile(const QByteArray& native, int mode)
         struct stat entry
         {
         };
-        if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        if (folder.stat(name, entry, false) == 0 && S_ISLNK(entry.st_mode)) {
             errno = ELOOP;
-            return -1;
+            return Handle();
         }
-        int created = createLockFile(native, mode);
+        Handle created = createLockFile(folder, name, mode);
         // A disk without hard links (a FAT stick) keeps no permission bits
         // either: there the file is made in place, as it comes.
-        if (created < 0 && errno == EPERM)
-            created = ::open(native.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                             0666);
-        if (created >= 0)
+        if (!created.isOpen() && errno == EPERM)
+            created = folder.makeFile(name, 0666, true);
+        if (created.isOpen() || errno != EEXIST)
             return created;
-        if (errno != EEXIST)
-            return -1;
         // Another process created it meanwhile: open the one it made.
     }
 }
@@ -123,32 +128,36 @@ RunLock::RunLock(int fd) : m_fd(fd) {}
 
 std::unique_ptr<RunLock> RunLock::tryLock(const QString& path, const QString& guarded)
 {
-    const QByteArray native = QFile::encodeName(toNativePath(path));
-    const int fd = openLockFile(native, guardedMode(guarded));
-    if (fd < 0)
+    const detail::FolderAndName parts =
+        detail::splitNativePath(detail::toNativePathKeepingName(path));
+    const int mode = guardedMode(guarded);
+    // Every step, from finding the name to making the file, inside one held
+    // handle of the folder.
+    const HeldFolder folder(parts.folder, testing::FolderStep::Acting);
+    if (!folder.isOpen())
+        throw FileSystemError(lockFileOpenError(folder.error()), path);
+    const QString name = detail::examine(folder, parts.name).name;
+    Handle fd = openLockFile(folder, name, mode);
+    if (!fd.isOpen())
         throw FileSystemError(lockFileOpenError(errno), path);
     // Read-only, a folder (or a pipe) would open too: only a file is a lock file.
     struct stat info
     {
     };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw FileSystemError(PathFileAccessError, path);
-    }
     // Locks of two open files conflict even within one process, so a second
     // RunLock of this process is refused as another process's would be.
     int locked;
     do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        locked = ::flock(fd.get(), LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        const int lockErrno = errno;
-        ::close(fd);
-        if (lockErrno == EWOULDBLOCK)
+        if (errno == EWOULDBLOCK)
             return nullptr;
         throw FileSystemError(PathFileAccessError, path);
     }
-    return std::unique_ptr<RunLock>(new RunLock(fd));
+    return std::unique_ptr<RunLock>(new RunLock(fd.release()));
 }
 
 RunLock::~RunLock()

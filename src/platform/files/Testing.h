@@ -30,9 +30,14 @@ void setWriteFault(WriteFault fault);
 void setWriteFaultErrno(int error);
 
 // The moments at which the layer holds a folder open: just after opening it
-// to read its entries (a listing), and just after opening it to examine a
-// name inside it (the existence test, the database layer's check of a file).
-enum class FolderStep { Listing, Examining };
+// to read its entries (a listing), just after opening it to examine a name
+// inside it (the existence test, the database layer's check of a file), and
+// before each step of an act taken inside it (Acting): the text writer's and
+// FileCopy's (the folder opened, the unfinished copy made, the target judged
+// and replaced, the old file removed or brought back), the run lock's (its
+// hidden file made, linked, removed) and the database layer's creation of a
+// file (made, opened by the engine, its catalog written, or removed again).
+enum class FolderStep { Listing, Examining, Acting };
 
 // Called at each such moment with the folder's disk path, its handle open. A
 // test may rename the folder away there (and back at a later step) to play a

@@ -1,0 +1,106 @@
+#include "platform/files/HeldFolder.h"
+
+#include "platform/files/Seams.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+QByteArray encoded(const QString& name)
+{
+    return QFile::encodeName(name);
+}
+
+int lastError()
+{
+    return errno ? errno : EIO;
+}
+
+} // namespace
+
+void Handle::reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+int Handle::close()
+{
+    if (m_fd < 0)
+        return 0;
+    // The descriptor is gone whatever close answers: never closed twice.
+    return ::close(release()) == 0 ? 0 : lastError();
+}
+
+HeldFolder::HeldFolder(const QString& nativeFolder, testing::FolderStep step) : m_path(nativeFolder)
+{
+    if (const int fault = detail::examineFaultFor(nativeFolder)) {
+        m_error = fault;
+        return;
+    }
+    m_handle.reset(::open(encoded(nativeFolder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!m_handle.isOpen()) {
+        m_error = lastError();
+        return;
+    }
+    note(step);
+}
+
+QString HeldFolder::pathOf(const QString& name) const
+{
+    return m_path.endsWith(u'/') ? m_path + name : m_path + u'/' + name;
+}
+
+void HeldFolder::note(testing::FolderStep step) const
+{
+    detail::noteFolderOpened(m_path, step);
+}
+
+int HeldFolder::stat(const QString& name, struct stat& info, bool follow) const
+{
+    info = {};
+    if (::fstatat(fd(), encoded(name).constData(), &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0)
+        return 0;
+    const int error = lastError();
+    info = {};
+    return error;
+}
+
+Handle HeldFolder::makeFile(const QString& name, mode_t mode, bool forReading) const
+{
+    return Handle(::openat(
+        fd(), encoded(name).constData(),
+        (forReading ? O_RDONLY : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+}
+
+Handle HeldFolder::openFile(const QString& name, int flags) const
+{
+    return Handle(
+        ::openat(fd(), encoded(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | flags));
+}
+
+int HeldFolder::remove(const QString& name) const
+{
+    return ::unlinkat(fd(), encoded(name).constData(), 0) == 0 ? 0 : lastError();
+}
+
+bool HeldFolder::isAtItsPath() const
+{
+    struct stat held
+    {
+    };
+    struct stat named
+    {
+    };
+    return isOpen() && ::fstat(fd(), &held) == 0 &&
+           ::stat(encoded(m_path).constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+} // namespace files

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/files/Testing.h"
+
+#include <QString>
+#include <sys/stat.h>
+#include <utility>
+
+// A folder held open while names in it are judged and acted on.
+//
+// A folder another program renames away and back stays the same folder to a
+// handle that holds it: a check made inside the handle (is the name there,
+// is it read-only, is it the same file) holds for the act taken inside it
+// (make, replace, link, remove), wherever the folder's path leads meanwhile.
+// Every descriptor is held by an owner that closes it on every path,
+// exceptions included.
+namespace files {
+
+// One open descriptor, closed when its owner goes.
+class Handle
+{
+public:
+    Handle() = default;
+    explicit Handle(int fd) : m_fd(fd) {}
+    ~Handle() { reset(); }
+    Handle(Handle&& other) noexcept : m_fd(other.release()) {}
+    Handle& operator=(Handle&& other) noexcept
+    {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    // Gives the descriptor up to the caller, who then closes it.
+    int release() { return std::exchange(m_fd, -1); }
+    // Closes the descriptor held (if any) and holds `fd`.
+    void reset(int fd = -1);
+    // Closes the descriptor and answers the errno of a failed close (0 when it
+    // closed, or none was open): a disk that takes written bytes late may
+    // refuse them only here.
+    int close();
+
+private:
+    int m_fd = -1;
+};
+
+// A folder opened for looking in (not for reading its entries: a folder that
+// may be searched but not listed opens too). The test seams of Testing.h are
+// asked at the open (ExamineFault, with the folder's path) and told once it
+// is held (FolderOpened).
+class HeldFolder
+{
+public:
+    HeldFolder() = default;
+    explicit HeldFolder(const QString& nativeFolder,
+                        testing::FolderStep step = testing::FolderStep::Examining);
+
+    bool isOpen() const { return m_handle.isOpen(); }
+    // The errno of a failed open (0 when it is held).
+    int error() const { return m_error; }
+    int fd() const { return m_handle.get(); }
+    // The disk path it was opened by, and the disk path of a name in it.
+    const QString& path() const { return m_path; }
+    QString pathOf(const QString& name) const;
+
+    // Tells the FolderOpened seam that the folder is held for `step`.
+    void note(testing::FolderStep step) const;
+
+    // What `name` is (following links, unless `follow` is false), examined
+    // inside the folder: 0, or the errno (ENOENT: the folder holds no such name).
+    int stat(const QString& name, struct stat& info, bool follow = true) const;
+    // Makes a new file of that name exclusively (EEXIST when one is there),
+    // open for writing, or for reading with `forReading`; -1 with errno.
+    Handle makeFile(const QString& name, mode_t mode, bool forReading = false) const;
+    // Opens an existing file for reading; -1 with errno.
+    Handle openFile(const QString& name, int flags = 0) const;
+    // Removes a name (never a folder); 0 or the errno.
+    int remove(const QString& name) const;
+
+    // Whether the folder's path still leads to this very folder. A folder
+    // renamed away (or removed, or stood in for by another) is not there to
+    // whoever names it by its path, though this handle still holds it.
+    bool isAtItsPath() const;
+
+private:
+    Handle m_handle;
+    QString m_path;
+    int m_error = 0;
+};
+
+} // namespace files
