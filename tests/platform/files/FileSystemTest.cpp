@@ -3,11 +3,14 @@
 #include "FilesFixture.h"
 #include "SmallDisk.h"
 #include "platform/files/FileSystemError.h"
+#include "platform/files/RunLock.h"
+#include "platform/files/TextFile.h"
 #include "support/FolderMovedWhileOpen.h"
 
 #include <QElapsedTimer>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sys/wait.h>
@@ -133,7 +136,16 @@ void PrintTo(const Result& r, std::ostream* os)
         *os << '"' << r.answer.toStdString() << '"';
 }
 
-enum class Look { Dir, DirFolder, FileExists, FolderExists, NativePath, FileDateTime };
+enum class Look {
+    Dir,
+    DirFolder,
+    FileExists,
+    FolderExists,
+    NativePath,
+    FileDateTime,
+    FolderNames,
+    Kill
+};
 
 // The answer of a look-up, or the number of its error.
 Result lookUp(Look look, const QString& path)
@@ -155,6 +167,11 @@ Result lookUp(Look look, const QString& path)
             return {files::toNativePath(path)};
         case Look::FileDateTime:
             return {files::FileDateTime(path).isValid() ? QStringLiteral("dated") : QString()};
+        case Look::FolderNames:
+            return {files::folderNames(path).join(u',')};
+        case Look::Kill:
+            files::Kill(path);
+            return {QStringLiteral("killed")};
         }
     } catch (const files::FileSystemError& e) {
         return {QString(), e.number()};
@@ -236,6 +253,15 @@ TEST_F(FileSystemTest, LookupsInsideAScopeRaiseWhatTheyCannotTell)
          {QString(), files::FileNotFound},
          unreadable},
         {"folderExists, not there", Look::FolderExists, R"(C:\DATA\Site2)", 0, no, no},
+        // Listing and removing are one step in one folder: a folder that went
+        // while listed, or cannot be read, is an error in or out of a scope.
+        {"folderNames, folder read", Look::FolderNames, R"(C:\data)", 0, {"Site1"}, {"Site1"}},
+        {"folderNames, folder gone while listed", Look::FolderNames, R"(C:\DATA)", ENOENT, notThere,
+         notThere},
+        {"folderNames, I/O error", Look::FolderNames, R"(C:\DATA)", EIO, unreadable, unreadable},
+        {"Kill, folder gone while listed", Look::Kill, R"(C:\DATA\*.txt)", ENOENT, notThere,
+         notThere},
+        {"Kill, refused", Look::Kill, R"(C:\DATA\inv0001.txt)", EACCES, unreadable, unreadable},
         {"name, found by listing", Look::NativePath, R"(C:\data\zulqox.mdb)", 0,
          disk("DATA/ZULQOX.MDB"), disk("DATA/ZULQOX.MDB")},
         {"name, new file", Look::NativePath, R"(C:\DATA\New.txt)", 0, disk("DATA/New.txt"),
@@ -288,18 +314,24 @@ TEST_F(FileSystemTest, AFolderMovedWhileALookUpHoldsItIsStillTheFolderItOpened)
          R"(C:\DATA\zulqox.mdb)",
          {QStringLiteral("dated")}},
     };
+    using Back = testsupport::FolderMovedWhileOpen::Back;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         for (const bool inScope : {false, true}) {
             SCOPED_TRACE(inScope ? "inside a scope" : "outside a scope");
-            testsupport::FolderMovedWhileOpen moved(driveC + QStringLiteral("/DATA"));
-            std::optional<files::LookupFailuresRaise> scope;
-            if (inScope)
-                scope.emplace();
-            const Result got = lookUp(c.look, QString::fromUtf8(c.path));
-            moved.putBack();
-            EXPECT_EQ(moved.moves(), 1);
-            EXPECT_EQ(got, c.found);
+            // Back at the next step, or kept away to the end: the other
+            // spelling is read from the handle held, not from the path.
+            for (const Back back : {Back::AtNextStep, Back::WhenPutBack}) {
+                SCOPED_TRACE(back == Back::AtNextStep ? "back at the next step" : "kept away");
+                testsupport::FolderMovedWhileOpen moved(driveC + QStringLiteral("/DATA"), 1, back);
+                std::optional<files::LookupFailuresRaise> scope;
+                if (inScope)
+                    scope.emplace();
+                const Result got = lookUp(c.look, QString::fromUtf8(c.path));
+                moved.putBack();
+                EXPECT_EQ(moved.moves(), 1);
+                EXPECT_EQ(got, c.found);
+            }
         }
     }
 }
@@ -473,6 +505,112 @@ TEST_F(FileSystemTest, AFolderThatMayBeSearchedButNotListed)
     QFile::setPermissions(driveC + QStringLiteral("/DATA"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(told.toStdString(), "\"true\" \"true\" \"false\" error 75 error 75 error 75");
+}
+
+// Links in a listed folder are followed: one to a file is a file, one to a
+// folder a folder, one to nothing is no name at all. A name the disk cannot
+// examine (a loop of links) is left out of a listing, except in a run's scope,
+// where it may well be a file: 75. Kill removes a link, never what it names.
+TEST_F(FileSystemTest, ListingsFollowLinks)
+{
+    const QString data = driveC + QStringLiteral("/DATA");
+    const auto link = [&](const char* to, const char* name) {
+        ASSERT_EQ(::symlink(to, QFile::encodeName(data + u'/' + QLatin1String(name)).constData()),
+                  0);
+    };
+    link("inv0001.txt", "Linked.txt");
+    link("Site1", "LinkedSite");
+    link("nothing.txt", "dangling.txt");
+    link("loop.mdb", "loop.mdb");
+    const auto all = [](const char* pattern, int attributes = vbNormal) {
+        return files::DirList(QString::fromUtf8(pattern), attributes).join(u',');
+    };
+    EXPECT_EQ(all(R"(C:\DATA\*.txt)"), "inv0001.txt,INV0002.TXT,Linked.txt");
+    EXPECT_EQ(all(R"(C:\DATA\linked*)", vbDirectory), "Linked.txt,LinkedSite");
+    EXPECT_EQ(files::folderNames(QStringLiteral(R"(C:\DATA)")).join(u','), "LinkedSite,Site1");
+    EXPECT_EQ(all(R"(C:\DATA\*.mdb)"), "ZULQOX.MDB");
+    EXPECT_TRUE(files::fileExists(QStringLiteral(R"(C:\DATA\LINKED.TXT)")));
+    EXPECT_TRUE(files::folderExists(QStringLiteral(R"(C:\DATA\linkedsite)")));
+    EXPECT_FALSE(files::fileExists(QStringLiteral(R"(C:\DATA\dangling.txt)")));
+    {
+        files::LookupFailuresRaise raise;
+        EXPECT_EQ(errorOf([&] { all(R"(C:\DATA\*.mdb)"); }), files::PathFileAccessError);
+        EXPECT_EQ(all(R"(C:\DATA\*.txt)"), "inv0001.txt,INV0002.TXT,Linked.txt");
+    }
+    files::Kill(QStringLiteral(R"(C:\DATA\linked.txt)"));
+    EXPECT_EQ(all(R"(C:\DATA\*.txt)"), "inv0001.txt,INV0002.TXT");
+}
+
+// Every look-up, copy, removal, writer and lock with the layer's seam throwing
+// at each moment it holds a folder: the process has no more descriptors open
+// after than before, and nothing a writer or the lock makes is left.
+TEST_F(FileSystemTest, NoDescriptorIsLeftOpenWhenAHeldStepThrows)
+{
+    struct Thrown
+    {
+    };
+    touch(QStringLiteral("drive_c/SRC/new.txt"), "new\r\n");
+    const std::pair<const char*, std::function<void()>> acts[] = {
+        {"Dir, a pattern", [] { Dir(QStringLiteral(R"(C:\DATA\*.mdb)")); }},
+        {"Dir, another case", [] { Dir(QStringLiteral(R"(c:\data\site1\main.MDB)")); }},
+        {"fileExists, another case",
+         [] { files::fileExists(QStringLiteral(R"(C:\DATA\zulqox.mdb)")); }},
+        {"folderExists", [] { files::folderExists(QStringLiteral(R"(C:\DATA\SITE1)")); }},
+        {"FileDateTime", [] { files::FileDateTime(QStringLiteral(R"(C:\DATA\zulqox.mdb)")); }},
+        {"folderNames", [] { files::folderNames(QStringLiteral(R"(C:\DATA)")); }},
+        {"readTextLines", [] { files::readTextLines(QStringLiteral(R"(C:\SRC\NEW.TXT)")); }},
+        {"FileCopy",
+         [] {
+             files::FileCopy(QStringLiteral(R"(C:\SRC\new.txt)"),
+                             QStringLiteral(R"(C:\DATA\inv0001.txt)"));
+         }},
+        {"the writer",
+         [] {
+             files::TextWriter writer(QStringLiteral(R"(C:\DATA\INV0002.TXT)"));
+             writer.writeLine(QStringLiteral("new"));
+             writer.close();
+         }},
+        {"the writer's leftovers",
+         [] { files::TextWriter::removeLeftovers(QStringLiteral(R"(C:\DATA\INV0002.TXT)")); }},
+        {"the run lock", [] { files::RunLock::tryLock(QStringLiteral(R"(C:\DATA\RUN.LCK)")); }},
+        {"Kill",
+         [this] {
+             touch(QStringLiteral("drive_c/DATA/gone.tmp"));
+             files::Kill(QStringLiteral(R"(C:\DATA\*.tmp)"));
+         }},
+    };
+    const auto descriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    };
+    for (const auto& [label, act] : acts) {
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE(QStringLiteral("%1, thrown at hold %2").arg(label).arg(at).toStdString());
+            QFile::remove(driveC + QStringLiteral("/DATA/RUN.LCK"));
+            const QStringList before = descriptors();
+            int holds = 0;
+            files::testing::setFolderOpened([&](const QString&, files::testing::FolderStep) {
+                if (++holds == at)
+                    throw Thrown();
+            });
+            bool thrown = false;
+            try {
+                act();
+            } catch (const Thrown&) {
+                thrown = true;
+            }
+            files::testing::clearFaults();
+            EXPECT_EQ(descriptors(), before);
+            const QStringList left =
+                QDir(driveC + QStringLiteral("/DATA"))
+                    .entryList({QStringLiteral("*~*")}, QDir::Files | QDir::Hidden);
+            EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+            if (!thrown) {
+                EXPECT_GT(at, 1);
+                break;
+            }
+        }
+    }
 }
 
 TEST_F(FileSystemTest, ExistenceTests)

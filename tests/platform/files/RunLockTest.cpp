@@ -2,6 +2,7 @@
 
 #include "FilesFixture.h"
 #include "platform/files/FileSystemError.h"
+#include "support/FolderMovedWhileOpen.h"
 
 #include <QScopeGuard>
 #include <array>
@@ -320,6 +321,46 @@ TEST_F(RunLockTest, ANewLockFileTakesThePermissionsOfTheFileItGuards)
     ScopedUmask mask(022);
     EXPECT_TRUE(RunLock::tryLock(lock));
     EXPECT_EQ(modeOf(lockFile), 0644);
+}
+
+// The folder renamed away at each step of making the lock file in turn (its
+// open, the hidden file made, linked under its name) and back at the next
+// step, or kept away to the end: every step is taken in the folder held, so
+// the lock is taken, the lock file has the guarded file's bits, and no hidden
+// file is left beside it.
+TEST_F(RunLockTest, TheLockFileIsMadeInsideTheFolderItOpened)
+{
+    using Back = testsupport::FolderMovedWhileOpen::Back;
+    // The guarded file in a folder of its own: every hold of DATA is the lock's.
+    const QString data = driveC + QStringLiteral("/DATA");
+    touch(QStringLiteral("drive_c/DB/ZULQOX.MDB"));
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(driveC + QStringLiteral("/DB/ZULQOX.MDB")).constData(), 0660), 0);
+    for (const Back back : {Back::AtNextStep, Back::WhenPutBack}) {
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE(QStringLiteral("%1, moved at step %2")
+                             .arg(back == Back::AtNextStep ? "back at the next" : "kept away")
+                             .arg(at)
+                             .toStdString());
+            QFile::remove(data + QStringLiteral("/RUN.LCK"));
+            ScopedUmask mask(077);
+            int moves = 0;
+            {
+                testsupport::FolderMovedWhileOpen moved(data, at, back);
+                EXPECT_TRUE(RunLock::tryLock(QStringLiteral(R"(C:\DATA\RUN.LCK)"),
+                                             QStringLiteral(R"(C:\DB\ZULQOX.MDB)")));
+                moved.putBack();
+                moves = moved.moves();
+            }
+            EXPECT_EQ(modeOf(data + QStringLiteral("/RUN.LCK")), 0660);
+            EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                      (QStringList{QStringLiteral("INVOICE.LCK"), QStringLiteral("RUN.LCK")}));
+            if (moves == 0) {
+                EXPECT_GT(at, 3);
+                break;
+            }
+        }
+    }
 }
 
 // Two clerks of one group, both under umask 077, start a run at the same

@@ -2,14 +2,21 @@
 
 #include "FilesFixture.h"
 #include "SmallDisk.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Windows1252.h"
 #include "support/FolderMovedWhileOpen.h"
 
+#include <QElapsedTimer>
+#include <atomic>
 #include <csignal>
+#include <functional>
+#include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 using files::TextWriter;
 
@@ -463,6 +470,182 @@ TEST_F(TextFileTest, AFolderMovedAwayWhileAFileIsPutInPlaceStillKeepsTheOldFile)
         EXPECT_EQ(modeOf(target), 0664);
         EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
     }
+}
+
+// The folder renamed away at each step of the writer in turn (its open, the
+// unfinished copy made, the file put in place, the old one removed or brought
+// back) and back at the next step, or kept away to the end: every step is
+// taken in the folder the writer opened, so the outcome is the one without
+// the move, the old file keeps its permission bits, and nothing is left
+// beside the target.
+TEST_F(TextFileTest, TheWriterTakesEveryStepInsideTheFolderItOpened)
+{
+    using Back = testsupport::FolderMovedWhileOpen::Back;
+    enum class Ending { Kept, Restored, Dropped };
+    const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
+    for (const Ending ending : {Ending::Kept, Ending::Restored, Ending::Dropped}) {
+        for (const Back back : {Back::AtNextStep, Back::WhenPutBack}) {
+            for (int at = 1;; ++at) {
+                SCOPED_TRACE(QStringLiteral("ending %1, %2, moved at step %3")
+                                 .arg(int(ending))
+                                 .arg(back == Back::AtNextStep ? "back at the next" : "kept away")
+                                 .arg(at)
+                                 .toStdString());
+                touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
+                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0664), 0);
+                ScopedUmask mask(077);
+                int moves = 0;
+                {
+                    testsupport::FolderMovedWhileOpen moved(driveC + QStringLiteral("/DATA"), at,
+                                                            back);
+                    EXPECT_EQ(errorOf([&] {
+                                  TextWriter writer(QStringLiteral(R"(c:\data\inv1.TXT)"));
+                                  writer.writeLine(QStringLiteral("new"));
+                                  writer.finish();
+                                  if (ending == Ending::Dropped)
+                                      return;
+                                  writer.putInPlace();
+                                  if (ending == Ending::Kept)
+                                      writer.keep();
+                                  else
+                                      writer.restore();
+                              }),
+                              0);
+                    moved.putBack();
+                    moves = moved.moves();
+                }
+                EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")),
+                          ending == Ending::Kept ? QByteArray("new\r\n")
+                                                 : QByteArray("old contents\r\n"));
+                EXPECT_EQ(modeOf(target), 0664);
+                EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")),
+                          QStringList{QStringLiteral("INV1.txt")});
+                if (moves == 0) {
+                    EXPECT_GT(at, 3); // the writer held its folder at every step
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// A read-only file is judged in the folder the writer holds, when it opens
+// and again when it puts its file in place: never replaced because its folder
+// was away at the moment it was judged (moved when the writer opens it, and
+// back or not), nor because it was made read-only after the writer opened, nor
+// when the disk cannot tell what it is then (75 each time, the file as it was,
+// nothing left beside it). FileCopy onto it the same.
+TEST_F(TextFileTest, AReadOnlyTargetIsJudgedInTheFolderItWouldBeReplacedIn)
+{
+    using Back = testsupport::FolderMovedWhileOpen::Back;
+    const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
+    const QString data = driveC + QStringLiteral("/DATA");
+    touch(QStringLiteral("drive_c/SRC/new.txt"), "new\r\n");
+    const auto writeIt = [] {
+        TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+        writer.writeLine(QStringLiteral("new"));
+        writer.close();
+    };
+    const auto copyIt = [] {
+        files::FileCopy(QStringLiteral(R"(C:\SRC\new.txt)"), QStringLiteral(R"(C:\DATA\inv1.txt)"));
+    };
+    const auto expectUnchanged = [&](int mode) {
+        EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
+        EXPECT_EQ(modeOf(target), mode);
+        EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    for (const Back back : {Back::AtNextStep, Back::WhenPutBack}) {
+        SCOPED_TRACE(back == Back::AtNextStep ? "back at the next step" : "kept away");
+        for (const auto& [label, act] :
+             {std::pair<const char*, std::function<void()>>{"writer", writeIt},
+              {"FileCopy", copyIt}}) {
+            SCOPED_TRACE(label);
+            testsupport::FolderMovedWhileOpen moved(data, 1, back);
+            EXPECT_EQ(errorOf(act), files::PathFileAccessError);
+            moved.putBack();
+            EXPECT_EQ(moved.moves(), 1);
+            expectUnchanged(0444);
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+
+    // Made read-only, or beyond telling, once the writer has opened.
+    struct Case
+    {
+        const char* label;
+        int examineFault; // errno of the target's examination when it is put in place
+        Back back;
+    } cases[] = {
+        {"made read-only", 0, Back::AtNextStep},
+        {"made read-only, the folder away", 0, Back::WhenPutBack},
+        {"an I/O error", EIO, Back::AtNextStep},
+        {"refused", EACCES, Back::WhenPutBack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+        writer.writeLine(QStringLiteral("new"));
+        writer.finish();
+        if (c.examineFault == 0) {
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+        }
+        {
+            testsupport::FolderMovedWhileOpen moved(data, 1, c.back);
+            if (c.examineFault)
+                files::testing::setExamineFault(
+                    [&](const QString& path) { return path == target ? c.examineFault : 0; });
+            EXPECT_EQ(errorOf([&] { writer.putInPlace(); }), files::PathFileAccessError);
+        }
+        expectUnchanged(c.examineFault ? 0644 : 0444);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    }
+}
+
+// Another thread renames the folder away and back over and over while this
+// one replaces a read-only file in it with the writer and with FileCopy: each
+// attempt is refused (75) or finds the folder not there (76); none replaces
+// the file, none reports success, and nothing is left beside it.
+TEST_F(TextFileTest, AReadOnlyFileInAFolderRenamedAwayAndBackIsNeverReplaced)
+{
+    const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
+    touch(QStringLiteral("drive_c/SRC/new.txt"), "new\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    const QByteArray data = QFile::encodeName(driveC + QStringLiteral("/DATA"));
+    const QByteArray away = QFile::encodeName(driveC + QStringLiteral("/DATA.away"));
+    std::atomic<bool> stop{false};
+    std::thread mover([&] {
+        while (!stop.load(std::memory_order_relaxed)) {
+            if (::rename(data.constData(), away.constData()) == 0)
+                ::rename(away.constData(), data.constData());
+        }
+    });
+    std::map<int, int> outcomes; // error number (0: success) -> times
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < 100000 && clock.elapsed() < 2000; ++round) {
+        ++outcomes[errorOf([&] {
+            if (round % 2 == 0) {
+                TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+                writer.writeLine(QStringLiteral("new"));
+                writer.close();
+            } else {
+                files::FileCopy(QStringLiteral(R"(C:\SRC\new.txt)"),
+                                QStringLiteral(R"(C:\DATA\INV1.txt)"));
+            }
+        })];
+    }
+    stop = true;
+    mover.join();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromUtf8(data)));
+    EXPECT_EQ(outcomes.count(0), 0u) << "replaced " << outcomes[0] << " times";
+    EXPECT_GT(outcomes[files::PathFileAccessError], 0);
+    for (const auto& [number, times] : outcomes)
+        EXPECT_TRUE(number == files::PathFileAccessError || number == files::PathNotFound)
+            << "error " << number << ", " << times << " times";
+    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
+    EXPECT_EQ(modeOf(target), 0444);
+    EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
 }
 
 // A file read in a folder renamed away and back while it is looked up is
