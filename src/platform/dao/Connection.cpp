@@ -2,98 +2,213 @@
 
 #include "platform/dao/Connection.h"
 
+#include "platform/dao/FaultSeam.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
+#include "platform/files/HeldFolder.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace dao::detail {
+
+namespace {
+
+// A database path cut into its folder and its name.
+std::pair<QString, QString> folderAndName(const QString& nativePath)
+{
+    const qsizetype slash = nativePath.lastIndexOf(u'/');
+    if (slash < 0)
+        return {QStringLiteral("."), nativePath};
+    return {slash == 0 ? QStringLiteral("/") : nativePath.left(slash), nativePath.mid(slash + 1)};
+}
+
+// The identity of a file: its device and inode, as a key of the registry.
+QString identityOf(const struct stat& info)
+{
+    return QStringLiteral("%1:%2").arg(quint64(info.st_dev)).arg(quint64(info.st_ino));
+}
+
+// Whether an engine error on opening a file that its folder held an instant
+// before may come of that folder being away at that moment (the engine could
+// not open the file or one of its companions, or lost them under it).
+bool mayBeFolderAway(const DaoError& e)
+{
+    const int primary = e.sqliteCode() & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_IOERR;
+}
+
+// Removes a database file and every companion the engine may have made beside
+// it, inside the folder it was made in.
+void removeWithCompanions(const files::HeldFolder& folder, const QString& name)
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        (void)folder.remove(name + QLatin1String(suffix));
+}
+
+} // namespace
+
+QString Connection::fileKey(const QString& nativePath)
+{
+    if (fileIdentityRefused())
+        return QString();
+    const auto [folderPath, name] = folderAndName(nativePath);
+    const files::HeldFolder folder(folderPath);
+    struct stat info
+    {
+    };
+    if (!folder.isOpen() || folder.stat(name, info) != 0 || !S_ISREG(info.st_mode))
+        return QString();
+    return identityOf(info);
+}
+
+void Connection::setKey(const QString& key)
+{
+    // A file that cannot be identified is this connection's alone: it shares
+    // its writer, its open tables and its reads with no other.
+    m_key = key.isEmpty() ? QStringLiteral("#%1").arg(quintptr(this), 0, 16) : key;
+}
 
 std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QString& nativePath,
                                              bool readOnly)
 {
-    const QFileInfo fi(nativePath);
-    std::shared_ptr<Connection> c(new Connection());
-    c->m_givenPath = givenPath;
-    c->m_readOnly = readOnly;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     const QByteArray path = QFile::encodeName(nativePath);
-    int rc = SQLITE_OK;
+    const auto [folderPath, name] = folderAndName(nativePath);
     for (int attempt = 1;; ++attempt) {
-        rc = sqlite3_open_v2(path.constData(), &c->m_db, flags, nullptr);
-        if ((rc & 0xff) != SQLITE_CANTOPEN && (rc & 0xff) != SQLITE_PERM)
-            break;
-        sqlite3_close_v2(c->m_db);
-        c->m_db = nullptr;
-        // The file was found an instant ago. Its folder gone since then, or
-        // the file gone from it, is told as the engine tells a folder or a
-        // file that is not there, never as a file another user holds; a file
-        // that is there again (its folder renamed away and back) is opened
-        // once more.
-        files::DiskName::Answer answer = files::DiskName::CannotTell;
+        std::shared_ptr<Connection> c(new Connection());
+        c->m_givenPath = givenPath;
+        c->m_readOnly = readOnly;
         try {
-            answer = files::lookUpDiskName(nativePath).answer;
-        } catch (const files::FileSystemError&) {
+            // The file's identity is taken inside its held folder just before
+            // and just after the engine opens it by its path: the same file
+            // both times, and the folder still at that path, is the file the
+            // engine opened. Anything else leaves the file unidentified.
+            QString key;
+            {
+                const files::HeldFolder folder(folderPath);
+                struct stat before
+                {
+                };
+                struct stat after
+                {
+                };
+                const bool named = !fileIdentityRefused() && folder.isOpen() &&
+                                   folder.stat(name, before) == 0 && S_ISREG(before.st_mode);
+                const int rc = sqlite3_open_v2(path.constData(), &c->m_db, flags, nullptr);
+                if (rc != SQLITE_OK)
+                    raiseSqlite(c->m_db, rc, givenPath);
+                if (named && folder.stat(name, after) == 0 && after.st_dev == before.st_dev &&
+                    after.st_ino == before.st_ino && folder.isAtItsPath())
+                    key = identityOf(before);
+            }
+            c->setKey(key);
+            c->configure(false);
+            return c;
+        } catch (const DaoError& e) {
+            c->close();
+            // The file was found an instant ago. Its folder gone since then,
+            // or the file gone from it, is told as the engine tells a folder
+            // or a file that is not there, never as a file another user holds
+            // or a disk error; a file that is there again (its folder renamed
+            // away and back) is opened once more.
+            files::DiskName::Answer answer = files::DiskName::CannotTell;
+            try {
+                answer = files::lookUpDiskName(nativePath).answer;
+            } catch (const files::FileSystemError&) {
+            }
+            if (answer == files::DiskName::FolderNotThere)
+                throw DaoError::make(errInvalidPath, givenPath);
+            if (answer == files::DiskName::NoSuchName)
+                throw DaoError::make(errFileNotFound, givenPath);
+            if (answer == files::DiskName::File && attempt == 1 && mayBeFolderAway(e))
+                continue;
+            throw;
         }
-        if (answer == files::DiskName::FolderNotThere)
-            throw DaoError::make(errInvalidPath, givenPath);
-        if (answer == files::DiskName::NoSuchName)
-            throw DaoError::make(errFileNotFound, givenPath);
-        if (answer != files::DiskName::File || attempt == 2)
-            throw DaoError::make(errCannotOpenFile, givenPath);
     }
-    if (rc != SQLITE_OK)
-        raiseSqlite(c->m_db, rc, givenPath);
-    c->m_canonical = fi.canonicalFilePath();
-    c->configure(false);
-    return c;
 }
 
 std::shared_ptr<Connection> Connection::create(const QString& givenPath, const QString& nativePath)
 {
     const QByteArray path = QFile::encodeName(nativePath);
-    // The file is made here, exclusively: one that appeared since it was
-    // looked up is never taken for a new database, nor removed below when a
-    // catalog cannot be made in it. The mode is the one the engine gives a
-    // new database file.
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            throw DaoError::make(errDatabaseExists);
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw DaoError::make(errInvalidPath, givenPath);
-        throw DaoError::make(errCannotOpenFile, givenPath);
-    }
-    ::close(fd);
-    std::shared_ptr<Connection> c(new Connection());
-    c->m_givenPath = givenPath;
-    try {
-        const int rc = sqlite3_open_v2(path.constData(), &c->m_db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                           SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
-                                       nullptr);
-        if (rc != SQLITE_OK) {
-            if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM)
-                throw DaoError::make(errCannotOpenFile, givenPath);
-            raiseSqlite(c->m_db, rc, givenPath);
+    const auto [folderPath, name] = folderAndName(nativePath);
+    for (int attempt = 1;; ++attempt) {
+        // Every step on the disk, from making the file to removing what a
+        // failed creation left, is taken inside one held handle of the folder.
+        const files::HeldFolder folder(folderPath, files::testing::FolderStep::Acting);
+        if (!folder.isOpen()) {
+            const int error = folder.error();
+            throw DaoError::make(error == ENOENT || error == ENOTDIR ? errInvalidPath
+                                                                     : errCannotOpenFile,
+                                 givenPath);
         }
-        c->m_canonical = QFileInfo(nativePath).canonicalFilePath();
-        c->configure(true);
-    } catch (...) {
-        c->close();
-        QFile::remove(nativePath);
-        QFile::remove(nativePath + QStringLiteral("-wal"));
-        QFile::remove(nativePath + QStringLiteral("-shm"));
-        throw;
+        // The file is made here, exclusively: one that appeared since it was
+        // looked up is never taken for a new database, nor removed below when
+        // a catalog cannot be made in it. The mode is the one the engine gives
+        // a new database file.
+        files::Handle file = folder.makeFile(name, 0644);
+        if (!file.isOpen()) {
+            if (errno == EEXIST)
+                throw DaoError::make(errDatabaseExists);
+            if (errno == ENOENT || errno == ENOTDIR)
+                throw DaoError::make(errInvalidPath, givenPath);
+            throw DaoError::make(errCannotOpenFile, givenPath);
+        }
+        struct stat made
+        {
+        };
+        const bool identified = ::fstat(file.get(), &made) == 0 && !fileIdentityRefused();
+        std::shared_ptr<Connection> c(new Connection());
+        c->m_givenPath = givenPath;
+        try {
+            folder.note(files::testing::FolderStep::Acting);
+            // The engine reaches the file by its path. The folder held is the
+            // one that path leads to, unless it is away at that moment: then
+            // the engine fails, or writes nothing into the file made here,
+            // which is checked below.
+            const int rc = sqlite3_open_v2(path.constData(), &c->m_db,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                               SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                                           nullptr);
+            if (rc != SQLITE_OK)
+                raiseSqlite(c->m_db, rc, givenPath);
+            c->setKey(identified ? identityOf(made) : QString());
+            c->configure(true);
+            folder.note(files::testing::FolderStep::Acting);
+            // The engine wrote the file's header into the file made here, or
+            // it wrote into another file: then this one is no database.
+            struct stat written
+            {
+            };
+            if (::fstat(file.get(), &written) != 0 || written.st_size == 0)
+                throw DaoError(errCannotOpenFile,
+                               DaoError::standardDescription(errCannotOpenFile, givenPath),
+                               SQLITE_CANTOPEN);
+            return c;
+        } catch (const DaoError& e) {
+            // A database not made whole leaves nothing behind: the next
+            // attempt creates it as if this one had never been.
+            c->close();
+            file.reset();
+            removeWithCompanions(folder, name);
+            // A folder away at that moment is the folder's error; one back
+            // already is tried once more.
+            if (!folder.isAtItsPath())
+                throw DaoError::make(errInvalidPath, givenPath);
+            if (attempt == 1 && mayBeFolderAway(e))
+                continue;
+            throw;
+        } catch (...) {
+            c->close();
+            file.reset();
+            removeWithCompanions(folder, name);
+            throw;
+        }
     }
-    return c;
 }
 
 void Connection::configure(bool creating)

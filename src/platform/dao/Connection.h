@@ -27,13 +27,16 @@ public:
     // Opens an existing database file, `nativePath` as the workspace found it
     // (3024, 3044 and 75 are raised there). Raises 3051 when the engine cannot
     // open the file, 3044 or 3024 when its folder or the file went since it
-    // was found (a file there again is opened once more), 3343, 3049 ...
+    // was found (a file there again, its folder renamed away and back, is
+    // opened once more), 3343, 3049 ...
     static std::shared_ptr<Connection> open(const QString& givenPath, const QString& nativePath,
                                             bool readOnly);
     // Creates a new database file with an empty catalog, `nativePath` as the
-    // workspace found it missing. The file is made exclusively: 3204 when one
-    // is there by then, 3044 when its folder is not there, 3051 when it cannot
-    // be made.
+    // workspace found it missing. The file is made exclusively inside a held
+    // handle of its folder: 3204 when one is there by then, 3044 when its
+    // folder is not there (at the start, or when a step fails), 3051 when it
+    // cannot be made. A creation that fails leaves no file behind, nor any
+    // companion the engine made beside it.
     static std::shared_ptr<Connection> create(const QString& givenPath, const QString& nativePath);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -41,7 +44,12 @@ public:
 
     sqlite3* db() const { return m_db; }
     const QString& givenPath() const { return m_givenPath; }
-    const QString& canonicalPath() const { return m_canonical; }
+    // The file's identity (device and inode) as this process's connections
+    // share it; a file that could not be identified has a key of its own.
+    const QString& key() const { return m_key; }
+    // The identity of the file at a disk path, examined inside its folder;
+    // empty when it cannot be taken.
+    static QString fileKey(const QString& nativePath);
     bool readOnly() const { return m_readOnly; }
     bool isClosed() const { return m_db == nullptr; }
     void close();
@@ -119,7 +127,7 @@ public:
     quint64 heldRead() const { return m_heldVersion ? m_heldRead : 0; }
     // Stops the walks of every connection of this process on this file.
     void releaseSnapshots();
-    static void releaseAllSnapshots(const QString& canonicalPath);
+    static void releaseAllSnapshots(const QString& key);
 
     // Recordsets of this process open on a table of this file.
     void registerRecordset(qint64 tableId);
@@ -135,6 +143,7 @@ public:
 
 private:
     Connection() = default;
+    void setKey(const QString& key);
     void configure(bool creating);
     void checkFormat();
     void createCatalog();
@@ -164,7 +173,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_givenPath;
-    QString m_canonical;
+    QString m_key;
     bool m_readOnly = false;
     bool m_noWait = false;
     bool m_checkingCatalog = false;

@@ -230,15 +230,14 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     WorkspaceImpl& w = ws(m_impl);
     const QString given = withDefaultExtension(path);
     const QString native = databaseFile(given);
-    const QFileInfo fi(native);
     // One connection per file and workspace: the workspace's transaction
-    // then covers every handle on the file.
-    const QString canonical = fi.canonicalFilePath();
+    // then covers every handle on the file. A file that cannot be identified
+    // at this instant is no file of an open connection.
+    const QString key = Connection::fileKey(native);
     for (const auto& weak : w.databases) {
         auto d = weak.lock();
-        // No path (the folder away at that instant) names no connection.
-        if (d && !d->closed && d->conn && !canonical.isEmpty() &&
-            d->conn->canonicalPath() == canonical && d->conn->readOnly() == readOnly)
+        if (d && !d->closed && d->conn && !key.isEmpty() && d->conn->key() == key &&
+            d->conn->readOnly() == readOnly)
             return attach(m_impl, d->conn, path);
     }
     return attach(m_impl, Connection::open(given, native, readOnly), path);

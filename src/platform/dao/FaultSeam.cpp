@@ -23,6 +23,7 @@ struct SeamState
     bool fired = false;
     bool record = false;
     std::vector<QByteArray> texts;
+    bool refuseIdentity = false;
 };
 
 SeamState& state()
@@ -167,6 +168,11 @@ bool fired()
     return state().fired;
 }
 
+void failFileIdentity()
+{
+    state().refuseIdentity = true;
+}
+
 void disarm()
 {
     detail::g_faultSeamActive.store(false, std::memory_order_relaxed);
@@ -174,3 +180,8 @@ void disarm()
 }
 
 } // namespace dao::testing
+
+bool dao::detail::fileIdentityRefused()
+{
+    return state().refuseIdentity;
+}

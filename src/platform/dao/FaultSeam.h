@@ -23,6 +23,11 @@
 
 struct sqlite3_stmt;
 
+namespace dao::detail {
+// Whether the test seam refuses to take a file's identity.
+bool fileIdentityRefused();
+} // namespace dao::detail
+
 namespace dao::testing {
 
 // The `nth` statement run from now (1: the next one) raises `number`.
@@ -41,6 +46,10 @@ int statementsRun();
 // that a sweep can pick the points where each kind of statement runs.
 void recordStatements();
 std::vector<QByteArray> recordedStatements();
+// Until disarmed, the identity of every database file opened or created
+// cannot be taken (as when its folder is away at that instant): each such
+// connection then stands for its file alone.
+void failFileIdentity();
 // Whether the armed fault has fired since it was armed.
 bool fired();
 // Disarms the seam and stops counting.

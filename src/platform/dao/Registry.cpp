@@ -42,7 +42,7 @@ bool Connection::otherWriterInProcess() const
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    const auto it = r.byFile.constFind(m_canonical);
+    const auto it = r.byFile.constFind(m_key);
     if (it == r.byFile.constEnd())
         return false;
     for (const Connection* c : *it)
@@ -55,7 +55,7 @@ void Connection::registerConnection()
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    r.byFile[m_canonical].push_back(this);
+    r.byFile[m_key].push_back(this);
     r.byHandle.insert(m_db, this);
 }
 
@@ -63,7 +63,7 @@ void Connection::unregisterConnection()
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    auto it = r.byFile.find(m_canonical);
+    auto it = r.byFile.find(m_key);
     if (it != r.byFile.end()) {
         auto& v = *it;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -102,15 +102,15 @@ void Connection::releaseWhenIdle()
 }
 
 // Stops the walks of every connection of this process on the file (on every
-// file with an empty name).
-void Connection::releaseAllSnapshots(const QString& canonicalPath)
+// file with an empty key).
+void Connection::releaseAllSnapshots(const QString& key)
 {
     std::vector<Connection*> all;
     {
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         for (auto it = r.byFile.cbegin(); it != r.byFile.cend(); ++it)
-            if (canonicalPath.isEmpty() || it.key() == canonicalPath)
+            if (key.isEmpty() || it.key() == key)
                 all.insert(all.end(), it->begin(), it->end());
     }
     for (Connection* c : all)
@@ -121,7 +121,7 @@ void Connection::releaseAllSnapshots(const QString& canonicalPath)
 // its snapshot through this write's commit.
 void Connection::releaseSnapshots()
 {
-    releaseAllSnapshots(m_canonical);
+    releaseAllSnapshots(m_key);
 }
 
 void Connection::unparkScan(RecordsetImpl* r)
@@ -181,7 +181,7 @@ bool Connection::tableOpenAnywhere(qint64 tableId) const
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    const auto it = r.byFile.constFind(m_canonical);
+    const auto it = r.byFile.constFind(m_key);
     if (it == r.byFile.constEnd())
         return false;
     for (const Connection* c : *it)
