@@ -102,6 +102,8 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QSt
                 const int rc = sqlite3_open_v2(path.constData(), &c->m_db, flags, nullptr);
                 if (rc != SQLITE_OK)
                     raiseSqlite(c->m_db, rc, givenPath);
+                if (folder.isOpen())
+                    folder.note(files::testing::FolderStep::Examining);
                 if (named && folder.stat(name, after) == 0 && after.st_dev == before.st_dev &&
                     after.st_ino == before.st_ino && folder.isAtItsPath())
                     key = identityOf(before);
@@ -158,6 +160,11 @@ std::shared_ptr<Connection> Connection::create(const QString& givenPath, const Q
                 throw DaoError::make(errInvalidPath, givenPath);
             throw DaoError::make(errCannotOpenFile, givenPath);
         }
+        // With no database of that name, a companion of the engine's beside
+        // it is an orphan (of a creation that failed before, or a database
+        // removed by hand): the engine would take its pages for the new file's.
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            (void)folder.remove(name + QLatin1String(suffix));
         struct stat made
         {
         };
@@ -176,6 +183,7 @@ std::shared_ptr<Connection> Connection::create(const QString& givenPath, const Q
                                            nullptr);
             if (rc != SQLITE_OK)
                 raiseSqlite(c->m_db, rc, givenPath);
+            folder.note(files::testing::FolderStep::Acting);
             c->setKey(identified ? identityOf(made) : QString());
             c->configure(true);
             folder.note(files::testing::FolderStep::Acting);

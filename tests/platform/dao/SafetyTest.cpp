@@ -2,16 +2,19 @@
 // processes drawing the pessimistic lock.
 
 #include "DaoTestSupport.h"
+#include "platform/dao/FaultSeam.h"
 #include "platform/dao/Internal.h"
 #include "platform/files/LookupFailures.h"
 #include "platform/files/Testing.h"
 #include "support/FolderMovedWhileOpen.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <csignal>
+#include <map>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -366,6 +369,188 @@ TEST_F(SafetyTest, ADatabaseThatIsThereIsNeverCreatedOver)
     files::testing::clearFaults();
     EXPECT_EQ(rows(file), 200);
     EXPECT_EQ(rows(appearing), 200);
+}
+
+// The folder renamed away at each moment the layer holds it while it creates
+// a database (the name looked up, the file made, the engine's open, the
+// catalog written), and back at the next step or kept away: the database is
+// made whole, or the creation fails with the folder's error (3044) and leaves
+// nothing behind, neither the file nor any companion of the engine's; the next
+// creation then makes it as if none had been tried. No descriptor stays open,
+// nor when the layer's seam throws at any of those moments.
+TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
+{
+    using Back = testsupport::FolderMovedWhileOpen::Back;
+    struct Thrown
+    {
+    };
+    Workspace ws = workspace();
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString made = path(QStringLiteral("NEW.MDB"));
+    const auto leftovers = [&] {
+        return QDir(folder).entryList({QStringLiteral("NEW.MDB*")}, QDir::Files | QDir::Hidden);
+    };
+    const auto descriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const auto createAndFill = [&] {
+        dao::Database db = ws.CreateDatabase(made, dao::dbLangGeneral);
+        dao::TableDef td = db.CreateTableDef(QStringLiteral("T"));
+        td.Fields().Append(td.CreateField(QStringLiteral("N"), dao::dbLong));
+        db.TableDefs().Append(td);
+        db.Close();
+    };
+    // Moved: 0 the creation was made whole, else the error it failed with.
+    std::map<std::pair<int, bool>, int> outcomes;
+    for (const bool throws : {false, true}) {
+        for (const Back back : {Back::AtNextStep, Back::WhenPutBack}) {
+            for (int at = 1;; ++at) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1 at hold %2, %3")
+                        .arg(throws ? "thrown" : "moved")
+                        .arg(at)
+                        .arg(back == Back::AtNextStep ? "back at the next step" : "kept away")
+                        .toStdString());
+                const qsizetype before = descriptors();
+                int number = 0;
+                int moves = 0;
+                bool thrown = false;
+                {
+                    testsupport::FolderMovedWhileOpen moved(folder, throws ? 0 : at, back);
+                    int holds = 0;
+                    if (throws)
+                        files::testing::setFolderOpened([&](const QString& held, auto) {
+                            if (held == folder && ++holds == at)
+                                throw Thrown();
+                        });
+                    try {
+                        createAndFill();
+                    } catch (const dao::DaoError& e) {
+                        number = e.number();
+                    } catch (const Thrown&) {
+                        thrown = true;
+                    }
+                    moved.putBack();
+                    moves = throws ? int(thrown) : moved.moves();
+                }
+                EXPECT_EQ(descriptors(), before);
+                if (moves == 0) {
+                    EXPECT_GT(at, 6);
+                    EXPECT_EQ(number, 0);
+                    QFile::remove(made);
+                    break;
+                }
+                if (!throws)
+                    outcomes[{at, back == Back::WhenPutBack}] = number;
+                if (number == 0 && !thrown) {
+                    dao::Database db = ws.OpenDatabase(made);
+                    EXPECT_EQ(db.OpenRecordset(QStringLiteral("T")).RecordCount(), 0);
+                    db.Close();
+                } else {
+                    EXPECT_TRUE(number == 0 || number == dao::errInvalidPath) << number;
+                    EXPECT_EQ(leftovers(), QStringList());
+                }
+                QFile::remove(made);
+                createAndFill(); // the next creation makes it whole
+                QFile::remove(made);
+                EXPECT_EQ(leftovers(), QStringList());
+            }
+        }
+    }
+    // The holds: the name looked up in its folder (1) and in its listing (2),
+    // the folder opened to make the file (3), the engine's open (4), its first
+    // statements (5), the catalog written (6). Away at the engine's open and
+    // just after it, or kept away from before, the creation fails as the
+    // folder's; back before the engine needs it, or away only once the
+    // catalog is written, the database is made.
+    const int away = dao::errInvalidPath;
+    const std::map<std::pair<int, bool>, int> expected = {
+        {{1, false}, 0},    {{1, true}, away}, {{2, false}, 0},    {{2, true}, away},
+        {{3, false}, 0},    {{3, true}, away}, {{4, false}, away}, {{4, true}, away},
+        {{5, false}, away}, {{5, true}, away}, {{6, false}, 0},    {{6, true}, 0},
+    };
+    EXPECT_EQ(outcomes, expected);
+}
+
+// A new database file has the mode the engine gives its own new files, under
+// every umask.
+TEST_F(SafetyTest, ANewDatabaseHasTheEnginesOwnMode)
+{
+    Workspace ws = workspace();
+    for (const mode_t mask : {mode_t(077), mode_t(022), mode_t(002)}) {
+        SCOPED_TRACE(mask);
+        const mode_t previous = ::umask(mask);
+        const QString ours = path(QStringLiteral("OURS%1.MDB").arg(mask));
+        const QString engines = path(QStringLiteral("ENGINE%1.db").arg(mask));
+        ws.CreateDatabase(ours, dao::dbLangGeneral).Close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(engines).constData(), &db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ::umask(previous);
+        EXPECT_EQ(QFileInfo(ours).permissions(), QFileInfo(engines).permissions());
+    }
+}
+
+// The folder renamed away just as the engine opens a database, or just after
+// (its first statements), and back at the next step: the file its folder held
+// an instant before is opened once more. Kept away, it is the folder's error
+// (3044), never a file held by another user nor a disk error.
+TEST_F(SafetyTest, ADatabaseWhoseFolderWasAwayAMomentIsOpenedOnceMore)
+{
+    using Back = testsupport::FolderMovedWhileOpen::Back;
+    Workspace ws = workspace();
+    const QString folder = QFileInfo(file).absolutePath();
+    // Holds of the folder: the name looked up (1), the file identified (2),
+    // the engine's open (3) and its first statements (4).
+    for (const int at : {3, 4}) {
+        for (const Back back : {Back::AtNextStep, Back::WhenPutBack}) {
+            SCOPED_TRACE(QStringLiteral("moved at hold %1, %2")
+                             .arg(at)
+                             .arg(back == Back::AtNextStep ? "back at the next step" : "kept away")
+                             .toStdString());
+            testsupport::FolderMovedWhileOpen moved(folder, at, back);
+            try {
+                dao::Database db = ws.OpenDatabase(file);
+                EXPECT_EQ(back, Back::AtNextStep);
+                EXPECT_EQ(db.OpenRecordset(QStringLiteral("ITEMS")).RecordCount(), 200);
+                db.Close();
+            } catch (const dao::DaoError& e) {
+                EXPECT_EQ(back, Back::WhenPutBack);
+                EXPECT_EQ(e.number(), dao::errInvalidPath) << e.description().toStdString();
+            }
+            EXPECT_EQ(moved.moves(), 1);
+        }
+    }
+}
+
+// A connection whose file cannot be identified at its open stands for its
+// file alone: a table open in a recordset of another such connection, on
+// another file, does not stop this one from deleting its own table of that
+// name (each file's first table has the same id).
+TEST_F(SafetyTest, AConnectionWhoseFileCannotBeIdentifiedStandsAlone)
+{
+    makeDb(QStringLiteral("OTHER.MDB"), kSafetyTables).Close();
+    dao::testing::FaultScope scope;
+    dao::testing::failFileIdentity();
+    Workspace first = workspace();
+    Workspace second = workspace();
+    dao::Database a = first.OpenDatabase(file);
+    Recordset open = a.OpenRecordset(QStringLiteral("ITEMS"));
+    dao::Database b = second.OpenDatabase(path(QStringLiteral("OTHER.MDB")));
+    EXPECT_NO_THROW(b.TableDefs().Delete(QStringLiteral("ITEMS")));
+    EXPECT_EQ(open.RecordCount(), 200);
+    // The same file opened twice, unidentified, is two connections that
+    // still see each other's committed writes.
+    dao::Database again = second.OpenDatabase(file);
+    Recordset rs = again.OpenRecordset(QStringLiteral("ITEMS"));
+    addRows(rs, 200, 201);
+    rs.Close();
+    EXPECT_EQ(a.OpenRecordset(QStringLiteral("ITEMS")).RecordCount(), 201);
 }
 
 // "Could not find file" is said only of a name with no file behind it; a name

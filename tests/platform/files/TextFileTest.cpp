@@ -6,6 +6,7 @@
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Windows1252.h"
 #include "support/FolderMovedWhileOpen.h"
+#include "support/QtPrinters.h"
 
 #include <QElapsedTimer>
 #include <atomic>
