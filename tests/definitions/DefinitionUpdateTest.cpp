@@ -10,10 +10,13 @@
 #include "definitions/DefinitionUpdate.h"
 #include "definitions/TagList.h"
 #include "library/DatabaseHelpers.h"
+#include "platform/files/Testing.h"
 #include "platform/vb/DateTime.h"
+#include "support/FolderAside.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <deque>
 #include <functional>
 #include <map>
@@ -506,6 +509,42 @@ TEST_F(RunTest, AnErrorAnsweredNoStopsAtOnceAndClosesTheWindow)
     EXPECT_TRUE(host.shown.empty());
     EXPECT_TRUE(host.line1.isEmpty());
     EXPECT_FALSE(host.ended);
+}
+
+// The job-site folder renamed away just as the engine opens a required
+// database the update creates, and back only once the user was asked: the
+// update asks about the folder that is not there (3044), leaves no file of
+// that name (not the database, nor any companion of the engine's), and the
+// next update creates it as if this one had never been tried.
+TEST_F(RunTest, ARequiredDatabaseNotMadeWholeIsMadeByTheNextUpdate)
+{
+    folder.addDatabases({{"NEWDB", "DBPATHS", "M"}});
+    folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
+    const QString siteFolder = folder.onC(QStringLiteral("SITES/S1"));
+    testsupport::FolderAside aside;
+    int acts = 0;
+    files::testing::setFolderOpened([&](const QString& held, files::testing::FolderStep step) {
+        // The creation's second step in the folder: the engine's open.
+        if (step == files::testing::FolderStep::Acting &&
+            QDir::cleanPath(held) == QDir::cleanPath(siteFolder) && ++acts == 2)
+            aside.moveAway(siteFolder);
+    });
+    host.onQuestion = [&] { aside.putBack(); };
+    runOver(1);
+    files::testing::clearFaults();
+    EXPECT_EQ(host.questions,
+              QStringList{QStringLiteral("frmDBUDDU UpdateDatabaseDefinition 3044")});
+    EXPECT_EQ(QDir(siteFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    host.questions.clear();
+    host.onQuestion = nullptr;
+    runOver(1);
+    EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(u',').toStdString();
+    EXPECT_EQ(folder.log(),
+              (std::vector<LogRow>{row(kSite1, "NEWDB", kMissing),
+                                   {kSite1, "NEWDB", "T", " ", " ", "Added New Table."},
+                                   {kSite1, "NEWDB", "T", " ", "A", "Added Field."}}));
+    EXPECT_TRUE(folder.exists(QStringLiteral("drive_c/SITES/S1/NEWDB.mdb")));
 }
 
 TEST_F(RunTest, LookupErrorsRaiseInTheRunsWorkAndAreTrappedWhileTheUserHasTheTurn)
