@@ -603,6 +603,20 @@ TEST_F(TextFileTest, AReadOnlyTargetIsJudgedInTheFolderItWouldBeReplacedIn)
     }
 }
 
+// A data folder that is not there is 76 ("Path not found") when the writer
+// opens, and when it puts its file in place into the folder it opened, which
+// was removed meanwhile.
+TEST_F(TextFileTest, ADataFolderNotThereIs76)
+{
+    EXPECT_EQ(errorOf([] { TextWriter writer(QStringLiteral(R"(C:\GONE\INV1.txt)")); }),
+              files::PathNotFound);
+    TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+    writer.writeLine(QStringLiteral("new"));
+    writer.finish();
+    ASSERT_TRUE(QDir(driveC + QStringLiteral("/DATA")).removeRecursively());
+    EXPECT_EQ(errorOf([&] { writer.putInPlace(); }), files::PathNotFound);
+}
+
 // Another thread renames the folder away and back over and over while this
 // one replaces a read-only file in it with the writer and with FileCopy: each
 // attempt is refused (75) or finds the folder not there (76); none replaces
