@@ -8,6 +8,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/MdiForm.h"
+#include "support/forms/LiveBoxes.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
@@ -768,6 +769,35 @@ TEST_F(FormTest, KeysComeBackToTheChildWindowWhenTheMenuBarLetsGo)
         EXPECT_EQ(testsupport::focused(), child.txtB);
         EXPECT_EQ(main.menuBar()->activeAction(), nullptr);
         child.Unload();
+        log.clear();
+    }
+}
+
+// A message box the window shows (the program's own, closed by Enter) gives
+// the keys back to the control that had them, in a child window and in a
+// window of its own, whatever the platform does with the focus meanwhile.
+TEST_F(FormTest, KeysComeBackToTheWindowWhenAMessageBoxCloses)
+{
+    for (const bool child : {true, false}) {
+        SCOPED_TRACE(child ? "child window" : "window of its own");
+        MDIForm main;
+        main.Move(0, 0, 15000, 10000);
+        main.Show();
+        frmProbe f(&log);
+        f.setMdiChild(child);
+        f.setKeyPreview(true);
+        f.askOnKey = 'T';
+        f.Show();
+        testsupport::focus(f.txtB);
+        log.clear();
+
+        testsupport::LiveBoxes boxes;
+        testsupport::keyboard(Qt::Key_T);
+        EXPECT_EQ(boxes.titles(), QStringList{"Probe"});
+        testsupport::keyboard(Qt::Key_Down);
+        EXPECT_EQ(only(log, "Form_KeyDown 40"), QStringList{"P Form_KeyDown 40 0"});
+        EXPECT_EQ(testsupport::focused(), f.txtB);
+        f.Unload();
         log.clear();
     }
 }
