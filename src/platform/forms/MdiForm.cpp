@@ -98,7 +98,7 @@ private:
                 if (!m_bar || !m_main->isLoaded() || QApplication::focusWidget() != m_bar ||
                     QApplication::activePopupWidget())
                     return;
-                if (m_bar->activeAction() && !click)
+                if (static_cast<QMenuBar*>(m_bar.data())->activeAction() && !click)
                     return; // the user is in the bar, on one of its menus
                 Runtime::giveKeysBack(m_main->ActiveForm());
             },
@@ -106,7 +106,9 @@ private:
     }
 
     MDIForm* m_main; // the parent: lives as long as this
-    QPointer<QMenuBar> m_bar;
+    // Held as a widget: the filter still hears the bar while it is torn down,
+    // when it is a menu bar no more.
+    QPointer<QWidget> m_bar;
     bool m_watching = false;
     bool m_queued = false;
     bool m_clicked = false;
