@@ -3,6 +3,10 @@
 // which the child windows (Form::setMdiChild) live. Closing it asks every
 // child first (QueryUnload with vbFormMDIForm), then unloads them, then
 // itself.
+//
+// The menu bar holds the keyboard only while the user is in it: once it lets
+// go (Esc out of the bar, a menu left by a click elsewhere) the keys go back
+// to the active child window, to the control that had them there.
 
 #include "platform/forms/Form.h"
 

@@ -51,11 +51,12 @@ public:
     bool printDialog(QPrinter& printer, QWidget* parent) override;
 };
 
-// Held around a dialog of Qt's (a print or file dialog): when it ends, the
-// keys go back to the control that had them, its window active again (and
-// its child window the main window's active one). A window manager may leave
-// the focus nowhere once a dialog (and the dialog it opened in turn) closes,
-// and the program's window would look active and take no key.
+// Held around a dialog of Qt's (a print or file dialog, a message or input
+// box): when it ends, the keys go back to the control that had them, its
+// window active again (and its child window the main window's active one). A
+// window manager may leave the focus nowhere once a dialog (and the dialog it
+// opened in turn) closes, and the program's window would look active and take
+// no key.
 class FocusReturn
 {
 public:

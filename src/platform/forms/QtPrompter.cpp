@@ -143,6 +143,9 @@ void keepTitleWhole(QDialog& dialog, const QString& title)
 
 int QtPrompter::msgBox(const QString& prompt, int buttons, const QString& title)
 {
+    // When the box has gone the keys are the window's again, on the control
+    // that had them, whatever the window manager does with the focus.
+    const FocusReturn focusBack;
     const MessageBoxLook look = messageBoxLook(buttons);
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
@@ -172,6 +175,7 @@ int QtPrompter::msgBox(const QString& prompt, int buttons, const QString& title)
 QString QtPrompter::inputBox(const QString& prompt, const QString& title,
                              const QString& defaultText)
 {
+    const FocusReturn focusBack;
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
     dialog.setLabelText(promptText(prompt));

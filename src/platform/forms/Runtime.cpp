@@ -430,6 +430,21 @@ bool Runtime::tabFrom(QWidget* from, bool forward)
     return true;
 }
 
+bool Runtime::giveKeysBack(Form* form)
+{
+    if (!form || !form->isLoaded())
+        return false;
+    QWidget* control = form->ActiveControl();
+    const bool usable = control && form->isAncestorOf(control) && formOf(control) == form &&
+                        control->isVisible() && control->isEnabled();
+    if (!usable)
+        control = firstTabStopIn(form, form);
+    if (!control)
+        return false;
+    control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 namespace {
 
 // Shows the tab `step` away (the next enabled one, round the end).

@@ -49,6 +49,11 @@ public:
     // window, as Tab does; the walk never leaves the window.
     static bool tabFrom(QWidget* from, bool forward);
 
+    // Gives the keys back to a window: to the control that had them there,
+    // else to its first control in the tab order. False when it has none
+    // that can take them.
+    static bool giveKeysBack(Form* form);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 

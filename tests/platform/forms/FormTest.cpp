@@ -8,6 +8,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/MdiForm.h"
+#include "support/forms/LiveBoxes.h"
 #include "support/forms/ScriptedModals.h"
 #include "support/forms/UserActions.h"
 #include "support/prompter/ScriptedPrompter.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -712,6 +715,90 @@ TEST_F(FormTest, AChildKeepsItsFocusAcrossMaximiseAndRestore)
         f.SetWindowState(state);
         testsupport::settle();
         EXPECT_EQ(QApplication::focusWidget(), f.cmdOK) << "state " << state;
+    }
+}
+
+// The menu bar holds the keyboard only while the user is in it: however it
+// is left (Esc after two menus opened by their Alt letters, Alt, a click on
+// the empty client area with a menu open or with the bar still held), the
+// keys go back to the active child window, on the control that had them.
+TEST_F(FormTest, KeysComeBackToTheChildWindowWhenTheMenuBarLetsGo)
+{
+    using testsupport::keyboard;
+    const auto alt = [](Qt::Key k) { keyboard(k, Qt::AltModifier); };
+    const auto esc = [] { keyboard(Qt::Key_Escape); };
+    const auto clickClientArea = [](MDIForm& main) {
+        QWidget* area = main.mdiArea()->viewport();
+        testsupport::mouseClick(area, QPoint(area->width() - 4, area->height() - 4));
+    };
+    const struct
+    {
+        const char* how;
+        std::function<void(MDIForm&)> leave;
+    } ways[] = {
+        {"one menu, Esc", [&](MDIForm&) { alt(Qt::Key_R), esc(), esc(); }},
+        {"two menus, Esc", [&](MDIForm&) { alt(Qt::Key_R), esc(), alt(Qt::Key_I), esc(), esc(); }},
+        {"two menus, Alt",
+         [&](MDIForm&) { alt(Qt::Key_R), esc(), alt(Qt::Key_I), esc(), keyboard(Qt::Key_Alt); }},
+        {"a menu closed by a click elsewhere",
+         [&](MDIForm& m) { alt(Qt::Key_R), clickClientArea(m); }},
+        {"the bar left by a click elsewhere",
+         [&](MDIForm& m) { alt(Qt::Key_R), esc(), clickClientArea(m); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        MDIForm main;
+        // Letters that no control of the probe marks.
+        for (const char* caption : {"&Records", "&Invoicing"})
+            main.menuBar()
+                ->addMenu(QString::fromLatin1(caption))
+                ->addAction(QStringLiteral("&Entry"));
+        main.Move(0, 0, 15000, 10000);
+        main.Show();
+        frmProbe child(&log);
+        child.setMdiChild(true);
+        child.setKeyPreview(true);
+        child.Show();
+        testsupport::focus(child.txtB);
+        log.clear();
+
+        way.leave(main);
+        EXPECT_TRUE(only(log, "Form_KeyDown 27").isEmpty()) << "Esc was the menus'";
+        keyboard(Qt::Key_Down);
+        EXPECT_EQ(only(log, "Form_KeyDown 40"), QStringList{"P Form_KeyDown 40 0"});
+        EXPECT_EQ(testsupport::focused(), child.txtB);
+        EXPECT_EQ(main.menuBar()->activeAction(), nullptr);
+        child.Unload();
+        log.clear();
+    }
+}
+
+// A message box the window shows (the program's own, closed by Enter) gives
+// the keys back to the control that had them, in a child window and in a
+// window of its own, whatever the platform does with the focus meanwhile.
+TEST_F(FormTest, KeysComeBackToTheWindowWhenAMessageBoxCloses)
+{
+    for (const bool child : {true, false}) {
+        SCOPED_TRACE(child ? "child window" : "window of its own");
+        MDIForm main;
+        main.Move(0, 0, 15000, 10000);
+        main.Show();
+        frmProbe f(&log);
+        f.setMdiChild(child);
+        f.setKeyPreview(true);
+        f.askOnKey = 'T';
+        f.Show();
+        testsupport::focus(f.txtB);
+        log.clear();
+
+        testsupport::LiveBoxes boxes;
+        testsupport::keyboard(Qt::Key_T);
+        EXPECT_EQ(boxes.titles(), QStringList{"Probe"});
+        testsupport::keyboard(Qt::Key_Down);
+        EXPECT_EQ(only(log, "Form_KeyDown 40"), QStringList{"P Form_KeyDown 40 0"});
+        EXPECT_EQ(testsupport::focused(), f.txtB);
+        f.Unload();
+        log.clear();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -35,6 +36,25 @@ void type(QWidget* w, const QString& text)
 void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods)
 {
     QTest::keyClick(w, k, mods);
+    settle();
+}
+
+void keyboard(Qt::Key k, Qt::KeyboardModifiers mods)
+{
+    // An open menu grabs the keyboard; otherwise the active window has it.
+    QWidget* to = QApplication::activePopupWidget();
+    if (!to)
+        to = QApplication::activeWindow();
+    if (to && to->windowHandle())
+        QTest::keyClick(to->windowHandle(), k, mods);
+    settle();
+}
+
+void mouseClick(QWidget* w, QPoint at)
+{
+    QWindow* window = w->window()->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      window->mapFromGlobal(w->mapToGlobal(at)));
     settle();
 }
 

@@ -23,6 +23,16 @@ void type(QWidget* w, const QString& text);
 void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // The widget that has the keyboard focus now.
 QWidget* focused();
+// A key as the keyboard gives it: to the window that has the keyboard (an
+// open menu, else the active window), which hands it on as the platform
+// does: a menu's Alt letter and the other shortcuts first, then the widget
+// with the focus. When no window is active the key reaches nothing.
+void keyboard(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// A left click as the mouse gives it, at a point of a widget: through the
+// window, so an open menu closes first and the click reaches what lies under
+// it.
+void mouseClick(QWidget* w, QPoint at);
+
 // A left click, and a double click, in the middle of a widget.
 void click(QWidget* w);
 void doubleClick(QWidget* w);
