@@ -17,15 +17,6 @@ namespace dao::detail {
 
 namespace {
 
-// A database path cut into its folder and its name.
-std::pair<QString, QString> folderAndName(const QString& nativePath)
-{
-    const qsizetype slash = nativePath.lastIndexOf(u'/');
-    if (slash < 0)
-        return {QStringLiteral("."), nativePath};
-    return {slash == 0 ? QStringLiteral("/") : nativePath.left(slash), nativePath.mid(slash + 1)};
-}
-
 // The identity of a file: its device and inode, as a key of the registry.
 QString identityOf(const struct stat& info)
 {
@@ -41,11 +32,11 @@ bool mayBeFolderAway(const DaoError& e)
     return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_IOERR;
 }
 
-// Removes a database file and every companion the engine may have made beside
-// it, inside the folder it was made in.
-void removeWithCompanions(const files::HeldFolder& folder, const QString& name)
+// Removes every companion the engine may have made beside a database file,
+// inside the folder it was made in.
+void removeCompanions(const files::HeldFolder& folder, const QString& name)
 {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
         (void)folder.remove(name + QLatin1String(suffix));
 }
 
@@ -55,7 +46,7 @@ QString Connection::fileKey(const QString& nativePath)
 {
     if (fileIdentityRefused())
         return QString();
-    const auto [folderPath, name] = folderAndName(nativePath);
+    const auto [folderPath, name] = files::splitNativePath(nativePath);
     const files::HeldFolder folder(folderPath);
     struct stat info
     {
@@ -78,7 +69,7 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QSt
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     const QByteArray path = QFile::encodeName(nativePath);
-    const auto [folderPath, name] = folderAndName(nativePath);
+    const auto [folderPath, name] = files::splitNativePath(nativePath);
     for (int attempt = 1;; ++attempt) {
         std::shared_ptr<Connection> c(new Connection());
         c->m_givenPath = givenPath;
@@ -137,7 +128,7 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QSt
 std::shared_ptr<Connection> Connection::create(const QString& givenPath, const QString& nativePath)
 {
     const QByteArray path = QFile::encodeName(nativePath);
-    const auto [folderPath, name] = folderAndName(nativePath);
+    const auto [folderPath, name] = files::splitNativePath(nativePath);
     for (int attempt = 1;; ++attempt) {
         // Every step on the disk, from making the file to removing what a
         // failed creation left, is taken inside one held handle of the folder.
@@ -163,14 +154,21 @@ std::shared_ptr<Connection> Connection::create(const QString& givenPath, const Q
         // With no database of that name, a companion of the engine's beside
         // it is an orphan (of a creation that failed before, or a database
         // removed by hand): the engine would take its pages for the new file's.
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            (void)folder.remove(name + QLatin1String(suffix));
+        removeCompanions(folder, name);
         struct stat made
         {
         };
         const bool identified = ::fstat(file.get(), &made) == 0 && !fileIdentityRefused();
         std::shared_ptr<Connection> c(new Connection());
         c->m_givenPath = givenPath;
+        // A database not made whole leaves nothing behind: the next attempt
+        // creates it as if this one had never been.
+        const auto undo = [&] {
+            c->close();
+            file.reset();
+            (void)folder.remove(name);
+            removeCompanions(folder, name);
+        };
         try {
             folder.note(files::testing::FolderStep::Acting);
             // The engine reaches the file by its path. The folder held is the
@@ -198,11 +196,7 @@ std::shared_ptr<Connection> Connection::create(const QString& givenPath, const Q
                                SQLITE_CANTOPEN);
             return c;
         } catch (const DaoError& e) {
-            // A database not made whole leaves nothing behind: the next
-            // attempt creates it as if this one had never been.
-            c->close();
-            file.reset();
-            removeWithCompanions(folder, name);
+            undo();
             // A folder away at that moment is the folder's error; one back
             // already is tried once more.
             if (!folder.isAtItsPath())
@@ -211,9 +205,7 @@ std::shared_ptr<Connection> Connection::create(const QString& givenPath, const Q
                 continue;
             throw;
         } catch (...) {
-            c->close();
-            file.reset();
-            removeWithCompanions(folder, name);
+            undo();
             throw;
         }
     }

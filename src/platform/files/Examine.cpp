@@ -10,16 +10,6 @@ namespace files {
 
 namespace detail {
 
-FolderAndName splitNativePath(const QString& nativePath)
-{
-    const qsizetype slash = nativePath.lastIndexOf(u'/');
-    if (slash < 0)
-        return {QStringLiteral("."), nativePath};
-    if (slash + 1 == nativePath.size())
-        return {nativePath, QStringLiteral(".")};
-    return {slash == 0 ? QStringLiteral("/") : nativePath.left(slash), nativePath.mid(slash + 1)};
-}
-
 Examined examine(const HeldFolder& folder, const QString& name)
 {
     Examined result;

@@ -42,15 +42,6 @@ struct Examined
 // than from a listing made before that folder was opened.
 QString toNativePathKeepingName(const QString& path);
 
-// A disk path cut into its folder and its last component ("." for a path
-// without one: "/" is examined as itself).
-struct FolderAndName
-{
-    QString folder;
-    QString name;
-};
-FolderAndName splitNativePath(const QString& nativePath);
-
 // Examines `name` inside a folder held open (which must be open).
 Examined examine(const HeldFolder& folder, const QString& name);
 

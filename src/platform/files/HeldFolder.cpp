@@ -23,6 +23,16 @@ int lastError()
 
 } // namespace
 
+FolderAndName splitNativePath(const QString& nativePath)
+{
+    const qsizetype slash = nativePath.lastIndexOf(u'/');
+    if (slash < 0)
+        return {QStringLiteral("."), nativePath};
+    if (slash + 1 == nativePath.size())
+        return {nativePath, QStringLiteral(".")};
+    return {slash == 0 ? QStringLiteral("/") : nativePath.left(slash), nativePath.mid(slash + 1)};
+}
+
 void Handle::reset(int fd)
 {
     if (m_fd >= 0)

@@ -16,6 +16,15 @@
 // exceptions included.
 namespace files {
 
+// A disk path cut into the folder to hold and its last component ("." for a
+// path without one: "/" is examined as itself).
+struct FolderAndName
+{
+    QString folder;
+    QString name;
+};
+FolderAndName splitNativePath(const QString& nativePath);
+
 // One open descriptor, closed when its owner goes.
 class Handle
 {

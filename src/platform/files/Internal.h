@@ -38,29 +38,23 @@ inline bool isDiskFull(int writeErrno)
 // errno is lost). So flush() of this class, not of the device, writes the
 // tail, and must come before the file is closed: a close without it drops
 // what is still buffered.
-template <typename Device> class SeamFile : public Device
+class SeamFile : public QFile
 {
 public:
     SeamFile(const QString& fileName, const QString& seamName)
-        : Device(fileName), m_seamName(seamName)
+        : QFile(fileName), m_seamName(seamName)
     {
     }
 
-    using Device::open;
-    bool open(QIODevice::OpenMode mode) override
-    {
-        m_pending.clear();
-        return Device::open(mode | QIODevice::Unbuffered);
-    }
-    // An open file handle, which the caller keeps and closes (QFile only).
+    // Writes to an open file handle, which the caller keeps and closes.
     bool open(int fd, QIODevice::OpenMode mode)
     {
         m_pending.clear();
-        return Device::open(fd, mode | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+        return QFile::open(fd, mode | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
     }
 
     // Writes the buffered tail to the disk; false when that fails.
-    bool flush() { return writePending() && Device::flush(); }
+    bool flush() { return writePending() && QFile::flush(); }
 
     // Whether a write failed because the disk (or the user's quota) is full.
     bool diskFull() const { return isDiskFull(m_writeErrno); }
@@ -94,7 +88,7 @@ private:
     {
         while (length > 0) {
             errno = 0;
-            const qint64 written = Device::writeData(data, length);
+            const qint64 written = QFile::writeData(data, length);
             if (written <= 0) {
                 // A write the disk refused, or cut short and then refused.
                 m_writeErrno = errno != 0 ? errno : EIO;

@@ -128,8 +128,7 @@ RunLock::RunLock(int fd) : m_fd(fd) {}
 
 std::unique_ptr<RunLock> RunLock::tryLock(const QString& path, const QString& guarded)
 {
-    const detail::FolderAndName parts =
-        detail::splitNativePath(detail::toNativePathKeepingName(path));
+    const FolderAndName parts = splitNativePath(detail::toNativePathKeepingName(path));
     const int mode = guardedMode(guarded);
     // Every step, from finding the name to making the file, inside one held
     // handle of the folder.

@@ -111,7 +111,7 @@ void StagedFile::begin()
     if (!m_fd.isOpen())
         throw FileSystemError(PathFileAccessError, m_path);
     m_state = Open;
-    m_file = std::make_unique<SeamFile<QFile>>(m_folder.pathOf(m_stage), nativeTarget());
+    m_file = std::make_unique<SeamFile>(m_folder.pathOf(m_stage), nativeTarget());
     if (!m_file->open(m_fd.get(), QIODevice::WriteOnly))
         failWith(PathFileAccessError);
     m_folder.note(testing::FolderStep::Acting);

@@ -81,7 +81,7 @@ private:
     struct stat m_targetInfo
     {
     };
-    std::unique_ptr<SeamFile<QFile>> m_file;
+    std::unique_ptr<SeamFile> m_file;
     Handle m_fd;      // the unfinished copy, closed here to see the close's error
     QString m_stage;  // its name in the folder
     QString m_backup; // the replaced file's name while in place; "" for none

@@ -70,9 +70,9 @@ void TextWriter::restore()
 
 void TextWriter::removeLeftovers(const QString& path)
 {
-    detail::FolderAndName target;
+    FolderAndName target;
     try {
-        target = detail::splitNativePath(toNativePath(path));
+        target = splitNativePath(toNativePath(path));
     } catch (const FileSystemError&) {
         return; // a name or drive no writer could use: it left nothing; its open will say why
     }
