@@ -17,10 +17,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <map>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace definitions;
 using deftest::DbRow;
@@ -511,12 +515,12 @@ TEST_F(RunTest, AnErrorAnsweredNoStopsAtOnceAndClosesTheWindow)
     EXPECT_FALSE(host.ended);
 }
 
-// The job-site folder renamed away just as the engine opens a required
-// database the update creates, and back only once the user was asked: the
-// update asks about the folder that is not there (3044), leaves no file of
-// that name (not the database, nor any companion of the engine's), and the
-// next update creates it as if this one had never been tried.
-TEST_F(RunTest, ARequiredDatabaseNotMadeWholeIsMadeByTheNextUpdate)
+// The job-site folder renamed away while the update creates a required
+// database, and back only once the user was asked: the database is made
+// whole in the folder the creation held, the open by its path finds no
+// folder and the update asks about it (3044). No half-made file nor hidden
+// one is left, and the next update opens the database without a question.
+TEST_F(RunTest, ARequiredDatabaseWhoseFolderMovedWhileItWasMadeIsOpenedByTheNextUpdate)
 {
     folder.addDatabases({{"NEWDB", "DBPATHS", "M"}});
     folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
@@ -524,7 +528,7 @@ TEST_F(RunTest, ARequiredDatabaseNotMadeWholeIsMadeByTheNextUpdate)
     testsupport::FolderAside aside;
     int acts = 0;
     files::testing::setFolderOpened([&](const QString& held, files::testing::FolderStep step) {
-        // The creation's second step in the folder: the engine's open.
+        // The creation's second step in the folder: its hidden file made.
         if (step == files::testing::FolderStep::Acting &&
             QDir::cleanPath(held) == QDir::cleanPath(siteFolder) && ++acts == 2)
             aside.moveAway(siteFolder);
@@ -534,17 +538,63 @@ TEST_F(RunTest, ARequiredDatabaseNotMadeWholeIsMadeByTheNextUpdate)
     files::testing::clearFaults();
     EXPECT_EQ(host.questions,
               QStringList{QStringLiteral("frmDBUDDU UpdateDatabaseDefinition 3044")});
-    EXPECT_EQ(QDir(siteFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(siteFolder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("NEWDB.mdb")});
+
+    EXPECT_EQ(folder.log(), std::vector<LogRow>{row(kSite1, "NEWDB", kMissing)});
 
     host.questions.clear();
     host.onQuestion = nullptr;
     runOver(1);
     EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(u',').toStdString();
     EXPECT_EQ(folder.log(),
-              (std::vector<LogRow>{row(kSite1, "NEWDB", kMissing),
-                                   {kSite1, "NEWDB", "T", " ", " ", "Added New Table."},
+              (std::vector<LogRow>{{kSite1, "NEWDB", "T", " ", " ", "Added New Table."},
                                    {kSite1, "NEWDB", "T", " ", "A", "Added Field."}}));
-    EXPECT_TRUE(folder.exists(QStringLiteral("drive_c/SITES/S1/NEWDB.mdb")));
+}
+
+// The update killed at each moment it holds the job-site folder while it
+// creates a required database (as a crash or a power cut would stop it): the
+// name holds no file, or a whole database, and the next update makes it or
+// opens it without a question.
+TEST_F(RunTest, AnUpdateKilledWhileItCreatesARequiredDatabaseLeavesNoneOrAWholeOne)
+{
+    folder.addDatabases({{"NEWDB", "DBPATHS", "M"}});
+    folder.mkdir(QStringLiteral("drive_c/SITES/S1"));
+    const QString siteFolder = QDir::cleanPath(folder.onC(QStringLiteral("SITES/S1")));
+    const QString made = siteFolder + QStringLiteral("/NEWDB.mdb");
+    int leftNone = 0, leftWhole = 0;
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE("killed at hold " + std::to_string(at));
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int holds = 0;
+            files::testing::setFolderOpened([&](const QString& held, files::testing::FolderStep) {
+                if (QDir::cleanPath(held) == siteFolder && ++holds == at)
+                    ::kill(::getpid(), SIGKILL);
+            });
+            runOver(1);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFSIGNALED(status))
+            break;
+        ++(QFileInfo::exists(made) ? leftWhole : leftNone);
+        host = {};
+        runOver(1);
+        EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(u',').toStdString();
+        EXPECT_EQ(testdb::readRows(made, QStringLiteral("T"), {QStringLiteral("A")}).size(), 0u);
+        EXPECT_EQ(
+            QDir(siteFolder).entryList({QStringLiteral(".NEWDB*")}, QDir::Files | QDir::Hidden),
+            QStringList());
+        for (const QString& name : QDir(siteFolder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(siteFolder + u'/' + name);
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(leftNone, 0);
+    EXPECT_GT(leftWhole, 0);
 }
 
 TEST_F(RunTest, LookupErrorsRaiseInTheRunsWorkAndAreTrappedWhileTheUserHasTheTurn)

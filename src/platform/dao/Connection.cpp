@@ -8,9 +8,13 @@
 #include "platform/files/HeldFolder.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace dao::detail {
@@ -32,6 +36,18 @@ bool mayBeFolderAway(const DaoError& e)
     return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_IOERR;
 }
 
+// The engine names a database's log and lock table after the path it was
+// opened by: a file with a second name (a hard link) opened under each would
+// have two logs, and two writers that never see each other.
+DaoError hasAnotherName(const QString& givenPath)
+{
+    return DaoError(errCannotOpenFile,
+                    QStringLiteral("The database engine cannot open the file '%1'. The file has "
+                                   "more than one name on the disk (a hard link); open it by one "
+                                   "name only, and remove the others.")
+                        .arg(givenPath));
+}
+
 // Removes every companion the engine may have made beside a database file,
 // inside the folder it was made in.
 void removeCompanions(const files::HeldFolder& folder, const QString& name)
@@ -39,6 +55,181 @@ void removeCompanions(const files::HeldFolder& folder, const QString& name)
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         (void)folder.remove(name + QLatin1String(suffix));
 }
+
+// A database being made has a hidden name of its own until it is whole: a
+// dot, the database's name, ".create~" and eight hexadecimal digits. Such a
+// name is told from any a user would give a file.
+constexpr QLatin1String kCreatingMark(".create~");
+constexpr int kCreatingDigits = 8;
+
+QString creatingName(const QString& name)
+{
+    return u'.' + name + kCreatingMark +
+           QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), kCreatingDigits, 16,
+                                    QLatin1Char('0'));
+}
+
+bool isCreatingFileOf(const QString& name, const QString& entry)
+{
+    const qsizetype base = 1 + name.size();
+    if (entry.size() != base + kCreatingMark.size() + kCreatingDigits || !entry.startsWith(u'.'))
+        return false;
+    const QStringView view(entry);
+    if (view.sliced(1, name.size()).compare(name, Qt::CaseInsensitive) != 0 ||
+        view.sliced(base, kCreatingMark.size()) != kCreatingMark)
+        return false;
+    const QStringView digits = view.sliced(base + kCreatingMark.size());
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
+}
+
+// A creation holds a lock of its own open file description on its hidden
+// file for as long as it lives (the engine never opens that file, so no lock
+// of the engine's is at stake): a hidden file whose lock can be taken is
+// the leftover of a creation that was killed.
+bool lockCreating(int fd)
+{
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Removes the hidden files of creations of `name` that were killed. One that
+// is being made by another process right now keeps its lock, and stays.
+void removeKilledCreations(const files::HeldFolder& folder, const QString& name)
+{
+    QStringList leftovers;
+    if (folder.list(leftovers,
+                    [&](const QString& entry) { return isCreatingFileOf(name, entry); }) != 0)
+        return; // a folder that cannot be listed keeps them: harmless, never a database
+    for (const QString& entry : leftovers) {
+        const files::Handle file = folder.openFile(entry, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
+        struct stat info
+        {
+        };
+        struct stat named
+        {
+        };
+        if (file.isOpen() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+            lockCreating(file.get()) && folder.stat(entry, named, false) == 0 &&
+            named.st_dev == info.st_dev && named.st_ino == info.st_ino)
+            (void)folder.remove(entry);
+    }
+}
+
+// The image of a new database with an empty catalog, made by the engine in
+// memory. It is marked for write-ahead logging, as every database of the
+// layer is: readers never wait for a writer, and a commit is one append to
+// the log, which a crash cannot tear.
+QByteArray newDatabaseImage(const QString& givenPath)
+{
+    std::shared_ptr<Connection> memory = Connection::inMemory();
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(memory->db(), "main", &size, 0);
+    if (!bytes)
+        throw DaoError(errCannotOpenFile,
+                       DaoError::standardDescription(errCannotOpenFile, givenPath), SQLITE_NOMEM);
+    QByteArray image(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    // The file format's write and read versions: 2 is write-ahead logging.
+    if (image.size() < 100)
+        throw DaoError(errCannotOpenFile,
+                       DaoError::standardDescription(errCannotOpenFile, givenPath), SQLITE_CORRUPT);
+    image[18] = 2;
+    image[19] = 2;
+    return image;
+}
+
+// A new database's file under its hidden name, made exclusively in the held
+// folder and locked as a creation in progress. Unless it was given its name,
+// it is removed, by its hidden name, when it goes: a creation that fails
+// leaves nothing, and never removes a file it did not make.
+class Creating
+{
+public:
+    Creating(const files::HeldFolder& folder, const QString& name, const QString& givenPath)
+        : m_folder(folder), m_name(name), m_givenPath(givenPath)
+    {
+        for (int tries = 0; !m_file.isOpen(); ++tries) {
+            m_hidden = creatingName(name);
+            m_folder.note(files::testing::FolderStep::Acting);
+            // The mode is the one the engine gives a new database file.
+            m_file = m_folder.makeFile(m_hidden, 0644);
+            if (!m_file.isOpen() && (errno != EEXIST || tries == 8))
+                throw DaoError::make(errno == ENOENT || errno == ENOTDIR ? errInvalidPath
+                                                                         : errCannotOpenFile,
+                                     givenPath);
+        }
+        if (!lockCreating(m_file.get()) || ::fstat(m_file.get(), &m_made) != 0)
+            fail(errCannotOpenFile, errno);
+    }
+    ~Creating()
+    {
+        if (m_named)
+            return;
+        struct stat named
+        {
+        };
+        if (m_folder.stat(m_hidden, named, false) == 0 && named.st_dev == m_made.st_dev &&
+            named.st_ino == m_made.st_ino)
+            (void)m_folder.remove(m_hidden);
+    }
+    Creating(const Creating&) = delete;
+    Creating& operator=(const Creating&) = delete;
+
+    // Writes the whole image and puts it on the disk.
+    void write(const QByteArray& image)
+    {
+        m_folder.note(files::testing::FolderStep::Acting);
+        for (qsizetype done = 0; done < image.size();) {
+            const ssize_t n = ::write(m_file.get(), image.constData() + done, image.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail(errno == ENOSPC || errno == EDQUOT ? errDiskFull : errDiskIO, errno);
+            done += n;
+        }
+        m_folder.note(files::testing::FolderStep::Acting);
+        if (::fsync(m_file.get()) != 0)
+            fail(errDiskIO, errno);
+    }
+
+    // Gives the file its name, refusing one that is there (3204).
+    void giveName()
+    {
+        m_folder.note(files::testing::FolderStep::Acting);
+        const int error = m_folder.renameNoReplace(m_hidden, m_name);
+        if (error == EEXIST)
+            throw DaoError::make(errDatabaseExists);
+        if (error != 0)
+            fail(error == ENOENT || error == ENOTDIR ? errInvalidPath : errCannotOpenFile, error);
+        m_named = true;
+        m_folder.sync();
+    }
+
+private:
+    [[noreturn]] void fail(int number, int error)
+    {
+        const int code = error == ENOSPC || error == EDQUOT  ? SQLITE_FULL
+                         : error == EACCES || error == EPERM ? SQLITE_PERM
+                                                             : SQLITE_IOERR;
+        throw DaoError(number, DaoError::standardDescription(number, m_givenPath), code);
+    }
+
+    const files::HeldFolder& m_folder;
+    QString m_name;
+    QString m_givenPath;
+    QString m_hidden;
+    files::Handle m_file;
+    struct stat m_made
+    {
+    };
+    bool m_named = false;
+};
 
 } // namespace
 
@@ -90,14 +281,19 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QSt
                 };
                 const bool named = !fileIdentityRefused() && folder.isOpen() &&
                                    folder.stat(name, before) == 0 && S_ISREG(before.st_mode);
+                if (named && before.st_nlink > 1)
+                    throw hasAnotherName(givenPath);
                 const int rc = sqlite3_open_v2(path.constData(), &c->m_db, flags, nullptr);
                 if (rc != SQLITE_OK)
                     raiseSqlite(c->m_db, rc, givenPath);
                 if (folder.isOpen())
                     folder.note(files::testing::FolderStep::Examining);
                 if (named && folder.stat(name, after) == 0 && after.st_dev == before.st_dev &&
-                    after.st_ino == before.st_ino && folder.isAtItsPath())
+                    after.st_ino == before.st_ino && folder.isAtItsPath()) {
+                    if (after.st_nlink > 1)
+                        throw hasAnotherName(givenPath);
                     key = identityOf(before);
+                }
             }
             c->setKey(key);
             c->configure(false);
@@ -127,11 +323,10 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QSt
 
 std::shared_ptr<Connection> Connection::create(const QString& givenPath, const QString& nativePath)
 {
-    const QByteArray path = QFile::encodeName(nativePath);
     const auto [folderPath, name] = files::splitNativePath(nativePath);
-    for (int attempt = 1;; ++attempt) {
-        // Every step on the disk, from making the file to removing what a
-        // failed creation left, is taken inside one held handle of the folder.
+    {
+        // Every step on the disk, from making the file to giving it its name,
+        // is taken inside one held handle of the folder.
         const files::HeldFolder folder(folderPath, files::testing::FolderStep::Acting);
         if (!folder.isOpen()) {
             const int error = folder.error();
@@ -139,76 +334,47 @@ std::shared_ptr<Connection> Connection::create(const QString& givenPath, const Q
                                                                      : errCannotOpenFile,
                                  givenPath);
         }
-        // The file is made here, exclusively: one that appeared since it was
-        // looked up is never taken for a new database, nor removed below when
-        // a catalog cannot be made in it. The mode is the one the engine gives
-        // a new database file.
-        files::Handle file = folder.makeFile(name, 0644);
-        if (!file.isOpen()) {
-            if (errno == EEXIST)
-                throw DaoError::make(errDatabaseExists);
-            if (errno == ENOENT || errno == ENOTDIR)
-                throw DaoError::make(errInvalidPath, givenPath);
-            throw DaoError::make(errCannotOpenFile, givenPath);
-        }
+        removeKilledCreations(folder, name);
+        // The engine makes the catalog in memory; its image is written under
+        // a hidden name of the creation's own, whole and on the disk before
+        // the file is given its name. A kill at any instant leaves no
+        // database of that name, or a whole one: never a file that no later
+        // open can read.
+        const QByteArray image = newDatabaseImage(givenPath);
+        Creating file(folder, name, givenPath);
+        file.write(image);
         // With no database of that name, a companion of the engine's beside
-        // it is an orphan (of a creation that failed before, or a database
-        // removed by hand): the engine would take its pages for the new file's.
-        removeCompanions(folder, name);
-        struct stat made
+        // it is an orphan (of a database removed by hand, or a crash): the
+        // engine would take its pages for the new file's.
+        struct stat there
         {
         };
-        const bool identified = ::fstat(file.get(), &made) == 0 && !fileIdentityRefused();
-        std::shared_ptr<Connection> c(new Connection());
-        c->m_givenPath = givenPath;
-        // A database not made whole leaves nothing behind: the next attempt
-        // creates it as if this one had never been.
-        const auto undo = [&] {
-            c->close();
-            file.reset();
-            (void)folder.remove(name);
-            removeCompanions(folder, name);
-        };
-        try {
-            folder.note(files::testing::FolderStep::Acting);
-            // The engine reaches the file by its path. The folder held is the
-            // one that path leads to, unless it is away at that moment: then
-            // the engine fails, or writes nothing into the file made here,
-            // which is checked below.
-            const int rc = sqlite3_open_v2(path.constData(), &c->m_db,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                               SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
-                                           nullptr);
-            if (rc != SQLITE_OK)
-                raiseSqlite(c->m_db, rc, givenPath);
-            folder.note(files::testing::FolderStep::Acting);
-            c->setKey(identified ? identityOf(made) : QString());
-            c->configure(true);
-            folder.note(files::testing::FolderStep::Acting);
-            // The engine wrote the file's header into the file made here, or
-            // it wrote into another file: then this one is no database.
-            struct stat written
-            {
-            };
-            if (::fstat(file.get(), &written) != 0 || written.st_size == 0)
-                throw DaoError(errCannotOpenFile,
-                               DaoError::standardDescription(errCannotOpenFile, givenPath),
-                               SQLITE_CANTOPEN);
-            return c;
-        } catch (const DaoError& e) {
-            undo();
-            // A folder away at that moment is the folder's error; one back
-            // already is tried once more.
-            if (!folder.isAtItsPath())
-                throw DaoError::make(errInvalidPath, givenPath);
-            if (attempt == 1 && mayBeFolderAway(e))
-                continue;
-            throw;
-        } catch (...) {
-            undo();
-            throw;
-        }
+        const int looked = folder.stat(name, there, false);
+        if (looked == 0)
+            throw DaoError::make(errDatabaseExists);
+        if (looked != ENOENT)
+            throw DaoError::make(looked == ENOTDIR ? errInvalidPath : errCannotOpenFile, givenPath);
+        folder.note(files::testing::FolderStep::Acting);
+        removeCompanions(folder, name);
+        file.giveName();
     }
+    // Opened under its name as any database is: the engine holds its locks
+    // on the file from its first moment, on its only descriptor of it.
+    return open(givenPath, nativePath, false);
+}
+
+std::shared_ptr<Connection> Connection::inMemory()
+{
+    std::shared_ptr<Connection> c(new Connection());
+    const int rc = sqlite3_open_v2(":memory:", &c->m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                                   nullptr);
+    if (rc != SQLITE_OK)
+        raiseSqlite(c->m_db, rc, QString());
+    c->setKey(QString());
+    c->configure(true);
+    return c;
 }
 
 void Connection::configure(bool creating)

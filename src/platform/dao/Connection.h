@@ -26,18 +26,22 @@ class Connection
 public:
     // Opens an existing database file, `nativePath` as the workspace found it
     // (3024, 3044 and 75 are raised there). Raises 3051 when the engine cannot
-    // open the file, 3044 or 3024 when its folder or the file went since it
-    // was found (a file there again, its folder renamed away and back, is
+    // open the file or the file has a second name (a hard link), 3044 or 3024 when its folder or
+    // the file went since it was found (a file there again, its folder renamed away and back, is
     // opened once more), 3343, 3049 ...
     static std::shared_ptr<Connection> open(const QString& givenPath, const QString& nativePath,
                                             bool readOnly);
     // Creates a new database file with an empty catalog, `nativePath` as the
-    // workspace found it missing. The file is made exclusively inside a held
-    // handle of its folder: 3204 when one is there by then, 3044 when its
-    // folder is not there (at the start, or when a step fails), 3051 when it
-    // cannot be made. A creation that fails leaves no file behind, nor any
-    // companion the engine made beside it.
+    // workspace found it missing, and opens it as open() does. The file is
+    // made whole under a hidden name inside a held handle of its folder, then
+    // given its name in one step: 3204 when one is there by then, 3044 when
+    // its folder is not there, 3051 when it cannot be made, 3026 or 3043 when
+    // the disk refuses it. A creation that fails, or is killed, leaves no file
+    // of that name; the hidden file of one that was killed is removed by the
+    // next creation of that name.
     static std::shared_ptr<Connection> create(const QString& givenPath, const QString& nativePath);
+    // A connection to a new database in memory, with an empty catalog.
+    static std::shared_ptr<Connection> inMemory();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -231,16 +231,29 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     const QString given = withDefaultExtension(path);
     const QString native = databaseFile(given);
     // One connection per file and workspace: the workspace's transaction
-    // then covers every handle on the file. A file that cannot be identified
-    // at this instant is no file of an open connection.
-    const QString key = Connection::fileKey(native);
-    for (const auto& weak : w.databases) {
-        auto d = weak.lock();
-        if (d && !d->closed && d->conn && !key.isEmpty() && d->conn->key() == key &&
-            d->conn->readOnly() == readOnly)
-            return attach(m_impl, d->conn, path);
+    // then covers every handle on the file. The file's identity is looked for
+    // before the open, and again as the open took it: a file that could not
+    // be identified at the first look (its folder away at that instant) is
+    // still never given a second connection.
+    const auto openIn = [&](const QString& key) -> std::shared_ptr<Connection> {
+        if (key.isEmpty())
+            return nullptr;
+        for (const auto& weak : w.databases) {
+            auto d = weak.lock();
+            if (d && !d->closed && d->conn && d->conn->key() == key &&
+                d->conn->readOnly() == readOnly)
+                return d->conn;
+        }
+        return nullptr;
+    };
+    if (auto conn = openIn(Connection::fileKey(native)))
+        return attach(m_impl, std::move(conn), path);
+    std::shared_ptr<Connection> opened = Connection::open(given, native, readOnly);
+    if (auto conn = openIn(opened->key())) {
+        opened->close();
+        return attach(m_impl, std::move(conn), path);
     }
-    return attach(m_impl, Connection::open(given, native, readOnly), path);
+    return attach(m_impl, std::move(opened), path);
 }
 
 Database Workspace::CreateDatabase(const QString& path, const QString& locale, int options)

@@ -1,9 +1,11 @@
 #include "platform/files/HeldFolder.h"
 
+#include "platform/files/Listing.h"
 #include "platform/files/Seams.h"
 
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -95,9 +97,38 @@ Handle HeldFolder::openFile(const QString& name, int flags) const
         ::openat(fd(), encoded(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | flags));
 }
 
+int HeldFolder::list(QStringList& names, const std::function<bool(const QString&)>& keep) const
+{
+    const detail::Listing listing = detail::listFolder(*this, keep);
+    names = listing.error ? QStringList() : listing.names();
+    return listing.error;
+}
+
 int HeldFolder::remove(const QString& name) const
 {
     return ::unlinkat(fd(), encoded(name).constData(), 0) == 0 ? 0 : lastError();
+}
+
+int HeldFolder::renameNoReplace(const QString& from, const QString& to) const
+{
+    const QByteArray source = encoded(from);
+    const QByteArray target = encoded(to);
+    if (::renameat2(fd(), source.constData(), fd(), target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return lastError();
+    // A link refuses a name that is there just as the rename would.
+    if (::linkat(fd(), source.constData(), fd(), target.constData(), 0) != 0)
+        return lastError();
+    (void)::unlinkat(fd(), source.constData(), 0);
+    return 0;
+}
+
+void HeldFolder::sync() const
+{
+    const Handle folder(::openat(fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.isOpen())
+        (void)::fsync(folder.get());
 }
 
 bool HeldFolder::isAtItsPath() const

@@ -3,6 +3,8 @@
 #include "platform/files/Testing.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <sys/stat.h>
 #include <utility>
 
@@ -87,8 +89,19 @@ public:
     Handle makeFile(const QString& name, mode_t mode, bool forReading = false) const;
     // Opens an existing file for reading; -1 with errno.
     Handle openFile(const QString& name, int flags = 0) const;
+    // The names the folder holds (without "." and ".."), those `keep` answers
+    // true for when it is given, read through this handle: 0, or the errno of
+    // a failed read (`names` then holds none).
+    int list(QStringList& names, const std::function<bool(const QString&)>& keep = {}) const;
     // Removes a name (never a folder); 0 or the errno.
     int remove(const QString& name) const;
+    // Gives the file `from` the name `to` in one step that refuses a name
+    // already there (EEXIST), by a link and an unlink where the disk has no
+    // such rename; 0 or the errno.
+    int renameNoReplace(const QString& from, const QString& to) const;
+    // Flushes the folder's entries to the disk (a name given or removed
+    // survives a power cut); a disk that cannot is left as it is.
+    void sync() const;
 
     // Whether the folder's path still leads to this very folder. A folder
     // renamed away (or removed, or stood in for by another) is not there to

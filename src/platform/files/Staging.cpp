@@ -269,9 +269,7 @@ void StagedFile::drop()
 // The folder's entry list on the disk, so that a rename survives a crash.
 void StagedFile::syncFolder() const
 {
-    const Handle folder(::openat(m_folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.isOpen())
-        (void)::fsync(folder.get());
+    m_folder.sync();
 }
 
 } // namespace files::detail

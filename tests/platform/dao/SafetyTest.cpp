@@ -10,6 +10,7 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -372,12 +373,12 @@ TEST_F(SafetyTest, ADatabaseThatIsThereIsNeverCreatedOver)
 }
 
 // The folder renamed away at each moment the layer holds it while it creates
-// a database (the name looked up, the file made, the engine's open, the
-// catalog written), and back at the next step or kept away: the database is
-// made whole, or the creation fails with the folder's error (3044) and leaves
-// nothing behind, neither the file nor any companion of the engine's; the next
-// creation then makes it as if none had been tried. No descriptor stays open,
-// nor when the layer's seam throws at any of those moments.
+// a database (the name looked up, the folder held, the hidden file made,
+// written and flushed, the name given, the open), and back at the
+// next step or kept away; or the layer's seam throwing there. The database is
+// made whole in the folder the creation held, or the creation fails; either
+// way the name holds no file or a whole database, no hidden file stays, no
+// descriptor stays open, and the next creation makes it or finds it there.
 TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
 {
     using Back = testsupport::FolderMovedWhileOpen::Back;
@@ -388,7 +389,8 @@ TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
     const QString folder = QFileInfo(file).absolutePath();
     const QString made = path(QStringLiteral("NEW.MDB"));
     const auto leftovers = [&] {
-        return QDir(folder).entryList({QStringLiteral("NEW.MDB*")}, QDir::Files | QDir::Hidden);
+        return QDir(folder).entryList({QStringLiteral(".NEW.MDB*"), QStringLiteral("NEW.MDB-*")},
+                                      QDir::Files | QDir::Hidden);
     };
     const auto descriptors = [] {
         return QDir(QStringLiteral("/proc/self/fd"))
@@ -402,8 +404,9 @@ TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
         db.TableDefs().Append(td);
         db.Close();
     };
-    // Moved: 0 the creation was made whole, else the error it failed with.
-    std::map<std::pair<int, bool>, int> outcomes;
+    // Moved at a hold, kept away or not: the error the creation failed with
+    // (0 when it was made), and whether the name then held the database.
+    std::map<std::pair<int, bool>, std::pair<int, bool>> outcomes;
     for (const bool throws : {false, true}) {
         for (const Back back : {Back::AtNextStep, Back::WhenPutBack}) {
             for (int at = 1;; ++at) {
@@ -436,41 +439,54 @@ TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
                     moves = throws ? int(thrown) : moved.moves();
                 }
                 EXPECT_EQ(descriptors(), before);
+                EXPECT_EQ(leftovers(), QStringList());
                 if (moves == 0) {
-                    EXPECT_GT(at, 6);
+                    EXPECT_GT(at, 8);
                     EXPECT_EQ(number, 0);
                     QFile::remove(made);
                     break;
                 }
+                const bool there = QFileInfo::exists(made);
                 if (!throws)
-                    outcomes[{at, back == Back::WhenPutBack}] = number;
-                if (number == 0 && !thrown) {
+                    outcomes[{at, back == Back::WhenPutBack}] = {number, there};
+                EXPECT_TRUE(number == 0 || number == dao::errInvalidPath) << number;
+                if (there) {
+                    // A whole database: the next update opens it.
+                    EXPECT_DAO_ERROR(dao::errDatabaseExists,
+                                     ws.CreateDatabase(made, dao::dbLangGeneral));
                     dao::Database db = ws.OpenDatabase(made);
-                    EXPECT_EQ(db.OpenRecordset(QStringLiteral("T")).RecordCount(), 0);
+                    if (number == 0 && !thrown)
+                        EXPECT_EQ(db.OpenRecordset(QStringLiteral("T")).RecordCount(), 0);
+                    else
+                        EXPECT_DAO_ERROR(dao::errTableNotFound,
+                                         db.OpenRecordset(QStringLiteral("T")));
                     db.Close();
                 } else {
-                    EXPECT_TRUE(number == 0 || number == dao::errInvalidPath) << number;
-                    EXPECT_EQ(leftovers(), QStringList());
+                    EXPECT_TRUE(number != 0 || thrown);
                 }
                 QFile::remove(made);
                 createAndFill(); // the next creation makes it whole
                 QFile::remove(made);
-                EXPECT_EQ(leftovers(), QStringList());
+                for (const QString& name : leftovers())
+                    QFile::remove(QDir(folder).filePath(name));
             }
         }
     }
     // The holds: the name looked up in its folder (1) and in its listing (2),
-    // the folder opened to make the file (3), the engine's open (4), its first
-    // statements (5), the catalog written (6). Away at the engine's open and
-    // just after it, or kept away from before, the creation fails as the
-    // folder's; back before the engine needs it, or away only once the
-    // catalog is written, the database is made.
+    // the folder held to make the file (3) and listed for the leftovers of
+    // killed creations (4), the hidden file made (5), written (6) and flushed
+    // (7), the name looked at and the stale companions removed (8), the name
+    // given (9), then the open's: the name examined (10) and the engine's
+    // open (11). Back at the next step, the database is made. Kept away from
+    // the look-up, the folder is not there (3044). Kept away from any later
+    // hold, the database is made whole in the folder held and the open by its
+    // path finds no folder (3044); put back, the database is there.
     const int away = dao::errInvalidPath;
-    const std::map<std::pair<int, bool>, int> expected = {
-        {{1, false}, 0},    {{1, true}, away}, {{2, false}, 0},    {{2, true}, away},
-        {{3, false}, 0},    {{3, true}, away}, {{4, false}, away}, {{4, true}, away},
-        {{5, false}, away}, {{5, true}, away}, {{6, false}, 0},    {{6, true}, 0},
-    };
+    std::map<std::pair<int, bool>, std::pair<int, bool>> expected;
+    for (int at = 1; at <= 11; ++at) {
+        expected[{at, false}] = {0, true};
+        expected[{at, true}] = {away, at > 2};
+    }
     EXPECT_EQ(outcomes, expected);
 }
 
@@ -551,6 +567,82 @@ TEST_F(SafetyTest, AConnectionWhoseFileCannotBeIdentifiedStandsAlone)
     addRows(rs, 200, 201);
     rs.Close();
     EXPECT_EQ(a.OpenRecordset(QStringLiteral("ITEMS")).RecordCount(), 201);
+}
+
+// One file is one connection in a workspace, whichever look at its folder
+// finds it away for a moment while the file is opened a second time (the
+// look for an open connection on it above all): the open is either refused as
+// the folder's (3044) or the same connection, so a write through the second
+// handle inside the workspace's transaction is the workspace's own, sees what
+// the first handle wrote and waits for nobody.
+TEST_F(SafetyTest, OneFileIsOneConnectionInAWorkspace)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(file).absolutePath());
+    int opened = 0;
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE("the folder away at look " + std::to_string(at));
+        Workspace ws = workspace();
+        dao::Database first = ws.OpenDatabase(file);
+        std::optional<dao::Database> second;
+        int looks = 0;
+        files::testing::setExamineFault([&](const QString& path) {
+            return QDir::cleanPath(path) == folder && ++looks == at ? ENOENT : 0;
+        });
+        try {
+            second = ws.OpenDatabase(file);
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), dao::errInvalidPath);
+        }
+        files::testing::clearFaults();
+        if (looks < at)
+            break;
+        if (!second)
+            continue;
+        ++opened;
+        EXPECT_EQ(dao::detail::Access::impl(first)->conn, dao::detail::Access::impl(*second)->conn);
+        ws.BeginTrans();
+        Recordset a = first.OpenRecordset(QStringLiteral("ITEMS"));
+        addRows(a, 200, 201);
+        Recordset b = second->OpenRecordset(QStringLiteral("ITEMS"));
+        EXPECT_EQ(b.RecordCount(), 201);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_NO_THROW(addRows(b, 201, 202));
+        EXPECT_LT(timer.elapsed(), 500);
+        EXPECT_EQ(a.RecordCount(), 202);
+        ws.Rollback();
+        EXPECT_EQ(a.RecordCount(), 200);
+        ws.Close();
+    }
+    EXPECT_GT(opened, 0);
+}
+
+// A database file with a second name (a hard link) is refused at the open,
+// under either name, with a message that names it: the engine would give it
+// a log under each name, and two writers that never see each other.
+TEST_F(SafetyTest, ADatabaseWithASecondNameIsRefused)
+{
+    const QString second = path(QStringLiteral("SECOND.MDB"));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(second).constData()),
+              0);
+    Workspace ws = workspace();
+    for (const QString& name : {file, second}) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            ws.OpenDatabase(name);
+            ADD_FAILURE() << "opened";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), dao::errCannotOpenFile);
+            EXPECT_EQ(e.description(),
+                      QStringLiteral("The database engine cannot open the file '%1'. The file "
+                                     "has more than one name on the disk (a hard link); open it "
+                                     "by one name only, and remove the others.")
+                          .arg(name));
+        }
+        EXPECT_FALSE(QFileInfo::exists(name + QStringLiteral("-wal")));
+    }
+    QFile::remove(second);
+    EXPECT_EQ(ws.OpenDatabase(file).OpenRecordset(QStringLiteral("ITEMS")).RecordCount(), 200);
 }
 
 // "Could not find file" is said only of a name with no file behind it; a name
