@@ -23,6 +23,13 @@ namespace {
 // a click. The bar left open on a menu title (Alt+F, Esc) by a click on a
 // place that takes no focus (the empty client area) keeps the focus the same
 // way, and still opens its menus on the arrow keys meant for the list.
+//
+// The keys are given back only to a main window that still has them: a menu
+// command may have opened a box, a dialog or a window meanwhile, which the
+// platform may make active only later (the offscreen platform does so after
+// the give-back has run, a window manager when it gets round to it), and
+// setting the focus in the main window would ask for the main window to be
+// made active again, over it.
 class MenuBarKeys : public QObject
 {
 public:
@@ -89,20 +96,59 @@ private:
         if (m_queued)
             return;
         m_queued = true;
+        m_activeBefore = QApplication::activeWindow();
+        m_windowsBefore = windowsOnShow();
         QMetaObject::invokeMethod(
             this,
             [this] {
                 const bool click = m_clicked;
                 m_queued = false;
                 m_clicked = false;
-                if (!m_bar || !m_main->isLoaded() || QApplication::focusWidget() != m_bar ||
-                    QApplication::activePopupWidget())
+                const bool stillOurs = stillMainsKeys();
+                m_activeBefore = nullptr;
+                m_windowsBefore.clear();
+                if (!stillOurs || !m_bar || !m_main->isLoaded() ||
+                    QApplication::focusWidget() != m_bar || QApplication::activePopupWidget())
                     return;
                 if (static_cast<QMenuBar*>(m_bar.data())->activeAction() && !click)
                     return; // the user is in the bar, on one of its menus
                 Runtime::giveKeysBack(m_main->ActiveForm());
             },
             Qt::QueuedConnection);
+    }
+
+    // The windows on show that can take the keys (menus, tips and the like
+    // never do), the main window aside.
+    QList<QPointer<QWidget>> windowsOnShow() const
+    {
+        QList<QPointer<QWidget>> out;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == m_main->window() || !w->isVisible() ||
+                w->testAttribute(Qt::WA_ShowWithoutActivating) ||
+                (w->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+                continue;
+            const Qt::WindowType type = w->windowType();
+            if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+                continue;
+            out << w;
+        }
+        return out;
+    }
+
+    // Whether the keys are still the main window's to give: it is the active
+    // window as it was when the give-back was queued, no modal window is up,
+    // and no other window has come on show since, active yet or not.
+    bool stillMainsKeys() const
+    {
+        QWidget* active = QApplication::activeWindow();
+        if (!active || active != m_main->window() || active != m_activeBefore ||
+            QApplication::activeModalWidget())
+            return false;
+        for (const QPointer<QWidget>& w : windowsOnShow()) {
+            if (!m_windowsBefore.contains(w))
+                return false;
+        }
+        return true;
     }
 
     MDIForm* m_main; // the parent: lives as long as this
@@ -112,6 +158,9 @@ private:
     bool m_watching = false;
     bool m_queued = false;
     bool m_clicked = false;
+    // What was active and what was on show when the give-back was queued.
+    QPointer<QWidget> m_activeBefore;
+    QList<QPointer<QWidget>> m_windowsBefore;
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -799,6 +800,114 @@ TEST_F(FormTest, KeysComeBackToTheWindowWhenAMessageBoxCloses)
         EXPECT_EQ(testsupport::focused(), f.txtB);
         f.Unload();
         log.clear();
+    }
+}
+
+// A box, an input box or a modal window that a menu command opens has the
+// keys while it is up, however the menu was reached: the keys the menu bar
+// gives back once it lets go never go to the main window while another
+// window comes up (the offscreen platform makes a box active only after the
+// bar has let go, as a slow window manager may). Once it has gone, the keys
+// are the child window's again.
+TEST_F(FormTest, AWindowAMenuCommandOpensHasTheKeysUntilItCloses)
+{
+    using testsupport::keyboard;
+    const auto alt = [](Qt::Key k) { keyboard(k, Qt::AltModifier); };
+    const auto esc = [] { keyboard(Qt::Key_Escape); };
+    const struct
+    {
+        const char* how;
+        std::function<void()> choose; // the keys that choose Invoicing, Ask
+    } routes[] = {
+        {"one menu", [&] { alt(Qt::Key_I), keyboard(Qt::Key_A); }},
+        {"the menu again from the bar",
+         [&] { alt(Qt::Key_I), esc(), alt(Qt::Key_I), keyboard(Qt::Key_A); }},
+        {"a second menu from the bar",
+         [&] { alt(Qt::Key_R), esc(), alt(Qt::Key_I), keyboard(Qt::Key_A); }},
+    };
+    const struct
+    {
+        const char* title;
+        std::function<void(Form& modal)> command; // what Invoicing, Ask does
+        bool box; // answered as a box is, else as a modal window of the program's
+    } opens[] = {
+        {"Message",
+         [](Form&) {
+             vb::MsgBox(QStringLiteral("Asked."), vb::vbOKOnly, QStringLiteral("Message"));
+         },
+         true},
+        {"Input", [](Form&) { vb::InputBox(QStringLiteral("Name?"), QStringLiteral("Input")); },
+         true},
+        {"Modal", [](Form& modal) { modal.Show(vbModal); }, false},
+    };
+
+    for (const auto& route : routes) {
+        for (const auto& open : opens) {
+            SCOPED_TRACE(std::string(open.title) + ", after " + route.how);
+            const QString title = QString::fromLatin1(open.title);
+            MDIForm main;
+            main.menuBar()
+                ->addMenu(QStringLiteral("&Records"))
+                ->addAction(QStringLiteral("&Entry"));
+            QAction* ask = main.menuBar()
+                               ->addMenu(QStringLiteral("&Invoicing"))
+                               ->addAction(QStringLiteral("&Ask"));
+            main.Move(0, 0, 15000, 10000);
+            main.Show();
+            frmProbe child(&log);
+            child.setMdiChild(true);
+            child.setKeyPreview(true);
+            child.Show();
+            testsupport::focus(child.txtB);
+
+            frmProbe modal(&log, QStringLiteral("M"));
+            modal.setCaption(title);
+            modal.previewWithButtons();
+            QObject::connect(ask, &QAction::triggered, &main, [&] { open.command(modal); });
+            // The window the keys were last put in while a modal one was up:
+            // where they are when the user comes to it.
+            QString keysIn;
+            const QMetaObject::Connection watch =
+                QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+                    if (now && QApplication::activeModalWidget())
+                        keysIn = now->window()->windowTitle();
+                });
+            // Boxes are answered by their key once they are active; one that
+            // never is still goes, and the test ends.
+            testsupport::LiveBoxes boxes;
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            QObject::connect(&stuck, &QTimer::timeout, [] {
+                if (QWidget* w = QApplication::activeModalWidget())
+                    w->close();
+            });
+            stuck.start(5000);
+            ScriptedModals modals;
+            if (!open.box) {
+                modals.answerWindow(QStringLiteral("frmProbe"), [&](Form& f) {
+                    testsupport::settle(); // what was queued before it came up
+                    QObject::disconnect(watch);
+                    EXPECT_EQ(QApplication::activeWindow(), &f);
+                    esc();
+                });
+            }
+            log.clear();
+
+            route.choose();
+            QObject::disconnect(watch);
+            EXPECT_EQ(keysIn, title);
+            if (open.box)
+                EXPECT_EQ(boxes.titles(), QStringList{title});
+            else
+                EXPECT_EQ(only(log, "M cmd"), QStringList{"M cmdCancel_Click"});
+
+            keyboard(Qt::Key_Down);
+            EXPECT_EQ(only(log, "Form_KeyDown 40"), QStringList{"P Form_KeyDown 40 0"});
+            EXPECT_EQ(testsupport::focused(), child.txtB);
+            EXPECT_EQ(main.menuBar()->activeAction(), nullptr);
+            child.Unload();
+            log.clear();
+        }
     }
 }
 
