@@ -13,6 +13,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -372,9 +373,10 @@ TEST_F(TextFileTest, RefusesTargetsItCannotWrite)
 }
 
 // A file without write permission is protected (a sent invoice, say): the
-// writer refuses it before it writes, even for the administrator, whom the
-// disk itself would let replace it.
-TEST_F(TextFileTest, RefusesAReadOnlyTargetAndLeavesItAsItIs)
+// writer refuses it when it opens, before the caller writes a line (a run
+// would otherwise bill its lines for nothing), even for the administrator,
+// whom the disk itself would let replace it.
+TEST_F(TextFileTest, RefusesAReadOnlyTargetWhenItOpensAndLeavesItAsItIs)
 {
     const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
     struct Case
@@ -391,12 +393,18 @@ TEST_F(TextFileTest, RefusesAReadOnlyTargetAndLeavesItAsItIs)
         SCOPED_TRACE(int(c.permissions));
         touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
         ASSERT_TRUE(QFile::setPermissions(target, c.permissions));
-        EXPECT_EQ(errorOf([] {
-                      TextWriter writer(QStringLiteral(R"(c:\data\inv1.TXT)"));
-                      writer.writeLine(QStringLiteral("new"));
-                      writer.close();
+        std::unique_ptr<TextWriter> writer;
+        EXPECT_EQ(errorOf([&] {
+                      writer = std::make_unique<TextWriter>(QStringLiteral(R"(c:\data\inv1.TXT)"));
                   }),
                   c.number);
+        if (writer) {
+            EXPECT_EQ(errorOf([&] {
+                          writer->writeLine(QStringLiteral("new"));
+                          writer->close();
+                      }),
+                      0);
+        }
         EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")),
                   c.number ? QByteArray("old contents\r\n") : QByteArray("new\r\n"));
         EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
