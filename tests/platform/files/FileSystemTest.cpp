@@ -483,7 +483,7 @@ TEST_F(FileSystemTest, AFolderThatMayBeSearchedButNotListed)
     if (child == 0) {
         ::close(pipeEnds[0]);
         QStringList answers;
-        if (::setgid(41000) == 0 && ::setuid(41001) == 0) {
+        if (::setgid(kOtherGroup) == 0 && ::setuid(kOtherUser) == 0) {
             for (const auto& l : looks) {
                 const QString path = QString::fromUtf8(l.path);
                 answers << QString::fromStdString(::testing::PrintToString(lookUp(l.look, path)));
