@@ -691,9 +691,10 @@ TEST(InvoiceRunEnd, AnEngineErrorAtAnyStepIsToldAndNothingStaysHeld)
     }
 }
 
-// A sent invoice protected by its clerk (no write permission): the run refuses to
-// replace it, and the file and the totals stay as they were.
-TEST(InvoiceRunEnd, AReadOnlyInvoiceFileIsRefusedAndKept)
+// A sent invoice protected by its clerk (no write permission): the run is refused
+// when it opens the file, before it bills a line: 75 told, no line group built, and
+// the file, the totals and the screen copy as a refusal leaves them.
+TEST(InvoiceRunEnd, AReadOnlyInvoiceFileIsRefusedBeforeAnyLineIsBilled)
 {
     invtest::World world;
     writeOldFile(world);
@@ -704,13 +705,21 @@ TEST(InvoiceRunEnd, AReadOnlyInvoiceFileIsRefusedAndKept)
     prompts.answer(vb::vbOK);
     Harness h(world);
     h.builder.amounts = {10, 20};
+    std::vector<RunStep> steps;
+    h.step = [&](RunStep at) { steps.push_back(at); };
+    int yields = 0;
+    h.doEvents = [&] { ++yields; };
     h.run(world.addHeader(kDiscounted));
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Invoice Not Created"));
     expectPromptHolds(prompts.messages()[0].prompt, {QStringLiteral("Error Number: 75")});
-    EXPECT_FALSE(h.complete);
-    EXPECT_EQ(world.fileBytes(), kOld);
-    EXPECT_EQ(world.totals(1), std::make_pair(-1.0, -1.0));
+    EXPECT_EQ(steps, std::vector<RunStep>{RunStep::ScreenCopyStart});
+    EXPECT_EQ(yields, 0);
+    EXPECT_EQ(h.lineCount, 1);
+    expectNothingTouched(h, world);
+    EXPECT_EQ(QDir(world.dir.filePath(QStringLiteral("c/DATA")))
+                  .entryList({QStringLiteral("JAN24.txt*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("JAN24.txt")});
 }
 
 // Another process holding ZULQOX.MDB longer than the wait: the totals cannot be

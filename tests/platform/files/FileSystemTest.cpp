@@ -483,7 +483,7 @@ TEST_F(FileSystemTest, AFolderThatMayBeSearchedButNotListed)
     if (child == 0) {
         ::close(pipeEnds[0]);
         QStringList answers;
-        if (::setgid(41000) == 0 && ::setuid(41001) == 0) {
+        if (::setgid(kOtherGroup) == 0 && ::setuid(kOtherUser) == 0) {
             for (const auto& l : looks) {
                 const QString path = QString::fromUtf8(l.path);
                 answers << QString::fromStdString(::testing::PrintToString(lookUp(l.look, path)));
@@ -778,6 +778,94 @@ TEST_F(FileSystemTest, KillDeletesMatchingFiles)
     }
     EXPECT_TRUE(QFileInfo(driveC + QStringLiteral("/DATA/Site1")).isDir());
     EXPECT_TRUE(QFile::exists(driveC + QStringLiteral("/DATA/notes.txt.bak")));
+}
+
+// Another folder put at the path of the folder Kill or removeLeftovers acts in,
+// holding files of the same names, at each moment the act holds its folder (its
+// open, its listing) in turn: the files it removes are those of the folder it
+// opened and listed, wherever that folder is by then, and none of the folder
+// now at its path. Each folder also holds a name the other does not, so that
+// a listing read from the other would show.
+TEST_F(FileSystemTest, KillAndTheLeftoversRemoveOnlyFromTheFolderTheyListed)
+{
+    const QString jobs = driveC + QStringLiteral("/JOBS");
+    const QString listed = jobs + QStringLiteral(".listed~");
+    const QStringList both = {QStringLiteral("a.tmp"), QStringLiteral("keep.txt"),
+                              QStringLiteral("INV1.txt"), QStringLiteral("INV1.txt.new~12345678")};
+    const QStringList inListed =
+        both + QStringList{QStringLiteral("d.TMP"), QStringLiteral("INV1.txt.old~dddddddd")};
+    const QStringList inStandIn =
+        both + QStringList{QStringLiteral("c.tmp"), QStringLiteral("INV1.txt.new~cccccccc")};
+    const auto fill = [](const QString& folder, const QStringList& names) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name : names) {
+            QFile f(folder + u'/' + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    };
+    const auto filesOf = [](const QString& folder) {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+    const auto without = [](QStringList names, const QStringList& removed) {
+        for (const QString& name : removed)
+            names.removeOne(name);
+        names.sort();
+        return names;
+    };
+    const struct
+    {
+        const char* label;
+        std::function<void()> act;
+        QStringList removed;
+    } acts[] = {
+        {"Kill, a pattern",
+         [] { files::Kill(QStringLiteral(R"(C:\JOBS\*.tmp)")); },
+         {QStringLiteral("a.tmp"), QStringLiteral("d.TMP")}},
+        {"Kill, a name in another case",
+         [] { files::Kill(QStringLiteral(R"(c:\jobs\A.TMP)")); },
+         {QStringLiteral("a.tmp")}},
+        {"the writer's leftovers",
+         [] { files::TextWriter::removeLeftovers(QStringLiteral(R"(C:\JOBS\inv1.txt)")); },
+         {QStringLiteral("INV1.txt.new~12345678"), QStringLiteral("INV1.txt.old~dddddddd")}},
+    };
+    for (const auto& a : acts) {
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE(QStringLiteral("%1, the folder stood in for at hold %2")
+                             .arg(QLatin1String(a.label))
+                             .arg(at)
+                             .toStdString());
+            QDir(jobs).removeRecursively();
+            QDir(listed).removeRecursively();
+            fill(jobs, inListed);
+            // The holds of the act itself: from the open of the folder it acts in
+            // (a look-up of the path's spelling before it lists the folder too).
+            bool acting = false;
+            int holds = 0;
+            bool stoodIn = false;
+            files::testing::setFolderOpened(
+                [&](const QString& folder, files::testing::FolderStep step) {
+                    if (QDir::cleanPath(folder) != jobs)
+                        return;
+                    acting = acting || step == files::testing::FolderStep::Acting;
+                    if (!acting || ++holds != at)
+                        return;
+                    ASSERT_TRUE(QDir().rename(jobs, listed));
+                    fill(jobs, inStandIn);
+                    stoodIn = true;
+                });
+            EXPECT_EQ(errorOf(a.act), 0);
+            files::testing::clearFaults();
+            if (!stoodIn) {
+                EXPECT_GT(at, 2); // the act held its folder to open it and to list it
+                EXPECT_EQ(filesOf(jobs), without(inListed, a.removed));
+                break;
+            }
+            EXPECT_EQ(filesOf(listed), without(inListed, a.removed));
+            EXPECT_EQ(filesOf(jobs), without(inStandIn, {})); // every one of its files
+        }
+    }
 }
 
 TEST_F(FileSystemTest, FileDateTime)

@@ -11,6 +11,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+// Accounts of no one, for processes of other users where the tests run as the
+// administrator: a group and two accounts of it.
+constexpr gid_t kOtherGroup = 41000;
+constexpr uid_t kOtherUser = 41001;
+constexpr uid_t kSecondUser = 41002;
+
 // A temporary disk with drive C, a current folder on it, and no test seams.
 class FilesFixture : public ::testing::Test
 {

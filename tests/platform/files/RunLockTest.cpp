@@ -15,13 +15,6 @@ using files::RunLock;
 
 namespace {
 
-// An account of no one, for a process of another user where the tests run as
-// the administrator.
-constexpr uid_t kOtherUser = 41001;
-constexpr gid_t kOtherGroup = 41000;
-// A second account of that group.
-constexpr uid_t kSecondUser = 41002;
-
 // Another process that takes a lock and holds it until it is killed (or until
 // the test process goes, so that a failed test leaves no process behind). With
 // `asOtherUser`, it is a process of kOtherUser (the test process must be the

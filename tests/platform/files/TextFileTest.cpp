@@ -9,10 +9,13 @@
 #include "support/QtPrinters.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <grp.h>
 #include <map>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -372,9 +375,10 @@ TEST_F(TextFileTest, RefusesTargetsItCannotWrite)
 }
 
 // A file without write permission is protected (a sent invoice, say): the
-// writer refuses it before it writes, even for the administrator, whom the
-// disk itself would let replace it.
-TEST_F(TextFileTest, RefusesAReadOnlyTargetAndLeavesItAsItIs)
+// writer refuses it when it opens, before the caller writes a line (a run
+// would otherwise bill its lines for nothing), even for the administrator,
+// whom the disk itself would let replace it.
+TEST_F(TextFileTest, RefusesAReadOnlyTargetWhenItOpensAndLeavesItAsItIs)
 {
     const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
     struct Case
@@ -391,16 +395,111 @@ TEST_F(TextFileTest, RefusesAReadOnlyTargetAndLeavesItAsItIs)
         SCOPED_TRACE(int(c.permissions));
         touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
         ASSERT_TRUE(QFile::setPermissions(target, c.permissions));
-        EXPECT_EQ(errorOf([] {
-                      TextWriter writer(QStringLiteral(R"(c:\data\inv1.TXT)"));
-                      writer.writeLine(QStringLiteral("new"));
-                      writer.close();
+        std::unique_ptr<TextWriter> writer;
+        EXPECT_EQ(errorOf([&] {
+                      writer = std::make_unique<TextWriter>(QStringLiteral(R"(c:\data\inv1.TXT)"));
                   }),
                   c.number);
+        if (writer) {
+            EXPECT_EQ(errorOf([&] {
+                          writer->writeLine(QStringLiteral("new"));
+                          writer->close();
+                      }),
+                      0);
+        }
         EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")),
                   c.number ? QByteArray("old contents\r\n") : QByteArray("new\r\n"));
         EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// A file whose permission bits let someone write it, but not this account: its
+// owner's bits when another account owns it, its group's when this account is
+// of that group, the others' else. The writer refuses it (75) and leaves it as
+// it is, though the folder would let this account replace it by a rename; a
+// file this account may write is replaced. Played by a process of another
+// account, as the administrator may write any file.
+TEST_F(TextFileTest, AFileThisAccountMayNotWriteIsRefusedWhateverOthersMay)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs as another account, which only the administrator can become";
+    // A folder shared by the account's group, as an administrator sets one up:
+    // the temporary root is the test process's own.
+    QByteArray outer = QFile::encodeName(QStringLiteral("/tmp/tavrilo-writer-XXXXXX"));
+    ASSERT_TRUE(::mkdtemp(outer.data()));
+    const QString shared = QFile::decodeName(outer);
+    const auto removeAll = qScopeGuard([&] { QDir(shared).removeRecursively(); });
+    ASSERT_EQ(::chmod(outer.constData(), 0755), 0);
+    const QString folder = shared + QStringLiteral("/DATA");
+    const QString target = folder + QStringLiteral("/INV1.txt");
+    const QByteArray nativeTarget = QFile::encodeName(target);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kOtherGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+    files::setDriveFolder(u'C', shared);
+
+    constexpr int kNotBecome = 250, kOtherError = 251;
+    struct Case
+    {
+        const char* label;
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+        int number;
+    } cases[] = {
+        {"its owner may", 0644, 0, 0, files::PathFileAccessError},
+        {"its owner's group may", 0664, 0, 0, files::PathFileAccessError},
+        {"this account's group may not, the others may", 0606, 0, kOtherGroup,
+         files::PathFileAccessError},
+        {"this account owns it and may not, its group may", 0464, kOtherUser, kOtherGroup,
+         files::PathFileAccessError},
+        {"anyone may", 0646, 0, 0, 0},
+        {"this account's group may", 0660, 0, kOtherGroup, 0},
+        {"this account owns it and may", 0600, kOtherUser, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        {
+            QFile::remove(target);
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old contents\r\n");
+        }
+        ASSERT_EQ(::chown(nativeTarget.constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(nativeTarget.constData(), c.mode), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGroup) != 0 ||
+                ::setuid(kOtherUser) != 0)
+                _exit(kNotBecome);
+            try {
+                _exit(errorOf([] {
+                    TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.txt)"));
+                    writer.writeLine(QStringLiteral("new"));
+                    writer.close();
+                }));
+            } catch (...) {
+                _exit(kOtherError);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == kNotBecome)
+            GTEST_SKIP() << "this system lets no process become another account (uid " << kOtherUser
+                         << ", gid " << kOtherGroup << ")";
+        EXPECT_EQ(WEXITSTATUS(status), c.number);
+        QFile written(target);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(),
+                  c.number ? QByteArray("old contents\r\n") : QByteArray("new\r\n"));
+        if (c.number) {
+            EXPECT_EQ(modeOf(target), int(c.mode));
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("INV1.txt")});
     }
 }
 
