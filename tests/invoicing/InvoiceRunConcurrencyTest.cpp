@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,94 +151,201 @@ private:
     int m_copies = 0;
 };
 
-// Runs `first` in a child process and `second` here, started together; answers how
-// each ended.
-std::pair<RunEnd, RunEnd> runTogether(SampleSite& site, const Invoice& first, const Invoice& second)
-{
-    int go[2];
-    EXPECT_EQ(pipe(go), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(go[1]);
-        char c = 0;
-        if (read(go[0], &c, 1) != 1)
-            _exit(Other);
-        // Nothing may leave the child but its exit code: a test runner going on in
-        // it would remove the sample folder both work in.
-        try {
-            ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
-            _exit(site.run(first.bookmark));
-        } catch (...) {
-            const CaughtError e = vqCaughtError();
-            std::fprintf(stderr, "child: error %d: %s\n", e.number,
-                         e.description.toLocal8Bit().constData());
-            _exit(Other);
-        }
-    }
-    close(go[0]);
-    ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
-    const char c = 'G';
-    EXPECT_EQ(write(go[1], &c, 1), 1);
-    close(go[1]);
-    const RunEnd here = site.run(second.bookmark);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    const RunEnd there = WIFEXITED(status) ? static_cast<RunEnd>(WEXITSTATUS(status)) : Other;
-    // A refusal is told, and says why.
-    for (const testsupport::PromptCall& m : prompts.messages())
-        EXPECT_EQ(m.title, QStringLiteral("Invoice Creation in Progress"))
-            << m.prompt.toStdString();
-    return {there, here};
-}
-
-void expectExactOrUntouched(SampleSite& site, const Invoice& inv, RunEnd end)
+// The invoice as a run alone writes it: its file and its totals.
+void expectWritten(SampleSite& site, const Invoice& inv)
 {
     QFile f(inv.filePath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray file = f.readAll();
-    if (end == Complete) {
-        EXPECT_EQ(file, inv.file);
-        EXPECT_EQ(site.totals(inv.bookmark), inv.totals);
-    } else {
-        EXPECT_EQ(end, Refused);
-        EXPECT_EQ(file, kOldInvoice);
-        EXPECT_EQ(site.totals(inv.bookmark), std::make_pair(-1.0, -1.0));
-    }
+    EXPECT_EQ(f.readAll(), inv.file);
+    EXPECT_EQ(site.totals(inv.bookmark), inv.totals);
 }
 
-TEST(InvoiceRunConcurrency, TwoRunsAtOnceWriteTheirOwnInvoiceOrTheSecondIsRefused)
+// The invoice as makeOld left it: no run wrote its file or its totals.
+void expectUntouched(SampleSite& site, const Invoice& inv)
+{
+    QFile f(inv.filePath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), kOldInvoice);
+    EXPECT_EQ(site.totals(inv.bookmark), std::make_pair(-1.0, -1.0));
+}
+
+// How long a child process may take at most, however loaded the machine: should
+// the test never let it go on (or never hear it), the alarm ends it.
+constexpr unsigned kChildSeconds = 180;
+
+// A run of one header in a child process that stops once it holds its run locks
+// (the screen copy and the job site, before it touches anything) and waits there
+// until it is let go on: a run started meanwhile always meets it. The child tells
+// on one pipe when it holds and when it goes on; it is let go by the close of the
+// other, so it goes on however this process ends, and its end of the first pipe
+// closes when it ends, so waiting to hear it never outlasts it.
+class HeldRun
+{
+public:
+    HeldRun(SampleSite& site, const Invoice& inv)
+    {
+        if (::pipe(m_held) != 0 || ::pipe(m_go) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::alarm(kChildSeconds);
+            ::close(m_held[0]);
+            ::close(m_go[1]);
+            invoicing::RunHooks hooks;
+            hooks.step = [this](invoicing::RunStep at) {
+                if (at != invoicing::RunStep::ScreenCopyStart)
+                    return;
+                const char c = 'H';
+                [[maybe_unused]] auto n = ::write(m_held[1], &c, 1);
+                char none = 0;
+                n = ::read(m_go[0], &none, 1); // returns at the close too
+                const char on = 'G';
+                n = ::write(m_held[1], &on, 1);
+            };
+            // Nothing may leave the child but its exit code: a test runner going
+            // on in it would remove the sample folder both work in.
+            try {
+                ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
+                const RunEnd end = site.run(inv.bookmark, QString(), hooks);
+                for (const testsupport::PromptCall& m : prompts.messages())
+                    std::fprintf(stderr, "held run: %s: %s\n", m.title.toLocal8Bit().constData(),
+                                 m.prompt.toLocal8Bit().constData());
+                _exit(end);
+            } catch (...) {
+                const CaughtError e = vqCaughtError();
+                std::fprintf(stderr, "held run: error %d: %s\n", e.number,
+                             e.description.toLocal8Bit().constData());
+                _exit(Other);
+            }
+        }
+        ::close(std::exchange(m_held[1], -1));
+        ::close(std::exchange(m_go[0], -1));
+    }
+
+    // Waits until the run holds its locks; false when it ended (or never
+    // started) without reaching its hold.
+    bool held()
+    {
+        char c = 0;
+        return m_pid > 0 && m_held[0] >= 0 && ::read(m_held[0], &c, 1) == 1 && c == 'H';
+    }
+
+    // Whether the run is still at its hold: it has neither gone on nor ended.
+    bool stillHeld() const
+    {
+        pollfd told{m_held[0], POLLIN, 0};
+        return m_pid > 0 && ::poll(&told, 1, 0) == 0;
+    }
+
+    // Lets the run go on and answers how it ended.
+    RunEnd finish()
+    {
+        if (m_go[1] >= 0)
+            ::close(std::exchange(m_go[1], -1));
+        int status = 0;
+        if (m_pid <= 0 || waitpid(std::exchange(m_pid, -1), &status, 0) <= 0 || !WIFEXITED(status))
+            return Other;
+        return static_cast<RunEnd>(WEXITSTATUS(status));
+    }
+
+    ~HeldRun()
+    {
+        finish();
+        for (int fd : {m_held[0], m_held[1], m_go[0]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    HeldRun(const HeldRun&) = delete;
+    HeldRun& operator=(const HeldRun&) = delete;
+
+private:
+    pid_t m_pid = -1;
+    int m_held[2] = {-1, -1};
+    int m_go[2] = {-1, -1};
+};
+
+// A run locks the whole data folder (its scratch tables, its invoice files and
+// their totals) and its user's one screen copy. So while a run of one header
+// holds its locks, a run of any header of the same data folder is refused
+// before it touches anything: the same header, another labour header of the
+// job site, a lump sum. In another window of the same user the screen copy
+// refuses it first; on another clerk's computer (a screen copy of its own, the
+// same data folder on the network) the job site does. Once the first has ended,
+// the second goes on and writes its own invoice.
+TEST(InvoiceRunConcurrency, TwoRunsAtOnceTheFirstWritesItsInvoiceAndTheSecondIsRefused)
 {
     SampleSite site;
     const Invoice labour = site.invoice(QStringLiteral("L"));
     const Invoice labour2 = site.copy(QStringLiteral("L"), QStringLiteral("NF2401L2"));
     const Invoice lumpSum = site.invoice(QStringLiteral("S"));
     ASSERT_NE(labour.file, labour2.file);
+
+    // Another clerk's drive C: a user database of its own, and the same data
+    // folder and job sites, as a share on the network shows them.
+    const sample::Layout& l = site.layout();
+    const QString otherDriveC = l.folder + QStringLiteral("/drive_c_other");
+    ASSERT_TRUE(QDir().mkpath(otherDriveC + QStringLiteral("/ZULUSER")));
+    ASSERT_TRUE(
+        QFile::copy(l.userDatabaseDiskPath, otherDriveC + QStringLiteral("/ZULUSER/ZULUSER.MDB")));
+    ASSERT_TRUE(QFile::link(l.driveC + QStringLiteral("/ORVANTA"),
+                            otherDriveC + QStringLiteral("/ORVANTA")));
+
+    const QString inAnotherWindow =
+        QStringLiteral("An invoice is being created in another window.\r\n"
+                       "Try again when it has finished.");
+    const QString forThisJobSite =
+        QStringLiteral("An invoice is being created for this job site by another user or in "
+                       "another window: C:\\ORVANTA\\DATA\r\nTry again when it has finished.");
     const struct
     {
         const char* name;
         const Invoice& first;
         const Invoice& second;
+        bool anotherComputer; // the second run's
+        const QString& refusal;
     } cases[] = {
-        {"the same header twice", labour, labour},
-        {"two labour headers of one job site", labour, labour2},
-        {"labour and lump sum", labour, lumpSum},
+        {"the same header twice, in another window", labour, labour, false, inAnotherWindow},
+        {"the same header twice, by another clerk", labour, labour, true, forThisJobSite},
+        {"two labour headers of one job site, in another window", labour, labour2, false,
+         inAnotherWindow},
+        {"two labour headers of one job site, by another clerk", labour, labour2, true,
+         forThisJobSite},
+        {"labour and lump sum, in another window", labour, lumpSum, false, inAnotherWindow},
+        {"labour and lump sum, by another clerk", labour, lumpSum, true, forThisJobSite},
     };
     for (const auto& c : cases) {
-        for (int round = 0; round < 20; ++round) {
-            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
-            site.makeOld(c.first);
-            site.makeOld(c.second);
-            const auto [first, second] = runTogether(site, c.first, c.second);
-            EXPECT_TRUE(first == Complete || second == Complete);
-            if (&c.first == &c.second) {
-                // The same header: one writes it, the other is refused.
-                EXPECT_NE(first, second);
-                expectExactOrUntouched(site, c.first, Complete);
-                continue;
+        SCOPED_TRACE(c.name);
+        site.makeOld(c.first);
+        site.makeOld(c.second);
+        // The second run, here: on the other clerk's drive C when it is theirs.
+        const auto runSecond = [&] {
+            std::optional<testdb::ScopedDrive> drive;
+            if (c.anotherComputer)
+                drive.emplace(QLatin1Char('C'), otherDriveC);
+            return site.run(c.second.bookmark);
+        };
+        {
+            HeldRun first(site, c.first);
+            ASSERT_TRUE(first.held()) << "the first run ended before it held its locks";
+            {
+                ScriptedPrompter prompts;
+                prompts.expectMessage(QStringLiteral("Invoice Creation in Progress"), c.refusal);
+                EXPECT_EQ(runSecond(), Refused);
             }
-            expectExactOrUntouched(site, c.first, first);
-            expectExactOrUntouched(site, c.second, second);
+            EXPECT_TRUE(first.stillHeld()) << "the first run went on before the second ended";
+            expectUntouched(site, c.second);
+            EXPECT_EQ(first.finish(), Complete);
         }
+        expectWritten(site, c.first);
+        if (&c.first != &c.second)
+            expectUntouched(site, c.second);
+
+        // The first ended: the second goes on.
+        site.makeOld(c.second);
+        ScriptedPrompter prompts;
+        EXPECT_EQ(runSecond(), Complete);
+        expectWritten(site, c.second);
     }
 }
 
@@ -290,17 +399,27 @@ TEST(InvoiceRunConcurrency, OthersChangeHeadersProfilesAndLumpSumsAtEveryYieldOf
 
 // Another process holding ZULQOX.MDB past the wait as a labour run starts: its
 // scratch table cannot be emptied, and the finished earlier invoice stays whole
-// with its totals.
+// with its totals. The lock is held until the run has ended, however long a
+// loaded machine makes it take to reach the scratch table.
 TEST(InvoiceRunConcurrency, ALockAtTheStartOfALabourRunKeepsTheEarlierInvoice)
 {
     SampleSite site;
     const Invoice labour = site.invoice(QStringLiteral("L"));
-    int ready[2];
+    int ready[2], release[2];
     ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const auto closeAll = qScopeGuard([&] {
+        for (int fd : {ready[0], ready[1], release[0], release[1]})
+            if (fd >= 0)
+                ::close(fd);
+    });
     const QString qoxPath = site.layout().dataDiskPath + QStringLiteral("/ZULQOX.MDB");
-    const pid_t pid = fork();
+    pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        ::alarm(kChildSeconds);
+        ::close(ready[0]);
+        ::close(release[1]);
         try {
             dao::Workspace ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksHOLD"),
                                                                QStringLiteral("admin"), QString());
@@ -311,30 +430,39 @@ TEST(InvoiceRunConcurrency, ALockAtTheStartOfALabourRunKeepsTheEarlierInvoice)
             rs.Update(); // the file's write lock, held until the rollback
             const char c = 'L';
             [[maybe_unused]] auto n = write(ready[1], &c, 1);
-            usleep((dao::kLockWaitMs + 3000) * 1000);
+            char none = 0;
+            n = read(release[0], &none, 1); // returns at the close too
             ws.Rollback();
         } catch (...) {
             _exit(Other);
         }
         _exit(Complete);
     }
+    ::close(std::exchange(ready[1], -1));
+    ::close(std::exchange(release[0], -1));
+    // Let go however the test ends.
+    const auto letGo = qScopeGuard([&] {
+        if (release[1] >= 0)
+            ::close(std::exchange(release[1], -1));
+        if (pid > 0)
+            waitpid(pid, nullptr, 0);
+    });
     char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(read(ready[0], &c, 1), 1) << "the other process ended before it held the lock";
     ScriptedPrompter prompts;
     prompts.answer(vb::vbOK); // vqZap's own message
     prompts.answer(vb::vbOK);
     EXPECT_EQ(site.run(labour.bookmark), Other);
+    ::close(std::exchange(release[1], -1));
+    const pid_t child = std::exchange(pid, -1);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == Complete) << status;
     ASSERT_EQ(prompts.messages().size(), 2u);
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Error: vqZap"));
     EXPECT_EQ(prompts.messages()[1].title, QStringLiteral("Invoice Not Created"));
     EXPECT_TRUE(prompts.messages()[1].prompt.contains(QStringLiteral("LINVBUFF")));
-    QFile f(labour.filePath);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), labour.file);
-    EXPECT_EQ(site.totals(labour.bookmark), labour.totals);
+    expectWritten(site, labour);
 }
 
 // Two data folders of one user: both runs work in the user's one screen copy, so
@@ -354,58 +482,8 @@ TEST(InvoiceRunConcurrency, ARunOfAnotherDataFolderWaitsForTheScreenCopy)
     const QString file2 = data2Disk + QLatin1Char('/') + QFileInfo(labour.filePath).fileName();
     site.makeOld(labour);
 
-    // The first run stops once it holds its locks, until it is let go on (or
-    // the test ends: the pipe's close lets it go too).
-    struct HeldRun
-    {
-        pid_t pid = -1;
-        int held[2] = {-1, -1};
-        int go[2] = {-1, -1};
-        // Lets the run go on and answers how it ended.
-        RunEnd finish()
-        {
-            if (go[1] >= 0)
-                ::close(std::exchange(go[1], -1));
-            int status = 0;
-            if (pid <= 0 || waitpid(std::exchange(pid, -1), &status, 0) <= 0 || !WIFEXITED(status))
-                return Other;
-            return static_cast<RunEnd>(WEXITSTATUS(status));
-        }
-        ~HeldRun()
-        {
-            finish();
-            for (int fd : {held[0], held[1], go[0]})
-                if (fd >= 0)
-                    ::close(fd);
-        }
-    } first;
-    ASSERT_EQ(pipe(first.held), 0);
-    ASSERT_EQ(pipe(first.go), 0);
-    first.pid = fork();
-    ASSERT_GE(first.pid, 0);
-    if (first.pid == 0) {
-        ::close(first.held[0]);
-        ::close(first.go[1]);
-        invoicing::RunHooks hooks;
-        hooks.step = [&](invoicing::RunStep at) {
-            if (at != invoicing::RunStep::ScreenCopyStart)
-                return;
-            const char c = 'H';
-            [[maybe_unused]] auto n = write(first.held[1], &c, 1);
-            char none = 0;
-            n = read(first.go[0], &none, 1); // returns at the close too
-        };
-        try {
-            ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
-            _exit(site.run(labour.bookmark, QString(), hooks));
-        } catch (...) {
-            _exit(Other);
-        }
-    }
-    ::close(std::exchange(first.held[1], -1));
-    ::close(std::exchange(first.go[0], -1));
-    char c = 0;
-    ASSERT_EQ(read(first.held[0], &c, 1), 1);
+    HeldRun first(site, labour);
+    ASSERT_TRUE(first.held()) << "the first run ended before it held its locks";
     {
         ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
         EXPECT_EQ(site.run(labour.bookmark, data2), Refused);
@@ -415,9 +493,10 @@ TEST(InvoiceRunConcurrency, ARunOfAnotherDataFolderWaitsForTheScreenCopy)
             QStringLiteral("An invoice is being created in another window.")))
             << prompts.messages()[0].prompt.toStdString();
     }
+    EXPECT_TRUE(first.stillHeld()) << "the first run went on before the second ended";
     EXPECT_FALSE(QFile::exists(file2));
     EXPECT_EQ(first.finish(), Complete);
-    expectExactOrUntouched(site, labour, Complete);
+    expectWritten(site, labour);
 
     // The screen copy free again, the other folder's run goes on.
     ScriptedPrompter prompts;
@@ -560,7 +639,7 @@ TEST(InvoiceRunConcurrency, TwoAccountsOfOneGroupReCreateEachOthersInvoices)
         SCOPED_TRACE(r.name);
         site->makeOld(r.inv);
         EXPECT_EQ(runAsClerk(*site, r.clerk, r.inv), Complete);
-        expectExactOrUntouched(*site, r.inv, Complete);
+        expectWritten(*site, r.inv);
         EXPECT_EQ(modeOf(r.inv.filePath), invoiceMode);
     }
     // The lock files a clerk made serve the group as their databases do.

@@ -1,13 +1,15 @@
 #include "library/TagCounters.h"
 
 #include "LibraryDataFixture.h"
+#include "platform/dao/FaultSeam.h"
 
-#include <QDir>
 #include <QFile>
-#include <functional>
 #include <set>
+#include <sqlite3.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace librarytest;
 using testsupport::ScriptedPrompter;
@@ -181,154 +183,159 @@ TEST_F(TagCountersTest, ARowHeldByAnotherUserFailsAtOnceAndKeepsTheCounter)
     EXPECT_EQ(vqGetNewTag(folder(), "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0), 10);
 }
 
-// Counts the message boxes of a child process without a test around it.
-class CountingPrompter : public vb::Prompter
+// Whether another process holds the database's write lock at this moment: the
+// engine's own answer, asked without waiting.
+bool writeLockHeld(const QString& file)
+{
+    sqlite3* db = nullptr;
+    bool held = false;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        held = rc == SQLITE_BUSY;
+        if (rc == SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return held;
+}
+
+// How long a drawing process may take at most: should the test never let it go
+// on, the alarm ends it.
+constexpr unsigned kDrawerSeconds = 60;
+
+// One draw of an INVTAG in a process of its own, stopped just before its
+// `at`-th statement (each read and write of a record, the catalog's included)
+// until it is let go on. It tells on one pipe when it stops and answers by its
+// exit code; it is let go by the close of the other pipe, so it goes on however
+// the test process ends.
+class DrawStoppedAtAStatement
 {
 public:
-    int msgBox(const QString&, int, const QString&) override
+    // Exit codes beside a tag.
+    static constexpr int kBoxShown = 250; // a tag drawn, and an error box all the same
+    static constexpr int kBeyond = 251;   // a tag too large for an exit code
+
+    DrawStoppedAtAStatement(const QString& folder, int at)
     {
-        ++count;
-        return vb::vbOK;
+        if (::pipe(m_stopped) != 0 || ::pipe(m_go) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::alarm(kDrawerSeconds);
+            ::close(m_stopped[0]);
+            ::close(m_go[1]);
+            ScriptedPrompter quiet(ScriptedPrompter::AnswerDefaults);
+            dao::testing::atStatement(at, [this] {
+                (void)!::write(m_stopped[1], "s", 1);
+                char none;
+                (void)!::read(m_go[0], &none, 1); // returns at the close too
+            });
+            const qint32 tag = vqGetNewTag(folder, "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0);
+            _exit(tag < 0 || tag >= kBoxShown             ? kBeyond
+                  : tag != 0 && !quiet.messages().empty() ? kBoxShown
+                                                          : tag);
+        }
+        ::close(std::exchange(m_stopped[1], -1));
+        ::close(std::exchange(m_go[0], -1));
     }
-    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
-    int count = 0;
+
+    ~DrawStoppedAtAStatement()
+    {
+        finish();
+        for (int fd : {m_stopped[0], m_stopped[1], m_go[0]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    // Waits until the draw stops at its statement; false when it ended without
+    // reaching it.
+    bool stopped()
+    {
+        char c = 0;
+        return m_pid > 0 && ::read(m_stopped[0], &c, 1) == 1 && c == 's';
+    }
+
+    // Lets the draw go on and answers its exit code: the tag drawn, 0 for a
+    // failed draw, -1 when it did not end by itself.
+    int finish()
+    {
+        if (m_go[1] >= 0)
+            ::close(std::exchange(m_go[1], -1));
+        int status = 0;
+        if (m_pid <= 0 || waitpid(std::exchange(m_pid, -1), &status, 0) <= 0 || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+    DrawStoppedAtAStatement(const DrawStoppedAtAStatement&) = delete;
+    DrawStoppedAtAStatement& operator=(const DrawStoppedAtAStatement&) = delete;
+
+private:
+    pid_t m_pid = -1;
+    int m_stopped[2] = {-1, -1};
+    int m_go[2] = {-1, -1};
 };
 
-// What a drawing child does: it writes each tag it keeps with `keep` and returns
-// its exit status (0 when it drew what it should).
-using Drawing =
-    std::function<int(const std::function<void(qint32)>& keep, CountingPrompter& quiet)>;
-
-// Starts one child process per output file; each answers its boxes quietly,
-// writes the tags it keeps to its own file and ends with what `draw` returns
-// (2 when its file cannot be opened).
-void startDrawers(const std::vector<QString>& outputs, const Drawing& draw,
-                  std::vector<pid_t>& children)
-{
-    for (const QString& output : outputs) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            CountingPrompter quiet;
-            vb::setPrompter(&quiet);
-            QFile out(output);
-            if (!out.open(QIODevice::WriteOnly))
-                _exit(2);
-            const int status =
-                draw([&out](qint32 tag) { out.write(QByteArray::number(tag) + "\n"); }, quiet);
-            out.close();
-            _exit(status);
-        }
-        children.push_back(pid);
-    }
-}
-
-// Waits for every child: each must end by itself with status 0.
-void expectAllDrew(const std::vector<pid_t>& children, const char* otherwise)
-{
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << otherwise;
-    }
-}
-
-// The tags the children wrote, file after file.
-void readTags(const std::vector<QString>& outputs, std::vector<qint32>& tags)
-{
-    for (const QString& file : outputs) {
-        QFile in(file);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        for (const QByteArray& line : in.readAll().split('\n'))
-            if (!line.isEmpty())
-                tags.push_back(line.toInt());
-    }
-}
-
+// Two processes drawing at once, on a file whose counter row exists and on a new
+// file with none: this process draws while the other is stopped at each of its
+// statements in turn. A draw meets the other's lock only while the other holds
+// the file's write lock, and then fails (after the wait) with the lock's
+// message, keeping the counter; otherwise it draws. Either way no tag is drawn
+// twice, none is skipped, and there is one counter row: the table is seen empty
+// only by the lock's holder. (The wait itself is the engine layer's:
+// SafetyTest.TwoProcessesDrawingTheLockTheSecondWaitsThenFails.)
 TEST_F(TagCountersTest, TwoProcessesDrawingAtOnceNeverReceiveTheSameTag)
 {
-    constexpr int kProcesses = 2;
-    constexpr int kTagsEach = 40;
-    constexpr int kMostAttempts = 20000;
+    for (const bool newFile : {true, false}) {
+        SCOPED_TRACE(newFile ? "a new file" : "a counter row");
+        int locked = 0;
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE("the other stopped at statement " + std::to_string(at));
+            const QString sub = QStringLiteral("%1-%2").arg(newFile ? "new" : "row").arg(at);
+            createFromSchema("ZULQOX.MDB", {"QOXTAGS"}, sub);
+            const QString file = sub + QStringLiteral("/ZULQOX.MDB");
+            if (!newFile)
+                addRows(file, "QOXTAGS", {"INVTAG"}, {{Variant::fromLong(7)}});
+            const qint32 first = newFile ? 1 : 7;
 
-    std::vector<QString> outputs;
-    for (int p = 0; p < kProcesses; ++p)
-        outputs.push_back(path(QStringLiteral("tags%1.txt").arg(p)));
-    std::vector<pid_t> children;
-    // Each child draws until it holds its share; a draw that meets the other
-    // process's lock fails at once and is simply tried again here.
-    ASSERT_NO_FATAL_FAILURE(startDrawers(
-        outputs,
-        [&](const std::function<void(qint32)>& keep, CountingPrompter&) {
-            int drawn = 0;
-            for (int attempt = 0; attempt < kMostAttempts && drawn < kTagsEach; ++attempt) {
-                const qint32 tag = vqGetNewTag(folder(), "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0);
-                if (tag != 0) {
-                    keep(tag);
-                    ++drawn;
-                }
+            DrawStoppedAtAStatement other(path(sub), at);
+            if (!other.stopped()) {
+                EXPECT_EQ(other.finish(), first);
+                EXPECT_GT(at, 1) << "the draw ran no statement";
+                break;
             }
-            return drawn == kTagsEach ? 0 : 3;
-        },
-        children));
-    ASSERT_NO_FATAL_FAILURE(expectAllDrew(children, ""));
+            const bool held = writeLockHeld(path(file));
+            // Meeting the lock costs the whole wait: at its first statement under
+            // the lock is enough to see it.
+            const bool draw = !held || locked == 0;
+            locked += held;
+            ScriptedPrompter prompter;
+            if (held && draw)
+                prompter.expectMessage("Error: vqGetNewTag",
+                                       "Attempt to Assign New Tag Number Failed.\r\n" +
+                                           dao::DaoError::standardDescription(dao::errLockedByUser),
+                                       kCounterCritical);
+            const qint32 mine =
+                draw ? vqGetNewTag(path(sub), "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0) : 0;
+            const int theirs = other.finish();
 
-    std::vector<qint32> drawn;
-    ASSERT_NO_FATAL_FAILURE(readTags(outputs, drawn));
-    const std::multiset<qint32> all(drawn.begin(), drawn.end());
-    ASSERT_EQ(all.size(), static_cast<size_t>(kProcesses * kTagsEach));
-    // Every tag once, and no gap: a failed draw never used up a number.
-    qint32 expected = 1;
-    for (qint32 tag : all)
-        EXPECT_EQ(tag, expected++);
-    EXPECT_TRUE(counters()[0][0].sameAs(Variant::fromLong(kProcesses * kTagsEach + 1)));
-}
-
-TEST_F(TagCountersTest, FourProcessesDrawingTheFirstTagsOfANewFileMakeOneCounterRow)
-{
-    constexpr int kProcesses = 4;
-    constexpr int kTagsEach = 3;
-    constexpr int kRounds = 6;
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(round);
-        // A new file each round: its QOXTAGS has no row yet.
-        const QString sub = path(QStringLiteral("round%1").arg(round));
-        ASSERT_TRUE(QDir().mkpath(sub));
-        ASSERT_TRUE(
-            QFile::copy(path(QStringLiteral("ZULQOX.MDB")), sub + QStringLiteral("/ZULQOX.MDB")));
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        std::vector<QString> outputs;
-        for (int p = 0; p < kProcesses; ++p)
-            outputs.push_back(sub + QStringLiteral("/tags%1.txt").arg(p));
-        std::vector<pid_t> children;
-        ASSERT_NO_FATAL_FAILURE(startDrawers(
-            outputs,
-            [&](const std::function<void(qint32)>& keep, CountingPrompter& quiet) {
-                close(go[1]);
-                char c = 0;
-                if (read(go[0], &c, 1) != 0) // all start when the parent closes the pipe
-                    return 2;
-                // No retry: every draw must succeed the first time.
-                for (int t = 0; t < kTagsEach; ++t)
-                    keep(vqGetNewTag(sub, "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0));
-                return quiet.count == 0 ? 0 : 3;
-            },
-            children));
-        close(go[0]);
-        close(go[1]);
-        ASSERT_NO_FATAL_FAILURE(expectAllDrew(children, "a draw was refused"));
-        std::vector<qint32> drawn;
-        ASSERT_NO_FATAL_FAILURE(readTags(outputs, drawn));
-        std::set<qint32> all;
-        for (qint32 tag : drawn)
-            EXPECT_TRUE(all.insert(tag).second) << "drawn twice: " << tag;
-        EXPECT_EQ(all.size(), static_cast<size_t>(kProcesses * kTagsEach));
-        EXPECT_EQ(all.count(0), 0u);
-        EXPECT_EQ(
-            rows(QStringLiteral("round%1/ZULQOX.MDB").arg(round), "QOXTAGS", {"INVTAG"}).size(),
-            1u);
+            std::multiset<qint32> drawn{theirs};
+            if (held)
+                EXPECT_EQ(mine, 0);
+            else
+                drawn.insert(mine);
+            // Every tag once, and no gap: a failed draw never used up a number.
+            EXPECT_EQ(drawn, (held ? std::multiset<qint32>{first}
+                                   : std::multiset<qint32>{first, first + 1}));
+            const auto after = rows(file, "QOXTAGS", {"INVTAG"});
+            ASSERT_EQ(after.size(), 1u);
+            EXPECT_TRUE(after[0][0].sameAs(Variant::fromLong(first + qint32(drawn.size()))));
+            if (HasFailure())
+                return;
+        }
+        // The other held the lock at some of its statements, and this process met it.
+        EXPECT_GT(locked, 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace daotest {
 
@@ -37,11 +38,27 @@ protected:
 };
 
 // A child process that runs `body` and then exits; its end is reported back.
+// Neither side waits for the other for ever: the child holds no end of the
+// parent's, so what it hears ends when the parent goes, and the parent holds
+// none of the child's, so what it hears ends when the child goes; an alarm
+// ends a child that is never told to go on.
 struct Child
 {
+    static constexpr unsigned kMostSeconds = 120;
+
     pid_t pid = -1;
     int toParent[2] = {-1, -1};
     int toChild[2] = {-1, -1};
+
+    Child() = default;
+    ~Child()
+    {
+        for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+            if (fd >= 0)
+                close(fd);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
 
     template <typename F> void start(F&& body)
     {
@@ -50,6 +67,9 @@ struct Child
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            alarm(kMostSeconds);
+            close(std::exchange(toParent[0], -1));
+            close(std::exchange(toChild[1], -1));
             int code = 0;
             try {
                 body(*this);
@@ -58,6 +78,9 @@ struct Child
             }
             _exit(code);
         }
+        // The child's end of the way back; its end of the way there stays open
+        // here, so that telling a child that has gone is no broken pipe.
+        close(std::exchange(toParent[1], -1));
     }
     void tell(char c) const { [[maybe_unused]] auto n = write(toParent[1], &c, 1); }
     char hear(int fd) const

@@ -9,10 +9,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
-#include <map>
-#include <set>
+#include <numeric>
+#include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 using namespace daotest;
 using dao::Recordset;
@@ -413,46 +416,61 @@ void startRebuild(Child& child, const QString& file, bool refill)
 // name) while this one opens it: the recordset takes the table, the catalog's
 // version and its first record from one read, so it stands on the table as
 // one commit or the other left it, never on the table the rebuild dropped.
+// The rebuild's first commit alone (the table empty), or both (filled again),
+// lands before each statement of the open and the walk in turn: up to one of
+// them the open finds the rebuilt table, from there on the one it replaced.
 TEST_F(SharingTest, ATableRebuiltByAnotherProcessOpensAsOneOfItsCommitsLeftIt)
 {
-    constexpr int kRebuilds = 200;
-    Child child;
-    child.start([&](Child& c) {
-        if (c.fromParent() != 'g')
-            _exit(2);
-        int code = 0;
-        try {
-            for (int n = 0; n < kRebuilds; ++n)
-                rebuildItems(file, true);
-        } catch (const vb::RuntimeError&) {
-            code = 3;
-        }
-        c.tell('d'); // the parent reads until then
-        _exit(code);
-    });
     const QStringList filled = {QStringLiteral("Name 1"), QStringLiteral("Name 2"),
                                 QStringLiteral("Name 3")};
-    std::map<int, int> errors; // engine error number: times raised
-    int reads = 0;
-    child.toTheChild('g');
-    while (child.fromChildNow() != 'd') {
-        try {
-            dao::Session s(QStringLiteral("wksLIST"), file);
-            Recordset rs = s.database().OpenRecordset(QStringLiteral("ITEMS"));
+    for (const bool refill : {false, true}) {
+        SCOPED_TRACE(refill ? "emptied and filled again" : "emptied");
+        const QStringList rebuilt = refill ? filled : QStringList();
+        bool before = true; // the rebuild still lands before the open's read
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE("the rebuild before statement " + std::to_string(at));
+            rebuildItems(file, true);
+            Child child;
+            startRebuild(child, file, refill);
             QStringList names;
-            for (; !rs.EOF_(); rs.MoveNext())
-                names << vb::CStr(rs.field(QStringLiteral("NAME")));
-            if (!names.isEmpty()) {
-                EXPECT_EQ(names, filled);
+            std::optional<std::pair<int, std::string>> error;
+            bool landed = false;
+            {
+                dao::testing::FaultScope seam;
+                dao::testing::atStatement(at, [&] {
+                    child.toTheChild('g');
+                    EXPECT_EQ(child.fromChild(), 'd');
+                });
+                try {
+                    dao::Session s(QStringLiteral("wksLIST"), file);
+                    Recordset rs = s.database().OpenRecordset(QStringLiteral("ITEMS"));
+                    for (; !rs.EOF_(); rs.MoveNext())
+                        names << vb::CStr(rs.field(QStringLiteral("NAME")));
+                } catch (const dao::DaoError& e) {
+                    error.emplace(e.number(), e.description().toStdString());
+                }
+                landed = dao::testing::fired();
             }
-            ++reads;
-        } catch (const dao::DaoError& e) {
-            ++errors[e.number()];
+            if (!landed) {
+                child.toTheChild('q');
+                EXPECT_TRUE(WIFEXITED(child.wait()));
+                EXPECT_GT(at, 1);
+                // The open's read came at one of its statements: the rebuild
+                // landed after it at the last.
+                if (!refill) {
+                    EXPECT_FALSE(before) << "the rebuild showed whichever statement it came at";
+                }
+                break;
+            }
+            EXPECT_EQ(child.wait(), 0);
+            EXPECT_EQ(error, std::nullopt);
+            if (before && names != rebuilt)
+                before = false;
+            EXPECT_EQ(names, before ? rebuilt : filled);
+            if (HasFailure())
+                return;
         }
     }
-    EXPECT_EQ(child.wait(), 0);
-    EXPECT_EQ(errors, (std::map<int, int>{}));
-    EXPECT_GT(reads, 0);
 }
 
 // Another process rebuilds a table that recordsets of this one hold open: the
@@ -606,58 +624,6 @@ int drawTag(const QString& file)
     }
 }
 
-// Processes drawing tags, and others writing to another table meanwhile:
-// answers every tag drawn, 0 for a failed draw.
-std::vector<int> drawInProcesses(const QString& file, const QString& folder, int drawers, int draws,
-                                 int writers)
-{
-    std::vector<Child> children(static_cast<size_t>(drawers + writers));
-    for (int i = 0; i < drawers + writers; ++i) {
-        const QString out = folder + QStringLiteral("/draws%1.txt").arg(i);
-        children[static_cast<size_t>(i)].start([&, i, out](Child& c) {
-            if (c.fromParent() != 'g')
-                _exit(2);
-            if (i >= drawers) {
-                // Writes to another table until the drawers are done.
-                Workspace ws = workspace("wksRUN");
-                Recordset rs = ws.OpenDatabase(file).OpenRecordset(QStringLiteral("OTHER"));
-                for (int n = 0; c.fromParentNow() != 's'; ++n) {
-                    rs.AddNew();
-                    rs.setField(QStringLiteral("N"), Variant(n));
-                    rs.Update();
-                }
-                _exit(0);
-            }
-            QByteArray tags;
-            for (int n = 0; n < draws; ++n)
-                tags += QByteArray::number(drawTag(file)) + "\n";
-            QFile f(out);
-            if (!f.open(QIODevice::WriteOnly) || f.write(tags) != tags.size())
-                _exit(2);
-            f.close();
-            _exit(0);
-        });
-    }
-    for (Child& c : children)
-        c.toTheChild('g');
-    for (int i = 0; i < drawers; ++i)
-        EXPECT_EQ(children[static_cast<size_t>(i)].wait(), 0);
-    for (int i = drawers; i < drawers + writers; ++i) {
-        children[static_cast<size_t>(i)].toTheChild('s');
-        EXPECT_EQ(children[static_cast<size_t>(i)].wait(), 0);
-    }
-    std::vector<int> tags;
-    for (int i = 0; i < drawers; ++i) {
-        QFile f(folder + QStringLiteral("/draws%1.txt").arg(i));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (!line.isEmpty())
-                tags.push_back(line.toInt());
-    }
-    return tags;
-}
-
 int storedCounter(const QString& file)
 {
     Workspace ws = workspace("wksCHECK");
@@ -665,41 +631,107 @@ int storedCounter(const QString& file)
     return vb::CLng(rs.field(QStringLiteral("NEXTTAG")));
 }
 
-// A draw locks the whole file where the original engine locked one record:
-// it waits out a write to another table and a short overlap with another
-// drawer instead of failing, and never hands out a tag twice.
-TEST_F(SharingTest, TagDrawsWaitForTheLockAndNeverRepeatATag)
+int otherRows(const QString& file)
 {
-    struct Case
-    {
-        const char* name;
-        int drawers;
-        int writers;
-        double failuresAllowed; // share of the draws
-    } cases[] = {
-        {"two drawers and a writer of another table", 2, 1, 0.0},
-        {"four drawers", 4, 0, 0.01},
-    };
-    constexpr int kDraws = 75;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int before = storedCounter(file);
-        const std::vector<int> tags =
-            drawInProcesses(file, m_dir.path(), c.drawers, kDraws, c.writers);
-        ASSERT_EQ(tags.size(), static_cast<size_t>(c.drawers * kDraws));
-        std::set<int> seen;
-        int failures = 0;
-        for (const int tag : tags) {
-            if (tag == 0) {
-                ++failures;
-                continue;
+    Workspace ws = workspace("wksCHECK");
+    return ws.OpenDatabase(file).OpenRecordset(QStringLiteral("OTHER")).RecordCount();
+}
+
+// Whether another process holds the file's write lock at this moment: the
+// engine's own answer, asked without waiting.
+bool writeLockHeld(const QString& file)
+{
+    sqlite3* db = nullptr;
+    bool held = false;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        held = rc == SQLITE_BUSY;
+        if (rc == SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return held;
+}
+
+// A draw locks the whole file where the original engine locked one record.
+// This process draws while another drawer, or a writer of another table (one
+// record in a transaction), is stopped before each of its statements in turn:
+// the draw meets the other's lock only while the other holds the file's write
+// lock, and then fails once the wait is over, keeping the counter; at every
+// other moment it draws. No tag is drawn twice, and the counter goes on by
+// exactly the draws made.
+TEST_F(SharingTest, TagDrawsMeetTheLockOnlyWhileItIsHeldAndNeverRepeatATag)
+{
+    for (const bool otherDraws : {true, false}) {
+        SCOPED_TRACE(otherDraws ? "another drawer" : "a writer of another table");
+        int locked = 0;
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE("the other stopped at statement " + std::to_string(at));
+            const int before = storedCounter(file);
+            const int rowsBefore = otherRows(file);
+            // The other's exit code: 1 + its tag less `before` (0 for a failed
+            // draw), or 1 for its record written.
+            Child other;
+            other.start([&](Child& c) {
+                dao::testing::atStatement(at, [&] {
+                    c.tell('s');
+                    c.fromParent();
+                });
+                if (otherDraws) {
+                    const int tag = drawTag(file);
+                    _exit(tag == 0 ? 0 : 1 + tag - before);
+                }
+                Workspace ws = workspace("wksRUN");
+                Recordset rs = ws.OpenDatabase(file).OpenRecordset(QStringLiteral("OTHER"));
+                ws.BeginTrans();
+                rs.AddNew();
+                rs.setField(QStringLiteral("N"), Variant(at));
+                rs.Update();
+                ws.CommitTrans(dao::dbForceOSFlush);
+                _exit(1);
+            });
+            if (other.fromChild() != 's') {
+                const int status = other.wait();
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+                EXPECT_GT(at, 1);
+                break;
             }
-            EXPECT_TRUE(seen.insert(tag).second) << "tag " << tag << " drawn twice";
-            EXPECT_GE(tag, before);
+            const bool held = writeLockHeld(file);
+            // Meeting the lock costs the whole wait: at the first statement
+            // under it is enough to see it.
+            const bool draw = !held || locked == 0;
+            locked += held;
+            const int mine = draw ? drawTag(file) : 0;
+            other.toTheChild('g');
+            const int status = other.wait();
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            const int theirs = WEXITSTATUS(status);
+
+            std::vector<int> tags; // every tag drawn
+            if (otherDraws) {
+                EXPECT_NE(theirs, 0) << "the other's draw failed";
+                if (theirs != 0)
+                    tags.push_back(before - 1 + theirs);
+            } else {
+                EXPECT_EQ(theirs, 1);
+            }
+            if (held)
+                EXPECT_EQ(mine, 0);
+            else
+                tags.push_back(mine);
+            // Each once, and none skipped.
+            std::sort(tags.begin(), tags.end());
+            std::vector<int> expected(tags.size());
+            std::iota(expected.begin(), expected.end(), before);
+            EXPECT_EQ(tags, expected);
+            EXPECT_EQ(storedCounter(file), before + static_cast<int>(tags.size()));
+            EXPECT_EQ(otherRows(file), rowsBefore + (otherDraws ? 0 : 1));
+            if (HasFailure())
+                return;
         }
-        EXPECT_LE(failures, c.failuresAllowed * static_cast<double>(tags.size()));
-        // Every tag drawn was stored: the counter went on by exactly as many.
-        EXPECT_EQ(storedCounter(file), before + static_cast<int>(seen.size()));
+        // The other held the lock at some of its statements, and this process met it.
+        EXPECT_GT(locked, 0);
     }
 }
 

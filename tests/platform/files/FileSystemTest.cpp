@@ -7,14 +7,11 @@
 #include "platform/files/TextFile.h"
 #include "support/FolderMovedWhileOpen.h"
 
-#include <QElapsedTimer>
-#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -295,9 +292,11 @@ TEST_F(FileSystemTest, LookupsInsideAScopeRaiseWhatTheyCannotTell)
 }
 
 // The folder renamed away while a look-up holds it open (to list it, or to
-// examine a name in it) and back at the look-up's next step. What the look-up
-// says comes from the folder it opened, wherever that folder is by then: the
-// file is found, inside a run's scope and out, never "" or false.
+// examine a name in it), at each of its holds in turn, and back at the
+// look-up's next step or kept away. What the look-up says comes from the
+// folder it opened, wherever that folder is by then: the file is found, inside
+// a run's scope and out, never "" or false. (Away before the look-up opens it,
+// the folder is not there: LookupsInsideAScopeRaiseWhatTheyCannotTell.)
 TEST_F(FileSystemTest, AFolderMovedWhileALookUpHoldsItIsStillTheFolderItOpened)
 {
     const Result zulqox{QStringLiteral("ZULQOX.MDB")};
@@ -322,15 +321,25 @@ TEST_F(FileSystemTest, AFolderMovedWhileALookUpHoldsItIsStillTheFolderItOpened)
             // Back at the next step, or kept away to the end: the other
             // spelling is read from the handle held, not from the path.
             for (const Back back : {Back::AtNextStep, Back::WhenPutBack}) {
-                SCOPED_TRACE(back == Back::AtNextStep ? "back at the next step" : "kept away");
-                testsupport::FolderMovedWhileOpen moved(driveC + QStringLiteral("/DATA"), 1, back);
-                std::optional<files::LookupFailuresRaise> scope;
-                if (inScope)
-                    scope.emplace();
-                const Result got = lookUp(c.look, QString::fromUtf8(c.path));
-                moved.putBack();
-                EXPECT_EQ(moved.moves(), 1);
-                EXPECT_EQ(got, c.found);
+                for (int at = 1;; ++at) {
+                    SCOPED_TRACE(
+                        QStringLiteral("%1, moved at hold %2")
+                            .arg(back == Back::AtNextStep ? "back at the next step" : "kept away")
+                            .arg(at)
+                            .toStdString());
+                    testsupport::FolderMovedWhileOpen moved(driveC + QStringLiteral("/DATA"), at,
+                                                            back);
+                    std::optional<files::LookupFailuresRaise> scope;
+                    if (inScope)
+                        scope.emplace();
+                    const Result got = lookUp(c.look, QString::fromUtf8(c.path));
+                    moved.putBack();
+                    if (moved.moves() == 0) {
+                        EXPECT_GT(at, 1) << "the look-up never held the folder";
+                        break;
+                    }
+                    EXPECT_EQ(got, c.found);
+                }
             }
         }
     }
@@ -390,66 +399,6 @@ TEST_F(FileSystemTest, TheExistenceTestSaysNotThereOnlyOfAFolderItHadOpen)
     }
     files::testing::clearFaults();
     EXPECT_EQ(lookUp(Look::FileExists, QStringLiteral(R"(C:\DATA\ZULQOX.MDB)")), yes);
-}
-
-// Another thread renames the folder away and back over and over while this
-// one looks up files that stay in it, inside a run's scope: each look-up finds
-// the file, or raises 76 for a folder that was not there at that moment. None
-// answers "not there".
-TEST_F(FileSystemTest, AFolderRenamedAwayAndBackNeverHidesAFileThatStaysInIt)
-{
-    const QByteArray data = QFile::encodeName(driveC + QStringLiteral("/DATA"));
-    const QByteArray away = QFile::encodeName(driveC + QStringLiteral("/DATA.away"));
-    const Finding looks[] = {
-        {"Dir, exact name", Look::Dir, R"(C:\DATA\ZULQOX.MDB)", {QStringLiteral("ZULQOX.MDB")}},
-        {"Dir, another case", Look::Dir, R"(C:\DATA\zulqox.mdb)", {QStringLiteral("ZULQOX.MDB")}},
-        {"Dir, a pattern", Look::Dir, R"(C:\DATA\*.mdb)", {QStringLiteral("ZULQOX.MDB")}},
-        {"fileExists, exact name", Look::FileExists, R"(C:\DATA\ZULQOX.MDB)", yes},
-        {"fileExists, another case", Look::FileExists, R"(C:\DATA\zulqox.mdb)", yes},
-    };
-    struct Tally
-    {
-        int found = 0;
-        int folderNotThere = 0;
-        int wrong = 0;
-        std::string firstWrong;
-    };
-    std::vector<Tally> tallies(std::size(looks));
-
-    std::atomic<bool> stop{false};
-    std::thread mover([&] {
-        while (!stop.load(std::memory_order_relaxed)) {
-            if (::rename(data.constData(), away.constData()) == 0)
-                ::rename(away.constData(), data.constData());
-        }
-    });
-    {
-        files::LookupFailuresRaise raise;
-        QElapsedTimer clock;
-        clock.start();
-        for (int round = 0; round < 20000 && clock.elapsed() < 2000; ++round) {
-            for (size_t i = 0; i < std::size(looks); ++i) {
-                const Result got = lookUp(looks[i].look, QString::fromUtf8(looks[i].path));
-                Tally& tally = tallies[i];
-                if (got == looks[i].found)
-                    ++tally.found;
-                else if (got == notThere)
-                    ++tally.folderNotThere;
-                else if (tally.wrong++ == 0)
-                    tally.firstWrong = ::testing::PrintToString(got);
-            }
-        }
-    }
-    stop = true;
-    mover.join();
-    ASSERT_TRUE(QFileInfo::exists(QString::fromUtf8(data)));
-    for (size_t i = 0; i < std::size(looks); ++i) {
-        SCOPED_TRACE(looks[i].label);
-        const Tally& tally = tallies[i];
-        EXPECT_GT(tally.found, 0);
-        EXPECT_EQ(tally.wrong, 0) << "the first: " << tally.firstWrong << "; found " << tally.found
-                                  << ", folder not there " << tally.folderNotThere;
-    }
 }
 
 // A folder another account may search but not list (mode 0111): a name in its

@@ -5,11 +5,12 @@
 #include "support/FolderMovedWhileOpen.h"
 
 #include <QScopeGuard>
-#include <array>
 #include <csignal>
 #include <grp.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using files::RunLock;
 
@@ -78,108 +79,111 @@ private:
     char m_answer = '?';
 };
 
-// A process of kOtherUser and one of kSecondUser, both in kOtherGroup and both
-// under umask 077, that try to lock one lock file at the same moment, round
-// after round: at each round they wait at one barrier, try, let go at once and
-// wait for the next round (so that neither takes the other's start).
-class TwoAccountsAtOnce
+// How long a process of another account may take at most: should the test never
+// let it go on, the alarm ends it.
+constexpr unsigned kAccountSeconds = 60;
+
+// Becomes `user` of kOtherGroup under umask 077 (a clerk's closed umask), then
+// tries the lock once and lets it go at once. Answers 'L' locked, 'R' refused as
+// held by another, 'E' an error, 'U' it could not become the account.
+char tryLockAs(uid_t user, const QString& path, const QString& guarded)
+{
+    const gid_t groups[] = {kOtherGroup};
+    if (::setgroups(1, groups) != 0 || ::setgid(kOtherGroup) != 0 || ::setuid(user) != 0)
+        return 'U';
+    ::umask(077);
+    try {
+        return RunLock::tryLock(path, guarded) ? 'L' : 'R';
+    } catch (const files::FileSystemError&) {
+        return 'E';
+    }
+}
+
+// A process of another account that tries the lock once (tryLockAs) and stops
+// at its `at`-th hold of `folder` (the folder opened, its hidden file made, the
+// file linked under its name) until it is let go on. It tells on one pipe when
+// it stops and answers by its exit code; it is let go by the close of the other
+// pipe, so it goes on however the test process ends.
+class AccountStoppedAtAStep
 {
 public:
-    TwoAccountsAtOnce(const QString& path, const QString& guarded)
+    AccountStoppedAtAStep(uid_t user, const QString& path, const QString& guarded,
+                          const QString& folder, int at)
     {
-        if (::pipe(m_ready) != 0 || ::pipe(m_go) != 0 || ::pipe(m_told) != 0 || ::pipe(m_next) != 0)
+        if (::pipe(m_stopped) != 0 || ::pipe(m_go) != 0)
             return;
-        const uid_t users[] = {kOtherUser, kSecondUser};
-        for (int i = 0; i < 2; ++i) {
-            m_pids[i] = ::fork();
-            if (m_pids[i] == 0)
-                account(i, users[i], path, guarded);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::alarm(kAccountSeconds);
+            ::close(m_stopped[0]);
+            ::close(m_go[1]);
+            int holds = 0;
+            files::testing::setFolderOpened([&](const QString& held, files::testing::FolderStep) {
+                if (QDir::cleanPath(held) != folder || ++holds != at)
+                    return;
+                (void)!::write(m_stopped[1], "s", 1);
+                char none;
+                (void)!::read(m_go[0], &none, 1); // returns at the close too
+            });
+            _exit(tryLockAs(user, path, guarded));
         }
+        ::close(std::exchange(m_stopped[1], -1));
+        ::close(std::exchange(m_go[0], -1));
     }
 
-    ~TwoAccountsAtOnce()
+    ~AccountStoppedAtAStep()
     {
-        for (int* pipe : {m_ready, m_go, m_told, m_next})
-            for (int i = 0; i < 2; ++i)
-                if (pipe[i] >= 0)
-                    ::close(pipe[i]); // the processes end at the close
-        for (const pid_t pid : m_pids)
-            if (pid > 0)
-                ::waitpid(pid, nullptr, 0);
+        finish();
+        for (int fd : {m_stopped[0], m_stopped[1], m_go[0]})
+            if (fd >= 0)
+                ::close(fd);
     }
 
-    // Lets both processes try once and answers what each did: 'L' locked, 'R'
-    // refused as held by the other, 'E' an error, 'U' it could not become its
-    // account, '?' it did not answer.
-    std::array<char, 2> round()
+    // Waits until the process stops at its step; false when it ended without
+    // reaching it.
+    bool stopped()
     {
-        std::array<char, 2> answers{'?', '?'};
-        char ready[2];
-        // One write of two bytes wakes both readers blocked on it together.
-        if (!readAll(m_ready[0], ready, sizeof ready) || ::write(m_go[1], "gg", 2) != 2)
-            return answers;
-        for (int i = 0; i < 2; ++i) {
-            char message[2];
-            if (readAll(m_told[0], message, sizeof message) &&
-                (message[0] == '0' || message[0] == '1'))
-                answers[static_cast<size_t>(message[0] - '0')] = message[1];
-        }
-        (void)!::write(m_next[1], "nn", 2);
-        return answers;
+        char c = 0;
+        return m_pid > 0 && ::read(m_stopped[0], &c, 1) == 1 && c == 's';
     }
 
-    TwoAccountsAtOnce(const TwoAccountsAtOnce&) = delete;
-    TwoAccountsAtOnce& operator=(const TwoAccountsAtOnce&) = delete;
+    // Lets the process go on and answers what it did ('?': it did not end by
+    // itself).
+    char finish()
+    {
+        if (m_go[1] >= 0)
+            ::close(std::exchange(m_go[1], -1));
+        int status = 0;
+        if (m_pid <= 0 || ::waitpid(std::exchange(m_pid, -1), &status, 0) <= 0 ||
+            !WIFEXITED(status))
+            return '?';
+        return static_cast<char>(WEXITSTATUS(status));
+    }
+
+    AccountStoppedAtAStep(const AccountStoppedAtAStep&) = delete;
+    AccountStoppedAtAStep& operator=(const AccountStoppedAtAStep&) = delete;
 
 private:
-    // Reads `size` bytes from `fd`, however the pipe hands them over; false at
-    // an early end.
-    static bool readAll(int fd, char* into, size_t size)
-    {
-        while (size > 0) {
-            const ssize_t n = ::read(fd, into, size);
-            if (n <= 0)
-                return false;
-            into += n;
-            size -= static_cast<size_t>(n);
-        }
-        return true;
-    }
-
-    [[noreturn]] void account(int index, uid_t user, const QString& path, const QString& guarded)
-    {
-        ::close(m_ready[0]);
-        ::close(m_go[1]);
-        ::close(m_told[0]);
-        ::close(m_next[1]);
-        const gid_t groups[] = {kOtherGroup};
-        const bool became =
-            ::setgroups(1, groups) == 0 && ::setgid(kOtherGroup) == 0 && ::setuid(user) == 0;
-        ::umask(077);
-        for (;;) {
-            char go;
-            if (::write(m_ready[1], "r", 1) != 1 || ::read(m_go[0], &go, 1) != 1)
-                _exit(0);
-            char answer = 'U';
-            if (became)
-                try {
-                    answer = RunLock::tryLock(path, guarded) ? 'L' : 'R';
-                } catch (const files::FileSystemError&) {
-                    answer = 'E';
-                }
-            const char message[] = {static_cast<char>('0' + index), answer};
-            if (::write(m_told[1], message, sizeof message) != sizeof message ||
-                ::read(m_next[0], &go, 1) != 1)
-                _exit(0);
-        }
-    }
-
-    int m_ready[2] = {-1, -1};
+    pid_t m_pid = -1;
+    int m_stopped[2] = {-1, -1};
     int m_go[2] = {-1, -1};
-    int m_told[2] = {-1, -1};
-    int m_next[2] = {-1, -1};
-    pid_t m_pids[2] = {-1, -1};
 };
+
+// tryLockAs in a process of its own; its answer ('?': it did not end by itself).
+char tryLockInAProcessOf(uid_t user, const QString& path, const QString& guarded)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return '?';
+    if (pid == 0) {
+        ::alarm(kAccountSeconds);
+        _exit(tryLockAs(user, path, guarded));
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return '?';
+    return static_cast<char>(WEXITSTATUS(status));
+}
 
 class RunLockTest : public FilesFixture
 {
@@ -360,6 +364,8 @@ TEST_F(RunLockTest, TheLockFileIsMadeInsideTheFolderItOpened)
 // moment and find no lock file. The one that creates it must never leave it
 // visible with its umask's bits (0600) before the database's (0660): the other
 // would be refused with an error instead of finding the lock held or taking it.
+// The second clerk tries at each step of the first's making of the file in
+// turn; neither holds the lock at any of those steps, so both take it.
 TEST_F(RunLockTest, TwoAccountsOfOneGroupCreatingItAtOnceNeverRefuseEachOther)
 {
     if (::geteuid() != 0)
@@ -387,35 +393,29 @@ TEST_F(RunLockTest, TwoAccountsOfOneGroupCreatingItAtOnceNeverRefuseEachOther)
     files::setDriveFolder(u'C', shared);
     const QString path = QStringLiteral(R"(C:\DATA\ZULQOX.MDB-run)");
     const QString guarded = QStringLiteral(R"(c:\data\zulqox.mdb)");
-
-    TwoAccountsAtOnce accounts(path, guarded);
-    const std::array<char, 2> first = accounts.round();
-    if (first[0] == 'U' || first[1] == 'U')
+    if (tryLockInAProcessOf(kOtherUser, path, guarded) == 'U')
         GTEST_SKIP() << "this system lets no process become another account (uid " << kOtherUser
                      << ", " << kSecondUser << ", gid " << kOtherGroup << ")";
 
-    // The race is a few microseconds wide: enough rounds that a lock file shown
-    // closed for that long is caught.
-    constexpr int kRounds = 3000;
-    int refused = 0;
-    std::string firstRefused;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE("the other clerk tries at step " + std::to_string(at));
         QFile::remove(lockFile);
-        const std::array<char, 2> answers = accounts.round();
-        const bool bothServed =
-            (answers[0] == 'L' || answers[0] == 'R') && (answers[1] == 'L' || answers[1] == 'R');
-        if (bothServed && (answers[0] == 'L' || answers[1] == 'L') && modeOf(lockFile) == 0660)
-            continue;
-        if (refused++ == 0)
-            firstRefused = "round " + std::to_string(round) + ": " + answers[0] + answers[1] +
-                           ", lock file mode 0" +
-                           QString::number(modeOf(lockFile), 8).toStdString();
+        AccountStoppedAtAStep first(kOtherUser, path, guarded, folder, at);
+        if (!first.stopped()) {
+            EXPECT_EQ(first.finish(), 'L');
+            EXPECT_GT(at, 3) << "the lock file was made in fewer steps than it takes";
+            break;
+        }
+        EXPECT_EQ(tryLockInAProcessOf(kSecondUser, path, guarded), 'L');
+        EXPECT_EQ(first.finish(), 'L');
+        EXPECT_EQ(modeOf(lockFile), 0660);
+        // No temporary name of a creator is left beside them.
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("ZULQOX.MDB"), QStringLiteral("ZULQOX.MDB-run")}));
+        if (HasFailure())
+            break;
     }
-    EXPECT_EQ(refused, 0) << "first: " << firstRefused;
-    // No temporary name of a creator is left beside them.
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                     QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("ZULQOX.MDB"), QStringLiteral("ZULQOX.MDB-run")}));
 }
 
 TEST_F(RunLockTest, RefusesPathsItCannotUse)

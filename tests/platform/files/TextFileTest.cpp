@@ -8,17 +8,11 @@
 #include "support/FolderMovedWhileOpen.h"
 #include "support/QtPrinters.h"
 
-#include <QElapsedTimer>
-#include <QScopeGuard>
-#include <atomic>
 #include <csignal>
 #include <functional>
-#include <grp.h>
-#include <map>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -631,10 +625,10 @@ TEST_F(TextFileTest, TheWriterTakesEveryStepInsideTheFolderItOpened)
 
 // A read-only file is judged in the folder the writer holds, when it opens
 // and again when it puts its file in place: never replaced because its folder
-// was away at the moment it was judged (moved when the writer opens it, and
-// back or not), nor because it was made read-only after the writer opened, nor
-// when the disk cannot tell what it is then (75 each time, the file as it was,
-// nothing left beside it). FileCopy onto it the same.
+// was away at the moment it was judged (moved at any step of the writer's, and
+// back at the next or not), nor because it was made read-only after the writer
+// opened, nor when the disk cannot tell what it is then (75 each time, the file
+// as it was, nothing left beside it). FileCopy onto it the same.
 TEST_F(TextFileTest, AReadOnlyTargetIsJudgedInTheFolderItWouldBeReplacedIn)
 {
     using Back = testsupport::FolderMovedWhileOpen::Back;
@@ -661,11 +655,18 @@ TEST_F(TextFileTest, AReadOnlyTargetIsJudgedInTheFolderItWouldBeReplacedIn)
              {std::pair<const char*, std::function<void()>>{"writer", writeIt},
               {"FileCopy", copyIt}}) {
             SCOPED_TRACE(label);
-            testsupport::FolderMovedWhileOpen moved(data, 1, back);
-            EXPECT_EQ(errorOf(act), files::PathFileAccessError);
-            moved.putBack();
-            EXPECT_EQ(moved.moves(), 1);
-            expectUnchanged(0444);
+            for (int at = 1;; ++at) {
+                SCOPED_TRACE("moved at step " + std::to_string(at));
+                testsupport::FolderMovedWhileOpen moved(data, at, back);
+                const int error = errorOf(act);
+                moved.putBack();
+                expectUnchanged(0444);
+                if (moved.moves() == 0) {
+                    EXPECT_GT(at, 1) << "it never held the folder";
+                    break;
+                }
+                EXPECT_EQ(error, files::PathFileAccessError);
+            }
         }
     }
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
@@ -714,52 +715,6 @@ TEST_F(TextFileTest, ADataFolderNotThereIs76)
     writer.finish();
     ASSERT_TRUE(QDir(driveC + QStringLiteral("/DATA")).removeRecursively());
     EXPECT_EQ(errorOf([&] { writer.putInPlace(); }), files::PathNotFound);
-}
-
-// Another thread renames the folder away and back over and over while this
-// one replaces a read-only file in it with the writer and with FileCopy: each
-// attempt is refused (75) or finds the folder not there (76); none replaces
-// the file, none reports success, and nothing is left beside it.
-TEST_F(TextFileTest, AReadOnlyFileInAFolderRenamedAwayAndBackIsNeverReplaced)
-{
-    const QString target = root + QStringLiteral("/drive_c/DATA/INV1.txt");
-    touch(QStringLiteral("drive_c/SRC/new.txt"), "new\r\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
-    const QByteArray data = QFile::encodeName(driveC + QStringLiteral("/DATA"));
-    const QByteArray away = QFile::encodeName(driveC + QStringLiteral("/DATA.away"));
-    std::atomic<bool> stop{false};
-    std::thread mover([&] {
-        while (!stop.load(std::memory_order_relaxed)) {
-            if (::rename(data.constData(), away.constData()) == 0)
-                ::rename(away.constData(), data.constData());
-        }
-    });
-    std::map<int, int> outcomes; // error number (0: success) -> times
-    QElapsedTimer clock;
-    clock.start();
-    for (int round = 0; round < 100000 && clock.elapsed() < 2000; ++round) {
-        ++outcomes[errorOf([&] {
-            if (round % 2 == 0) {
-                TextWriter writer(QStringLiteral(R"(C:\DATA\INV1.txt)"));
-                writer.writeLine(QStringLiteral("new"));
-                writer.close();
-            } else {
-                files::FileCopy(QStringLiteral(R"(C:\SRC\new.txt)"),
-                                QStringLiteral(R"(C:\DATA\INV1.txt)"));
-            }
-        })];
-    }
-    stop = true;
-    mover.join();
-    ASSERT_TRUE(QFileInfo::exists(QString::fromUtf8(data)));
-    EXPECT_EQ(outcomes.count(0), 0u) << "replaced " << outcomes[0] << " times";
-    EXPECT_GT(outcomes[files::PathFileAccessError], 0);
-    for (const auto& [number, times] : outcomes)
-        EXPECT_TRUE(number == files::PathFileAccessError || number == files::PathNotFound)
-            << "error " << number << ", " << times << " times";
-    EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
-    EXPECT_EQ(modeOf(target), 0444);
-    EXPECT_EQ(filesIn(QStringLiteral("drive_c/DATA")), QStringList{QStringLiteral("INV1.txt")});
 }
 
 // A file read in a folder renamed away and back while it is looked up is
