@@ -5,6 +5,7 @@
 
 #include "invoicing/InvoiceRun.h"
 #include "library/DatabaseHelpers.h"
+#include "support/StoppedProcess.h"
 #include "support/db/TestDatabases.h"
 #include "support/prompter/ScriptedPrompter.h"
 
@@ -175,94 +176,46 @@ constexpr unsigned kChildSeconds = 180;
 
 // A run of one header in a child process that stops once it holds its run locks
 // (the screen copy and the job site, before it touches anything) and waits there
-// until it is let go on: a run started meanwhile always meets it. The child tells
-// on one pipe when it holds and when it goes on; it is let go by the close of the
-// other, so it goes on however this process ends, and its end of the first pipe
-// closes when it ends, so waiting to hear it never outlasts it.
-class HeldRun
+// until it is let go on: a run started meanwhile always meets it. Its exit code
+// is how it ended.
+class HeldRun : public testsupport::StoppedProcess
 {
 public:
     HeldRun(SampleSite& site, const Invoice& inv)
+        : StoppedProcess(kChildSeconds, [&](const Stop& stop) {
+              invoicing::RunHooks hooks;
+              hooks.step = [&](invoicing::RunStep at) {
+                  if (at == invoicing::RunStep::ScreenCopyStart)
+                      stop();
+              };
+              try {
+                  ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
+                  const RunEnd end = site.run(inv.bookmark, QString(), hooks);
+                  for (const testsupport::PromptCall& m : prompts.messages())
+                      std::fprintf(stderr, "held run: %s: %s\n", m.title.toLocal8Bit().constData(),
+                                   m.prompt.toLocal8Bit().constData());
+                  return int(end);
+              } catch (...) {
+                  const CaughtError e = vqCaughtError();
+                  std::fprintf(stderr, "held run: error %d: %s\n", e.number,
+                               e.description.toLocal8Bit().constData());
+                  return int(Other);
+              }
+          })
     {
-        if (::pipe(m_held) != 0 || ::pipe(m_go) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            ::alarm(kChildSeconds);
-            ::close(m_held[0]);
-            ::close(m_go[1]);
-            invoicing::RunHooks hooks;
-            hooks.step = [this](invoicing::RunStep at) {
-                if (at != invoicing::RunStep::ScreenCopyStart)
-                    return;
-                const char c = 'H';
-                [[maybe_unused]] auto n = ::write(m_held[1], &c, 1);
-                char none = 0;
-                n = ::read(m_go[0], &none, 1); // returns at the close too
-                const char on = 'G';
-                n = ::write(m_held[1], &on, 1);
-            };
-            // Nothing may leave the child but its exit code: a test runner going
-            // on in it would remove the sample folder both work in.
-            try {
-                ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
-                const RunEnd end = site.run(inv.bookmark, QString(), hooks);
-                for (const testsupport::PromptCall& m : prompts.messages())
-                    std::fprintf(stderr, "held run: %s: %s\n", m.title.toLocal8Bit().constData(),
-                                 m.prompt.toLocal8Bit().constData());
-                _exit(end);
-            } catch (...) {
-                const CaughtError e = vqCaughtError();
-                std::fprintf(stderr, "held run: error %d: %s\n", e.number,
-                             e.description.toLocal8Bit().constData());
-                _exit(Other);
-            }
-        }
-        ::close(std::exchange(m_held[1], -1));
-        ::close(std::exchange(m_go[0], -1));
     }
 
     // Waits until the run holds its locks; false when it ended (or never
     // started) without reaching its hold.
-    bool held()
-    {
-        char c = 0;
-        return m_pid > 0 && m_held[0] >= 0 && ::read(m_held[0], &c, 1) == 1 && c == 'H';
-    }
-
+    bool held() { return stopped(); }
     // Whether the run is still at its hold: it has neither gone on nor ended.
-    bool stillHeld() const
-    {
-        pollfd told{m_held[0], POLLIN, 0};
-        return m_pid > 0 && ::poll(&told, 1, 0) == 0;
-    }
-
+    bool stillHeld() const { return stillStopped(); }
     // Lets the run go on and answers how it ended.
     RunEnd finish()
     {
-        if (m_go[1] >= 0)
-            ::close(std::exchange(m_go[1], -1));
-        int status = 0;
-        if (m_pid <= 0 || waitpid(std::exchange(m_pid, -1), &status, 0) <= 0 || !WIFEXITED(status))
-            return Other;
-        return static_cast<RunEnd>(WEXITSTATUS(status));
+        const int code = StoppedProcess::finish();
+        return code < 0 ? Other : static_cast<RunEnd>(code);
     }
-
-    ~HeldRun()
-    {
-        finish();
-        for (int fd : {m_held[0], m_held[1], m_go[0]})
-            if (fd >= 0)
-                ::close(fd);
-    }
-
-    HeldRun(const HeldRun&) = delete;
-    HeldRun& operator=(const HeldRun&) = delete;
-
-private:
-    pid_t m_pid = -1;
-    int m_held[2] = {-1, -1};
-    int m_go[2] = {-1, -1};
 };
 
 // A run locks the whole data folder (its scratch tables, its invoice files and

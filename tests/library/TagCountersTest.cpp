@@ -2,6 +2,8 @@
 
 #include "LibraryDataFixture.h"
 #include "platform/dao/FaultSeam.h"
+#include "support/StoppedProcess.h"
+#include "support/WriteLockHeld.h"
 
 #include <QFile>
 #include <set>
@@ -183,98 +185,31 @@ TEST_F(TagCountersTest, ARowHeldByAnotherUserFailsAtOnceAndKeepsTheCounter)
     EXPECT_EQ(vqGetNewTag(folder(), "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0), 10);
 }
 
-// Whether another process holds the database's write lock at this moment: the
-// engine's own answer, asked without waiting.
-bool writeLockHeld(const QString& file)
-{
-    sqlite3* db = nullptr;
-    bool held = false;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-        SQLITE_OK) {
-        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        held = rc == SQLITE_BUSY;
-        if (rc == SQLITE_OK)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-    return held;
-}
-
 // How long a drawing process may take at most: should the test never let it go
 // on, the alarm ends it.
 constexpr unsigned kDrawerSeconds = 60;
 
+// Exit codes of a draw in a process of its own, beside a tag.
+constexpr int kBoxShown = 250; // a tag drawn, and an error box all the same
+constexpr int kBeyond = 251;   // a tag too large for an exit code
+
 // One draw of an INVTAG in a process of its own, stopped just before its
 // `at`-th statement (each read and write of a record, the catalog's included)
-// until it is let go on. It tells on one pipe when it stops and answers by its
-// exit code; it is let go by the close of the other pipe, so it goes on however
-// the test process ends.
-class DrawStoppedAtAStatement
+// until it is let go on; its exit code is the tag drawn, 0 for a failed draw.
+class DrawStoppedAtAStatement : public testsupport::StoppedProcess
 {
 public:
-    // Exit codes beside a tag.
-    static constexpr int kBoxShown = 250; // a tag drawn, and an error box all the same
-    static constexpr int kBeyond = 251;   // a tag too large for an exit code
-
     DrawStoppedAtAStatement(const QString& folder, int at)
+        : StoppedProcess(kDrawerSeconds, [&](const Stop& stop) {
+              ScriptedPrompter quiet(ScriptedPrompter::AnswerDefaults);
+              dao::testing::atStatement(at, stop);
+              const qint32 tag = vqGetNewTag(folder, "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0);
+              return tag < 0 || tag >= kBoxShown             ? kBeyond
+                     : tag != 0 && !quiet.messages().empty() ? kBoxShown
+                                                             : int(tag);
+          })
     {
-        if (::pipe(m_stopped) != 0 || ::pipe(m_go) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            ::alarm(kDrawerSeconds);
-            ::close(m_stopped[0]);
-            ::close(m_go[1]);
-            ScriptedPrompter quiet(ScriptedPrompter::AnswerDefaults);
-            dao::testing::atStatement(at, [this] {
-                (void)!::write(m_stopped[1], "s", 1);
-                char none;
-                (void)!::read(m_go[0], &none, 1); // returns at the close too
-            });
-            const qint32 tag = vqGetNewTag(folder, "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0);
-            _exit(tag < 0 || tag >= kBoxShown             ? kBeyond
-                  : tag != 0 && !quiet.messages().empty() ? kBoxShown
-                                                          : tag);
-        }
-        ::close(std::exchange(m_stopped[1], -1));
-        ::close(std::exchange(m_go[0], -1));
     }
-
-    ~DrawStoppedAtAStatement()
-    {
-        finish();
-        for (int fd : {m_stopped[0], m_stopped[1], m_go[0]})
-            if (fd >= 0)
-                ::close(fd);
-    }
-
-    // Waits until the draw stops at its statement; false when it ended without
-    // reaching it.
-    bool stopped()
-    {
-        char c = 0;
-        return m_pid > 0 && ::read(m_stopped[0], &c, 1) == 1 && c == 's';
-    }
-
-    // Lets the draw go on and answers its exit code: the tag drawn, 0 for a
-    // failed draw, -1 when it did not end by itself.
-    int finish()
-    {
-        if (m_go[1] >= 0)
-            ::close(std::exchange(m_go[1], -1));
-        int status = 0;
-        if (m_pid <= 0 || waitpid(std::exchange(m_pid, -1), &status, 0) <= 0 || !WIFEXITED(status))
-            return -1;
-        return WEXITSTATUS(status);
-    }
-
-    DrawStoppedAtAStatement(const DrawStoppedAtAStatement&) = delete;
-    DrawStoppedAtAStatement& operator=(const DrawStoppedAtAStatement&) = delete;
-
-private:
-    pid_t m_pid = -1;
-    int m_stopped[2] = {-1, -1};
-    int m_go[2] = {-1, -1};
 };
 
 // Two processes drawing at once, on a file whose counter row exists and on a new
@@ -305,7 +240,7 @@ TEST_F(TagCountersTest, TwoProcessesDrawingAtOnceNeverReceiveTheSameTag)
                 EXPECT_GT(at, 1) << "the draw ran no statement";
                 break;
             }
-            const bool held = writeLockHeld(path(file));
+            const bool held = testsupport::writeLockHeld(path(file));
             // Meeting the lock costs the whole wait: at its first statement under
             // the lock is enough to see it.
             const bool draw = !held || locked == 0;

@@ -5,6 +5,7 @@
 #include "platform/dao/FaultSeam.h"
 #include "platform/dao/Internal.h"
 #include "platform/dao/Session.h"
+#include "support/WriteLockHeld.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -637,23 +638,6 @@ int otherRows(const QString& file)
     return ws.OpenDatabase(file).OpenRecordset(QStringLiteral("OTHER")).RecordCount();
 }
 
-// Whether another process holds the file's write lock at this moment: the
-// engine's own answer, asked without waiting.
-bool writeLockHeld(const QString& file)
-{
-    sqlite3* db = nullptr;
-    bool held = false;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-        SQLITE_OK) {
-        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        held = rc == SQLITE_BUSY;
-        if (rc == SQLITE_OK)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-    return held;
-}
-
 // A draw locks the whole file where the original engine locked one record.
 // This process draws while another drawer, or a writer of another table (one
 // record in a transaction), is stopped before each of its statements in turn:
@@ -697,7 +681,7 @@ TEST_F(SharingTest, TagDrawsMeetTheLockOnlyWhileItIsHeldAndNeverRepeatATag)
                 EXPECT_GT(at, 1);
                 break;
             }
-            const bool held = writeLockHeld(file);
+            const bool held = testsupport::writeLockHeld(file);
             // Meeting the lock costs the whole wait: at the first statement
             // under it is enough to see it.
             const bool draw = !held || locked == 0;

@@ -3,6 +3,7 @@
 #include "FilesFixture.h"
 #include "platform/files/FileSystemError.h"
 #include "support/FolderMovedWhileOpen.h"
+#include "support/StoppedProcess.h"
 
 #include <QScopeGuard>
 #include <csignal>
@@ -101,72 +102,30 @@ char tryLockAs(uid_t user, const QString& path, const QString& guarded)
 
 // A process of another account that tries the lock once (tryLockAs) and stops
 // at its `at`-th hold of `folder` (the folder opened, its hidden file made, the
-// file linked under its name) until it is let go on. It tells on one pipe when
-// it stops and answers by its exit code; it is let go by the close of the other
-// pipe, so it goes on however the test process ends.
-class AccountStoppedAtAStep
+// file linked under its name) until it is let go on; its exit code is what it
+// did.
+class AccountStoppedAtAStep : public testsupport::StoppedProcess
 {
 public:
     AccountStoppedAtAStep(uid_t user, const QString& path, const QString& guarded,
                           const QString& folder, int at)
+        : StoppedProcess(kAccountSeconds, [&](const Stop& stop) {
+              int holds = 0;
+              files::testing::setFolderOpened([&](const QString& held, files::testing::FolderStep) {
+                  if (QDir::cleanPath(held) == folder && ++holds == at)
+                      stop();
+              });
+              return int(tryLockAs(user, path, guarded));
+          })
     {
-        if (::pipe(m_stopped) != 0 || ::pipe(m_go) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::alarm(kAccountSeconds);
-            ::close(m_stopped[0]);
-            ::close(m_go[1]);
-            int holds = 0;
-            files::testing::setFolderOpened([&](const QString& held, files::testing::FolderStep) {
-                if (QDir::cleanPath(held) != folder || ++holds != at)
-                    return;
-                (void)!::write(m_stopped[1], "s", 1);
-                char none;
-                (void)!::read(m_go[0], &none, 1); // returns at the close too
-            });
-            _exit(tryLockAs(user, path, guarded));
-        }
-        ::close(std::exchange(m_stopped[1], -1));
-        ::close(std::exchange(m_go[0], -1));
     }
 
-    ~AccountStoppedAtAStep()
-    {
-        finish();
-        for (int fd : {m_stopped[0], m_stopped[1], m_go[0]})
-            if (fd >= 0)
-                ::close(fd);
-    }
-
-    // Waits until the process stops at its step; false when it ended without
-    // reaching it.
-    bool stopped()
-    {
-        char c = 0;
-        return m_pid > 0 && ::read(m_stopped[0], &c, 1) == 1 && c == 's';
-    }
-
-    // Lets the process go on and answers what it did ('?': it did not end by
-    // itself).
+    // What it did ('?': it did not end by itself).
     char finish()
     {
-        if (m_go[1] >= 0)
-            ::close(std::exchange(m_go[1], -1));
-        int status = 0;
-        if (m_pid <= 0 || ::waitpid(std::exchange(m_pid, -1), &status, 0) <= 0 ||
-            !WIFEXITED(status))
-            return '?';
-        return static_cast<char>(WEXITSTATUS(status));
+        const int code = StoppedProcess::finish();
+        return code < 0 ? '?' : static_cast<char>(code);
     }
-
-    AccountStoppedAtAStep(const AccountStoppedAtAStep&) = delete;
-    AccountStoppedAtAStep& operator=(const AccountStoppedAtAStep&) = delete;
-
-private:
-    pid_t m_pid = -1;
-    int m_stopped[2] = {-1, -1};
-    int m_go[2] = {-1, -1};
 };
 
 // tryLockAs in a process of its own; its answer ('?': it did not end by itself).
