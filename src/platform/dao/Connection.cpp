@@ -150,22 +150,42 @@ QByteArray newDatabaseImage(const QString& givenPath)
 // leaves nothing, and never removes a file it did not make.
 class Creating
 {
+    static constexpr int kTries = 8;
+
 public:
     Creating(const files::HeldFolder& folder, const QString& name, const QString& givenPath)
         : m_folder(folder), m_name(name), m_givenPath(givenPath)
     {
-        for (int tries = 0; !m_file.isOpen(); ++tries) {
+        for (int tries = 1;; ++tries) {
             m_hidden = creatingName(name);
             m_folder.note(files::testing::FolderStep::Acting);
             // The mode is the one the engine gives a new database file.
-            m_file = m_folder.makeFile(m_hidden, 0644);
-            if (!m_file.isOpen() && (errno != EEXIST || tries == 8))
-                throw DaoError::make(errno == ENOENT || errno == ENOTDIR ? errInvalidPath
+            files::Handle file = m_folder.makeFile(m_hidden, 0644);
+            if (!file.isOpen()) {
+                const int error = errno;
+                if (error == EEXIST && tries < kTries)
+                    continue;
+                throw DaoError::make(error == ENOENT || error == ENOTDIR ? errInvalidPath
                                                                          : errCannotOpenFile,
                                      givenPath);
+            }
+            if (::fstat(file.get(), &m_made) != 0) {
+                const int error = errno;
+                (void)m_folder.remove(m_hidden);
+                fail(errCannotOpenFile, error);
+            }
+            if (!lockCreating(file.get()) && (errno == EAGAIN || errno == EACCES)) {
+                // Taken, between its making and its lock, by another
+                // creation's clean-up for a killed one's (which removes it):
+                // made again under another name. (A disk that keeps no such
+                // locks makes it all the same: no clean-up can take it then.)
+                if (tries < kTries)
+                    continue;
+                fail(errCannotOpenFile, EAGAIN);
+            }
+            m_file = std::move(file);
+            return;
         }
-        if (!lockCreating(m_file.get()) || ::fstat(m_file.get(), &m_made) != 0)
-            fail(errCannotOpenFile, errno);
     }
     ~Creating()
     {
