@@ -238,6 +238,40 @@ TEST_F(NewDatabaseTest, TwoCreationsOfOneNameNeverTouchEachOthersFiles)
     EXPECT_EQ(third.OpenDatabase(made).OpenRecordset(QStringLiteral("T")).RecordCount(), 2);
 }
 
+// A database that another program makes at the name while this creation
+// writes its hidden file, and keeps open with rows still in its log: the
+// creation is refused (3204) and leaves that database and its log alone.
+TEST_F(NewDatabaseTest, ADatabaseMadeAtTheNameMeanwhileKeepsItsLog)
+{
+    const QString held = QDir::cleanPath(folder());
+    sqlite3* theirs = nullptr;
+    files::testing::setFolderOpened([&](const QString& f, files::testing::FolderStep) {
+        if (theirs || QDir::cleanPath(f) != held || hiddenFiles().isEmpty())
+            return;
+        sqlite3_open(QFile::encodeName(made).constData(), &theirs);
+        sqlite3_exec(theirs,
+                     "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                     "CREATE TABLE THEIRS(X); INSERT INTO THEIRS VALUES(1),(2),(3);",
+                     nullptr, nullptr, nullptr);
+    });
+    Workspace ws = newWorkspace();
+    EXPECT_DAO_ERROR(dao::errDatabaseExists, ws.CreateDatabase(made, dao::dbLangGeneral));
+    files::testing::clearFaults();
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(hiddenFiles(), QStringList());
+    sqlite3* look = nullptr;
+    sqlite3_open_v2(QFile::encodeName(made).constData(), &look, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int rows = -1;
+    if (sqlite3_prepare_v2(look, "SELECT count(*) FROM THEIRS", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        rows = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(look);
+    sqlite3_close(theirs);
+    EXPECT_EQ(rows, 3);
+}
+
 // A log left beside the name by another database (removed by hand, or lost
 // in a crash) never reaches the new file: the engine would take its pages
 // for the new database's.
