@@ -84,16 +84,17 @@ bool isCreatingFileOf(const QString& name, const QString& entry)
     });
 }
 
-// A creation holds a lock of its own open file description on its hidden
-// file for as long as it lives (the engine never opens that file, so no lock
-// of the engine's is at stake): a hidden file whose lock can be taken is
-// the leftover of a creation that was killed.
-bool lockCreating(int fd)
+// A creation holds a write lock of its own open file description on its
+// hidden file for as long as it lives (the engine never opens that file, so
+// no lock of the engine's is at stake): a hidden file on which a read lock
+// can be taken (which needs only the right to read it, so another account's
+// serves too) is the leftover of a creation that was killed.
+bool lockCreating(int fd, short type)
 {
     struct flock lock
     {
     };
-    lock.l_type = F_WRLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
@@ -107,7 +108,7 @@ void removeKilledCreations(const files::HeldFolder& folder, const QString& name)
                     [&](const QString& entry) { return isCreatingFileOf(name, entry); }) != 0)
         return; // a folder that cannot be listed keeps them: harmless, never a database
     for (const QString& entry : leftovers) {
-        const files::Handle file = folder.openFile(entry, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
+        const files::Handle file = folder.openFile(entry, O_NOFOLLOW | O_NONBLOCK);
         struct stat info
         {
         };
@@ -115,7 +116,7 @@ void removeKilledCreations(const files::HeldFolder& folder, const QString& name)
         {
         };
         if (file.isOpen() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-            lockCreating(file.get()) && folder.stat(entry, named, false) == 0 &&
+            lockCreating(file.get(), F_RDLCK) && folder.stat(entry, named, false) == 0 &&
             named.st_dev == info.st_dev && named.st_ino == info.st_ino)
             (void)folder.remove(entry);
     }
@@ -174,7 +175,7 @@ public:
                 (void)m_folder.remove(m_hidden);
                 fail(errCannotOpenFile, error);
             }
-            if (!lockCreating(file.get()) && (errno == EAGAIN || errno == EACCES)) {
+            if (!lockCreating(file.get(), F_WRLCK) && (errno == EAGAIN || errno == EACCES)) {
                 // Taken, between its making and its lock, by another
                 // creation's clean-up for a killed one's (which removes it):
                 // made again under another name. (A disk that keeps no such
