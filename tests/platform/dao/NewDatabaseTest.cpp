@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,26 +28,23 @@ Workspace newWorkspace()
                                           QString(), dao::dbUseJet);
 }
 
-// The POSIX locks a process holds on a file, as the kernel lists them.
-int locksHeld(pid_t pid, const QString& file)
+// Whether another process holds a POSIX lock on the file, as this process
+// finds it (F_GETLK for a write lock over the whole file). Asked by another
+// process than the one that holds it: the kernel's list of locks shows the
+// holders' process ids in its own namespace, which need not be the test's.
+char lockedByAnother(const QString& file)
 {
-    struct stat info
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return '?';
+    struct flock probe
     {
     };
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
-        return -1;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
-    int held = 0;
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        // "1: POSIX ADVISORY READ <pid> <major>:<minor>:<inode> <start> <end>"
-        if (f.size() >= 6 && f[1] == "POSIX" && f[4].toLongLong() == pid && f[5].endsWith(inode))
-            ++held;
-    }
-    return held;
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const int rc = ::fcntl(fd, F_GETLK, &probe);
+    ::close(fd);
+    return rc != 0 ? '?' : probe.l_type == F_UNLCK ? 'u' : 'l';
 }
 
 void addRowN(dao::Database& db, int n)
@@ -103,11 +101,16 @@ protected:
 // that this connection still writes into. Every committed row is seen.
 TEST_F(NewDatabaseTest, ANewDatabaseHoldsTheEnginesLocksFromItsFirstMoment)
 {
-    // The reader is forked before any database is open here: nothing of the
-    // engine's crosses the fork.
-    Child reader;
-    reader.start([&](Child& c) {
-        while (c.fromParent() == 'r') {
+    // The other process is forked before any database is open here: nothing
+    // of the engine's crosses the fork. It looks for this process's locks
+    // ('k'), or opens the database, reads and closes it ('r').
+    Child other;
+    other.start([&](Child& c) {
+        for (char asked = c.fromParent(); asked == 'k' || asked == 'r'; asked = c.fromParent()) {
+            if (asked == 'k') {
+                c.tell(lockedByAnother(made));
+                continue;
+            }
             Workspace ws = newWorkspace();
             dao::Database db = ws.OpenDatabase(made);
             const int rows = db.OpenRecordset(QStringLiteral("T")).RecordCount();
@@ -119,21 +122,23 @@ TEST_F(NewDatabaseTest, ANewDatabaseHoldsTheEnginesLocksFromItsFirstMoment)
 
     Workspace ws = newWorkspace();
     dao::Database db = ws.CreateDatabase(made, dao::dbLangGeneral);
-    const int afterCreating = locksHeld(getpid(), made);
+    other.toTheChild('k');
+    const char afterCreating = other.fromChild();
     addTableT(db);
     addRowN(db, 1);
-    reader.toTheChild('r');
-    EXPECT_EQ(reader.fromChild(), '1');
+    other.toTheChild('r');
+    EXPECT_EQ(other.fromChild(), '1');
     addRowN(db, 2);
-    reader.toTheChild('r');
-    EXPECT_EQ(reader.fromChild(), '2') << "a committed row went into a log another process removed";
-    reader.toTheChild('q');
-    EXPECT_EQ(WEXITSTATUS(reader.wait()), 0);
+    other.toTheChild('r');
+    EXPECT_EQ(other.fromChild(), '2') << "a committed row went into a log another process removed";
 
     db.Close();
     dao::Database again = ws.OpenDatabase(made);
-    const int afterOpening = locksHeld(getpid(), made);
-    EXPECT_GE(afterOpening, 1);
+    other.toTheChild('k');
+    const char afterOpening = other.fromChild();
+    other.toTheChild('q');
+    EXPECT_EQ(WEXITSTATUS(other.wait()), 0);
+    EXPECT_EQ(afterOpening, 'l');
     EXPECT_EQ(afterCreating, afterOpening);
     EXPECT_EQ(again.OpenRecordset(QStringLiteral("T")).RecordCount(), 2);
 }

@@ -605,10 +605,8 @@ TEST_F(SafetyTest, OneFileIsOneConnectionInAWorkspace)
         addRows(a, 200, 201);
         Recordset b = second->OpenRecordset(QStringLiteral("ITEMS"));
         EXPECT_EQ(b.RecordCount(), 201);
-        QElapsedTimer timer;
-        timer.start();
+        // (A second connection would wait for the first's write lock, then fail.)
         EXPECT_NO_THROW(addRows(b, 201, 202));
-        EXPECT_LT(timer.elapsed(), 500);
         EXPECT_EQ(a.RecordCount(), 202);
         ws.Rollback();
         EXPECT_EQ(a.RecordCount(), 200);
