@@ -1,14 +1,14 @@
 // The definition update's creation of a required database: one job site whose
 // database NEWDB is missing, so the update creates it and adds its wanted table
 // T (one Long field A), against a bare SQLite program making the same database
-// in the same folder: opened with CREATE in write-ahead logging, the layer's
+// in a folder beside: opened with CREATE in write-ahead logging, the layer's
 // catalog tables and rows in one transaction, the table and its catalog rows in
 // a second, closed.
 //
 //   Create   the whole update run over the job site, the database made
-//   Present  the same run with the database already whole: the update's own
-//            cost (definitions read, log written, catalog compared) apart from
-//            the creation
+//   Present  the same run with the database already whole: no creation, but a
+//            snapshot of the definition it finds (a new database has none to
+//            take), so no floor under Create
 //   Bare     the bare program
 //
 // Each run of Create and Bare starts with the database removed, outside the
