@@ -15,6 +15,7 @@
 // timing. Wall time: the creation waits for the disk, which CPU time would hide.
 
 #include "BenchSupport.h"
+#include "UpdateHost.h"
 #include "definitions/DefinitionUpdate.h"
 #include "support/db/TestDatabases.h"
 
@@ -28,37 +29,6 @@
 namespace {
 
 using namespace definitions;
-
-struct Host : RunHost
-{
-    void runStarting() override {}
-    std::optional<JobSite> currentJobSite() override { return std::nullopt; }
-    void currentJobSiteTagged(qint16) override {}
-    void closeJobSiteList() override {}
-    void showJobSite(const QString&, const QString&) override {}
-    void showFolder(const QString&) override {}
-    void showDatabase(const QString&) override {}
-    void showTable(const QString&) override {}
-    void showRecordLabels(bool) override {}
-    void showRecordCount(qint32) override {}
-    void showRecordNumber(const QString&) override {}
-    void showEndTexts(const QString&, const QString&) override {}
-    void showLogRow(const LogRow& row) override
-    {
-        tablesAdded += row.action == QLatin1String("Added New Table.") ? 1 : 0;
-    }
-    void yield() override {}
-    bool continueOnError(const QString&, int, const QString&) override
-    {
-        ++errors;
-        return false;
-    }
-    void closeWindow() override {}
-    bool updateUserAccessItems() override { return false; }
-    void runEnded() override {}
-    int tablesAdded = 0;
-    int errors = 0;
-};
 
 // ZULDEF.mdb in the current folder, requiring NEWDB (table T, a Long A) in
 // every job site's folder; the job site C:\SITES\S1, its folder there.
@@ -95,7 +65,7 @@ struct Site
             QFile::remove(file + QLatin1String(suffix));
     }
 
-    void update(Host& host) const
+    void update(bench::UpdateHost& host) const
     {
         DefinitionUpdate run(host);
         run.strMODULEID = QStringLiteral("M");
@@ -120,7 +90,7 @@ void Create(benchmark::State& state)
 {
     Site& s = site();
     bench::CountingPrompter prompts;
-    Host host;
+    bench::UpdateHost host(QStringLiteral("Added New Table."));
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -129,7 +99,7 @@ void Create(benchmark::State& state)
         s.update(host);
         ++runs;
     }
-    if (prompts.count != 0 || host.errors != 0 || host.tablesAdded != runs)
+    if (prompts.count != 0 || host.errors != 0 || host.actions != runs)
         state.SkipWithError("the update did not create the database as it should");
 }
 
@@ -137,13 +107,13 @@ void Present(benchmark::State& state)
 {
     Site& s = site();
     bench::CountingPrompter prompts;
-    Host host;
+    bench::UpdateHost host(QStringLiteral("Added New Table."));
     if (!QFile::exists(s.target))
         s.update(host);
-    host.tablesAdded = 0;
+    host.actions = 0;
     for (auto _ : state)
         s.update(host);
-    if (prompts.count != 0 || host.errors != 0 || host.tablesAdded != 0)
+    if (prompts.count != 0 || host.errors != 0 || host.actions != 0)
         state.SkipWithError("the update changed a database that was whole");
 }
 

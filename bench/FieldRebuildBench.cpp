@@ -16,6 +16,7 @@
 // from a fresh copy of the table, made outside the timing.
 
 #include "BenchSupport.h"
+#include "UpdateHost.h"
 #include "definitions/DefinitionUpdate.h"
 #include "definitions/FieldConversion.h"
 #include "platform/dao/Internal.h"
@@ -30,37 +31,6 @@
 namespace {
 
 using namespace definitions;
-
-struct Host : RunHost
-{
-    void runStarting() override {}
-    std::optional<JobSite> currentJobSite() override { return std::nullopt; }
-    void currentJobSiteTagged(qint16) override {}
-    void closeJobSiteList() override {}
-    void showJobSite(const QString&, const QString&) override {}
-    void showFolder(const QString&) override {}
-    void showDatabase(const QString&) override {}
-    void showTable(const QString&) override {}
-    void showRecordLabels(bool) override {}
-    void showRecordCount(qint32) override {}
-    void showRecordNumber(const QString&) override {}
-    void showEndTexts(const QString&, const QString&) override {}
-    void showLogRow(const LogRow& row) override
-    {
-        changed = changed || row.action.startsWith(QStringLiteral("Changed Field"));
-    }
-    void yield() override {}
-    bool continueOnError(const QString&, int, const QString&) override
-    {
-        ++errors;
-        return false;
-    }
-    void closeWindow() override {}
-    bool updateUserAccessItems() override { return false; }
-    void runEnded() override {}
-    bool changed = false;
-    int errors = 0;
-};
 
 QByteArray scalar(sqlite3* db, const QByteArray& sql)
 {
@@ -182,7 +152,7 @@ void Update(benchmark::State& state)
     const bool typeChange = state.range(1) == 0;
     Site& s = site(static_cast<int>(state.range(0)), typeChange);
     bench::CountingPrompter prompts;
-    Host host;
+    bench::UpdateHost host(QStringLiteral("Changed Field"));
     bench::PeakMemory memory;
     memory.start();
     for (auto _ : state) {
@@ -195,7 +165,7 @@ void Update(benchmark::State& state)
         run.tags.toggle({1, QStringLiteral("SITE1"), QStringLiteral("C:\\SITES\\S1")});
         run.ProcessTaggedItems();
     }
-    if (prompts.count != 0 || host.errors != 0 || !host.changed)
+    if (prompts.count != 0 || host.errors != 0 || host.actions == 0)
         state.SkipWithError("the update did not change the field as it should");
     memory.report(state);
 }
