@@ -10,9 +10,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace bench {
 
@@ -115,6 +117,18 @@ private:
 
 // Runs the benchmarks the command line asks for, inside the Qt application the
 // layers expect; an argument the library does not know is refused.
+// Adds the least and the greatest of the repetitions to their statistics.
+inline benchmark::internal::Benchmark* withMinAndMax(benchmark::internal::Benchmark* b)
+{
+    return b
+        ->ComputeStatistics(
+            "min",
+            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) {
+            return *std::max_element(v.begin(), v.end());
+        });
+}
+
 inline int runBenchmarks(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

@@ -21,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -165,23 +164,13 @@ void Bare(benchmark::State& state)
     }
 }
 
-double minimum(const std::vector<double>& v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
-double maximum(const std::vector<double>& v)
-{
-    return *std::max_element(v.begin(), v.end());
-}
-
 // Five repetitions of 20 runs each.
 void runs(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)
+    bench::withMinAndMax(b)
+        ->Unit(benchmark::kMillisecond)
         ->Iterations(20)
         ->Repetitions(5)
-        ->ComputeStatistics("min", minimum)
-        ->ComputeStatistics("max", maximum)
         ->UseRealTime();
 }
 

@@ -214,26 +214,16 @@ void Bare(benchmark::State& state)
     }
 }
 
-double minimum(const std::vector<double>& v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
-double maximum(const std::vector<double>& v)
-{
-    return *std::max_element(v.begin(), v.end());
-}
-
 // Both kinds of change on both sizes, each run once on a fresh copy, five times.
 void runs(benchmark::internal::Benchmark* b)
 {
     for (int kind : {0, 1})
         for (int records : {100000, 1000000})
             b->Args({records, kind});
-    b->Unit(benchmark::kMillisecond)
+    bench::withMinAndMax(b)
+        ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(5)
-        ->ComputeStatistics("min", minimum)
-        ->ComputeStatistics("max", maximum)
         ->UseRealTime();
 }
 

@@ -15,9 +15,12 @@
 // by the close of the other pipe, so it goes on however the test process ends,
 // and its end of the first pipe closes when it ends, so waiting to hear it
 // never outlasts it. An alarm ends a child the test never lets go. Nothing
-// leaves the child but its exit code (255 for an exception): a test runner
-// going on in it would remove the folders both work in.
+// leaves the child but its exit code (255 for an exception, whose text it
+// tells on the standard error): a test runner going on in it would remove
+// the folders both work in.
 
+#include <cstdio>
+#include <exception>
 #include <functional>
 #include <poll.h>
 #include <sys/wait.h>
@@ -49,7 +52,10 @@ public:
             int code = 255;
             try {
                 code = body(stop);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "stopped process: %s\n", e.what());
             } catch (...) {
+                std::fprintf(stderr, "stopped process: an exception of no known kind\n");
             }
             _exit(code);
         }

@@ -26,9 +26,10 @@ class Connection
 public:
     // Opens an existing database file, `nativePath` as the workspace found it
     // (3024, 3044 and 75 are raised there). Raises 3051 when the engine cannot
-    // open the file or the file has a second name (a hard link), 3044 or 3024 when its folder or
-    // the file went since it was found (a file there again, its folder renamed away and back, is
-    // opened once more), 3343, 3049 ...
+    // open the file or the file has a second name (a hard link), 3044 or 3024
+    // when its folder or the file went since it was found (a file there
+    // again, its folder renamed away and back, is opened once more), 3343,
+    // 3049 ...
     static std::shared_ptr<Connection> open(const QString& givenPath, const QString& nativePath,
                                             bool readOnly);
     // Creates a new database file with an empty catalog, `nativePath` as the

@@ -9,6 +9,7 @@
 #include "support/QtPrinters.h"
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -474,7 +475,11 @@ TEST_F(TextFileTest, AFileThisAccountMayNotWriteIsRefusedWhateverOthersMay)
                     writer.writeLine(QStringLiteral("new"));
                     writer.close();
                 }));
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "the writer as another account: %s\n", e.what());
+                _exit(kOtherError);
             } catch (...) {
+                std::fprintf(stderr, "the writer as another account: an unknown exception\n");
                 _exit(kOtherError);
             }
         }
