@@ -182,11 +182,11 @@ class HeldRun : public testsupport::StoppedProcess
 {
 public:
     HeldRun(SampleSite& site, const Invoice& inv)
-        : StoppedProcess(kChildSeconds, [&](const Stop& stop) {
+        : StoppedProcess(kChildSeconds, [&](const Inside& child) {
               invoicing::RunHooks hooks;
               hooks.step = [&](invoicing::RunStep at) {
                   if (at == invoicing::RunStep::ScreenCopyStart)
-                      stop();
+                      child.stop();
               };
               try {
                   ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);

@@ -200,9 +200,9 @@ class DrawStoppedAtAStatement : public testsupport::StoppedProcess
 {
 public:
     DrawStoppedAtAStatement(const QString& folder, int at)
-        : StoppedProcess(kDrawerSeconds, [&](const Stop& stop) {
+        : StoppedProcess(kDrawerSeconds, [&](const Inside& child) {
               ScriptedPrompter quiet(ScriptedPrompter::AnswerDefaults);
-              dao::testing::atStatement(at, stop);
+              dao::testing::atStatement(at, [&] { child.stop(); });
               const qint32 tag = vqGetNewTag(folder, "INVTAG", "ZULQOX.MDB", "QOXTAGS", 0);
               return tag < 0 || tag >= kBoxShown             ? kBeyond
                      : tag != 0 && !quiet.messages().empty() ? kBoxShown

@@ -109,11 +109,11 @@ class AccountStoppedAtAStep : public testsupport::StoppedProcess
 public:
     AccountStoppedAtAStep(uid_t user, const QString& path, const QString& guarded,
                           const QString& folder, int at)
-        : StoppedProcess(kAccountSeconds, [&](const Stop& stop) {
+        : StoppedProcess(kAccountSeconds, [&](const Inside& child) {
               int holds = 0;
               files::testing::setFolderOpened([&](const QString& held, files::testing::FolderStep) {
                   if (QDir::cleanPath(held) == folder && ++holds == at)
-                      stop();
+                      child.stop();
               });
               return int(tryLockAs(user, path, guarded));
           })
