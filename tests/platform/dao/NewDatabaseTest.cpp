@@ -104,9 +104,8 @@ TEST_F(NewDatabaseTest, ANewDatabaseHoldsTheEnginesLocksFromItsFirstMoment)
     // The other process is forked before any database is open here: nothing
     // of the engine's crosses the fork. It looks for this process's locks
     // ('k'), or opens the database, reads and closes it ('r').
-    Child other;
-    other.start([&](Child& c) {
-        for (char asked = c.fromParent(); asked == 'k' || asked == 'r'; asked = c.fromParent()) {
+    StoppedProcess other(kOtherProcessSeconds, [&](const auto& c) {
+        for (char asked = c.hear(); asked == 'k' || asked == 'r'; asked = c.hear()) {
             if (asked == 'k') {
                 c.tell(lockedByAnother(made));
                 continue;
@@ -118,26 +117,27 @@ TEST_F(NewDatabaseTest, ANewDatabaseHoldsTheEnginesLocksFromItsFirstMoment)
             ws.Close();
             c.tell(char('0' + rows));
         }
+        return 0;
     });
 
     Workspace ws = newWorkspace();
     dao::Database db = ws.CreateDatabase(made, dao::dbLangGeneral);
-    other.toTheChild('k');
-    const char afterCreating = other.fromChild();
+    other.tell('k');
+    const char afterCreating = other.hear();
     addTableT(db);
     addRowN(db, 1);
-    other.toTheChild('r');
-    EXPECT_EQ(other.fromChild(), '1');
+    other.tell('r');
+    EXPECT_EQ(other.hear(), '1');
     addRowN(db, 2);
-    other.toTheChild('r');
-    EXPECT_EQ(other.fromChild(), '2') << "a committed row went into a log another process removed";
+    other.tell('r');
+    EXPECT_EQ(other.hear(), '2') << "a committed row went into a log another process removed";
 
     db.Close();
     dao::Database again = ws.OpenDatabase(made);
-    other.toTheChild('k');
-    const char afterOpening = other.fromChild();
-    other.toTheChild('q');
-    EXPECT_EQ(WEXITSTATUS(other.wait()), 0);
+    other.tell('k');
+    const char afterOpening = other.hear();
+    other.tell('q');
+    EXPECT_EQ(other.finish(), 0);
     EXPECT_EQ(afterOpening, 'l');
     EXPECT_EQ(afterCreating, afterOpening);
     EXPECT_EQ(again.OpenRecordset(QStringLiteral("T")).RecordCount(), 2);
@@ -154,8 +154,7 @@ TEST_F(NewDatabaseTest, ACreationKilledAtAnyStepLeavesNoDatabaseOrAWholeOne)
     int killedWithoutName = 0, killedWithName = 0, hiddenLeft = 0;
     for (int at = 1;; ++at) {
         SCOPED_TRACE("killed at hold " + std::to_string(at));
-        Child creator;
-        creator.start([&](Child&) {
+        StoppedProcess creator(kOtherProcessSeconds, [&](const auto&) {
             int holds = 0;
             files::testing::setFolderOpened([&](const QString& f, files::testing::FolderStep) {
                 if (QDir::cleanPath(f) == held && ++holds == at)
@@ -165,6 +164,7 @@ TEST_F(NewDatabaseTest, ACreationKilledAtAnyStepLeavesNoDatabaseOrAWholeOne)
             dao::Database db = ws.CreateDatabase(made, dao::dbLangGeneral);
             addTableT(db);
             db.Close();
+            return 0;
         });
         const int status = creator.wait();
         if (!WIFSIGNALED(status)) {
@@ -202,8 +202,7 @@ TEST_F(NewDatabaseTest, ACreationKilledAtAnyStepLeavesNoDatabaseOrAWholeOne)
 TEST_F(NewDatabaseTest, TwoCreationsOfOneNameNeverTouchEachOthersFiles)
 {
     const QString held = QDir::cleanPath(folder());
-    Child other;
-    other.start([&](Child& c) {
+    StoppedProcess other(kOtherProcessSeconds, [&](const auto& c) {
         bool paused = false;
         files::testing::setFolderOpened([&](const QString& f, files::testing::FolderStep) {
             // The first hold once the hidden file is written, before it has
@@ -213,20 +212,20 @@ TEST_F(NewDatabaseTest, TwoCreationsOfOneNameNeverTouchEachOthersFiles)
                 QFileInfo(QDir(folder()).filePath(hidden.first())).size() > 0) {
                 paused = true;
                 c.tell('h');
-                (void)c.fromParent();
+                (void)c.hear();
             }
         });
         Workspace ws = newWorkspace();
         try {
             ws.CreateDatabase(made, dao::dbLangGeneral);
         } catch (const dao::DaoError& e) {
-            _exit(e.number() == dao::errDatabaseExists ? 7 : 8);
+            return e.number() == dao::errDatabaseExists ? 7 : 8;
         }
         if (!paused)
             c.tell('n'); // never held: the parent must not wait for it
-        _exit(0);
+        return 0;
     });
-    ASSERT_EQ(other.fromChild(), 'h');
+    ASSERT_EQ(other.hear(), 'h');
     const QStringList othersHidden = hiddenFiles();
     ASSERT_EQ(othersHidden.size(), 1);
 
@@ -235,8 +234,8 @@ TEST_F(NewDatabaseTest, TwoCreationsOfOneNameNeverTouchEachOthersFiles)
     EXPECT_EQ(hiddenFiles(), othersHidden);
     addTableT(db);
     addRowN(db, 1);
-    other.toTheChild('g');
-    EXPECT_EQ(WEXITSTATUS(other.wait()), 7);
+    other.tell('g');
+    EXPECT_EQ(other.finish(), 7);
     EXPECT_EQ(hiddenFiles(), QStringList());
     addRowN(db, 2);
     Workspace third = newWorkspace();

@@ -84,8 +84,7 @@ protected:
 
 TEST_F(SafetyTest, AProcessKilledInsideATransactionLeavesTheDatabaseIntact)
 {
-    Child child;
-    child.start([&](Child& c) {
+    StoppedProcess child(kOtherProcessSeconds, [&](const auto& c) {
         Workspace ws = workspace();
         dao::Database db = ws.OpenDatabase(file);
         Recordset rs = db.OpenRecordset(QStringLiteral("ITEMS"));
@@ -96,9 +95,10 @@ TEST_F(SafetyTest, AProcessKilledInsideATransactionLeavesTheDatabaseIntact)
         rs.Delete();
         c.tell('k');
         pause();
+        return 0;
     });
-    ASSERT_EQ(child.fromChild(), 'k');
-    kill(child.pid, SIGKILL);
+    ASSERT_EQ(child.hear(), 'k');
+    child.kill(SIGKILL);
     const int status = child.wait();
     EXPECT_TRUE(WIFSIGNALED(status));
 
@@ -684,8 +684,7 @@ TEST_F(SafetyTest, ANameTheDiskCannotTellAboutIsNotAMissingFile)
 // the first keeps it.
 TEST_F(SafetyTest, TwoProcessesDrawingTheLockTheSecondWaitsThenFails)
 {
-    Child child;
-    child.start([&](Child& c) {
+    StoppedProcess child(kOtherProcessSeconds, [&](const auto& c) {
         Workspace ws = workspace();
         Recordset rs = ws.OpenDatabase(file).OpenRecordset(
             QStringLiteral("ITEMS"), dao::dbOpenTable, dao::dbSeeChanges, dao::dbPessimistic);
@@ -693,14 +692,15 @@ TEST_F(SafetyTest, TwoProcessesDrawingTheLockTheSecondWaitsThenFails)
         rs.MoveFirst();
         rs.Edit();
         c.tell('l'); // holding the lock
-        if (c.fromParent() != 'g')
-            _exit(4);
+        if (c.hear() != 'g')
+            return 4;
         rs.setField(QStringLiteral("NAME"), Variant("child"));
         rs.Update();
         ws.CommitTrans(dao::dbForceOSFlush);
         c.tell('d');
+        return 0;
     });
-    ASSERT_EQ(child.fromChild(), 'l');
+    ASSERT_EQ(child.hear(), 'l');
     {
         Workspace ws = workspace();
         Recordset rs = ws.OpenDatabase(file).OpenRecordset(
@@ -714,8 +714,8 @@ TEST_F(SafetyTest, TwoProcessesDrawingTheLockTheSecondWaitsThenFails)
         EXPECT_LT(timer.elapsed(), dao::kLockWaitMs + 1000);
         ws.Close();
     }
-    child.toTheChild('g');
-    EXPECT_EQ(child.fromChild(), 'd');
+    child.tell('g');
+    EXPECT_EQ(child.hear(), 'd');
     EXPECT_EQ(child.wait(), 0);
 
     Workspace ws = workspace();

@@ -114,10 +114,9 @@ TEST_F(SharingTest, ADefinitionRolledBackLeavesNoTraceInTheCatalog)
 // "not found", never a write to another column.
 TEST_F(SharingTest, ADefinitionChangedByAnotherProcessShowsAtTheNextAction)
 {
-    Child child;
-    child.start([&](Child& c) {
-        if (c.fromParent() != 'g')
-            _exit(2);
+    StoppedProcess child(kOtherProcessSeconds, [&](const auto& c) {
+        if (c.hear() != 'g')
+            return 2;
         Workspace w = workspace("wksDEF");
         dao::Database db = w.OpenDatabase(file);
         db.TableDefs(QStringLiteral("ITEMS")).Fields().Delete(QStringLiteral("NAME"));
@@ -125,6 +124,7 @@ TEST_F(SharingTest, ADefinitionChangedByAnotherProcessShowsAtTheNextAction)
         db.TableDefs().Delete(QStringLiteral("OTHER"));
         w.Close();
         c.tell('d');
+        return 0;
     });
     Workspace ws = workspace("wksLIST");
     dao::Database db = ws.OpenDatabase(file);
@@ -136,8 +136,8 @@ TEST_F(SharingTest, ADefinitionChangedByAnotherProcessShowsAtTheNextAction)
     dao::Field number = items.Fields(QStringLiteral("N"));
     items.Edit();
     items.setField(QStringLiteral("NAME"), Variant(QStringLiteral("edited")));
-    child.toTheChild('g');
-    ASSERT_EQ(child.fromChild(), 'd');
+    child.tell('g');
+    ASSERT_EQ(child.hear(), 'd');
     ASSERT_EQ(child.wait(), 0);
 
     // The edit wrote to a field that is gone.
@@ -272,14 +272,14 @@ TEST_F(SharingTest, OpenRecordsetsDoNotHoldTheLogBetweenActions)
         }
     };
     // Another process commits while the user looks at the list.
-    Child child;
-    child.start([&](Child& c) {
-        if (c.fromParent() != 'g')
-            _exit(2);
+    StoppedProcess child(kOtherProcessSeconds, [&](const auto& c) {
+        if (c.hear() != 'g')
+            return 2;
         Workspace b = workspace("wksRUN");
         Recordset out = b.OpenDatabase(file).OpenRecordset(QStringLiteral("OTHER"));
         commitMany(out, false);
         c.tell('d');
+        return 0;
     });
     Workspace a = workspace("wksLIST");
     Recordset list = a.OpenDatabase(file).OpenRecordset(QStringLiteral("ITEMS"));
@@ -287,8 +287,8 @@ TEST_F(SharingTest, OpenRecordsetsDoNotHoldTheLogBetweenActions)
     list.MoveFirst();
     list.MoveNext();
     QCoreApplication::processEvents(); // back in the event loop: the action is over
-    child.toTheChild('g');
-    EXPECT_EQ(child.fromChild(), 'd');
+    child.tell('g');
+    EXPECT_EQ(child.hear(), 'd');
     EXPECT_EQ(child.wait(), 0);
     EXPECT_LT(QFileInfo(log).size(), kBound);
     list.MoveNext();
@@ -312,15 +312,15 @@ TEST_F(SharingTest, OpenRecordsetsDoNotHoldTheLogBetweenActions)
 // goes when the program is back in its event loop or another workspace writes.
 TEST_F(SharingTest, AnActionChecksTheCatalogInTheReadItsRowsComeFrom)
 {
-    Child child;
-    child.start([&](Child& c) {
-        if (c.fromParent() != 'g')
-            _exit(2);
+    StoppedProcess child(kOtherProcessSeconds, [&](const auto& c) {
+        if (c.hear() != 'g')
+            return 2;
         Workspace w = workspace("wksDEF");
         dao::Database db = w.OpenDatabase(file);
         db.TableDefs(QStringLiteral("ITEMS")).Fields().Delete(QStringLiteral("NAME"));
         w.Close();
         c.tell('d');
+        return 0;
     });
     Workspace ws = workspace("wksLIST");
     dao::Database db = ws.OpenDatabase(file);
@@ -332,8 +332,8 @@ TEST_F(SharingTest, AnActionChecksTheCatalogInTheReadItsRowsComeFrom)
         dao::testing::FaultScope seam;
         // The question is the action's first statement; the walk's comes next.
         dao::testing::atStatement(2, [&] {
-            child.toTheChild('g');
-            EXPECT_EQ(child.fromChild(), 'd');
+            child.tell('g');
+            EXPECT_EQ(child.hear(), 'd');
         });
         items.Seek(QStringLiteral(">="), {Variant(2)});
         EXPECT_TRUE(dao::testing::fired());
@@ -403,13 +403,14 @@ void rebuildItems(const QString& file, bool refill)
 }
 
 // Another process that rebuilds ITEMS once told 'g', and says 'd' when it has.
-void startRebuild(Child& child, const QString& file, bool refill)
+StoppedProcess startRebuild(const QString& file, bool refill)
 {
-    child.start([&](Child& c) {
-        if (c.fromParent() != 'g')
-            _exit(2);
+    return StoppedProcess(kOtherProcessSeconds, [&](const auto& c) {
+        if (c.hear() != 'g')
+            return 2;
         rebuildItems(file, refill);
         c.tell('d');
+        return 0;
     });
 }
 
@@ -431,16 +432,15 @@ TEST_F(SharingTest, ATableRebuiltByAnotherProcessOpensAsOneOfItsCommitsLeftIt)
         for (int at = 1;; ++at) {
             SCOPED_TRACE("the rebuild before statement " + std::to_string(at));
             rebuildItems(file, true);
-            Child child;
-            startRebuild(child, file, refill);
+            StoppedProcess child = startRebuild(file, refill);
             QStringList names;
             std::optional<std::pair<int, std::string>> error;
             bool landed = false;
             {
                 dao::testing::FaultScope seam;
                 dao::testing::atStatement(at, [&] {
-                    child.toTheChild('g');
-                    EXPECT_EQ(child.fromChild(), 'd');
+                    child.tell('g');
+                    EXPECT_EQ(child.hear(), 'd');
                 });
                 try {
                     dao::Session s(QStringLiteral("wksLIST"), file);
@@ -453,7 +453,7 @@ TEST_F(SharingTest, ATableRebuiltByAnotherProcessOpensAsOneOfItsCommitsLeftIt)
                 landed = dao::testing::fired();
             }
             if (!landed) {
-                child.toTheChild('q');
+                child.tell('q');
                 EXPECT_TRUE(WIFEXITED(child.wait()));
                 EXPECT_GT(at, 1);
                 // The open's read came at one of its statements: the rebuild
@@ -481,8 +481,7 @@ TEST_F(SharingTest, ATableRebuiltByAnotherProcessOpensAsOneOfItsCommitsLeftIt)
 // table would make of the old one's name.
 TEST_F(SharingTest, ATableRebuiltUnderARecordsetIsGoneAtEveryAccess)
 {
-    Child child;
-    startRebuild(child, file, true);
+    StoppedProcess child = startRebuild(file, true);
     using Access = std::function<void(Recordset&)>;
     QString bookmark;
     const Access update = [](Recordset& rs) { rs.Update(); };
@@ -545,8 +544,8 @@ TEST_F(SharingTest, ATableRebuiltUnderARecordsetIsGoneAtEveryAccess)
         lists.push_back(rs);
     }
     QCoreApplication::processEvents(); // no read of this process stays held
-    child.toTheChild('g');
-    ASSERT_EQ(child.fromChild(), 'd');
+    child.tell('g');
+    ASSERT_EQ(child.hear(), 'd');
     ASSERT_EQ(child.wait(), 0);
 
     const std::pair<int, std::string> gone{dao::errItemNotFound,
@@ -582,8 +581,7 @@ TEST_F(SharingTest, ATableRebuiltUnderARecordsetIsGoneAtEveryAccess)
 // at its first record, not as a damaged file.
 TEST_F(SharingTest, AnAppenderOpenedBeforeAnotherProcessRebuiltItsTableFindsItGone)
 {
-    Child child;
-    startRebuild(child, file, false);
+    StoppedProcess child = startRebuild(file, false);
     Workspace ws = workspace("wksRUN");
     dao::Database db = ws.OpenDatabase(file);
     db.OpenRecordset(QStringLiteral("OTHER")).Close(); // the catalog is read
@@ -591,8 +589,8 @@ TEST_F(SharingTest, AnAppenderOpenedBeforeAnotherProcessRebuiltItsTableFindsItGo
     dao::testing::FaultScope seam;
     // The open's look at the catalog is the first statement.
     dao::testing::atStatement(2, [&] {
-        child.toTheChild('g');
-        EXPECT_EQ(child.fromChild(), 'd');
+        child.tell('g');
+        EXPECT_EQ(child.hear(), 'd');
     });
     dao::Appender lines = db.OpenAppender(QStringLiteral("ITEMS"), {QStringLiteral("N")});
     EXPECT_DAO_ERROR(dao::errItemNotFound, lines.Append({Variant(4)}));
@@ -656,15 +654,14 @@ TEST_F(SharingTest, TagDrawsMeetTheLockOnlyWhileItIsHeldAndNeverRepeatATag)
             const int rowsBefore = otherRows(file);
             // The other's exit code: 1 + its tag less `before` (0 for a failed
             // draw), or 1 for its record written.
-            Child other;
-            other.start([&](Child& c) {
+            StoppedProcess other(kOtherProcessSeconds, [&](const auto& c) {
                 dao::testing::atStatement(at, [&] {
                     c.tell('s');
-                    c.fromParent();
+                    c.hear();
                 });
                 if (otherDraws) {
                     const int tag = drawTag(file);
-                    _exit(tag == 0 ? 0 : 1 + tag - before);
+                    return tag == 0 ? 0 : 1 + tag - before;
                 }
                 Workspace ws = workspace("wksRUN");
                 Recordset rs = ws.OpenDatabase(file).OpenRecordset(QStringLiteral("OTHER"));
@@ -673,9 +670,9 @@ TEST_F(SharingTest, TagDrawsMeetTheLockOnlyWhileItIsHeldAndNeverRepeatATag)
                 rs.setField(QStringLiteral("N"), Variant(at));
                 rs.Update();
                 ws.CommitTrans(dao::dbForceOSFlush);
-                _exit(1);
+                return 1;
             });
-            if (other.fromChild() != 's') {
+            if (other.hear() != 's') {
                 const int status = other.wait();
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
                 EXPECT_GT(at, 1);
@@ -687,7 +684,7 @@ TEST_F(SharingTest, TagDrawsMeetTheLockOnlyWhileItIsHeldAndNeverRepeatATag)
             const bool draw = !held || locked == 0;
             locked += held;
             const int mine = draw ? drawTag(file) : 0;
-            other.toTheChild('g');
+            other.tell('g');
             const int status = other.wait();
             ASSERT_TRUE(WIFEXITED(status)) << status;
             const int theirs = WEXITSTATUS(status);
