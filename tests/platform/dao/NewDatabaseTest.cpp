@@ -62,20 +62,6 @@ void addTableT(dao::Database& db)
     db.TableDefs().Append(td);
 }
 
-QString quickCheck(const QString& file)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    QString result;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
-            result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return result;
-}
-
 class NewDatabaseTest : public DaoTest
 {
 protected:
@@ -176,7 +162,7 @@ TEST_F(NewDatabaseTest, ACreationKilledAtAnyStepLeavesNoDatabaseOrAWholeOne)
         Workspace ws = newWorkspace();
         if (QFileInfo::exists(made)) {
             ++killedWithName;
-            EXPECT_EQ(quickCheck(made), QStringLiteral("ok"));
+            EXPECT_EQ(integrityCheck(made), QStringLiteral("ok"));
             dao::Database db = ws.OpenDatabase(made);
             EXPECT_DAO_ERROR(dao::errTableNotFound, db.OpenRecordset(QStringLiteral("T")));
             db.Close();
@@ -298,7 +284,7 @@ TEST_F(NewDatabaseTest, AStaleLogBesideTheNameNeverReachesTheNewDatabase)
     addTableT(created);
     addRowN(created, 1);
     created.Close();
-    EXPECT_EQ(quickCheck(made), QStringLiteral("ok"));
+    EXPECT_EQ(integrityCheck(made), QStringLiteral("ok"));
 }
 
 } // namespace

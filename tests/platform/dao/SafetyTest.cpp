@@ -52,21 +52,6 @@ void addRows(Recordset& rs, int from, int to)
     }
 }
 
-QString integrity(const QString& file)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    dao::detail::registerCollation(db);
-    sqlite3_stmt* st = nullptr;
-    QString result;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
-            result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return result;
-}
-
 class SafetyTest : public DaoTest
 {
 protected:
@@ -118,7 +103,7 @@ TEST_F(SafetyTest, AProcessKilledInsideATransactionLeavesTheDatabaseIntact)
     EXPECT_FALSE(rs.NoMatch());
     rs.Close();
     ws.Close();
-    EXPECT_EQ(integrity(file), QStringLiteral("ok"));
+    EXPECT_EQ(integrityCheck(file), QStringLiteral("ok"));
 }
 
 TEST_F(SafetyTest, DamagedFilesAndOtherFilesGiveAnEngineErrorNeverACrash)
