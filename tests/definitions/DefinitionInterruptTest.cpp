@@ -6,6 +6,7 @@
 #include "DefinitionsFixture.h"
 #include "RunFixture.h"
 #include "platform/dao/FaultSeam.h"
+#include "support/StoppedProcess.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <csignal>
@@ -207,6 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "DATABASE DEFINITION UPDATE INCOMPLETE."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// How long a killed run may take at most, however loaded the machine: its
+// alarm ends one that was never killed and never ends by itself.
+constexpr unsigned kKilledRunSeconds = 120;
+
 TEST_F(InterruptTest, AProcessKilledAtAnyStatementOfTheRebuildsLeavesTheTableWhole)
 {
     // The statements of the two rebuilds, counted in an undisturbed run on a
@@ -232,15 +237,12 @@ TEST_F(InterruptTest, AProcessKilledAtAnyStatementOfTheRebuildsLeavesTheTableWho
     const int stride = std::max(1, (last - first) / 40);
     for (int n = first - 5; n <= last + 1; n += stride) {
         pristine.restore();
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        testsupport::StoppedProcess killed(kKilledRunSeconds, [&](const auto&) {
             dao::testing::atStatement(n, [] { ::kill(::getpid(), SIGKILL); });
             runOver(1);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+            return 0;
+        });
+        const int status = killed.wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << n;
         const QStringList after = definition(path);
         EXPECT_TRUE(after == wanted(10, 10) || after == wanted(20, 10) || after == wanted(20, 30))

@@ -18,7 +18,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -358,21 +357,8 @@ TEST(InvoiceRunConcurrency, ALockAtTheStartOfALabourRunKeepsTheEarlierInvoice)
 {
     SampleSite site;
     const Invoice labour = site.invoice(QStringLiteral("L"));
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const auto closeAll = qScopeGuard([&] {
-        for (int fd : {ready[0], ready[1], release[0], release[1]})
-            if (fd >= 0)
-                ::close(fd);
-    });
     const QString qoxPath = site.layout().dataDiskPath + QStringLiteral("/ZULQOX.MDB");
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::alarm(kChildSeconds);
-        ::close(ready[0]);
-        ::close(release[1]);
+    testsupport::StoppedProcess holder(kChildSeconds, [&](const auto& child) {
         try {
             dao::Workspace ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksHOLD"),
                                                                QStringLiteral("admin"), QString());
@@ -381,36 +367,19 @@ TEST(InvoiceRunConcurrency, ALockAtTheStartOfALabourRunKeepsTheEarlierInvoice)
             ws.BeginTrans();
             rs.AddNew();
             rs.Update(); // the file's write lock, held until the rollback
-            const char c = 'L';
-            [[maybe_unused]] auto n = write(ready[1], &c, 1);
-            char none = 0;
-            n = read(release[0], &none, 1); // returns at the close too
+            child.stop();
             ws.Rollback();
         } catch (...) {
-            _exit(Other);
+            return int(Other);
         }
-        _exit(Complete);
-    }
-    ::close(std::exchange(ready[1], -1));
-    ::close(std::exchange(release[0], -1));
-    // Let go however the test ends.
-    const auto letGo = qScopeGuard([&] {
-        if (release[1] >= 0)
-            ::close(std::exchange(release[1], -1));
-        if (pid > 0)
-            waitpid(pid, nullptr, 0);
+        return int(Complete);
     });
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1) << "the other process ended before it held the lock";
+    ASSERT_TRUE(holder.stopped()) << "the other process ended before it held the lock";
     ScriptedPrompter prompts;
     prompts.answer(vb::vbOK); // vqZap's own message
     prompts.answer(vb::vbOK);
     EXPECT_EQ(site.run(labour.bookmark), Other);
-    ::close(std::exchange(release[1], -1));
-    const pid_t child = std::exchange(pid, -1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == Complete) << status;
+    EXPECT_EQ(holder.finish(), Complete);
     ASSERT_EQ(prompts.messages().size(), 2u);
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Error: vqZap"));
     EXPECT_EQ(prompts.messages()[1].title, QStringLiteral("Invoice Not Created"));

@@ -3,6 +3,7 @@
 #include "InvoicingFixture.h"
 #include "library/SuiteLookups.h"
 #include "platform/dao/Dao.h"
+#include "support/StoppedProcess.h"
 #include "support/prompter/ScriptedPrompter.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -722,6 +722,10 @@ TEST(InvoiceRunEnd, AReadOnlyInvoiceFileIsRefusedBeforeAnyLineIsBilled)
               QStringList{QStringLiteral("JAN24.txt")});
 }
 
+// How long another process may take at most, however loaded the machine:
+// should the test never let it go on, its alarm ends it.
+constexpr unsigned kOtherProcessSeconds = 120;
+
 // Another process holding ZULQOX.MDB longer than the wait: the totals cannot be
 // written, so the file is not put in place either.
 TEST(InvoiceRunEnd, AnotherProcessHoldingTheDatabasePastTheWaitLeavesBothOld)
@@ -729,12 +733,7 @@ TEST(InvoiceRunEnd, AnotherProcessHoldingTheDatabasePastTheWaitLeavesBothOld)
     invtest::World world;
     writeOldFile(world);
     const QString bookmark = world.addHeader(kDiscounted);
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    testsupport::StoppedProcess holder(kOtherProcessSeconds, [&](const auto& child) {
         int code = 0;
         try {
             dao::Workspace ws = dao::DBEngine::CreateWorkspace(QStringLiteral("wksHOLD"),
@@ -746,31 +745,22 @@ TEST(InvoiceRunEnd, AnotherProcessHoldingTheDatabasePastTheWaitLeavesBothOld)
             rs.Edit();
             rs.setField(QStringLiteral("SHIPINFO"), vb::Variant(QStringLiteral("HELD")));
             rs.Update(); // the file's write lock, held until the rollback
-            const char c = 'L';
-            [[maybe_unused]] auto n = write(ready[1], &c, 1);
             // Held until the run has ended, however long a loaded machine makes it
-            // take to reach its write; a minute at most if the test never says.
-            pollfd until{release[0], POLLIN, 0};
-            [[maybe_unused]] const int polled = poll(&until, 1, 60000);
+            // take to reach its write.
+            child.stop();
             ws.Rollback();
         } catch (...) {
             code = 3;
         }
-        _exit(code);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+        return code;
+    });
+    ASSERT_TRUE(holder.stopped());
     ScriptedPrompter prompts;
     prompts.answer(vb::vbOK);
     Harness h(world);
     h.builder.amounts = {10, 20};
     h.run(bookmark);
-    [[maybe_unused]] auto released = write(release[1], &c, 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    for (int fd : {ready[0], ready[1], release[0], release[1]})
-        close(fd);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(holder.finish(), 0);
     ASSERT_EQ(prompts.messages().size(), 1u);
     const testsupport::PromptCall m = prompts.messages()[0];
     EXPECT_EQ(m.title, QStringLiteral("Invoice Not Created"));
@@ -806,9 +796,7 @@ TEST(InvoiceRunEnd, AProcessKilledAtAnEndStepLeavesBothOldOrBothNew)
         const QString bookmark = world.addHeader(kDiscounted);
         Harness h(world);
         h.builder.amounts = {10, 20};
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        testsupport::StoppedProcess killed(kOtherProcessSeconds, [&](const auto&) {
             ScriptedPrompter prompts(ScriptedPrompter::AnswerDefaults);
             InvoiceRun run(h.registry);
             run.state.hooks.step = [&](RunStep at) {
@@ -817,10 +805,9 @@ TEST(InvoiceRunEnd, AProcessKilledAtAnEndStepLeavesBothOldOrBothNew)
             };
             run.load(QStringLiteral("C:\\DATA"), bookmark);
             run.CreateInvoice();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            return 0;
+        });
+        const int status = killed.wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
         EXPECT_EQ(world.fileBytes(), c.newFile ? completeFile() : kOld);
         EXPECT_EQ(world.totals(1),

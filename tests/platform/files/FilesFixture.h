@@ -17,6 +17,10 @@ constexpr gid_t kOtherGroup = 41000;
 constexpr uid_t kOtherUser = 41001;
 constexpr uid_t kSecondUser = 41002;
 
+// How long a process a test forks may take at most, however loaded the
+// machine: its alarm ends one the test never hears the end of.
+constexpr unsigned kChildSeconds = 120;
+
 // A temporary disk with drive C, a current folder on it, and no test seams.
 class FilesFixture : public ::testing::Test
 {

@@ -7,6 +7,7 @@
 #include "platform/files/Windows1252.h"
 #include "support/FolderMovedWhileOpen.h"
 #include "support/QtPrinters.h"
+#include "support/StoppedProcess.h"
 
 #include <csignal>
 #include <cstdio>
@@ -140,9 +141,7 @@ TEST_F(TextFileTest, ADiskThatFillsLeavesTheOldFileWholeAndTheCallerKnows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         touch(QStringLiteral("drive_c/DATA/INV1.txt"), "old contents\r\n");
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        testsupport::StoppedProcess writing(kChildSeconds, [&](const auto&) {
             std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG
             const rlimit limit{rlim_t(c.limit), rlim_t(c.limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -155,10 +154,9 @@ TEST_F(TextFileTest, ADiskThatFillsLeavesTheOldFileWholeAndTheCallerKnows)
             } catch (const files::FileSystemError& e) {
                 code = e.number() == files::DeviceIoError || e.number() == files::DiskFull ? 1 : 2;
             }
-            _exit(code);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            return code;
+        });
+        const int status = writing.wait();
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1) << "0: reported success, 2: another error";
         EXPECT_EQ(contents(QStringLiteral("drive_c/DATA/INV1.txt")), "old contents\r\n");
@@ -279,23 +277,16 @@ TEST_F(TextFileTest, RemovesTheLeftoversOfKilledWritersOfTheTargetAndNothingElse
 {
     // One run killed after its file was finished, one after it was put in place.
     for (const bool inPlace : {false, true}) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            try {
-                TextWriter writer(QStringLiteral(R"(C:\DATA\inv1.TXT)"));
-                writer.writeLine(inPlace ? QStringLiteral("new") : QStringLiteral("unsent"));
-                writer.finish();
-                if (inPlace)
-                    writer.putInPlace();
-                ::raise(SIGKILL);
-            } catch (const std::exception&) {
-            }
-            _exit(2);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        testsupport::StoppedProcess killed(kChildSeconds, [&](const auto&) {
+            TextWriter writer(QStringLiteral(R"(C:\DATA\inv1.TXT)"));
+            writer.writeLine(inPlace ? QStringLiteral("new") : QStringLiteral("unsent"));
+            writer.finish();
+            if (inPlace)
+                writer.putInPlace();
+            ::raise(SIGKILL);
+            return 2;
+        });
+        ASSERT_TRUE(WIFSIGNALED(killed.wait()));
     }
     ASSERT_EQ(filesIn(QStringLiteral("drive_c/DATA")).size(), 3);
 
