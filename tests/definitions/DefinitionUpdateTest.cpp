@@ -568,6 +568,7 @@ TEST_F(RunTest, AnUpdateKilledWhileItCreatesARequiredDatabaseLeavesNoneOrAWholeO
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::alarm(120); // a child that hangs ends all the same
             int holds = 0;
             files::testing::setFolderOpened([&](const QString& held, files::testing::FolderStep) {
                 if (QDir::cleanPath(held) == siteFolder && ++holds == at)

@@ -466,6 +466,7 @@ template <typename F> int asClerk(uid_t clerk, F&& body)
     if (pid < 0)
         return Other;
     if (pid == 0) {
+        ::alarm(kChildSeconds);
         const gid_t groups[] = {kClerks};
         if (::setgroups(1, groups) != 0 || ::setgid(kClerks) != 0 || ::setuid(clerk) != 0)
             _exit(Other);

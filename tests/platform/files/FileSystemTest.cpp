@@ -430,6 +430,7 @@ TEST_F(FileSystemTest, AFolderThatMayBeSearchedButNotListed)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        ::alarm(kChildSeconds);
         ::close(pipeEnds[0]);
         QStringList answers;
         if (::setgid(kOtherGroup) == 0 && ::setuid(kOtherUser) == 0) {

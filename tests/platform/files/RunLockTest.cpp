@@ -18,9 +18,9 @@ using files::RunLock;
 namespace {
 
 // Another process that takes a lock and holds it until it is killed (or until
-// the test process goes, so that a failed test leaves no process behind). With
-// `asOtherUser`, it is a process of kOtherUser (the test process must be the
-// administrator).
+// the test process goes, or its alarm rings, so that a failed test leaves no
+// process behind). With `asOtherUser`, it is a process of kOtherUser (the test
+// process must be the administrator).
 class LockHolderProcess
 {
 public:
@@ -31,6 +31,7 @@ public:
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
+            ::alarm(kChildSeconds);
             ::close(told[0]);
             ::close(hold[1]);
             char answer = '0';

@@ -76,6 +76,7 @@ inline SmallDiskRun onSmallDisk(const QString& folder, const char* size,
     if (pid < 0)
         return {QByteArray(), QStringLiteral("no child process")};
     if (pid == 0) {
+        ::alarm(120); // a body that hangs ends all the same
         ::close(report[0]);
         QByteArray text;
         const QString refused = smalldisk::mountSmallDisk(folder, size);

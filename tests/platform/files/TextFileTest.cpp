@@ -457,6 +457,7 @@ TEST_F(TextFileTest, AFileThisAccountMayNotWriteIsRefusedWhateverOthersMay)
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::alarm(kChildSeconds);
             if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGroup) != 0 ||
                 ::setuid(kOtherUser) != 0)
                 _exit(kNotBecome);
