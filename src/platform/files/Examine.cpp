@@ -30,7 +30,7 @@ Examined examine(const HeldFolder& folder, const QString& name)
     examineName(name);
     if (result.error == ENOENT && name != QLatin1String(".")) {
         // Another spelling, read from this same open folder.
-        const Listing listing = listFolder(folder, spellingsOf(name));
+        const Listing listing = listFolder(folder.fd(), folder.path(), spellingsOf(name));
         const QString spelling = spellingIn(listing, name);
         if (listing.error)
             result.listingError = listing.error;
@@ -115,6 +115,11 @@ int notFoundNumber(const Examined& name)
 DiskName lookUpDiskName(const QString& path)
 {
     return detail::describe(detail::examinePath(path));
+}
+
+DiskName lookUpDiskNameIn(const HeldFolder& folder, const QString& name)
+{
+    return detail::describe(detail::examine(folder, name));
 }
 
 } // namespace files

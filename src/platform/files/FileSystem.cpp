@@ -98,8 +98,8 @@ QList<detail::Entry> readFolder(const QString& nativeFolder, const HeldFolder* h
     const auto matches = [&](const QString& name) {
         return wildcardMatch(folded, name.toCaseFolded());
     };
-    const detail::Listing listing =
-        held ? detail::listFolder(*held, matches) : detail::listFolder(nativeFolder, matches);
+    const detail::Listing listing = held ? detail::listFolder(held->fd(), held->path(), matches)
+                                         : detail::listFolder(nativeFolder, matches);
     if (listing.error == 0)
         return listing.entries;
     const int number = detail::folderErrorNumber(listing.error);

@@ -79,6 +79,11 @@ struct DiskName
 };
 DiskName lookUpDiskName(const QString& path);
 
+class HeldFolder;
+// The same judgement of a name inside a folder the caller holds open (and
+// then acts in); `nativePath` is in the folder's path.
+DiskName lookUpDiskNameIn(const HeldFolder& folder, const QString& name);
+
 // Copies a file, replacing the target. The target is written beside itself
 // and renamed into place, so an existing target stays whole when the copy
 // fails; the copy keeps the source's date and time. Throws 53 for a missing

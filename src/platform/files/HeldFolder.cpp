@@ -4,6 +4,7 @@
 #include "platform/files/Seams.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,6 +26,27 @@ int lastError()
 
 } // namespace
 
+QString takeFreshName(const std::function<QString(quint32)>& nameFor,
+                      const std::function<bool(const QString&)>& take)
+{
+    // Names of 32 random bits: a name taken this many times running is no
+    // accident, and is not tried for ever.
+    constexpr int kTries = 64;
+    for (int tries = 0; tries < kTries; ++tries) {
+        const QString name = nameFor(QRandomGenerator::global()->generate());
+        errno = 0;
+        if (take(name))
+            return name;
+        if (errno != EEXIST) {
+            if (errno == 0)
+                errno = EIO;
+            return QString();
+        }
+    }
+    errno = EEXIST;
+    return QString();
+}
+
 FolderAndName splitNativePath(const QString& nativePath)
 {
     const qsizetype slash = nativePath.lastIndexOf(u'/');
@@ -33,21 +55,6 @@ FolderAndName splitNativePath(const QString& nativePath)
     if (slash + 1 == nativePath.size())
         return {nativePath, QStringLiteral(".")};
     return {slash == 0 ? QStringLiteral("/") : nativePath.left(slash), nativePath.mid(slash + 1)};
-}
-
-void Handle::reset(int fd)
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = fd;
-}
-
-int Handle::close()
-{
-    if (m_fd < 0)
-        return 0;
-    // The descriptor is gone whatever close answers: never closed twice.
-    return ::close(release()) == 0 ? 0 : lastError();
 }
 
 HeldFolder::HeldFolder(const QString& nativeFolder, testing::FolderStep step) : m_path(nativeFolder)
@@ -91,6 +98,17 @@ Handle HeldFolder::makeFile(const QString& name, mode_t mode, bool forReading) c
         (forReading ? O_RDONLY : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
 }
 
+Handle HeldFolder::makeFreshFile(const std::function<QString(quint32)>& nameFor, mode_t mode,
+                                 QString& made, bool forReading) const
+{
+    Handle file;
+    made = takeFreshName(nameFor, [&](const QString& name) {
+        file = makeFile(name, mode, forReading);
+        return file.isOpen();
+    });
+    return file;
+}
+
 Handle HeldFolder::openFile(const QString& name, int flags) const
 {
     return Handle(
@@ -99,7 +117,7 @@ Handle HeldFolder::openFile(const QString& name, int flags) const
 
 int HeldFolder::list(QStringList& names, const std::function<bool(const QString&)>& keep) const
 {
-    const detail::Listing listing = detail::listFolder(*this, keep);
+    const detail::Listing listing = detail::listFolder(fd(), path(), keep);
     names = listing.error ? QStringList() : listing.names();
     return listing.error;
 }
@@ -113,15 +131,37 @@ int HeldFolder::renameNoReplace(const QString& from, const QString& to) const
 {
     const QByteArray source = encoded(from);
     const QByteArray target = encoded(to);
-    if (::renameat2(fd(), source.constData(), fd(), target.constData(), RENAME_NOREPLACE) == 0)
+    const auto step = [&](testing::NamingStep which, auto&& call) {
+        if (const int fault = detail::namingFaultFor(which, m_path))
+            return fault;
+        return call() == 0 ? 0 : lastError();
+    };
+    const int renamed = step(testing::NamingStep::Rename, [&] {
+        return ::renameat2(fd(), source.constData(), fd(), target.constData(), RENAME_NOREPLACE);
+    });
+    if (renamed != EINVAL && renamed != ENOSYS && renamed != EOPNOTSUPP)
+        return renamed;
+    if (const int linked = step(testing::NamingStep::Link, [&] {
+            return ::linkat(fd(), source.constData(), fd(), target.constData(), 0);
+        }))
+        return linked;
+    note(testing::FolderStep::Acting);
+    const int unlinked =
+        step(testing::NamingStep::Unlink, [&] { return ::unlinkat(fd(), source.constData(), 0); });
+    if (unlinked == 0)
         return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return lastError();
-    // A link refuses a name that is there just as the rename would.
-    if (::linkat(fd(), source.constData(), fd(), target.constData(), 0) != 0)
-        return lastError();
-    (void)::unlinkat(fd(), source.constData(), 0);
-    return 0;
+    // The new name goes again, if it is still the one just given: a file with
+    // two names would be refused by every later open.
+    struct stat given
+    {
+    };
+    struct stat old
+    {
+    };
+    if (stat(to, given, false) == 0 && stat(from, old, false) == 0 && given.st_dev == old.st_dev &&
+        given.st_ino == old.st_ino)
+        (void)::unlinkat(fd(), target.constData(), 0);
+    return unlinked;
 }
 
 void HeldFolder::sync() const

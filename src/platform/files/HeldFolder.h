@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/files/Handle.h"
 #include "platform/files/Testing.h"
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 #include <sys/stat.h>
-#include <utility>
 
 // A folder held open while names in it are judged and acted on.
 //
@@ -18,6 +19,13 @@
 // exceptions included.
 namespace files {
 
+// Takes a name of its own: calls `take` with names `nameFor` makes of fresh
+// random numbers until it succeeds, or fails otherwise than because the name
+// is taken (EEXIST). Answers the name taken; empty, with errno set, when
+// none could be.
+QString takeFreshName(const std::function<QString(quint32 number)>& nameFor,
+                      const std::function<bool(const QString& name)>& take);
+
 // A disk path cut into the folder to hold and its last component ("." for a
 // path without one: "/" is examined as itself).
 struct FolderAndName
@@ -26,38 +34,6 @@ struct FolderAndName
     QString name;
 };
 FolderAndName splitNativePath(const QString& nativePath);
-
-// One open descriptor, closed when its owner goes.
-class Handle
-{
-public:
-    Handle() = default;
-    explicit Handle(int fd) : m_fd(fd) {}
-    ~Handle() { reset(); }
-    Handle(Handle&& other) noexcept : m_fd(other.release()) {}
-    Handle& operator=(Handle&& other) noexcept
-    {
-        if (this != &other)
-            reset(other.release());
-        return *this;
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    // Gives the descriptor up to the caller, who then closes it.
-    int release() { return std::exchange(m_fd, -1); }
-    // Closes the descriptor held (if any) and holds `fd`.
-    void reset(int fd = -1);
-    // Closes the descriptor and answers the errno of a failed close (0 when it
-    // closed, or none was open): a disk that takes written bytes late may
-    // refuse them only here.
-    int close();
-
-private:
-    int m_fd = -1;
-};
 
 // A folder opened for looking in (not for reading its entries: a folder that
 // may be searched but not listed opens too). The test seams of Testing.h are
@@ -95,9 +71,17 @@ public:
     int list(QStringList& names, const std::function<bool(const QString&)>& keep = {}) const;
     // Removes a name (never a folder); 0 or the errno.
     int remove(const QString& name) const;
+    // Makes a new file exclusively (as makeFile) under a name of its own:
+    // `nameFor` makes one of a fresh random number, and another is tried
+    // while the name made is taken. `made` is set to the name of the file
+    // made; -1 with errno when none could be made.
+    Handle makeFreshFile(const std::function<QString(quint32 number)>& nameFor, mode_t mode,
+                         QString& made, bool forReading = false) const;
     // Gives the file `from` the name `to` in one step that refuses a name
-    // already there (EEXIST), by a link and an unlink where the disk has no
-    // such rename; 0 or the errno.
+    // already there (EEXIST); 0 or the errno. Where the disk has no such
+    // rename, a link refuses the name as the rename would, and the old name
+    // is then removed: should that fail, the new name is taken back and the
+    // unlink's errno answered, so a file never keeps both names.
     int renameNoReplace(const QString& from, const QString& to) const;
     // Flushes the folder's entries to the disk (a name given or removed
     // survives a power cut); a disk that cannot is left as it is.

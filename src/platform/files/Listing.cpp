@@ -1,7 +1,7 @@
 #include "platform/files/Listing.h"
 
 #include "platform/files/FileSystemError.h"
-#include "platform/files/HeldFolder.h"
+#include "platform/files/Handle.h"
 #include "platform/files/Seams.h"
 
 #include <QFile>
@@ -142,9 +142,9 @@ Listing listFolder(const QString& nativeFolder, const NameFilter& keep)
     return listAt(AT_FDCWD, QFile::encodeName(nativeFolder).constData(), nativeFolder, keep);
 }
 
-Listing listFolder(const HeldFolder& folder, const NameFilter& keep)
+Listing listFolder(int folderFd, const QString& nativeFolder, const NameFilter& keep)
 {
-    return listAt(folder.fd(), ".", folder.path(), keep);
+    return listAt(folderFd, ".", nativeFolder, keep);
 }
 
 NameFilter spellingsOf(const QString& name)

@@ -6,10 +6,6 @@
 #include <functional>
 
 // A folder's entries, read through one open handle. Not for use outside the layer.
-namespace files {
-class HeldFolder;
-}
-
 namespace files::detail {
 
 // What a folder entry is, following links, as read through the folder's own
@@ -47,8 +43,9 @@ using NameFilter = std::function<bool(const QString& name)>;
 
 // Lists the folder at a disk path.
 Listing listFolder(const QString& nativeFolder, const NameFilter& keep = {});
-// Lists a folder held open: the very folder the caller then acts in.
-Listing listFolder(const HeldFolder& folder, const NameFilter& keep = {});
+// Lists a folder held open as `folderFd` (a HeldFolder's), whose disk path is
+// `nativeFolder`: the very folder the caller then acts in.
+Listing listFolder(int folderFd, const QString& nativeFolder, const NameFilter& keep = {});
 
 // Keeps the names that equal `name` without regard to case.
 NameFilter spellingsOf(const QString& name);

@@ -6,7 +6,6 @@
 #include "platform/files/Paths.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -60,13 +59,11 @@ int guardedMode(const QString& guarded)
 Handle createLockFile(const HeldFolder& folder, const QString& name, int mode)
 {
     QString stage;
-    Handle fd;
-    do {
-        stage = QStringLiteral(".lock.new~") +
-                QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                         QLatin1Char('0'));
-        fd = folder.makeFile(stage, 0666, true);
-    } while (!fd.isOpen() && errno == EEXIST);
+    Handle fd = folder.makeFreshFile(
+        [](quint32 number) {
+            return QStringLiteral(".lock.new~%1").arg(number, 8, 16, QLatin1Char('0'));
+        },
+        0666, stage, true);
     if (!fd.isOpen())
         return fd;
     struct RemoveStage

@@ -11,6 +11,7 @@ testing::ListFault listFault;
 testing::WriteFault writeFault;
 testing::FolderOpened folderOpened;
 testing::ExamineFault examineFault;
+testing::NamingFault namingFault;
 int writeFaultErrno = EIO;
 } // namespace
 
@@ -38,6 +39,12 @@ void testing::setFolderOpened(FolderOpened hook)
     folderOpened = std::move(hook);
 }
 
+void testing::setNamingFault(NamingFault fault)
+{
+    std::lock_guard lock(faultMutex);
+    namingFault = std::move(fault);
+}
+
 void testing::setWriteFaultErrno(int error)
 {
     std::lock_guard lock(faultMutex);
@@ -51,6 +58,7 @@ void testing::clearFaults()
     writeFault = nullptr;
     folderOpened = nullptr;
     examineFault = nullptr;
+    namingFault = nullptr;
     writeFaultErrno = EIO;
 }
 
@@ -78,6 +86,12 @@ void noteFolderOpened(const QString& nativeFolder, testing::FolderStep step)
     // Called without the lock: the hook may look the folder up itself.
     if (hook)
         hook(nativeFolder, step);
+}
+
+int namingFaultFor(testing::NamingStep step, const QString& nativeFolder)
+{
+    std::lock_guard lock(faultMutex);
+    return namingFault ? namingFault(step, nativeFolder) : 0;
 }
 
 int writeFaultFor(const QString& nativePath)

@@ -17,6 +17,9 @@ int examineFaultFor(const QString& nativePath);
 // Tells the test seam that `nativeFolder` is held open for `step`.
 void noteFolderOpened(const QString& nativeFolder, testing::FolderStep step);
 
+// The errno with which this step of naming a file in this folder must fail (0: none).
+int namingFaultFor(testing::NamingStep step, const QString& nativeFolder);
+
 // The errno with which the test seam wants writes to this file to fail (0: none).
 int writeFaultFor(const QString& nativePath);
 

@@ -5,11 +5,11 @@
 #include "platform/files/Listing.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 #include <utility>
 
@@ -30,11 +30,11 @@ QByteArray encodedName(const QString& name)
     return QFile::encodeName(name);
 }
 
-// A name beside `target` made by writerFileName() that no file has yet is
-// taken by making it exclusively: there is no look at the name first.
-QString randomWriterName(const QString& target, WriterFile kind)
+// The writer's names beside `target` of that kind: one that no file has yet
+// is taken by making it (or linking it) exclusively, never by a look first.
+std::function<QString(quint32)> writerNames(const QString& target, WriterFile kind)
 {
-    return writerFileName(target, kind, QRandomGenerator::global()->generate());
+    return [target, kind](quint32 number) { return writerFileName(target, kind, number); };
 }
 
 } // namespace
@@ -102,12 +102,7 @@ void StagedFile::refuseReadOnly() const
 
 void StagedFile::begin()
 {
-    for (;;) {
-        m_stage = randomWriterName(m_target, WriterFile::New);
-        m_fd = m_folder.makeFile(m_stage, 0666);
-        if (m_fd.isOpen() || errno != EEXIST)
-            break;
-    }
+    m_fd = m_folder.makeFreshFile(writerNames(m_target, WriterFile::New), 0666, m_stage);
     if (!m_fd.isOpen())
         throw FileSystemError(PathFileAccessError, m_path);
     m_state = Open;
@@ -177,13 +172,10 @@ void StagedFile::putInPlace()
             (void)::fchmodat(dir, stage.constData(), old.st_mode & 0777, 0);
         // The old file keeps a second name, so that the target always names a
         // whole file and the old one can come back.
-        int linked;
-        do {
-            m_backup = randomWriterName(m_target, WriterFile::Old);
-            linked = ::linkat(dir, target.constData(), dir, encodedName(m_backup).constData(), 0);
-        } while (linked != 0 && errno == EEXIST);
-        if (linked != 0) {
-            m_backup.clear();
+        m_backup = takeFreshName(writerNames(m_target, WriterFile::Old), [&](const QString& name) {
+            return ::linkat(dir, target.constData(), dir, encodedName(name).constData(), 0) == 0;
+        });
+        if (m_backup.isEmpty()) {
             if (::renameat2(dir, stage.constData(), dir, target.constData(), RENAME_EXCHANGE) != 0)
                 failWith(folderErrorNumber(errno ? errno : EIO));
             // A file system without second names: the two files swap at once,

@@ -36,14 +36,26 @@ void setWriteFaultErrno(int error);
 // FileCopy's (the folder opened, the unfinished copy made, the target judged
 // and replaced, the old file removed or brought back), the run lock's (its
 // hidden file made, linked, removed) and the database layer's creation of a
-// file (made, opened by the engine, its catalog written, or removed again).
-enum class FolderStep { Listing, Examining, Acting };
+// file (its name locked, its hidden file made, written, named, removed
+// again). Waiting: just before a wait for a lock of the folder that another
+// process holds (only when it is held).
+enum class FolderStep { Listing, Examining, Acting, Waiting };
 
 // Called at each such moment with the folder's disk path, its handle open. A
 // test may rename the folder away there (and back at a later step) to play a
 // folder that moves while a look-up is in it.
 using FolderOpened = std::function<void(const QString& nativeFolder, FolderStep step)>;
 void setFolderOpened(FolderOpened hook);
+
+// The steps of giving a file its name in one step that refuses a name already
+// there: the rename that refuses (a disk without it answers EINVAL, ENOSYS
+// or EOPNOTSUPP), and the link and unlink that stand in for it there.
+enum class NamingStep { Rename, Link, Unlink };
+
+// Answers an errno with which that step fails in the folder at that disk
+// path, or 0 to take it.
+using NamingFault = std::function<int(NamingStep step, const QString& nativeFolder)>;
+void setNamingFault(NamingFault fault);
 
 // Removes the seams.
 void clearFaults();

@@ -81,7 +81,7 @@ void TextWriter::removeLeftovers(const QString& path)
     const HeldFolder folder(target.folder, testing::FolderStep::Acting);
     if (!folder.isOpen())
         return;
-    for (const detail::Entry& entry : detail::listFolder(folder).entries) {
+    for (const detail::Entry& entry : detail::listFolder(folder.fd(), folder.path()).entries) {
         if (!detail::isWriterFileOf(target.name, entry.name))
             continue;
         struct stat fileStat

@@ -1,0 +1,96 @@
+#include "platform/files/FolderLock.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace files {
+
+FolderLock::FolderLock(const HeldFolder& folder, const QString& lockName,
+                       std::chrono::milliseconds wait)
+    : m_folder(folder), m_name(lockName)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + wait;
+    bool told = false;
+    int pause = 1;
+    for (;;) {
+        // Opened for reading, made when missing: a lock needs no more, so a
+        // file another account left serves this one too. Never through a link.
+        Handle file(::openat(m_folder.fd(), QFile::encodeName(m_name).constData(),
+                             O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                             0666));
+        struct stat info
+        {
+        };
+        if (!file.isOpen() || ::fstat(file.get(), &info) != 0) {
+            m_error = errno ? errno : EIO;
+            return;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            m_error = EISDIR;
+            return;
+        }
+        for (;;) {
+            if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+                break;
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            if (error != EWOULDBLOCK || Clock::now() >= until) {
+                m_error = error;
+                return;
+            }
+            if (!told) {
+                told = true;
+                m_folder.note(testing::FolderStep::Waiting);
+            }
+            // Short first: the acts such a lock guards take milliseconds.
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            pause = std::min(pause * 2, 10);
+        }
+        m_file = std::move(file);
+        if (namesLockedFile())
+            return;
+        // The holder before removed it as this one waited: the lock of a file
+        // without that name guards nothing.
+        ::flock(m_file.get(), LOCK_UN);
+        m_file.reset();
+        if (Clock::now() >= until) {
+            m_error = EWOULDBLOCK;
+            return;
+        }
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (!m_file.isOpen())
+        return;
+    // Removed while it is still locked, so whoever locks it after finds it
+    // gone and makes another: never two holders, one of each file.
+    if (namesLockedFile())
+        (void)m_folder.remove(m_name);
+    // Unlocked before the close: a child forked meanwhile shares the open
+    // file and would otherwise hold the lock until it ends.
+    ::flock(m_file.get(), LOCK_UN);
+}
+
+bool FolderLock::namesLockedFile() const
+{
+    struct stat locked
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(m_file.get(), &locked) == 0 && m_folder.stat(m_name, named, false) == 0 &&
+           named.st_dev == locked.st_dev && named.st_ino == locked.st_ino;
+}
+
+} // namespace files
