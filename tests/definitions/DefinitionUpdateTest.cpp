@@ -586,9 +586,9 @@ TEST_F(RunTest, AnUpdateKilledWhileItCreatesARequiredDatabaseLeavesNoneOrAWholeO
         runOver(1);
         EXPECT_TRUE(host.questions.isEmpty()) << host.questions.join(u',').toStdString();
         EXPECT_EQ(testdb::readRows(made, QStringLiteral("T"), {QStringLiteral("A")}).size(), 0u);
-        EXPECT_EQ(
-            QDir(siteFolder).entryList({QStringLiteral(".NEWDB*")}, QDir::Files | QDir::Hidden),
-            QStringList());
+        EXPECT_EQ(QDir(siteFolder)
+                      .entryList({QStringLiteral(".~*.create~*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
         for (const QString& name : QDir(siteFolder).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(siteFolder + u'/' + name);
         if (HasFailure())

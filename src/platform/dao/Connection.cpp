@@ -2,19 +2,16 @@
 
 #include "platform/dao/Connection.h"
 
+#include "platform/dao/Creation.h"
 #include "platform/dao/FaultSeam.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/HeldFolder.h"
 
 #include <QFile>
-#include <QRandomGenerator>
-#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace dao::detail {
@@ -48,210 +45,6 @@ DaoError hasAnotherName(const QString& givenPath)
                         .arg(givenPath));
 }
 
-// Removes every companion the engine may have made beside a database file,
-// inside the folder it was made in.
-void removeCompanions(const files::HeldFolder& folder, const QString& name)
-{
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        (void)folder.remove(name + QLatin1String(suffix));
-}
-
-// A database being made has a hidden name of its own until it is whole: a
-// dot, the database's name, ".create~" and eight hexadecimal digits. Such a
-// name is told from any a user would give a file.
-constexpr QLatin1String kCreatingMark(".create~");
-constexpr int kCreatingDigits = 8;
-
-QString creatingName(const QString& name)
-{
-    return u'.' + name + kCreatingMark +
-           QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), kCreatingDigits, 16,
-                                    QLatin1Char('0'));
-}
-
-bool isCreatingFileOf(const QString& name, const QString& entry)
-{
-    const qsizetype base = 1 + name.size();
-    if (entry.size() != base + kCreatingMark.size() + kCreatingDigits || !entry.startsWith(u'.'))
-        return false;
-    const QStringView view(entry);
-    if (view.sliced(1, name.size()).compare(name, Qt::CaseInsensitive) != 0 ||
-        view.sliced(base, kCreatingMark.size()) != kCreatingMark)
-        return false;
-    const QStringView digits = view.sliced(base + kCreatingMark.size());
-    return std::all_of(digits.begin(), digits.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
-    });
-}
-
-// A creation holds a write lock of its own open file description on its
-// hidden file for as long as it lives (the engine never opens that file, so
-// no lock of the engine's is at stake): a hidden file on which a read lock
-// can be taken (which needs only the right to read it, so another account's
-// serves too) is the leftover of a creation that was killed.
-bool lockCreating(int fd, short type)
-{
-    struct flock lock
-    {
-    };
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-// Removes the hidden files of creations of `name` that were killed. One that
-// is being made by another process right now keeps its lock, and stays.
-void removeKilledCreations(const files::HeldFolder& folder, const QString& name)
-{
-    QStringList leftovers;
-    if (folder.list(leftovers,
-                    [&](const QString& entry) { return isCreatingFileOf(name, entry); }) != 0)
-        return; // a folder that cannot be listed keeps them: harmless, never a database
-    for (const QString& entry : leftovers) {
-        const files::Handle file = folder.openFile(entry, O_NOFOLLOW | O_NONBLOCK);
-        struct stat info
-        {
-        };
-        struct stat named
-        {
-        };
-        if (file.isOpen() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-            lockCreating(file.get(), F_RDLCK) && folder.stat(entry, named, false) == 0 &&
-            named.st_dev == info.st_dev && named.st_ino == info.st_ino)
-            (void)folder.remove(entry);
-    }
-}
-
-// The image of a new database with an empty catalog, made by the engine in
-// memory. It is marked for write-ahead logging, as every database of the
-// layer is: readers never wait for a writer, and a commit is one append to
-// the log, which a crash cannot tear.
-QByteArray newDatabaseImage(const QString& givenPath)
-{
-    std::shared_ptr<Connection> memory = Connection::inMemory();
-    sqlite3_int64 size = 0;
-    unsigned char* bytes = sqlite3_serialize(memory->db(), "main", &size, 0);
-    if (!bytes)
-        throw DaoError(errCannotOpenFile,
-                       DaoError::standardDescription(errCannotOpenFile, givenPath), SQLITE_NOMEM);
-    QByteArray image(reinterpret_cast<const char*>(bytes), qsizetype(size));
-    sqlite3_free(bytes);
-    // The file format's write and read versions: 2 is write-ahead logging.
-    if (image.size() < 100)
-        throw DaoError(errCannotOpenFile,
-                       DaoError::standardDescription(errCannotOpenFile, givenPath), SQLITE_CORRUPT);
-    image[18] = 2;
-    image[19] = 2;
-    return image;
-}
-
-// A new database's file under its hidden name, made exclusively in the held
-// folder and locked as a creation in progress. Unless it was given its name,
-// it is removed, by its hidden name, when it goes: a creation that fails
-// leaves nothing, and never removes a file it did not make.
-class Creating
-{
-    static constexpr int kTries = 8;
-
-public:
-    Creating(const files::HeldFolder& folder, const QString& name, const QString& givenPath)
-        : m_folder(folder), m_name(name), m_givenPath(givenPath)
-    {
-        for (int tries = 1;; ++tries) {
-            m_hidden = creatingName(name);
-            m_folder.note(files::testing::FolderStep::Acting);
-            // The mode is the one the engine gives a new database file.
-            files::Handle file = m_folder.makeFile(m_hidden, 0644);
-            if (!file.isOpen()) {
-                const int error = errno;
-                if (error == EEXIST && tries < kTries)
-                    continue;
-                throw DaoError::make(error == ENOENT || error == ENOTDIR ? errInvalidPath
-                                                                         : errCannotOpenFile,
-                                     givenPath);
-            }
-            if (::fstat(file.get(), &m_made) != 0) {
-                const int error = errno;
-                (void)m_folder.remove(m_hidden);
-                fail(errCannotOpenFile, error);
-            }
-            if (!lockCreating(file.get(), F_WRLCK) && (errno == EAGAIN || errno == EACCES)) {
-                // Taken, between its making and its lock, by another
-                // creation's clean-up for a killed one's (which removes it):
-                // made again under another name. (A disk that keeps no such
-                // locks makes it all the same: no clean-up can take it then.)
-                if (tries < kTries)
-                    continue;
-                fail(errCannotOpenFile, EAGAIN);
-            }
-            m_file = std::move(file);
-            return;
-        }
-    }
-    ~Creating()
-    {
-        if (m_named)
-            return;
-        struct stat named
-        {
-        };
-        if (m_folder.stat(m_hidden, named, false) == 0 && named.st_dev == m_made.st_dev &&
-            named.st_ino == m_made.st_ino)
-            (void)m_folder.remove(m_hidden);
-    }
-    Creating(const Creating&) = delete;
-    Creating& operator=(const Creating&) = delete;
-
-    // Writes the whole image and puts it on the disk.
-    void write(const QByteArray& image)
-    {
-        m_folder.note(files::testing::FolderStep::Acting);
-        for (qsizetype done = 0; done < image.size();) {
-            const ssize_t n = ::write(m_file.get(), image.constData() + done, image.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                fail(errno == ENOSPC || errno == EDQUOT ? errDiskFull : errDiskIO, errno);
-            done += n;
-        }
-        m_folder.note(files::testing::FolderStep::Acting);
-        if (::fsync(m_file.get()) != 0)
-            fail(errDiskIO, errno);
-    }
-
-    // Gives the file its name, refusing one that is there (3204).
-    void giveName()
-    {
-        m_folder.note(files::testing::FolderStep::Acting);
-        const int error = m_folder.renameNoReplace(m_hidden, m_name);
-        if (error == EEXIST)
-            throw DaoError::make(errDatabaseExists);
-        if (error != 0)
-            fail(error == ENOENT || error == ENOTDIR ? errInvalidPath : errCannotOpenFile, error);
-        m_named = true;
-        m_folder.sync();
-    }
-
-private:
-    [[noreturn]] void fail(int number, int error)
-    {
-        const int code = error == ENOSPC || error == EDQUOT  ? SQLITE_FULL
-                         : error == EACCES || error == EPERM ? SQLITE_PERM
-                                                             : SQLITE_IOERR;
-        throw DaoError(number, DaoError::standardDescription(number, m_givenPath), code);
-    }
-
-    const files::HeldFolder& m_folder;
-    QString m_name;
-    QString m_givenPath;
-    QString m_hidden;
-    files::Handle m_file;
-    struct stat m_made
-    {
-    };
-    bool m_named = false;
-};
-
 } // namespace
 
 QString Connection::fileKey(const QString& nativePath)
@@ -278,6 +71,12 @@ void Connection::setKey(const QString& key)
 std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QString& nativePath,
                                              bool readOnly)
 {
+    return open(givenPath, nativePath, readOnly, false);
+}
+
+std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QString& nativePath,
+                                             bool readOnly, bool creating)
+{
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     const QByteArray path = QFile::encodeName(nativePath);
@@ -300,8 +99,14 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QSt
                 struct stat after
                 {
                 };
-                const bool named = !fileIdentityRefused() && folder.isOpen() &&
-                                   folder.stat(name, before) == 0 && S_ISREG(before.st_mode);
+                bool named = !fileIdentityRefused() && folder.isOpen() &&
+                             folder.stat(name, before) == 0 && S_ISREG(before.st_mode);
+                // A second name that a killed creation left (its creation's
+                // turn is taken to remove it) goes; any other is refused. Its
+                // own creation, holding that turn, has left none.
+                if (named && before.st_nlink > 1 && !creating &&
+                    removeKilledCreationNames(folder, name, before, givenPath))
+                    named = folder.stat(name, before) == 0 && S_ISREG(before.st_mode);
                 if (named && before.st_nlink > 1)
                     throw hasAnotherName(givenPath);
                 const int rc = sqlite3_open_v2(path.constData(), &c->m_db, flags, nullptr);
@@ -345,43 +150,20 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const QSt
 std::shared_ptr<Connection> Connection::create(const QString& givenPath, const QString& nativePath)
 {
     const auto [folderPath, name] = files::splitNativePath(nativePath);
-    {
-        // Every step on the disk, from making the file to giving it its name,
-        // is taken inside one held handle of the folder.
-        const files::HeldFolder folder(folderPath, files::testing::FolderStep::Acting);
-        if (!folder.isOpen()) {
-            const int error = folder.error();
-            throw DaoError::make(error == ENOENT || error == ENOTDIR ? errInvalidPath
-                                                                     : errCannotOpenFile,
-                                 givenPath);
-        }
-        removeKilledCreations(folder, name);
-        // The engine makes the catalog in memory; its image is written under
-        // a hidden name of the creation's own, whole and on the disk before
-        // the file is given its name. A kill at any instant leaves no
-        // database of that name, or a whole one: never a file that no later
-        // open can read.
-        const QByteArray image = newDatabaseImage(givenPath);
-        Creating file(folder, name, givenPath);
-        file.write(image);
-        // With no database of that name, a companion of the engine's beside
-        // it is an orphan (of a database removed by hand, or a crash): the
-        // engine would take its pages for the new file's.
-        struct stat there
-        {
-        };
-        const int looked = folder.stat(name, there, false);
-        if (looked == 0)
-            throw DaoError::make(errDatabaseExists);
-        if (looked != ENOENT)
-            throw DaoError::make(looked == ENOTDIR ? errInvalidPath : errCannotOpenFile, givenPath);
-        folder.note(files::testing::FolderStep::Acting);
-        removeCompanions(folder, name);
-        file.giveName();
+    // Every step on the disk, from the creation's turn to giving the file its
+    // name, is taken inside one held handle of the folder.
+    const files::HeldFolder folder(folderPath, files::testing::FolderStep::Acting);
+    if (!folder.isOpen()) {
+        const int error = folder.error();
+        throw DaoError::make(
+            error == ENOENT || error == ENOTDIR ? errInvalidPath : errCannotOpenFile, givenPath);
     }
-    // Opened under its name as any database is: the engine holds its locks
-    // on the file from its first moment, on its only descriptor of it.
-    return open(givenPath, nativePath, false);
+    const CreationLock turn(folder, name, givenPath);
+    makeDatabaseFile(folder, name, givenPath);
+    // Opened under its name as any database is, still in its turn: no other
+    // creation of the name looks at it until the engine holds its locks on
+    // the file, on its only descriptor of it.
+    return open(givenPath, nativePath, false, true);
 }
 
 std::shared_ptr<Connection> Connection::inMemory()

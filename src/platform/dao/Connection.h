@@ -33,13 +33,12 @@ public:
     static std::shared_ptr<Connection> open(const QString& givenPath, const QString& nativePath,
                                             bool readOnly);
     // Creates a new database file with an empty catalog, `nativePath` as the
-    // workspace found it missing, and opens it as open() does. The file is
-    // made whole under a hidden name inside a held handle of its folder, then
-    // given its name in one step: 3204 when one is there by then, 3044 when
-    // its folder is not there, 3051 when it cannot be made, 3026 or 3043 when
-    // the disk refuses it. A creation that fails, or is killed, leaves no file
-    // of that name; the hidden file of one that was killed is removed by the
-    // next creation of that name.
+    // workspace found it missing, and opens it as open() does (Creation.h
+    // says how): 3204 when the name is there by then in any spelling, 3044
+    // when its folder is not there, 3045 when another creation of it holds
+    // its turn past the engine's wait, 3055 for a name the disk will not
+    // take, 3051 when it cannot be made, 3026 or 3043 when the disk refuses
+    // it. A creation that fails, or is killed, leaves no file of that name.
     static std::shared_ptr<Connection> create(const QString& givenPath, const QString& nativePath);
     // A connection to a new database in memory, with an empty catalog.
     static std::shared_ptr<Connection> inMemory();
@@ -148,6 +147,10 @@ public:
 
 private:
     Connection() = default;
+    // open(), by the creation of the file too: in its turn, a second name is
+    // never a killed creation's.
+    static std::shared_ptr<Connection> open(const QString& givenPath, const QString& nativePath,
+                                            bool readOnly, bool creating);
     void setKey(const QString& key);
     void configure(bool creating);
     void checkFormat();

@@ -1,5 +1,6 @@
 // The engine, its workspaces (with their transactions) and databases.
 
+#include "platform/dao/Creation.h"
 #include "platform/dao/Objects.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemError.h"
@@ -262,6 +263,7 @@ Database Workspace::CreateDatabase(const QString& path, const QString& locale, i
     Q_UNUSED(options);
     ws(m_impl);
     const QString given = withDefaultExtension(path);
+    refuseUnfitName(given);
     return attach(m_impl, Connection::create(given, newDatabaseFile(given)), path);
 }
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -374,7 +375,9 @@ TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
     const QString folder = QFileInfo(file).absolutePath();
     const QString made = path(QStringLiteral("NEW.MDB"));
     const auto leftovers = [&] {
-        return QDir(folder).entryList({QStringLiteral(".NEW.MDB*"), QStringLiteral("NEW.MDB-*")},
+        // A creation's hidden file and its lock file (".~" and a hash of the
+        // name), and the engine's companions.
+        return QDir(folder).entryList({QStringLiteral(".~*"), QStringLiteral("NEW.MDB-*")},
                                       QDir::Files | QDir::Hidden);
     };
     const auto descriptors = [] {
@@ -460,40 +463,48 @@ TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
     // The holds: the name looked up in its folder (1) and in its listing (2),
     // the folder held to make the file (3) and listed for the leftovers of
     // killed creations (4), the hidden file made (5), written (6) and flushed
-    // (7), the name looked at and the stale companions removed (8), the name
-    // given (9), then the open's: the name examined (10) and the engine's
-    // open (11). Back at the next step, the database is made. Kept away from
-    // the look-up, the folder is not there (3044). Kept away from any later
-    // hold, the database is made whole in the folder held and the open by its
-    // path finds no folder (3044); put back, the database is there.
+    // (7), the name looked at again in the folder's listing (8), the stale
+    // companions removed (9), the name given (10), the folder flushed (11),
+    // then the open's: the name examined (12) and the engine's open (13).
+    // Back at the next step, the database is made. Kept away from the
+    // look-up, the folder is not there (3044). Kept away from any later hold,
+    // the database is made whole in the folder held and the open by its path
+    // finds no folder (3044); put back, the database is there.
     const int away = dao::errInvalidPath;
     std::map<std::pair<int, bool>, std::pair<int, bool>> expected;
-    for (int at = 1; at <= 11; ++at) {
+    for (int at = 1; at <= 13; ++at) {
         expected[{at, false}] = {0, true};
         expected[{at, true}] = {away, at > 2};
     }
     EXPECT_EQ(outcomes, expected);
 }
 
-// A new database file has the mode the engine gives its own new files, under
-// every umask.
-TEST_F(SafetyTest, ANewDatabaseHasTheEnginesOwnMode)
+// A new database file takes 0666 less the umask, as every file a run makes,
+// so a folder shared by a group stays writable by the group; the engine's log
+// and shared-memory file take its bits.
+TEST_F(SafetyTest, ANewDatabaseTakesTheModeOfEveryFileARunMakes)
 {
     Workspace ws = workspace();
-    for (const mode_t mask : {mode_t(077), mode_t(022), mode_t(002)}) {
+    for (const auto& [mask, mode] :
+         {std::pair<mode_t, mode_t>{077, 0600}, std::pair<mode_t, mode_t>{022, 0644},
+          std::pair<mode_t, mode_t>{002, 0664}}) {
         SCOPED_TRACE(mask);
         const mode_t previous = ::umask(mask);
-        const QString ours = path(QStringLiteral("OURS%1.MDB").arg(mask));
-        const QString engines = path(QStringLiteral("ENGINE%1.db").arg(mask));
-        ws.CreateDatabase(ours, dao::dbLangGeneral).Close();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(engines).constData(), &db,
-                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-                  SQLITE_OK);
-        sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        const QString made = path(QStringLiteral("OURS%1.MDB").arg(mask));
+        dao::Database db = ws.CreateDatabase(made, dao::dbLangGeneral);
+        dao::TableDef td = db.CreateTableDef(QStringLiteral("T"));
+        td.Fields().Append(td.CreateField(QStringLiteral("N"), dao::dbLong));
+        db.TableDefs().Append(td);
         ::umask(previous);
-        EXPECT_EQ(QFileInfo(ours).permissions(), QFileInfo(engines).permissions());
+        for (const QString& file :
+             {made, made + QStringLiteral("-wal"), made + QStringLiteral("-shm")}) {
+            struct stat info
+            {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0) << file.toStdString();
+            EXPECT_EQ(info.st_mode & 07777, mode) << file.toStdString();
+        }
+        db.Close();
     }
 }
 
