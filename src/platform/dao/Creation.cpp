@@ -112,26 +112,6 @@ void removeCompanions(const files::HeldFolder& folder, const QString& name,
     }
 }
 
-// Looks for the name in any spelling in the held folder, as the workspace did
-// before the creation began: another program may have made it since.
-void refuseNameThere(const files::HeldFolder& folder, const QString& name, const QString& givenPath)
-{
-    switch (files::lookUpDiskNameIn(folder, name).answer) {
-    case files::DiskName::NoSuchName:
-        return;
-    case files::DiskName::File:
-    case files::DiskName::Folder:
-    case files::DiskName::OtherKind:
-        throw DaoError::make(errDatabaseExists);
-    case files::DiskName::FolderNotThere:
-        throw DaoError::make(errInvalidPath, givenPath);
-    case files::DiskName::CannotTell:
-        break;
-    }
-    throw DaoError(files::PathFileAccessError, files::errorDescription(files::PathFileAccessError) +
-                                                   QStringLiteral(": ") + givenPath);
-}
-
 // The image of a new database with an empty catalog, made by the engine in
 // memory. It is marked for write-ahead logging, as every database of the
 // layer is: readers never wait for a writer, and a commit is one append to
@@ -263,6 +243,24 @@ private:
 
 } // namespace
 
+QString newDatabasePath(const files::DiskName& name, const QString& givenPath)
+{
+    switch (name.answer) {
+    case files::DiskName::NoSuchName:
+        return name.nativePath;
+    case files::DiskName::File:
+    case files::DiskName::Folder:
+    case files::DiskName::OtherKind:
+        throw DaoError::make(errDatabaseExists);
+    case files::DiskName::FolderNotThere:
+        throw DaoError::make(errInvalidPath, givenPath);
+    case files::DiskName::CannotTell:
+        break;
+    }
+    throw DaoError(files::PathFileAccessError, files::errorDescription(files::PathFileAccessError) +
+                                                   QStringLiteral(": ") + givenPath);
+}
+
 void refuseUnfitName(const QString& givenPath)
 {
     const qsizetype slash =
@@ -293,7 +291,8 @@ void makeDatabaseFile(const files::HeldFolder& folder, const QString& name,
     const QByteArray image = newDatabaseImage(givenPath);
     Creating file(folder, prefix, givenPath);
     file.make(image);
-    refuseNameThere(folder, name, givenPath);
+    // Another program may have made the name since the workspace looked.
+    (void)newDatabasePath(files::lookUpDiskNameIn(folder, name), givenPath);
     folder.note(files::testing::FolderStep::Acting);
     removeCompanions(folder, name, givenPath);
     file.giveName(name);

@@ -12,6 +12,7 @@
 // a name already there; the caller then opens it, the lock still held. A kill
 // at any instant leaves no file of that name, or a whole database.
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/FolderLock.h"
 #include "platform/files/HeldFolder.h"
 
@@ -19,6 +20,11 @@
 #include <sys/stat.h>
 
 namespace dao::detail {
+
+// The disk path of a new database, as a look-up inside its folder judged the
+// name (in any spelling): 3204 when the folder holds it, 3044 when the folder
+// is not there, 75 when the disk cannot tell.
+QString newDatabasePath(const files::DiskName& name, const QString& givenPath);
 
 // Refuses, before anything is made, a database name too long for the disk to
 // hold it with the engine's companions ("-wal", "-shm") beside it: 3055.

@@ -86,20 +86,7 @@ QString databaseFile(const QString& given)
 // holds, 3044 for a folder that is not there, 75 when the disk cannot tell.
 QString newDatabaseFile(const QString& given)
 {
-    const files::DiskName name = onDisk(given, [&] { return files::lookUpDiskName(given); });
-    switch (name.answer) {
-    case files::DiskName::NoSuchName:
-        return name.nativePath;
-    case files::DiskName::File:
-    case files::DiskName::Folder:
-    case files::DiskName::OtherKind:
-        throw DaoError::make(errDatabaseExists);
-    case files::DiskName::FolderNotThere:
-        throw DaoError::make(errInvalidPath, given);
-    case files::DiskName::CannotTell:
-        break;
-    }
-    throw cannotTell(given);
+    return newDatabasePath(onDisk(given, [&] { return files::lookUpDiskName(given); }), given);
 }
 
 std::shared_ptr<WorkspaceImpl>& defaultWorkspace()
