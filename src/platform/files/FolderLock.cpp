@@ -18,6 +18,7 @@ FolderLock::FolderLock(const HeldFolder& folder, const QString& lockName,
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + wait;
     bool told = false;
+    bool triedAfterTheWait = false;
     int pause = 1;
     for (;;) {
         // Opened for reading, made when missing: a lock needs no more, so a
@@ -61,9 +62,16 @@ FolderLock::FolderLock(const HeldFolder& folder, const QString& lockName,
         // without that name guards nothing.
         ::flock(m_file.get(), LOCK_UN);
         m_file.reset();
+        // That holder has let go, so the file of that name is tried once
+        // more even when the wait is over: a lock let go within the wait was
+        // not held all that time. Only one that others took and let go again
+        // meanwhile is refused then.
         if (Clock::now() >= until) {
-            m_error = EWOULDBLOCK;
-            return;
+            if (triedAfterTheWait) {
+                m_error = EWOULDBLOCK;
+                return;
+            }
+            triedAfterTheWait = true;
         }
     }
 }
