@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Accounts of no one, for processes of other users where the tests run as the
 // administrator: a group and two accounts of it.
@@ -20,6 +22,36 @@ constexpr uid_t kSecondUser = 41002;
 // How long a process a test forks may take at most, however loaded the
 // machine: its alarm ends one the test never hears the end of.
 constexpr unsigned kChildSeconds = 120;
+
+// A temporary folder that processes of the other accounts can reach (the
+// tests' own temporary root is this process's alone), removed with all it
+// holds when it goes. Empty path() when it could not be made.
+class ReachableFolder
+{
+public:
+    explicit ReachableFolder(const QString& prefix)
+    {
+        QByteArray made = QFile::encodeName(QStringLiteral("/tmp/%1-XXXXXX").arg(prefix));
+        if (!::mkdtemp(made.data()))
+            return;
+        if (::chmod(made.constData(), 0755) == 0)
+            m_path = QFile::decodeName(made);
+        else
+            ::rmdir(made.constData());
+    }
+    ~ReachableFolder()
+    {
+        if (!m_path.isEmpty())
+            QDir(m_path).removeRecursively();
+    }
+    ReachableFolder(const ReachableFolder&) = delete;
+    ReachableFolder& operator=(const ReachableFolder&) = delete;
+
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
 
 // A temporary disk with drive C, a current folder on it, and no test seams.
 class FilesFixture : public ::testing::Test

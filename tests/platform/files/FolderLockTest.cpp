@@ -423,11 +423,9 @@ TEST_F(FolderLockTest, AnotherAccountTakesWhatItMayReadAndIsToldWhyNotOtherwise)
         GTEST_SKIP() << "runs as another account, which only the administrator can become";
     // A folder the other account can reach: the temporary root is this
     // process's own.
-    QByteArray outer = QFile::encodeName(QStringLiteral("/tmp/tavrilo-folderlock-XXXXXX"));
-    ASSERT_TRUE(::mkdtemp(outer.data()));
-    const QString shared = QFile::decodeName(outer);
-    const auto removeAll = qScopeGuard([&] { QDir(shared).removeRecursively(); });
-    ASSERT_EQ(::chmod(outer.constData(), 0755), 0);
+    const ReachableFolder reachable(QStringLiteral("tavrilo-folderlock"));
+    ASSERT_FALSE(reachable.path().isEmpty());
+    const QString shared = reachable.path();
     const QString data = shared + QStringLiteral("/DATA");
     const QString file = data + u'/' + kLockName;
     ASSERT_TRUE(QDir().mkpath(data));

@@ -332,11 +332,9 @@ TEST_F(RunLockTest, TwoAccountsOfOneGroupCreatingItAtOnceNeverRefuseEachOther)
         GTEST_SKIP() << "runs as two other accounts, which only the administrator can become";
     // A folder the two accounts can reach, shared by their group as an
     // administrator sets one up: the temporary root is the test process's own.
-    QByteArray outer = QFile::encodeName(QStringLiteral("/tmp/tavrilo-lock-XXXXXX"));
-    ASSERT_TRUE(::mkdtemp(outer.data()));
-    const QString shared = QFile::decodeName(outer);
-    const auto removeAll = qScopeGuard([&] { QDir(shared).removeRecursively(); });
-    ASSERT_EQ(::chmod(outer.constData(), 0755), 0);
+    const ReachableFolder reachable(QStringLiteral("tavrilo-lock"));
+    ASSERT_FALSE(reachable.path().isEmpty());
+    const QString shared = reachable.path();
     const QString folder = shared + QStringLiteral("/DATA");
     const QString database = folder + QStringLiteral("/ZULQOX.MDB");
     const QString lockFile = database + QStringLiteral("-run");

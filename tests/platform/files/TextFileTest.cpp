@@ -412,11 +412,9 @@ TEST_F(TextFileTest, AFileThisAccountMayNotWriteIsRefusedWhateverOthersMay)
         GTEST_SKIP() << "runs as another account, which only the administrator can become";
     // A folder shared by the account's group, as an administrator sets one up:
     // the temporary root is the test process's own.
-    QByteArray outer = QFile::encodeName(QStringLiteral("/tmp/tavrilo-writer-XXXXXX"));
-    ASSERT_TRUE(::mkdtemp(outer.data()));
-    const QString shared = QFile::decodeName(outer);
-    const auto removeAll = qScopeGuard([&] { QDir(shared).removeRecursively(); });
-    ASSERT_EQ(::chmod(outer.constData(), 0755), 0);
+    const ReachableFolder reachable(QStringLiteral("tavrilo-writer"));
+    ASSERT_FALSE(reachable.path().isEmpty());
+    const QString shared = reachable.path();
     const QString folder = shared + QStringLiteral("/DATA");
     const QString target = folder + QStringLiteral("/INV1.txt");
     const QByteArray nativeTarget = QFile::encodeName(target);
