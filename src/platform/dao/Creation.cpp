@@ -7,11 +7,9 @@
 #include "platform/files/FileSystemError.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -66,8 +64,8 @@ bool folderGone(const files::HeldFolder& folder)
 
 // The engine's error for a step on the disk that failed with `error`:
 // `otherwise` unless the disk is full or failed, the name is too long or the
-// folder gone;
-// the engine's code tells a refusal for lack of permission from a fault.
+// folder gone; the engine's code tells a refusal for lack of permission from
+// a fault.
 [[noreturn]] void raise(const files::HeldFolder& folder, const QString& givenPath, int error,
                         int otherwise = errCannotOpenFile)
 {
@@ -257,18 +255,14 @@ QString newDatabasePath(const files::DiskName& name, const QString& givenPath)
     case files::DiskName::CannotTell:
         break;
     }
-    throw DaoError(files::PathFileAccessError, files::errorDescription(files::PathFileAccessError) +
-                                                   QStringLiteral(": ") + givenPath);
+    throw diskCannotTell(givenPath);
 }
 
-void refuseUnfitName(const QString& givenPath)
+DaoError diskCannotTell(const QString& givenPath)
 {
-    const qsizetype slash =
-        std::max(givenPath.lastIndexOf(QLatin1Char('\\')), givenPath.lastIndexOf(QLatin1Char('/')));
-    // The engine's log and shared-memory file ("-wal", "-shm") beside it.
-    constexpr qsizetype kCompanionSuffix = 4;
-    if (QFile::encodeName(givenPath.mid(slash + 1)).size() + kCompanionSuffix > NAME_MAX)
-        throw DaoError::make(errInvalidFileName);
+    return DaoError(files::PathFileAccessError,
+                    files::errorDescription(files::PathFileAccessError) + QStringLiteral(": ") +
+                        givenPath);
 }
 
 CreationLock::CreationLock(const files::HeldFolder& folder, const QString& name,

@@ -12,6 +12,7 @@
 // a name already there; the caller then opens it, the lock still held. A kill
 // at any instant leaves no file of that name, or a whole database.
 
+#include "platform/dao/Dao.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FolderLock.h"
 #include "platform/files/HeldFolder.h"
@@ -26,9 +27,10 @@ namespace dao::detail {
 // is not there, 75 when the disk cannot tell.
 QString newDatabasePath(const files::DiskName& name, const QString& givenPath);
 
-// Refuses, before anything is made, a database name too long for the disk to
-// hold it with the engine's companions ("-wal", "-shm") beside it: 3055.
-void refuseUnfitName(const QString& givenPath);
+// 75 "Path/File access error" for a database path the disk cannot tell about
+// (a folder that refuses the search or cannot be listed, an I/O error, a loop
+// of links): a database that may well be there is never told as missing.
+DaoError diskCannotTell(const QString& givenPath);
 
 // The turn of one creation of `name` in the held folder: the engine's wait
 // for a lock at most, then 3045; 3044 when the folder is gone, 3051 when the

@@ -6,8 +6,10 @@
 #include "platform/files/FileSystemError.h"
 #include "platform/files/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 
 namespace dao {
 
@@ -15,16 +17,31 @@ using namespace detail;
 
 namespace {
 
+// The file name a database path (Windows form, or native) ends in.
+QString fileNameOf(const QString& path)
+{
+    const qsizetype slash =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(slash + 1);
+}
+
 // "C:\DATA\ZULDEF" means "C:\DATA\ZULDEF.mdb": a file name without extension
 // opens the engine's default one.
 QString withDefaultExtension(const QString& path)
 {
-    const qsizetype slash =
-        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    const QString name = path.mid(slash + 1);
+    const QString name = fileNameOf(path);
     if (name.isEmpty() || name.contains(QLatin1Char('.')))
         return path;
     return path + QStringLiteral(".mdb");
+}
+
+// Refuses, before anything is made, a database name too long for the disk to
+// hold it with the engine's companions ("-wal", "-shm") beside it: 3055.
+void refuseUnfitName(const QString& given)
+{
+    constexpr qsizetype kCompanionSuffix = 4;
+    if (QFile::encodeName(fileNameOf(given)).size() + kCompanionSuffix > NAME_MAX)
+        throw DaoError::make(errInvalidFileName);
 }
 
 // A look-up of the files layer on a database path as the program gives it
@@ -44,15 +61,6 @@ template <typename LookUp> auto onDisk(const QString& given, LookUp&& lookUp)
             throw DaoError(e.number(), e.description() + QStringLiteral(": ") + given);
         throw DaoError::make(errInvalidPath, given);
     }
-}
-
-// A database path the disk cannot tell about (a folder that refuses the search
-// or cannot be listed, an I/O error, a loop of links).
-DaoError cannotTell(const QString& given)
-{
-    return DaoError(files::PathFileAccessError,
-                    files::errorDescription(files::PathFileAccessError) + QStringLiteral(": ") +
-                        given);
 }
 
 // The disk path of an existing database file, in the spelling found in its
@@ -77,7 +85,7 @@ QString databaseFile(const QString& given)
     case files::DiskName::CannotTell:
         break;
     }
-    throw cannotTell(given);
+    throw diskCannotTell(given);
 }
 
 // The disk path for a new database file. The name is looked up inside an open
