@@ -1,6 +1,7 @@
 #include "platform/files/FolderLock.h"
 
-#include <QFile>
+#include "platform/files/Internal.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,6 +11,11 @@
 #include <unistd.h>
 
 namespace files {
+
+namespace {
+// An empty file that only needs reading: nothing in it to keep from anyone.
+constexpr int kLockFileMode = 0644;
+} // namespace
 
 FolderLock::FolderLock(const HeldFolder& folder, const QString& lockName,
                        std::chrono::milliseconds wait)
@@ -22,10 +28,11 @@ FolderLock::FolderLock(const HeldFolder& folder, const QString& lockName,
     int pause = 1;
     for (;;) {
         // Opened for reading, made when missing: a lock needs no more, so a
-        // file another account left serves this one too. Never through a link.
-        Handle file(::openat(m_folder.fd(), QFile::encodeName(m_name).constData(),
-                             O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                             0666));
+        // file another account left serves this one too. Made readable by
+        // every account that reaches the folder, whatever the maker's umask,
+        // before it shows under its name: an account taking its turn at that
+        // moment is never refused it. Never through a link.
+        Handle file = detail::openLockFile(m_folder, m_name, kLockFileMode, O_NOFOLLOW);
         struct stat info
         {
         };

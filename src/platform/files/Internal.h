@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/Handle.h"
 #include "platform/files/Seams.h"
 
 // Pieces shared by the files layer's writers; not for use outside it.
@@ -110,6 +111,14 @@ private:
 // as a read-only attribute (which binds an administrator too), or this user
 // may not write it. Judged inside the handle the writer then replaces it in.
 bool isReadOnlyIn(const HeldFolder& folder, const QString& name, const struct stat& info);
+
+// Opens a lock file inside its held folder for reading (with `flags` more),
+// making it when it is missing: whole, under a hidden name, with `mode` set
+// (-1: the folder's default) before it shows under its name, so that an
+// account starting at that moment never finds it with the maker's umask's
+// bits. None with errno set when the disk refuses; ELOOP for a link to
+// nothing.
+Handle openLockFile(const HeldFolder& folder, const QString& name, int mode, int flags = 0);
 
 // True when `name` holds a character no Windows file name may hold
 // (< > : " | and control characters); wildcards are checked by the caller.

@@ -3,6 +3,7 @@
 #include "platform/files/Examine.h"
 #include "platform/files/FileSystemError.h"
 #include "platform/files/HeldFolder.h"
+#include "platform/files/Internal.h"
 #include "platform/files/Paths.h"
 
 #include <QFile>
@@ -87,15 +88,19 @@ Handle createLockFile(const HeldFolder& folder, const QString& name, int mode)
     return fd;
 }
 
+} // namespace
+
+namespace detail {
+
 // Opens the lock file inside its held folder, creating it when it is
 // missing; none with errno set when the disk refuses. Only ever for reading:
 // the lock is never written, and a lock file another account created (its
 // umask's bits) must lock for this one. O_CLOEXEC: a program this process
 // starts must not hold the lock on.
-Handle openLockFile(const HeldFolder& folder, const QString& name, int mode)
+Handle openLockFile(const HeldFolder& folder, const QString& name, int mode, int flags)
 {
     for (;;) {
-        Handle fd = folder.openFile(name, O_NONBLOCK);
+        Handle fd = folder.openFile(name, O_NONBLOCK | flags);
         if (fd.isOpen() || errno != ENOENT)
             return fd;
         // A link to nothing is no file to lock, and no name to create one
@@ -119,7 +124,7 @@ Handle openLockFile(const HeldFolder& folder, const QString& name, int mode)
     }
 }
 
-} // namespace
+} // namespace detail
 
 RunLock::RunLock(int fd) : m_fd(fd) {}
 
@@ -133,7 +138,7 @@ std::unique_ptr<RunLock> RunLock::tryLock(const QString& path, const QString& gu
     if (!folder.isOpen())
         throw FileSystemError(lockFileOpenError(folder.error()), path);
     const QString name = detail::examine(folder, parts.name).name;
-    Handle fd = openLockFile(folder, name, mode);
+    Handle fd = detail::openLockFile(folder, name, mode);
     if (!fd.isOpen())
         throw FileSystemError(lockFileOpenError(errno), path);
     // Read-only, a folder (or a pipe) would open too: only a file is a lock file.

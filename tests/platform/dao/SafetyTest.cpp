@@ -375,10 +375,16 @@ TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
     const QString folder = QFileInfo(file).absolutePath();
     const QString made = path(QStringLiteral("NEW.MDB"));
     const auto leftovers = [&] {
-        // A creation's hidden file and its lock file (".~" and a hash of the
-        // name), and the engine's companions.
-        return QDir(folder).entryList({QStringLiteral(".~*"), QStringLiteral("NEW.MDB-*")},
+        // A creation's hidden file (".~", a hash of the name, ".create~"),
+        // and the engine's companions.
+        return QDir(folder).entryList({QStringLiteral(".~*.create~*"), QStringLiteral("NEW.MDB-*")},
                                       QDir::Files | QDir::Hidden);
+    };
+    // The lock file of the creation's turn. One left where the seam threw
+    // just after it was made is left as a killed creation leaves it: the next
+    // creation of the name takes it, and removes it.
+    const auto lockFiles = [&] {
+        return QDir(folder).entryList({QStringLiteral(".~*.lock")}, QDir::Files | QDir::Hidden);
     };
     const auto descriptors = [] {
         return QDir(QStringLiteral("/proc/self/fd"))
@@ -428,6 +434,9 @@ TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
                 }
                 EXPECT_EQ(descriptors(), before);
                 EXPECT_EQ(leftovers(), QStringList());
+                if (!thrown) {
+                    EXPECT_EQ(lockFiles(), QStringList());
+                }
                 if (moves == 0) {
                     EXPECT_GT(at, 8);
                     EXPECT_EQ(number, 0);
@@ -454,6 +463,7 @@ TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
                 }
                 QFile::remove(made);
                 createAndFill(); // the next creation makes it whole
+                EXPECT_EQ(lockFiles(), QStringList());
                 QFile::remove(made);
                 for (const QString& name : leftovers())
                     QFile::remove(QDir(folder).filePath(name));
@@ -461,18 +471,20 @@ TEST_F(SafetyTest, ANewDatabaseNotMadeWholeLeavesNothingBehind)
         }
     }
     // The holds: the name looked up in its folder (1) and in its listing (2),
-    // the folder held to make the file (3) and listed for the leftovers of
-    // killed creations (4), the hidden file made (5), written (6) and flushed
-    // (7), the name looked at again in the folder's listing (8), the stale
-    // companions removed (9), the name given (10), the folder flushed (11),
-    // then the open's: the name examined (12) and the engine's open (13).
-    // Back at the next step, the database is made. Kept away from the
-    // look-up, the folder is not there (3044). Kept away from any later hold,
-    // the database is made whole in the folder held and the open by its path
-    // finds no folder (3044); put back, the database is there.
+    // the folder held to make the file (3), the lock file of its turn made
+    // under a hidden name (4) and linked under its own (5), the folder listed
+    // for the leftovers of killed creations (6), the hidden file made (7),
+    // written (8) and flushed (9), the name looked at again in the folder's
+    // listing (10), the stale companions removed (11), the name given (12),
+    // the folder flushed (13), then the open's: the name examined (14) and
+    // the engine's open (15). Back at the next step, the database is made.
+    // Kept away from the look-up, the folder is not there (3044). Kept away
+    // from any later hold, the database is made whole in the folder held and
+    // the open by its path finds no folder (3044); put back, the database is
+    // there.
     const int away = dao::errInvalidPath;
     std::map<std::pair<int, bool>, std::pair<int, bool>> expected;
-    for (int at = 1; at <= 13; ++at) {
+    for (int at = 1; at <= 15; ++at) {
         expected[{at, false}] = {0, true};
         expected[{at, true}] = {away, at > 2};
     }

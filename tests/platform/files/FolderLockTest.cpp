@@ -497,4 +497,69 @@ TEST_F(FolderLockTest, AnotherAccountTakesWhatItMayReadAndIsToldWhyNotOtherwise)
     }
 }
 
+// Two accounts of one group, both under umask 077, take the lock at the same
+// moment and find no lock file. The one that makes it never shows it with its
+// umask's bits (0600): the other, trying at each step of that making in turn,
+// takes the lock or finds it held, and is never refused it. Each finds the
+// file it holds readable by all (0644), and no temporary name is left.
+TEST_F(FolderLockTest, TwoAccountsMakingItAtOnceNeverRefuseEachOther)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs as two other accounts, which only the administrator can become";
+    const ReachableFolder reachable(QStringLiteral("tavrilo-folderlock"));
+    ASSERT_FALSE(reachable.path().isEmpty());
+    const QString data = reachable.path() + QStringLiteral("/DATA");
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), 0, kOtherGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 02770), 0);
+    const QString file = data + u'/' + kLockName;
+
+    constexpr int kNotBecome = 250;
+    constexpr int kOtherMode = 251;
+    // Takes the lock as `user` under umask 077 (stopped at the `at`th hold of
+    // the folder, when given), holds it until let go: 0 or its error().
+    const auto takeAs = [&](uid_t user, int at) {
+        return [=](const testsupport::StoppedProcess::Inside& child) {
+            files::testing::clearFaults();
+            const gid_t groups[] = {kOtherGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(kOtherGroup) != 0 || ::setuid(user) != 0)
+                return kNotBecome;
+            ::umask(077);
+            int holds = 0;
+            files::testing::setFolderOpened([&](const QString&, FolderStep) {
+                if (++holds == at)
+                    child.stop();
+            });
+            const HeldFolder held(data);
+            const FolderLock lock(held, kLockName, 0ms);
+            if (!lock.isHeld())
+                return lock.error();
+            // The file held is one every account of the group may read.
+            return modeOf(file) == 0644 ? 0 : kOtherMode;
+        };
+    };
+    for (int at = 2;; ++at) {
+        SCOPED_TRACE("the other account tries at hold " + std::to_string(at));
+        QFile::remove(file);
+        testsupport::StoppedProcess first(kChildSeconds, takeAs(kOtherUser, at));
+        if (!first.stopped()) {
+            const int code = first.finish();
+            if (code == kNotBecome)
+                GTEST_SKIP() << "this system lets no process become another account";
+            EXPECT_EQ(code, 0);
+            EXPECT_GT(at, 3) << "the lock file was made in fewer steps than it takes";
+            break;
+        }
+        testsupport::StoppedProcess second(kChildSeconds, takeAs(kSecondUser, 0));
+        const int secondCode = second.finish();
+        EXPECT_TRUE(secondCode == 0 || secondCode == EWOULDBLOCK) << secondCode;
+        EXPECT_EQ(first.finish(), 0);
+        EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                       QDir::NoDotAndDotDot),
+                  QStringList());
+        if (HasFailure())
+            break;
+    }
+}
+
 } // namespace
