@@ -80,8 +80,10 @@ public:
     // Gives the file `from` the name `to` in one step that refuses a name
     // already there (EEXIST); 0 or the errno. Where the disk has no such
     // rename, a link refuses the name as the rename would, and the old name
-    // is then removed: should that fail, the new name is taken back and the
-    // unlink's errno answered, so a file never keeps both names.
+    // is then removed: should that fail, the new name is taken back (while
+    // it still names that file) and the unlink's errno answered. A file that
+    // keeps both (that take-back failing too, or a kill between the two) is
+    // for the caller to find by the old name's form.
     int renameNoReplace(const QString& from, const QString& to) const;
     // Flushes the folder's entries to the disk (a name given or removed
     // survives a power cut); a disk that cannot is left as it is.
